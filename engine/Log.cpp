@@ -1,0 +1,36 @@
+#include "engine/Log.h"
+
+#include <iostream>
+
+namespace engine {
+
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    bool echo = true;
+};
+LogState& State() {
+    static LogState state;
+    return state;
+}
+constexpr size_t kMaxKeptLines = 20000;
+}  // namespace
+
+void Log::Line(std::string_view text) {
+    auto& state = State();
+    if (state.echo) std::cerr << text << '\n';
+    if (state.lines.size() >= kMaxKeptLines) state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
+    state.lines.emplace_back(text);
+}
+
+const std::vector<std::string>& Log::Lines() { return State().lines; }
+void Log::Clear() { State().lines.clear(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+
+bool Log::Contains(std::string_view fragment) {
+    for (const auto& line : State().lines)
+        if (line.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace engine
