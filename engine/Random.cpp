@@ -1,0 +1,23 @@
+#include "engine/Random.h"
+
+namespace engine {
+
+std::mt19937& Random::Generator() {
+    static std::mt19937 generator(12345u);
+    return generator;
+}
+
+void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+
+int Random::Range(int a, int b) {
+    if (b <= a) return a;
+    // Drawn by hand so the sequence is the same with every standard library.
+    const uint32_t span = static_cast<uint32_t>(static_cast<int64_t>(b) - a);
+    return static_cast<int>(static_cast<int64_t>(a) + Generator()() % span);
+}
+
+float Random::Range(float a, float b) { return a + (b - a) * value(); }
+
+float Random::value() { return static_cast<float>(Generator()() >> 8) / static_cast<float>((1u << 24) - 1); }
+
+}  // namespace engine
