@@ -1,0 +1,89 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "board/CollectTypeEnum.h"
+#include "board/GemColorEnum.h"
+#include "board/GemTypeEnum.h"
+#include "engine/Random.h"
+
+// RGBA tint of a piece's particle effects.
+struct GemTint {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(GemTint, GemTint) = default;
+};
+
+// What one board piece is: its kind and its colour. Owned by the piece that holds it; board
+// code that changes a piece in place writes these fields.
+class Gem {
+public:
+    GemTypeEnum gemType = GemTypeEnum::Regular;
+    GemColorEnum gemColor = GemColorEnum::Red;
+
+    Gem() = default;
+    explicit Gem(int gemColor);
+    Gem(int gemColor, int tip);
+    // The kind from its board-cell letter; an empty text is Regular.
+    Gem(int gemColor, std::string_view tip);
+    Gem(GemColorEnum c, GemTypeEnum t);
+
+    GemTypeEnum GemType() const { return gemType; }
+    void GemType(GemTypeEnum value) { gemType = value; }
+    GemColorEnum GemColor() const { return gemColor; }
+    void GemColor(GemColorEnum value) { gemColor = value; }
+
+    // A random colour and a random kind, any of the 22.
+    void SetValue();
+    void SetValue(int gemColor);
+    void SetValue(int gemColor, GemTypeEnum gemtype);
+
+    // Board-cell letter to kind; anything but one known letter is Regular.
+    static GemTypeEnum ReverseFromToChar(std::string_view type);
+    // Kind to board-cell letter; kinds without a letter give "N".
+    static std::string ConvertToChar(GemTypeEnum type);
+    // Collect-goal letter to collect kind; anything but one known letter is All.
+    static CollectTypeEnum ReverseTypeFromToChar(std::string_view type);
+    // Colour letter of tutorial tables to colour number; an unknown letter is Red (0).
+    static int ConvertCharColorToNumber(char type);
+
+    // Any value of T, drawn uniformly.
+    template <typename T>
+    static T RandomEnum() {
+        return RandomEnum<T>(0, ValueCount(T{}));
+    }
+
+    // The value at an index drawn from [max(minRange, 0), min(maxRange, count)).
+    template <typename T>
+    static T RandomEnum(int minRange, int maxRange) {
+        const int count = ValueCount(T{});
+        const int index = engine::Random::Range(std::max(minRange, 0), std::min(maxRange, count));
+        return static_cast<T>(ClampEnumIndex(index, count));
+    }
+
+    GemTint VratiBoju() const;
+
+    // Match rule of the chain scan: same dealt colour, and neither piece of a kind that never
+    // joins a chain. A colour bomb matches nothing.
+    friend bool operator==(const Gem& a, const Gem& b);
+    bool Equals(const Gem& other) const { return *this == other; }
+
+    // "Boja Gema: <colour>\nTip Gema: <kind>".
+    std::string ToString() const;
+
+    bool CanBeContagious() const;
+    bool CanBeTurnedIntoSpecial() const;
+    bool CanDrop() const;
+    bool Destroyable() const;
+    bool Movable() const;
+    bool IsStone() const;
+    bool IsLikeStone() const;
+    bool IsSpecialMinor() const;
+    bool IsSpecial() const;
+    bool IsDead() const;
+
+private:
+    // An empty range past the last value would index beyond the list: logged, last value used.
+    static int ClampEnumIndex(int index, int count);
+};
