@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+// A named object of a scene: active flag, layer, transform with children, components.
+class GameObject final : public Object {
+public:
+    // Creates an active object in the current world (under parent when given).
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // The first active object of that name, in creation order.
+    static GameObject* Find(std::string_view name);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name);
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    int layer = 0;
+    bool keepAcrossScenes() const { return keepAcrossScenes_; }
+    // A destroy has been asked for; the object is still readable until the frame ends.
+    bool destroyPending() const { return destroyPending_; }
+
+    Transform& transform() const { return *transform_; }
+
+    template <typename T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(TypeInfo::Of<T>()));
+    }
+    Component* AddComponent(const TypeInfo& type);
+    // Adds a copy of another object's component (Instantiate of a live object).
+    Component* AdoptClone(const Component& original);
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+        return found;
+    }
+    // This object first, then its children depth-first; inactive ones only when asked.
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* own = GetComponent<T>()) return own;
+        for (Transform* child : transform_->children())
+            if (auto* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the method on every component that declares it; false when none does.
+    bool SendMessage(std::string_view method, const MessageArg& arg = {});
+
+private:
+    friend class World;
+    friend class Transform;
+    friend void KeepAcrossScenes(GameObject* object);
+    explicit GameObject(std::string name);
+    void RefreshActiveInHierarchy(bool parentActive);
+    template <typename T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* match : GetComponents<T>()) found.push_back(match);
+        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(found, includeInactive);
+    }
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool keepAcrossScenes_ = false;
+    bool destroyPending_ = false;
+    uint64_t creationIndex_ = 0;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <typename T>
+T* Component::GetComponent() const {
+    return owner_->template GetComponent<T>();
+}
+
+// Messages by name; a missing object or a missing method is nothing.
+enum class SendMessageOptions { DontRequireReceiver, RequireReceiver };
+void SendMessage(GameObject* target, std::string_view method, const MessageArg& arg = {},
+                 SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+
+// Destroys the object (or a single component) at the end of the frame, or after a delay.
+void Destroy(Object* object, float delaySeconds = 0);
+// Keeps the object (and its children) when another scene loads.
+void KeepAcrossScenes(GameObject* object);
+
+// Copies a template (by name from assets/templates) or a live object; the copy is named
+// original + "(Clone)" and its components' SetUp has run when this returns.
+GameObject* Instantiate(std::string_view templateName, Vector3 position = {}, Vector3 eulerAngles = {},
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Vector3 position, Vector3 eulerAngles = {},
+                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+}  // namespace engine

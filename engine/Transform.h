@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// Position, rotation (Euler degrees) and scale of an object relative to its parent, and the
+// ordered children. Rotation about z turns the 2D plane; x and y angles only flip drawing.
+class Transform final : public Component {
+    GEMFALL_COMPONENT(Transform)
+public:
+    static void Describe(TypeBuilder<Transform>& type);
+    Transform() = default;
+    // A copy takes the local values only; the hierarchy is its object's own.
+    Transform(const Transform& other)
+        : Component(other), localPosition(other.localPosition), localEulerAngles(other.localEulerAngles),
+          localScale(other.localScale) {}
+
+    Vector3 localPosition;
+    Vector3 localEulerAngles;
+    Vector3 localScale = Vector3::one();
+
+    Vector3 position() const;
+    void SetPosition(Vector3 world);
+    Vector3 eulerAngles() const;
+    void SetEulerAngles(Vector3 world);
+    Vector3 lossyScale() const;
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world position by default; SetParent(nullptr) detaches at once.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    // A child by name or by path "a/b/c"; inactive children are found too.
+    Transform* Find(std::string_view path) const;
+    Transform* root();
+
+private:
+    friend class GameObject;
+    friend class World;
+    void DetachFromParent();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,273 @@
+#include "engine/World.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeTolerance = 1e-6;
+
+template <typename T>
+void EraseDead(std::vector<Ref<T>>& refs) {
+    refs.erase(std::remove_if(refs.begin(), refs.end(), [](const Ref<T>& r) { return !r; }), refs.end());
+}
+}  // namespace
+
+World& World::Current() {
+    static World world;
+    return world;
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* raw = object.get();
+    raw->creationIndex_ = nextCreationIndex_++;
+    byName_[raw->name()].push_back(raw);
+    objects_.push_back(std::move(object));
+    return raw;
+}
+
+void World::Renamed(GameObject& object, const std::string& oldName) {
+    auto it = byName_.find(oldName);
+    if (it != byName_.end()) {
+        auto& list = it->second;
+        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+        if (list.empty()) byName_.erase(it);
+    }
+    auto& list = byName_[object.name()];
+    // Keep creation order within a name.
+    auto at = std::upper_bound(list.begin(), list.end(), &object,
+                               [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+    list.insert(at, &object);
+}
+
+GameObject* World::FindActive(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* object : it->second)
+        if (object->activeInHierarchy()) return object;
+    return nullptr;
+}
+
+GameObject* World::FindAny(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end() || it->second.empty()) return nullptr;
+    return it->second.front();
+}
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    // Swap out first: a SetUp may build more objects.
+    std::vector<Ref<Component>> built;
+    built.swap(builtComponents_);
+    for (const auto& ref : built)
+        if (Component* component = ref.get(); component && component->gameObject().activeInHierarchy())
+            SetUpComponent(*component);
+}
+
+void World::ComponentAdded(Component& component) {
+    if (component.StepsFirst()) firstSteppers_.emplace_back(&component);
+    pendingStart_.emplace_back(&component);
+    if (buildDepth_ > 0)
+        builtComponents_.emplace_back(&component);
+    else if (component.gameObject().activeInHierarchy())
+        SetUpComponent(component);
+}
+
+void World::SetUpComponent(Component& component) {
+    if (component.setUpDone_) return;
+    component.setUpDone_ = true;
+    component.SetUp();
+}
+
+void World::BecameActive(GameObject& object) {
+    if (buildDepth_ > 0) return;
+    // Components of an object that was inactive when built get their SetUp when it first shows.
+    for (size_t i = 0; i < object.components_.size(); ++i) SetUpComponent(*object.components_[i]);
+}
+
+void World::AddTicking(TickPhase phase, Component& component) {
+    auto* ticking = dynamic_cast<Ticking*>(&component);
+    if (ticking) ticking_.push_back({phase, Ref<Component>(&component), ticking});
+}
+
+void World::RequestDestroy(Object& object, float delaySeconds) {
+    destroyRequests_.push_back({object.objectId(), Time::timeAsDouble + std::max(0.0f, delaySeconds)});
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object); gameObject && delaySeconds <= 0)
+        gameObject->destroyPending_ = true;
+}
+
+void World::RunStarts() {
+    if (pendingStart_.empty()) return;
+    // Starts may add components: walk by index over what was pending when the phase began.
+    const size_t count = pendingStart_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = pendingStart_[i].get();
+        if (!component || !component->setUpDone_ || !component->isActiveAndEnabled()) continue;
+        component->started_ = true;
+        component->Start();
+        pendingStart_[i] = nullptr;
+    }
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
+                                       [](const Ref<Component>& r) { return !r || r->started_; }),
+                        pendingStart_.end());
+}
+
+void World::RunFrameSteps() {
+    for (size_t i = 0; i < firstSteppers_.size(); ++i) {
+        Component* component = firstSteppers_[i].get();
+        if (component && component->started_ && component->isActiveAndEnabled()) component->FrameStep();
+    }
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* object = objects_[i].get();
+        if (!object->activeInHierarchy()) continue;
+        for (size_t c = 0; c < object->components_.size(); ++c) {
+            Component* component = object->components_[c].get();
+            if (component->started_ && component->enabled && !component->StepsFirst()) component->FrameStep();
+            if (!object->activeInHierarchy()) break;
+        }
+    }
+}
+
+void World::RunTicking(TickPhase phase) {
+    const size_t count = ticking_.size();
+    bool anyDead = false;
+    for (size_t i = 0; i < count; ++i) {
+        const TickEntry& entry = ticking_[i];
+        Component* component = entry.component.get();
+        if (!component) {
+            anyDead = true;
+            continue;
+        }
+        if (entry.phase == phase && component->isActiveAndEnabled()) entry.ticking->Tick(Time::deltaTime);
+    }
+    if (anyDead)
+        ticking_.erase(std::remove_if(ticking_.begin(), ticking_.end(), [](const TickEntry& e) { return !e.component; }),
+                       ticking_.end());
+}
+
+void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
+    if (firstFrame_) {
+        firstFrame_ = false;
+    } else {
+        ++Time::frameCount;
+        Time::unscaledDeltaTime = deltaTime;
+        Time::deltaTime = deltaTime * Time::timeScale;
+        Time::timeAsDouble += Time::deltaTime;
+        Time::time = static_cast<float>(Time::timeAsDouble);
+        Time::realtimeSinceStartup += deltaTime;
+    }
+    if (hooks.sampleInput) hooks.sampleInput();
+    RunStarts();
+    RunFrameSteps();
+    routines_.ResumeWaiting();
+    delayedCalls_.RunDue();
+    RunTicking(TickPhase::Animation);
+    RunTicking(TickPhase::Particles);
+    if (hooks.draw) hooks.draw();
+    routines_.ResumeEndOfFrame();
+    RunDestroys(false);
+    LoadPendingScene();
+}
+
+void World::RunDestroys(bool everything) {
+    if (destroyRequests_.empty()) return;
+    const double now = Time::timeAsDouble + kTimeTolerance;
+    // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
+    while (true) {
+        std::vector<ObjectId> due;
+        for (auto it = destroyRequests_.begin(); it != destroyRequests_.end();) {
+            if (everything || it->due <= now) {
+                due.push_back(it->object);
+                it = destroyRequests_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (due.empty()) break;
+        for (ObjectId id : due) {
+            Object* object = Object::Lookup(id);
+            if (!object) continue;  // destroying twice is harmless
+            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+                DestroyNow(*gameObject);
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                if (dynamic_cast<Transform*>(component)) continue;  // a transform goes with its object
+                routines_.StopAll(*component);
+                delayedCalls_.CancelAll(*component);
+                auto& list = component->gameObject().components_;
+                list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
+                           list.end());
+            }
+        }
+    }
+    EraseDead(firstSteppers_);
+}
+
+void World::DestroyNow(GameObject& object) {
+    // Children first, each through the same path, then this object.
+    while (!object.transform().children().empty()) DestroyNow(object.transform().children().back()->gameObject());
+    for (const auto& component : object.components_) {
+        routines_.StopAll(*component);
+        delayedCalls_.CancelAll(*component);
+    }
+    object.transform().DetachFromParent();
+    auto named = byName_.find(object.name());
+    if (named != byName_.end()) {
+        auto& list = named->second;
+        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
+        if (list.empty()) byName_.erase(named);
+    }
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+    if (it != objects_.end()) objects_.erase(it);  // deletes the object and its components
+}
+
+void World::LoadPendingScene() {
+    if (pendingScene_.empty()) return;
+    const std::string scene = std::move(pendingScene_);
+    pendingScene_.clear();
+    // Every root not kept across scenes goes, with its children.
+    std::vector<ObjectId> doomed;
+    for (const auto& object : objects_)
+        if (!object->transform().parent() && !object->keepAcrossScenes()) doomed.push_back(object->objectId());
+    for (ObjectId id : doomed)
+        if (auto* object = static_cast<GameObject*>(Object::Lookup(id))) DestroyNow(*object);
+    if (sceneBuilder) sceneBuilder(scene);
+    if (sceneLoaded) sceneLoaded(scene);
+}
+
+void World::BroadcastPause(bool paused) {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->PauseChanged(paused);
+}
+
+void World::BroadcastQuit() {
+    for (size_t i = 0; i < objects_.size(); ++i)
+        for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->Quit();
+}
+
+void World::Reset() {
+    routines_.Clear();
+    delayedCalls_.Clear();
+    // Objects may refer to each other from destructors: take them out of the lists first.
+    std::vector<std::unique_ptr<GameObject>> all;
+    all.swap(objects_);
+    byName_.clear();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->transform().children_.clear();
+    all.clear();
+    firstSteppers_.clear();
+    pendingStart_.clear();
+    builtComponents_.clear();
+    ticking_.clear();
+    destroyRequests_.clear();
+    buildDepth_ = 0;
+    pendingScene_.clear();
+    firstFrame_ = true;
+    Time::Reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/DelayedCalls.h"
+#include "engine/GameObject.h"
+#include "engine/RoutineScheduler.h"
+
+namespace engine {
+
+// Work of the later frame phases: animation, then particles.
+enum class TickPhase { Animation, Particles };
+
+// A component advanced in one of the later phases of the frame.
+class Ticking {
+public:
+    virtual ~Ticking() = default;
+    virtual void Tick(float deltaTime) = 0;
+};
+
+// Everything alive, the frame loop and its schedules.
+class World {
+public:
+    static World& Current();
+
+    // What the backend does inside a frame.
+    struct FrameHooks {
+        std::function<void()> sampleInput;
+        std::function<void()> draw;
+    };
+    // One frame: input, Start, FrameStep, routines, delayed calls, animations, particles, drawing,
+    // end-of-frame routines, destroys, a requested scene load.
+    void RunFrame(float deltaTime, const FrameHooks& hooks);
+
+    // Ends every object and schedule and resets the clock (tests, shutdown).
+    void Reset();
+
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    GameObject* FindActive(std::string_view name) const;
+    // Any object of that name (inactive ones too), in creation order.
+    GameObject* FindAny(std::string_view name) const;
+
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+
+    // Objects built between these calls get their SetUp at EndBuild (whole scenes, templates).
+    void BeginBuild();
+    void EndBuild();
+
+    void AddTicking(TickPhase phase, Component& component);
+
+    // Scene loads happen at the end of the frame; the loader builds the objects of a scene name.
+    void RequestScene(std::string name) { pendingScene_ = std::move(name); }
+    bool sceneRequested() const { return !pendingScene_.empty(); }
+    std::function<void(const std::string&)> sceneBuilder;
+    std::function<void(const std::string&)> sceneLoaded;
+
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+
+    // Internal: called by GameObject and Component.
+    GameObject* Adopt(std::unique_ptr<GameObject> object);
+    void Renamed(GameObject& object, const std::string& oldName);
+    void ComponentAdded(Component& component);
+    void BecameActive(GameObject& object);
+    void RequestDestroy(Object& object, float delaySeconds);
+
+private:
+    void RunStarts();
+    void RunFrameSteps();
+    void RunTicking(TickPhase phase);
+    void RunDestroys(bool everything);
+    void DestroyNow(GameObject& object);
+    void LoadPendingScene();
+    void SetUpComponent(Component& component);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    std::vector<Ref<Component>> firstSteppers_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> builtComponents_;
+    struct TickEntry {
+        TickPhase phase;
+        Ref<Component> component;
+        Ticking* ticking;
+    };
+    std::vector<TickEntry> ticking_;
+    struct DestroyRequest {
+        ObjectId object;
+        double due;
+    };
+    std::vector<DestroyRequest> destroyRequests_;
+    RoutineScheduler routines_;
+    DelayedCalls delayedCalls_;
+    int buildDepth_ = 0;
+    uint64_t nextCreationIndex_ = 0;
+    std::string pendingScene_;
+    bool firstFrame_ = true;
+};
+
+}  // namespace engine
