@@ -44,7 +44,7 @@ void World::Renamed(GameObject& object, const std::string& oldName) {
 }
 
 GameObject* World::FindActive(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     for (GameObject* object : it->second)
         if (object->activeInHierarchy()) return object;
@@ -52,7 +52,7 @@ GameObject* World::FindActive(std::string_view name) const {
 }
 
 GameObject* World::FindAny(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end() || it->second.empty()) return nullptr;
     return it->second.front();
 }

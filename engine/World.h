@@ -80,7 +80,11 @@ private:
     void SetUpComponent(Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;
