@@ -1,0 +1,324 @@
+#include "engine/PrefsStore.h"
+
+#include "engine/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <variant>
+
+namespace engine {
+
+namespace {
+namespace fs = std::filesystem;
+
+using Value = std::variant<int, float, std::string>;
+
+struct PrefsState {
+    std::string path;
+    std::string defaultFolder;
+    std::map<std::string, Value, std::less<>> values;
+    bool dirty = false;
+};
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+constexpr std::string_view kFileName = "prefs.txt";
+constexpr int kMostAsideFiles = 1000;
+
+void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '=': out += isKey ? "\\=" : "="; break;
+            default: out += c;
+        }
+    }
+}
+
+std::optional<std::string> Unescape(std::string_view text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case '=': out += '='; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+template <typename Number>
+bool ReadNumber(std::string_view text, Number& number) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    return !text.empty() && error == std::errc{} && stop == end;
+}
+
+// Reads "int:5", "float:1.5" or "string:text"; returns why it does not read, or nothing.
+std::string_view ReadValue(std::string_view typed, Value& value) {
+    const size_t colon = typed.find(':');
+    if (colon == std::string_view::npos) return "no type before the value";
+    const std::string_view type = typed.substr(0, colon);
+    const std::string_view text = typed.substr(colon + 1);
+    if (type == "int") {
+        int number = 0;
+        if (!ReadNumber(text, number)) return "not a whole number in range";
+        value = number;
+    } else if (type == "float") {
+        float number = 0;
+        if (!ReadNumber(text, number)) return "not a number in range";
+        value = number;
+    } else if (type == "string") {
+        auto unescaped = Unescape(text);
+        if (!unescaped) return "a backslash that starts no known escape";
+        value = std::move(*unescaped);
+    } else {
+        return "unknown type (int, float or string)";
+    }
+    return {};
+}
+
+// Reads one `key=type:value` line; returns why it does not read, or nothing.
+std::string_view ReadLine(std::string_view line, std::string& key, Value& value) {
+    size_t equals = std::string_view::npos;
+    for (size_t i = 0; i < line.size() && equals == std::string_view::npos; ++i) {
+        if (line[i] == '\\')
+            ++i;
+        else if (line[i] == '=')
+            equals = i;
+    }
+    if (equals == std::string_view::npos) return "no '=' after the key";
+    auto unescaped = Unescape(line.substr(0, equals));
+    if (!unescaped) return "a backslash in the key that starts no known escape";
+    key = std::move(*unescaped);
+    return ReadValue(line.substr(equals + 1), value);
+}
+
+void AppendLine(std::string& out, const std::string& key, const Value& value) {
+    AppendEscaped(out, key, true);
+    if (const int* number = std::get_if<int>(&value)) {
+        out += "=int:" + std::to_string(*number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        char digits[64];
+        // The shortest text that reads back as the same float.
+        const auto written = std::to_chars(digits, digits + sizeof digits, *real);
+        out += "=float:";
+        out.append(digits, written.ptr);
+    } else {
+        out += "=string:";
+        AppendEscaped(out, std::get<std::string>(value), false);
+    }
+    out += '\n';
+}
+
+bool MoveAside(const std::string& path, size_t kept) {
+    std::error_code error;
+    for (int n = 1; n <= kMostAsideFiles; ++n) {
+        const std::string aside = path + ".bad-" + std::to_string(n);
+        if (fs::exists(aside, error) || error) continue;
+        fs::rename(path, aside, error);
+        if (error) {
+            Log::Write("Prefs: could not move ", path, " aside: ", error.message());
+            return false;
+        }
+        Log::Write("Prefs: ", path, " did not read fully; moved it to ", aside, " and kept the ", kept,
+                   " settings that could be read");
+        return true;
+    }
+    Log::Write("Prefs: could not move ", path, " aside: no free name");
+    return false;
+}
+
+// Reads the file into the store; false when some of it could not be read.
+bool Load(PrefsState& state) {
+    std::ifstream in(state.path, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        Log::Write("Prefs: cannot read ", state.path, ": ", std::strerror(errno));
+        return false;
+    }
+    bool whole = true;
+    size_t lineNumber = 0;
+    for (size_t from = 0; from < text.size();) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + from, end - from);
+        from = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) continue;
+        std::string key;
+        Value value;
+        const std::string_view problem = ReadLine(line, key, value);
+        if (!problem.empty()) {
+            Log::Write("Prefs: ", state.path, " line ", lineNumber, ": ", problem);
+            whole = false;
+            continue;
+        }
+        state.values.insert_or_assign(std::move(key), std::move(value));
+    }
+    return whole;
+}
+
+bool WriteAll(int file, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(file, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        text.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`.
+bool WriteReplacing(const std::string& path, std::string_view text) {
+    const std::string temporary = path + ".tmp";
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) fs::create_directories(folder, ignored);
+
+    int error = 0;
+    const int file = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) {
+        error = errno;
+    } else {
+        if (!WriteAll(file, text) || ::fsync(file) != 0) error = errno;
+        if (::close(file) != 0 && error == 0) error = errno;
+        if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+        Log::Write("Prefs: could not save ", path, ": ", std::strerror(error));
+        return false;
+    }
+    // The rename itself lasts only once the folder is flushed too.
+    const int folderFile = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFile >= 0) {
+        ::fsync(folderFile);
+        ::close(folderFile);
+    }
+    return true;
+}
+
+template <typename T>
+const T* Find(std::string_view key) {
+    const auto& values = State().values;
+    const auto found = values.find(key);
+    return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+void Store(std::string_view key, Value value) {
+    auto& state = State();
+    state.values.insert_or_assign(std::string(key), std::move(value));
+    state.dirty = true;
+}
+}  // namespace
+
+void PrefsStore::Open(const std::string& path) {
+    auto& state = State();
+    state.path = path;
+    state.values.clear();
+    state.dirty = false;
+    std::error_code error;
+    // No file yet: a first run.
+    if (path.empty() || !fs::exists(path, error)) return;
+    if (!fs::is_regular_file(path, error)) {
+        Log::Write("Prefs: ", path, " is not a file; settings stay in memory");
+        state.path.clear();
+        return;
+    }
+    if (Load(state)) return;
+    if (MoveAside(path, state.values.size())) {
+        state.dirty = true;
+        Save();
+    }
+}
+
+const std::string& PrefsStore::Path() { return State().path; }
+
+void PrefsStore::SetDefaultFolder(const std::string& folder) { State().defaultFolder = folder; }
+
+std::string PrefsStore::DefaultPath() { return (fs::path(State().defaultFolder) / kFileName).string(); }
+
+void PrefsStore::SetInt(std::string_view key, int value) { Store(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Store(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
+
+int PrefsStore::GetInt(std::string_view key, int defaultValue) {
+    const int* value = Find<int>(key);
+    return value ? *value : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) {
+    const float* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool PrefsStore::SetFromText(std::string_view key, std::string_view typedValue) {
+    Value value;
+    const std::string_view problem = ReadValue(typedValue, value);
+    if (!problem.empty()) {
+        Log::Write("Prefs: cannot set ", key, ": ", problem);
+        return false;
+    }
+    Store(key, std::move(value));
+    return true;
+}
+
+bool PrefsStore::HasKey(std::string_view key) { return State().values.contains(key); }
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto& state = State();
+    const auto found = state.values.find(key);
+    if (found == state.values.end()) return;
+    state.values.erase(found);
+    state.dirty = true;
+}
+
+void PrefsStore::DeleteAll() {
+    auto& state = State();
+    if (state.values.empty()) return;
+    state.values.clear();
+    state.dirty = true;
+}
+
+bool PrefsStore::Save() {
+    auto& state = State();
+    if (state.path.empty() || !state.dirty) return true;
+    if (!WriteReplacing(state.path, Dump())) return false;
+    state.dirty = false;
+    return true;
+}
+
+std::string PrefsStore::Dump() {
+    std::string out;
+    for (const auto& [key, value] : State().values) AppendLine(out, key, value);
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include "engine/Http.h"
+
+#include "engine/Log.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+using engine::Http;
+using engine::Log;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A small HTTP server on 127.0.0.1 that answers each path with a set reply, one thread per connection.
+class LoopbackServer {
+public:
+    struct Reply {
+        int status = 200;
+        std::string body;
+        std::chrono::milliseconds delay{0};
+    };
+
+    explicit LoopbackServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            ADD_FAILURE() << "no loopback socket";
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~LoopbackServer() {
+        stopping_ = true;
+        thread_.join();
+        for (auto& answer : answers_) answer.join();
+        ::close(listener_);
+    }
+
+    std::string Url(std::string_view target) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + std::string(target);
+    }
+
+private:
+    void Serve() {
+        while (!stopping_) {
+            pollfd wait{listener_, POLLIN, 0};
+            if (::poll(&wait, 1, 10) <= 0) continue;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0) answers_.emplace_back([this, connection] { Answer(connection); });
+        }
+    }
+
+    void Answer(int connection) {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && !stopping_) {
+            pollfd wait{connection, POLLIN, 0};
+            if (::poll(&wait, 1, 10) <= 0) continue;
+            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            request.append(buffer, static_cast<size_t>(got));
+        }
+        // "GET /path?query HTTP/1.1"
+        const size_t from = std::min(request.find(' '), request.size() - 1) + 1;
+        const std::string path = request.substr(from, request.find_first_of(" ?", from) - from);
+        const auto found = replies_.find(path);
+        const Reply reply = found == replies_.end() ? Reply{404, "not here"} : found->second;
+        for (auto waited = 0ms; waited < reply.delay && !stopping_; waited += 5ms) std::this_thread::sleep_for(5ms);
+        const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
+                                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+        for (size_t sent = 0; sent < response.size();) {
+            const ssize_t wrote = ::send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+            if (wrote <= 0) break;
+            sent += static_cast<size_t>(wrote);
+        }
+        ::close(connection);
+    }
+
+    std::map<std::string, Reply> replies_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    std::vector<std::thread> answers_;
+};
+
+// A loopback address nobody listens on.
+std::string RefusedUrl() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+}
+
+class HttpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override { Log::SetEcho(true); }
+
+    // Polls as the frame loop does until the request is done or `limit` has passed.
+    bool PollUntilDone(const Http::Request& request, std::chrono::milliseconds limit = 5000ms) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!request.isDone() && std::chrono::steady_clock::now() < end) {
+            const auto before = std::chrono::steady_clock::now();
+            Http::Poll();
+            longestPoll_ = std::max(longestPoll_, std::chrono::steady_clock::now() - before);
+            std::this_thread::sleep_for(1ms);
+        }
+        return request.isDone();
+    }
+
+    std::chrono::steady_clock::duration longestPoll_{};
+    LoopbackServer server_{{
+        {"/hello", {200, "hi there"}},
+        {"/slow", {200, "late", 3000ms}},
+        {"/abitslow", {200, "soon", 400ms}},
+        {"/broken", {500, "oops"}},
+        {"/huge", {200, std::string(Http::kLargestBody + 1, 'x')}},
+    }};
+};
+
+TEST_F(HttpTest, GetCompletesByPolling) {
+    const auto request = Http::Get(server_.Url("/hello?name=" + Http::Escape("Ana Marija")), 5);
+    EXPECT_FALSE(request->isDone()) << "nothing happens until the frame polls";
+    ASSERT_TRUE(PollUntilDone(*request));
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "hi there");
+    EXPECT_EQ(request->statusCode(), 200);
+}
+
+TEST_F(HttpTest, FailuresEndAsErrors) {
+    const struct {
+        std::string url;
+        long status;
+    } cases[] = {
+        {server_.Url("/missing?fbId=12345678"), 404},
+        {server_.Url("/broken"), 500},
+        {server_.Url("/huge"), 200},
+        {RefusedUrl(), 0},
+        {"Vellamor/webPLayer/timeNow.php", 0},
+        {"file:///etc/passwd", 0},
+        {"ftp://127.0.0.1/", 0},
+    };
+    for (const auto& c : cases) {
+        const auto request = Http::Get(c.url, 5);
+        ASSERT_TRUE(PollUntilDone(*request)) << c.url;
+        EXPECT_NE(request->error(), "") << c.url;
+        EXPECT_EQ(request->statusCode(), c.status) << c.url;
+    }
+    EXPECT_TRUE(Log::Contains("/missing failed: HTTP status 404"));
+    EXPECT_FALSE(Log::Contains("12345678")) << "query values stay out of the log";
+}
+
+TEST_F(HttpTest, AnswerPastTheTimeLimitIsAnErrorAndPollNeverWaitsForIt) {
+    const auto started = std::chrono::steady_clock::now();
+    const auto request = Http::Get(server_.Url("/slow"), 0.3);
+    ASSERT_TRUE(PollUntilDone(*request));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_EQ(request->error(), "no answer within 0.3 s");
+    EXPECT_EQ(request->text(), "");
+    EXPECT_LT(longestPoll_, 100ms);
+}
+
+TEST_F(HttpTest, RequestsRunSideBySide) {
+    const auto slow = Http::Get(server_.Url("/abitslow"), 5);
+    const auto fast = Http::Get(server_.Url("/hello"), 5);
+    ASSERT_TRUE(PollUntilDone(*fast));
+    EXPECT_FALSE(slow->isDone());
+    ASSERT_TRUE(PollUntilDone(*slow));
+    EXPECT_EQ(slow->text(), "soon");
+    EXPECT_EQ(fast->text(), "hi there");
+}
+
+TEST_F(HttpTest, CanOpenTellsWhetherTheAddressAnswers) {
+    EXPECT_TRUE(Http::CanOpen(server_.Url("/hello"), 5));
+    EXPECT_FALSE(Http::CanOpen(server_.Url("/missing"), 5));
+    EXPECT_FALSE(Http::CanOpen(RefusedUrl(), 5));
+    EXPECT_FALSE(Http::CanOpen("not an address", 5));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Http::CanOpen(server_.Url("/slow"), 0.3));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
+TEST(Http, EscapeWritesQueryValues) {
+    const struct {
+        std::string text;
+        std::string escaped;
+    } cases[] = {
+        {"", ""},
+        {"Ana Marija", "Ana+Marija"},
+        {"Đorđe", "%c4%90or%c4%91e"},
+        {"@&;:<>=?\"'/\\!#%+$,{}|^[]`", "%40%26%3b%3a%3c%3e%3d%3f%22%27%2f%5c%21%23%25%2b%24%2c%7b%7d%7c%5e%5b%5d%60"},
+        {"~*()-_.Az09", "~*()-_.Az09"},
+        {"tab\tnl\n\x7f", "tab%09nl%0a%7f"},
+        {"1,99", "1%2c99"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Http::Escape(c.text), c.escaped) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "engine/Resources.h"
+
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using engine::Log;
+using engine::Resources;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("gemfall-resources-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        Put("overlay/Tables/TableLevel1.txt", "overlay level 1");
+        Put("shipped/Tables/TableLevel1.txt", "shipped level 1");
+        Put("shipped/Tables/TableLevel2.txt", "shipped level 2");
+        Put("overlay/xmls/Language_en.xml", "overlay english");
+        Put("shipped/xmls/Language_en.txt", "shipped english");
+        Put("shipped/both.txt", "as text");
+        Put("shipped/both.xml", "as xml");
+        Put("shipped/scenes/Intro.xml", "<scene/>");
+        Put("shipped/plain", "no ending");
+        Put("secret.txt", "outside the assets");
+        fs::create_directories(root_ / "shipped/Tables/Folder.txt");
+        Resources::SetSearchPaths({(root_ / "overlay").string(), (root_ / "shipped").string()});
+        Log::SetEcho(false);
+        Log::Clear();
+    }
+    void TearDown() override {
+        Resources::SetSearchPaths({Resources::ShippedFolder()});
+        Log::SetEcho(true);
+        fs::remove_all(root_);
+    }
+    void Put(const fs::path& relative, std::string_view text) {
+        fs::create_directories((root_ / relative).parent_path());
+        std::ofstream(root_ / relative, std::ios::binary) << text;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(ResourcesTest, FirstFolderThatHasTheFileWins) {
+    const struct {
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"Tables/TableLevel1", "overlay level 1"},
+        {"Tables/TableLevel2", "shipped level 2"},
+        {"xmls/Language_en", "overlay english"},  // the overlay's .xml over the shipped .txt
+        {"both", "as text"},
+        {"scenes/Intro", "<scene/>"},
+        {"scenes/Intro.xml", "<scene/>"},
+        {"plain", "no ending"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Resources::LoadText(c.path), c.text) << c.path;
+}
+
+TEST_F(ResourcesTest, MissingFileIsAnEmptyResult) {
+    for (const char* path : {"Tables/TableLevel999", "nowhere/at/all", "Tables/Folder", "Tables"})
+        EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
+    Resources::SetSearchPaths({(root_ / "no such folder").string()});
+    EXPECT_FALSE(Resources::LoadText("Tables/TableLevel1").has_value());
+}
+
+TEST_F(ResourcesTest, PathsThatLeaveTheAssetFoldersAreRefused) {
+    const std::string absolute = (root_ / "secret").string();
+    for (const std::string& path : {std::string("../secret"), std::string("Tables/../../secret"),
+                                   std::string("..\\secret"), std::string(".."), absolute, std::string("")}) {
+        Log::Clear();
+        EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
+        EXPECT_FALSE(Resources::FindFile(path + ".txt").has_value()) << path;
+        EXPECT_TRUE(Log::Contains("Resources: refused")) << path;
+    }
+    EXPECT_EQ(Resources::LoadText("./Tables/TableLevel2"), "shipped level 2");
+    EXPECT_EQ(Resources::LoadText("Tables/..hidden"), std::nullopt);
+    EXPECT_FALSE(Log::Contains("\"Tables/..hidden\"")) << "a name that only starts with dots stays inside";
+}
+
+TEST_F(ResourcesTest, FindFileGivesTheFullPathOfTheWinningCopy) {
+    EXPECT_EQ(Resources::FindFile("Tables/TableLevel1.txt"), (root_ / "overlay/Tables/TableLevel1.txt").string());
+    EXPECT_EQ(Resources::FindFile("Tables/TableLevel2.txt"), (root_ / "shipped/Tables/TableLevel2.txt").string());
+    EXPECT_FALSE(Resources::FindFile("Tables/TableLevel2").has_value()) << "FindFile adds no ending";
+}
+
+TEST_F(ResourcesTest, AsyncLoadIsDoneWhenPolled) {
+    const auto found = Resources::LoadTextAsync("Tables/TableLevel2");
+    const auto missing = Resources::LoadTextAsync("Tables/TableLevel999");
+    ASSERT_TRUE(found->isDone());
+    EXPECT_EQ(found->text(), "shipped level 2");
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->text().has_value());
+}
+
+TEST(Resources, ShippedAssetsAreSearchedByDefault) {
+    EXPECT_EQ(Resources::SearchPaths(), std::vector<std::string>{Resources::ShippedFolder()});
+    EXPECT_TRUE(fs::is_directory(Resources::ShippedFolder()));
+}
+
+}  // namespace
