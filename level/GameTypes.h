@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// Mission kinds of a level. For score, bring-down, collect and jelly the Time kind has the lower
+// value; for rocket, balance and dig the Turns kind has.
+enum class GameTypes : int32_t {
+    PointsTime = 0,
+    PointsTurns = 1,
+    BringDownTime = 2,
+    BringDownTurns = 3,
+    CollectTime = 4,
+    CollectTurns = 5,
+    JellyTime = 6,
+    JellyTurns = 7,
+    RocketTurns = 8,
+    RocketTime = 9,
+    BalanceTurns = 10,
+    BalanceTime = 11,
+    DigTurns = 12,
+    DigTime = 13,
+};

@@ -1,0 +1,416 @@
+#include "level/LevelTable.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+
+namespace {
+
+// 3 columns, 2 rows, one score block; the trailer is appended by the cases.
+std::string ScoreTable(std::initializer_list<std::string_view> boardRows = {"RRK", "RRR"}) {
+    std::string text = "3\n2\n3";
+    for (std::string_view row : boardRows) text += "\n" + std::string(row);
+    return text + "\nScoreInTurns\n100\n200\n300\n20";
+}
+
+// Every item, for the score table's board.
+const std::string kTrailer =
+    "\n0.5\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN";
+// Every item with nothing in it.
+const std::string kPlainTrailer = "\n0\n0\n0\n000000\n000000\n\n0\n0\nNNNNNNNNN\nNNNNNNNNN";
+
+class LevelTableTest : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+    }
+    void TearDown() override { engine::Log::SetEcho(true); }
+
+    static bool Logged(std::string_view fragment) { return engine::Log::Contains(fragment); }
+};
+
+TEST_F(LevelTableTest, LinesAreCutAtLineFeedsOnly) {
+    const LevelTable table = ReadLevelTable(ScoreTable() + kTrailer + "\n", "T");
+    ASSERT_EQ(table.lines.size(), 21u);
+    EXPECT_EQ(table.lines.back(), "");
+    EXPECT_EQ(table.lines[0], "3");
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string text;
+    int columns, rows, colours, missions, toAdd;
+    char topLeft;
+    const char* logged;  // nullptr: nothing may be logged
+};
+
+class LevelTableHeader : public LevelTableTest, public testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(LevelTableHeader, ReadsSizesColoursAndMissionCount) {
+    const HeaderCase& c = GetParam();
+    const LevelTable table = ReadLevelTable(c.text, "TableLevel7");
+    EXPECT_EQ(table.brojKolona, c.columns);
+    EXPECT_EQ(table.brojVrsta, c.rows);
+    EXPECT_EQ(table.brojRazlBoja, c.colours);
+    EXPECT_EQ(table.numberOfMissions, c.missions);
+    EXPECT_EQ(static_cast<int>(table.missions.size()), c.missions);
+    EXPECT_EQ(table.toAdd, c.toAdd);
+    EXPECT_EQ(table.Cell(0, c.rows - 1), c.topLeft);
+    if (c.logged) {
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Logged("TableLevel7 line 3"));
+    } else {
+        EXPECT_EQ(engine::Log::Lines().size(), 0u) << engine::Log::Lines().front();
+    }
+}
+
+const std::string kTwoMissions =
+    "3\n2\n4\n#2\nNRR\nRRR\nScoreInTurns\n100\n200\n300\n20\nCollectInTurns\n5\n6\n7\n20" + kPlainTrailer;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTableHeader,
+    testing::Values(
+        HeaderCase{"ThreeLineHeader", ScoreTable() + kTrailer, 3, 2, 3, 1, 5, 'R', nullptr},
+        HeaderCase{"MissionCountLine", kTwoMissions, 3, 2, 4, 2, 7, 'N', nullptr},
+        HeaderCase{"ColourComment", "3\n2\n5#five colours\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2,
+                   5, 1, 5, 'R', nullptr},
+        HeaderCase{"TwoColoursCannotDealAChainFreeBoard",
+                   "3\n2\n2\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2, 3, 1, 5, 'R', "out of 3..6"},
+        HeaderCase{"SevenColoursWouldDealWhite", "3\n2\n7\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2,
+                   6, 1, 5, 'R', "out of 3..6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTableTest, BoardRowsRunFromTheTopAndShortRowsAreFilledWithNoCell) {
+    const LevelTable table = ReadLevelTable(ScoreTable({"DRK", "R"}) + kTrailer, "TableLevel3");
+    EXPECT_EQ(table.Cell(0, 1), 'D');
+    EXPECT_EQ(table.Cell(2, 1), 'K');
+    EXPECT_EQ(table.Cell(0, 0), 'R');
+    EXPECT_EQ(table.Cell(1, 0), 'N');
+    EXPECT_EQ(table.Cell(5, 0), 'N');
+    EXPECT_TRUE(Logged("TableLevel3 line 5: board row is shorter"));
+}
+
+struct BlockCase {
+    const char* name;
+    std::vector<std::string> block;  // key and parameters
+    GameTypes kind;
+    std::array<int, 3> tierValue;
+    std::array<int, 3> movesOrSeconds;
+};
+
+class LevelTableBlock : public LevelTableTest, public testing::WithParamInterface<BlockCase> {};
+
+// Each block is followed by a second one, so a wrong block length shows in the second key.
+TEST_P(LevelTableBlock, TakesTierAlternativesAndFixedLinesAtTheirOffsets) {
+    const BlockCase& c = GetParam();
+    std::string text = "3\n2\n4\n#2\nRRR\nRRR";
+    for (const auto& line : c.block) text += "\n" + line;
+    text += "\nScoreInTime\n7\n8\n9\n60" + kPlainTrailer;
+    const LevelTable table = ReadLevelTable(text, "T");
+    ASSERT_EQ(table.missions.size(), 2u);
+    const auto& mission = table.missions[0];
+    EXPECT_EQ(mission.kind, c.kind);
+    EXPECT_EQ(mission.tierValue, c.tierValue);
+    for (int tier = 1; tier <= 3; ++tier) EXPECT_EQ(mission.MovesOrSeconds(tier), c.movesOrSeconds[tier - 1]);
+    EXPECT_EQ(table.missions[1].kind, GameTypes::PointsTime);
+    EXPECT_EQ(table.missions[1].keyLine, 6 + static_cast<int>(c.block.size()));
+    EXPECT_TRUE(table.trailerComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTableBlock,
+    testing::Values(
+        BlockCase{"Score", {"ScoreInTurns", "100", "200", "300", "25"}, GameTypes::PointsTurns, {100, 200, 300},
+                  {25, 25, 25}},
+        BlockCase{"BringDownTakesMovesAfterTheCount",
+                  {"BringDownInTime", "4", "60", "50", "40", "SSS", "EEE"},
+                  GameTypes::BringDownTime, {60, 50, 40}, {60, 50, 40}},
+        BlockCase{"JellyLayerFollowsTheTiers", {"JellyInTurns", "30", "25", "20", "012", "210"},
+                  GameTypes::JellyTurns, {30, 25, 20}, {30, 25, 20}},
+        BlockCase{"DigDepthMovesAndFirstRow", {"DigInTurns", "3", "4", "5", "22", "2"}, GameTypes::DigTurns,
+                  {3, 4, 5}, {22, 22, 22}},
+        BlockCase{"KeyWithCarriageReturnIsAScoreBlock", {"DigInTurns\r", "3", "4", "5", "22"},
+                  GameTypes::PointsTurns, {3, 4, 5}, {22, 22, 22}},
+        BlockCase{"UnknownKeyIsAScoreBlock", {"Whatever", "3", "4", "5", "22"}, GameTypes::PointsTurns, {3, 4, 5},
+                  {22, 22, 22}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTableTest, LayersGiveJellyDigitsAndBringDownMarks) {
+    const LevelTable jelly = ReadLevelTable(
+        "3\n2\n4\n#2\nRRR\nRRR\nJellyInTurns\n30\n25\n20\n012\n21x\nBringDownInTurns\n4\n20\n18\n16\nS.S\nEEE"
+        "\n0\n0\n0\n000000\n000000\n\n0\n0\nNNNNNNNNN\nNNNNNNNNN",
+        "TableLevel9");
+    ASSERT_EQ(jelly.missions.size(), 2u);
+    const auto& layer = jelly.missions[0];
+    EXPECT_EQ(layer.LayerAt(1, 1), '1');
+    EXPECT_EQ(layer.LayerAt(2, 1), '2');
+    EXPECT_EQ(layer.LayerAt(2, 0), '0');  // 'x' is no jelly digit
+    EXPECT_TRUE(Logged("TableLevel9 line 12: jelly layer character 'x'"));
+    const auto& bring = jelly.missions[1];
+    EXPECT_EQ(bring.bringDownCount, 4);
+    EXPECT_EQ(bring.bringDownStartPos, (std::vector<int>{1, -1, 1}));
+    EXPECT_EQ(bring.bringDownEndPos, (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(LevelTableTest, LowerMarkOfOneLetterCounts) {
+    const LevelTable table = ReadLevelTable(
+        "3\n3\n4\nRRR\nRRR\nRRR\nBringDownInTurns\n4\n20\n18\n16\nSEE\nSSE\nE.E" + std::string("\n0\n0\n0"), "T");
+    EXPECT_EQ(table.missions[0].bringDownStartPos, (std::vector<int>{1, 1, -1}));
+    EXPECT_EQ(table.missions[0].bringDownEndPos, (std::vector<int>{0, 2, 0}));
+}
+
+struct GoalCase {
+    const char* name;
+    const char* key;
+    const char* line;
+    LevelTable::GoalList left;
+    LevelTable::GoalList right;
+    const char* logged;
+};
+
+class LevelTableGoals : public LevelTableTest, public testing::WithParamInterface<GoalCase> {};
+
+TEST_P(LevelTableGoals, ReadsEntriesOfTheTierLine) {
+    const GoalCase& c = GetParam();
+    const bool balance = std::string_view(c.key).starts_with("Balance");
+    const std::string other = balance ? "1/1" : "1";
+    const std::string text = "3\n2\n3\nRRR\nRRR\n" + std::string(c.key) + "\n" + other + "\n" + c.line + "\n" + other +
+                             "\n30" + (balance ? "\n12" : "") + kPlainTrailer;
+    const LevelTable table = ReadLevelTable(text, "TableLevel4");
+    const auto& mission = table.missions.at(0);
+    EXPECT_EQ(mission.tierGoals[1], c.left);
+    EXPECT_EQ(mission.tierRightPan[1], c.right);
+    if (c.logged) {
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_TRUE(Logged("TableLevel4 line 8:"));
+    } else {
+        EXPECT_FALSE(Logged("line 8:"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTableGoals,
+    testing::Values(
+        GoalCase{"TwoColourGoals", "CollectInTurns", "10;12", {{10, 0}, {12, 0}}, {}, nullptr},
+        GoalCase{"KindLetterAfterTheCount", "CollectInTurns", "8; 3B", {{8, 0}, {3, 'B'}}, {}, nullptr},
+        GoalCase{"MoreEntriesThanColoursAreCut", "CollectInTurns", "1;2;3;4", {{1, 0}, {2, 0}, {3, 0}}, {},
+                 "4 entries for 3 colours"},
+        GoalCase{"EmptyEntryIsLeftOut", "CollectInTurns", "5;;3", {{5, 0}, {3, 0}}, {}, "goal entry \"\""},
+        GoalCase{"LetterWithoutCountIsLeftOut", "CollectInTurns", "B;4", {{4, 0}}, {}, "goal entry \"B\""},
+        GoalCase{"RocketListHoldsCountsOnly", "RocketInTurns", "3;2B", {{3, 0}}, {}, "goal entry \"2B\""},
+        GoalCase{"PansSplitAtTheSlash", "BalanceInTurns", "6/1B/9", {{6, 0}}, {{1, 'B'}}, nullptr},
+        GoalCase{"PansShareTheColours", "BalanceInTurns", "6;2;2/1B;3", {{6, 0}, {2, 0}}, {{1, 'B'}},
+                 "pans hold 5 entries for 3 colours"},
+        GoalCase{"PanLineWithoutSlash", "BalanceInTurns", "6", {{6, 0}}, {}, "without '/'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTableTest, GoalLettersDecodeToCollectKinds) {
+    EXPECT_EQ((LevelTable::GoalEntry{3, 'B'}.Tip()), CollectTypeEnum::Bomb);
+    EXPECT_EQ((LevelTable::GoalEntry{3, 'Q'}.Tip()), CollectTypeEnum::SpecialVerticalOrSpecialHorizontal);
+    EXPECT_EQ((LevelTable::GoalEntry{3, 'Z'}.Tip()), CollectTypeEnum::All);
+    EXPECT_EQ((LevelTable::GoalEntry{3, 0}.Tip()), CollectTypeEnum::All);
+}
+
+TEST_F(LevelTableTest, BalanceGapAndDigValuesThatWouldBreakTheLevelAreMended) {
+    const LevelTable table = ReadLevelTable(
+        "3\n2\n3\n#2\nRRR\nRRR\nBalanceInTurns\n1/1\n1/1\n1/1\n20\n0\nDigInTurns\n0\n2\n3\n20\n9" + kTrailer,
+        "TableLevel5");
+    EXPECT_EQ(table.missions[0].maxBalanceGap, 10);
+    EXPECT_TRUE(Logged("TableLevel5 line 12: largest allowed gap below 1"));
+    EXPECT_EQ(table.missions[1].tierValue[0], 1);
+    EXPECT_TRUE(Logged("TableLevel5 line 14: dig depth below 1"));
+    EXPECT_EQ(table.missions[1].firstRow, 2);
+    EXPECT_TRUE(Logged("TableLevel5 line 18: first row 9 is off the board"));
+}
+
+TEST_F(LevelTableTest, FullTrailerIsRead) {
+    const LevelTable table = ReadLevelTable(ScoreTable() + kTrailer, "T");
+    EXPECT_TRUE(table.trailerComplete);
+    EXPECT_FLOAT_EQ(table.verovatnocaPadanja, 0.5f);
+    EXPECT_FLOAT_EQ(table.bombDropRate, 1.5f);
+    EXPECT_EQ(table.bombDefault, 7);
+    EXPECT_EQ(table.countdowns, (std::vector<LevelTable::Countdown>{{2, 1, 12}}));
+    EXPECT_EQ(table.rocketPositions, (std::vector<LevelTable::RocketStart>{{0, 0}, {1, 0}, {2, -1}}));
+    EXPECT_FLOAT_EQ(table.rocketRate, 0.5f);
+    EXPECT_FLOAT_EQ(table.chameleonRate, 2.0f);
+    ASSERT_EQ(table.teleporterExits.size(), 1u);
+    EXPECT_EQ(table.teleporterExits[0].column, 2);
+    EXPECT_EQ(table.teleporterExits[0].row, 1);
+    EXPECT_EQ(table.teleporterExits[0].key, "01");
+    EXPECT_EQ(table.teleporterExits[0].x1, 0);
+    EXPECT_EQ(table.teleporterExits[0].y1, 0);
+    ASSERT_EQ(table.teleporterEntries.size(), 1u);
+    EXPECT_TRUE(table.digPrefabs.empty());
+    EXPECT_EQ(engine::Log::Lines().size(), 0u);
+}
+
+struct TrailerCase {
+    const char* name;
+    std::string trailer;
+    bool complete;
+    std::vector<const char*> logged;
+    float magicWeight;
+    float rocketRate;
+    size_t exits;
+    size_t rocketSlots;
+    const char* bottomRow = "RRR";
+};
+
+class LevelTableTrailer : public LevelTableTest, public testing::WithParamInterface<TrailerCase> {};
+
+TEST_P(LevelTableTrailer, StopsAtTheFirstFailureAndKeepsWhatWasRead) {
+    const TrailerCase& c = GetParam();
+    const LevelTable table = ReadLevelTable(ScoreTable({"RRK", c.bottomRow}) + c.trailer, "TableLevel8");
+    EXPECT_EQ(table.trailerComplete, c.complete);
+    EXPECT_EQ(Logged("ERROR2!"), !c.complete);
+    for (const char* fragment : c.logged) EXPECT_TRUE(Logged(fragment)) << fragment;
+    EXPECT_FLOAT_EQ(table.verovatnocaPadanja, c.magicWeight);
+    EXPECT_FLOAT_EQ(table.rocketRate, c.rocketRate);
+    EXPECT_EQ(table.teleporterExits.size(), c.exits);
+    EXPECT_EQ(table.rocketPositions.size(), c.rocketSlots);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTableTrailer,
+    testing::Values(
+        TrailerCase{"EndsAfterTheBlocks", "", false, {"TableLevel8 line 11: missing line"}, 0, 0, 0, 0},
+        TrailerCase{"EndsWithALineFeed", "\n", false, {"TableLevel8 line 12: missing line"}, 0, 0, 0, 0},
+        TrailerCase{"MagicWeightThatIsNoNumberIsZero",
+                    "\nabc\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN", true, {}, 0,
+                    0.5f, 1, 3},
+        TrailerCase{"BombWeightThatIsNoNumber", "\n0.5\nabc\n7\n000012\n000000", false,
+                    {"TableLevel8 line 12: countdown bomb weight is not a number"}, 0.5f, 0, 0, 0},
+        TrailerCase{"EntriesWithoutAnyExit", "\n0.5\n1.5\n7\n000012\n000000\n0:0$\n0.5\n2\nNNNNNNa01\na01NNNNNN",
+                    false, {"teleporter entry without any exit"}, 0.5f, 0.5f, 0, 3},
+        TrailerCase{"CountdownOnACellWithoutAPiece", "\n0.5\n1.5\n7\n000000\n120000\n0:0$\n0.5\n2", false,
+                    {"countdown on a cell without a piece"}, 0.5f, 0, 0, 0, "NRR"},
+        TrailerCase{"CountdownOnAPlainPieceIsLeftOut",
+                    "\n0.5\n1.5\n7\n000000\n001200\n0:0$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN", true,
+                    {"TableLevel8 line 15: countdown on a cell that holds no countdown bomb"}, 0.5f, 0.5f, 0, 3},
+        TrailerCase{"RocketStartWithoutColon", "\n0.5\n1.5\n7\n000000\n000000\n0:0$5$\n0.5\n2", false,
+                    {"rocket start without ':'"}, 0.5f, 0, 0, 3},
+        TrailerCase{"EmptyAndSurplusRocketStarts",
+                    "\n0.5\n1.5\n7\n000000\n000000\n0:0$$1:0$1:1$2:1$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN", true,
+                    {"RocketPozition Problem", "RocketPozition Problem x1 larger"}, 0.5f, 0.5f, 0, 3},
+        TrailerCase{"ShortTeleporterRow", "\n0.5\n1.5\n7\n000000\n000000\n0:0$\n0.5\n2\nNNNNNNb01\nNNN", false,
+                    {"teleporter row is shorter"}, 0.5f, 0.5f, 1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTableTest, RocketStartsFillSlotsUpToTheLastDollar) {
+    const auto starts = [](std::string_view line) {
+        const std::string trailer = "\n0\n0\n0\n000000\n000000\n" + std::string(line) + "\n1\n0\nNNNNNNNNN\nNNNNNNNNN";
+        return ReadLevelTable(ScoreTable() + trailer, "T").rocketPositions;
+    };
+    EXPECT_EQ(starts("2:0$1:-1$"), (std::vector<LevelTable::RocketStart>{{2, 0}, {1, -1}, {0, 0}}));
+    EXPECT_EQ(starts("2:0$1:-1"), (std::vector<LevelTable::RocketStart>{{2, 0}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(engine::Log::Lines().size(), 0u);
+    // The spawn reads the grid at a start without testing the upper bounds.
+    EXPECT_EQ(starts("3:0$0:2$"), (std::vector<LevelTable::RocketStart>{{-1, -1}, {-1, -1}, {0, 0}}));
+    EXPECT_TRUE(Logged("rocket start \"3:0\" is off the board"));
+}
+
+TEST_F(LevelTableTest, ExitWithoutEntryIsFedFromTheCorner) {
+    const LevelTable table = ReadLevelTable(
+        ScoreTable() + "\n0\n0\n0\n000000\n000000\n\n0\n0\nb01b02NNN\nNNNNNNa02", "TableLevel2");
+    ASSERT_EQ(table.teleporterExits.size(), 2u);
+    EXPECT_EQ(table.teleporterExits[0].x1, 0);
+    EXPECT_EQ(table.teleporterExits[1].x1, 2);
+    EXPECT_EQ(table.teleporterExits[1].y1, 0);
+    EXPECT_TRUE(Logged("TableLevel2 line 19: teleporter exit \"01\" has no entry"));
+    EXPECT_FALSE(Logged("exit \"02\" has no entry"));
+}
+
+TEST_F(LevelTableTest, TeleportersOnABoardWithHolesAreLogged) {
+    ReadLevelTable(ScoreTable({"RRR", "NRR"}) + "\n0\n0\n0\n000000\n000000\n\n0\n0\nNNNNNNb01\nNNNa01NNN", "T");
+    EXPECT_TRUE(Logged("a board with teleporters has 'N' cells"));
+}
+
+const std::string kDigTable =
+    "3\n2\n4\nR1K\n2RR\nDigInTurns\n3\n4\n5\n20\n2"
+    "\n0\n0\n9\n000015\n000000\n0:0$1:0$2:0$\n0\n0\nNNNNNNNNN\nNNNNNNNNN";
+
+TEST_F(LevelTableTest, DigRowsJoinCellsAndCountdowns) {
+    const LevelTable table = ReadLevelTable(kDigTable + "\nK1U\nR2D\n120015\n000000\n1", "T");
+    ASSERT_EQ(table.digPrefabs.size(), 2u);
+    EXPECT_EQ(table.digPrefabs[1], "K121##U15");  // the top line is the top row
+    EXPECT_EQ(table.digPrefabs[0], "R##2##D##");
+    EXPECT_TRUE(table.rotateDeadDig);
+    EXPECT_EQ(table.countdowns, (std::vector<LevelTable::Countdown>{{2, 1, 15}}));
+    ASSERT_EQ(table.missions[0].firstRow, 2);
+    EXPECT_EQ(engine::Log::Lines().size(), 0u);
+}
+
+TEST_F(LevelTableTest, DigRowsThatANewRowCouldNotReadAreMended) {
+    // U without digits, digits on a plain cell, then the second rows and the flag are missing.
+    const LevelTable table = ReadLevelTable(kDigTable + "\nK1U\nR2D\n12ab00", "TableLevel141");
+    ASSERT_EQ(table.digPrefabs.size(), 2u);
+    EXPECT_EQ(table.digPrefabs[1], "K121##F##");
+    EXPECT_EQ(table.digPrefabs[0], "R##2##D##");
+    EXPECT_FALSE(table.rotateDeadDig);
+    EXPECT_TRUE(Logged("TableLevel141 line 22: dig row countdown bomb without a countdown, read as 'F'"));
+    EXPECT_TRUE(Logged("TableLevel141 line 24: dig countdown on a cell that holds no countdown bomb"));
+    EXPECT_TRUE(Logged("TableLevel141 line 25: missing line (dig countdown row)"));
+    EXPECT_TRUE(Logged("TableLevel141 line 26: missing line (rotate flag)"));
+}
+
+TEST_F(LevelTableTest, JumperDigitsPastTheGoalsBecomePlainJumpers) {
+    const LevelTable table = ReadLevelTable(
+        "3\n2\n4\n456\nJ99\nCollectInTurns\n3;4\n3;4;5\n3;4\n20\n0\n0\n0\n000000\n000000\n\n0\n0\nNNNNNNNNN\nNNNNNNNNN",
+        "TableLevel60");
+    EXPECT_EQ(table.board[0], "45J");
+    EXPECT_EQ(table.board[1], "JJJ");
+    EXPECT_TRUE(Logged("TableLevel60 line 4: jumper '6' names goal entry 2 of 2"));
+    // Without a collect or balance mission a jumper stays colourless whatever its digit.
+    const LevelTable score = ReadLevelTable(ScoreTable({"999", "RRR"}) + kTrailer, "T");
+    EXPECT_EQ(score.board[0], "999");
+}
+
+TEST_F(LevelTableTest, MissingMissionBlocksEndTheMissions) {
+    const LevelTable table = ReadLevelTable("3\n2\n4\n#3\nRRR\nRRR\nScoreInTurns\n1\n2\n3\n4", "TableLevel11");
+    EXPECT_EQ(table.numberOfMissions, 1);
+    EXPECT_EQ(table.missions.size(), 1u);
+    EXPECT_TRUE(Logged("TableLevel11 line 12: the table ends after 1 of its 3 mission blocks"));
+    EXPECT_TRUE(Logged("ERROR2!"));
+}
+
+TEST_F(LevelTableTest, MalformedHeaderReadsAsAnEmptyBoard) {
+    const LevelTable empty = ReadLevelTable("", "TableLevel999");
+    EXPECT_EQ(empty.brojKolona, 0);
+    EXPECT_EQ(empty.brojVrsta, 0);
+    EXPECT_EQ(empty.brojRazlBoja, 3);
+    EXPECT_TRUE(Logged("TableLevel999 line 1: number of columns is not a whole number"));
+    EXPECT_TRUE(Logged("TableLevel999 line 2: missing line (number of rows)"));
+    const LevelTable huge = ReadLevelTable("99999999\n-4\n5\n#x\nScoreInTurns", "Big");
+    EXPECT_EQ(huge.brojKolona, LevelTable::kMaxColumns);
+    EXPECT_EQ(huge.brojVrsta, 0);
+    EXPECT_EQ(huge.numberOfMissions, 1);
+    EXPECT_TRUE(Logged("Big line 4: number of missions is not a whole number"));
+}
+
+TEST_F(LevelTableTest, CompanionColoursStandWhereTheBoardRowsDo) {
+    LevelTable table = ReadLevelTable(kTwoMissions, "TableLevel2");
+    ReadTutorialColours(table, "3\n2\n4\n#2\nRBG\nYO", "TutorijalTableLevel2");
+    EXPECT_EQ(table.TutorialColour(0, 1), 'R');
+    EXPECT_EQ(table.TutorialColour(2, 1), 'G');
+    EXPECT_EQ(table.TutorialColour(1, 0), 'O');
+    EXPECT_EQ(table.TutorialColour(2, 0), 'R');
+    EXPECT_TRUE(Logged("TutorijalTableLevel2 line 6: colour row is shorter"));
+}
+
+TEST_F(LevelTableTest, KeysNameTheirKindsBothWays) {
+    for (int value = 0; value <= 13; ++value) {
+        const auto kind = static_cast<GameTypes>(value);
+        EXPECT_EQ(LevelTable::KindOfKey(LevelTable::KeyOf(kind)), kind);
+        EXPECT_EQ(LevelTable::IsTimeKind(kind), LevelTable::KeyOf(kind).ends_with("InTime"));
+    }
+    EXPECT_EQ(LevelTable::FamilyOf(GameTypes::BringDownTime), "BringDown");
+    EXPECT_EQ(LevelTable::FamilyOf(GameTypes::DigTurns), "Dig");
+    EXPECT_FALSE(LevelTable::KindOfKey("ScoreInTurns\r"));
+}
+
+}  // namespace
