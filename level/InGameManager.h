@@ -1,0 +1,340 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "board/CollectTypeEnum.h"
+#include "board/GemColorEnum.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "level/GameTypes.h"
+#include "level/TeleporterClass.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class GameObject;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
+}  // namespace engine
+
+class GemScript;
+struct LevelTable;
+
+// The level scene's controller on "_Root_". It reads the level table, builds the board with its
+// layers, hazards, teleporters and missions, and holds the level's shared state: instance fields
+// live for one load of the scene, statics for the whole run (the hand-over from the map, the
+// moving list and the move events the pieces use).
+class InGameManager : public engine::Component {
+    GEMFALL_COMPONENT(InGameManager)
+public:
+    static void Describe(engine::TypeBuilder<InGameManager>& type);
+
+    // One goal entry: items still to collect, the colour counted when the kind is All, the kind.
+    struct CandyForCollecting {
+        int number = 0;
+        GemColorEnum boja = GemColorEnum::Red;
+        CollectTypeEnum tip = CollectTypeEnum::All;
+        friend bool operator==(const CandyForCollecting&, const CandyForCollecting&) = default;
+    };
+
+    // Grid of pieces indexed [column][row], row 0 at the bottom; an empty reference is no piece.
+    using Matrica = std::vector<std::vector<engine::Ref<GemScript>>>;
+    using Cell = engine::Vector2;  // whole cell coordinates; (-1, -1) is none
+
+    // ---- Hand-over and level identity ----
+    inline static int LoadWorld = 9;
+    inline static int LoadLevel = 8;
+    inline static int startStars = -1;  // -1: the next set-up works the star tier out
+    inline static bool NextLevel = false;
+    inline static int levelInRow = 0;
+    inline static int whatMusic = 2;
+
+    // ---- Moves, score and clock ----
+    inline static int score = 0;
+    inline static int startMoves = 50;
+    inline static int movesSoFar = 50;
+    inline static int startSeconds = 500;
+    inline static int secondsSoFar = 500;
+    inline static bool paused = false;
+    inline static bool endOfGame = false;
+    inline static bool potezDozvoljen = false;
+
+    // ---- Board and the board engine's working state ----
+    int brojKolona = 25;
+    int brojVrsta = 20;
+    int brojRazlBoja = 6;
+    int potrebanBrZaLanac = 3;
+    Matrica glavnaMatrica;
+    Matrica jellyMatrica;
+    inline static std::vector<engine::Ref<GemScript>> brojLopticaKojeSeKrecu;
+    inline static engine::Event<> EndOfMove;
+    inline static engine::Event<> EndOfMoveRocket;
+    inline static float brzinaPada = 0;
+    inline static float brzinaRokade = 0;
+    inline static Cell selektovanaLoptica{-1, -1};
+    Cell objectToCheck1;
+    Cell objectToCheck2;
+    bool proveriRupe = false;
+    bool proveriLance = false;
+    bool proveriLanceSmall = false;
+    bool checkForMoves = false;
+    inline static bool killBomb = false;
+    inline static bool destroyAgain = false;
+    inline static GemColorEnum destroyedBoja = GemColorEnum::Red;
+    int aktivneBombe = 0;
+    bool destroyBombAgain = false;
+    Cell wherebomb;
+    inline static std::vector<engine::Ref<engine::GameObject>> destroyBombAgainList;
+    std::vector<int> overTable;
+    // Keyed by the exit cell's column then row in decimal; none on a level without teleporters.
+    std::optional<std::map<std::string, TeleporterClass>> teleporteri;
+    std::vector<std::vector<Cell>> _teleportList;
+    int comboMultiplier = 1;
+    bool switchV = false;
+    int pointsInTurn = 0;
+    int numberOfSpecial = 0;
+    int popuniTabluBezPoteza = 0;
+    bool killedByLoop = false;
+    bool onece = false;
+    bool oneMove = false;
+    bool skipOnce = false;
+    bool shuffleInThisMove = false;
+    bool rocketEndMove = false;
+    bool everyOther = false;
+    bool readyToFinish = false;
+    int jumping = 0;
+    bool destroyedContagious = false;
+    bool foundContagious = false;
+    int toRememberShuffle = 0;
+    bool shuffling = false;
+    float shufflingStart = 0;
+    std::vector<engine::Ref<GemScript>> listaZaShuffle;
+    std::vector<Cell> pozicijeZaShuffle;
+    bool restarting = false;
+    Cell animirana1{-1, -1};
+    Cell animirana2{-1, -1};
+    std::vector<engine::Vector3> pozicijeZaKamenPartikle;
+    bool isCorutineRunning = false;
+    inline static std::vector<Cell> pomereneLoptice;
+    inline static int brojPomerenihLoptica = 0;
+    inline static int animacija = 0;
+    inline static bool readyToFall = true;
+    engine::Vector3 pozitionOutside{4, -1.65f, 0};
+
+    // ---- Missions and goal counters ----
+    int numberOfMissions = 1;
+    std::vector<GameTypes> tipNivoa;
+    int toAdd = 5;
+    float levelScoreCap = 200;
+    std::vector<CandyForCollecting> collectCandyRegular;
+    std::vector<CandyForCollecting> collectCandyRocket;
+    std::vector<CandyForCollecting> collectCandy;
+    std::vector<CandyForCollecting> collectCandy2;
+    int totalCollect = 0;
+    int totalSoFar = 0;
+    int totalRocket = 0;
+    int totalSoFarRocket = 0;
+    int bringDownNumber = 0;
+    int startBringDown = 0;
+    int bringDownNumberToSpawn = 0;
+    int bringDownOnScreen = 0;
+    int bringFromPrevious = 0;
+    std::vector<int> bringDownStartPos;
+    std::vector<int> bringDownEndPos;
+    int totalJelly = 0;
+    int startJelly = 0;
+    int digLevel = 0;
+    int currentDigLevel = 0;
+    inline static int firstRow = 5;
+    std::vector<std::string> digPrefabs;  // per row (0 at the bottom), three characters per column
+    int digRepetition = 0;
+    bool rotateDeadDig = false;
+    bool animatingMovement = false;
+    bool movingUp = false;
+    int maxBalanceGap = 10;
+    float targetTime = 0.5f;
+    bool isBalanceRunning = false;
+    bool vagicaFail = false;
+    engine::Ref<engine::GameObject> balanceAnim;
+
+    // ---- Hazards from the table's trailer ----
+    float verovatnocaPadanja = 0;
+    float bombDropRate = 0;
+    int bombDefault = 0;
+    int bombOnScreen = 0;
+    std::vector<Cell> rocketPositions;
+    float rocketRate = 0;
+    int rocketOnScreen = 0;
+    bool setRocket = false;
+    bool rocketTurnHelper = false;
+    float speedUpRocket = 0;
+    bool endRocketGame = false;
+    float chameleonRate = 0;
+
+    // ---- Boosters ----
+    engine::Ref<engine::GameObject> HolderKill;
+    engine::Ref<engine::GameObject> HolderShuffle;
+    engine::Ref<engine::GameObject> HolderMake;
+    std::string killActiveSprite;
+    std::string killUnactiveSprite;
+    std::string shuffleActiveSprite;
+    std::string shuffleUnactiveSprite;
+    std::string makeActiveSprite;
+    std::string makeUnactiveSprite;
+    bool killSwitch = false;
+    engine::Ref<engine::GameObject> zapamcenKlik;
+    bool killSwitchDrag = false;
+    bool makeSpecialDrag = false;
+    bool shuffleDrag = false;
+    float startPomeraj = 0;
+    float killSwitchStart = 3.387394f;
+    float makeSpecialStart = 6.693573f;
+    float shuffleStart = 0.104497f;
+
+    // ---- Input, hint and idle ----
+    engine::Ref<engine::GameObject> clickedOn;
+    engine::Vector3 scaleSave;
+    bool firsClick = false;
+    bool waitForNext = false;
+    float idle = 0;
+    float idleStart = 0;
+    float previousLoptice = 0;
+    float reapeat = 0;
+    float previousBomb = 0;
+    float reapeatB = 0;
+    bool onlyOnce = false;
+
+    // ---- Screens and end of level ----
+    bool kupovinaSrca = false;
+    bool inAppOut = false;
+    bool outOfLives = false;
+    bool win = false;
+    bool animiranjeDoKraja = false;
+    bool pustiPrase = false;
+
+    // ---- Tutorials ----
+    bool tutorijalActive = false;
+    bool tutorijalOnThisLevel = false;
+    int tutorijalNededOverride = 0;
+    std::string tutorialMaterijal;  // material name
+    engine::Ref<engine::GameObject> tutorijalHolder;
+
+    // ---- Scene references found by name at set-up ----
+    engine::Ref<engine::AudioSource> soundLoadingOdlazi, soundLoading, soundConnect3Combo1, soundConnect3Combo1v2,
+        soundConnect3Combo2, soundConnect3Combo3, soundConnect3Combo4, soundConnect3Combo5, soundDestroyBomb,
+        soundDestroyFrozen, soundDestroyInfected, soundDestroyStone, soundDestroyStriped, soundDestroySuper,
+        soundExcellent, soundBombAndBomb, soundBombAndSuper, soundStripedAndBomb, soundStripedAndStriped,
+        soundStripedAndSuper, soundSuperAndSuper, soundMakeBomb, soundMakeInfected, soundMakeStriped,
+        soundMakeSuper, soundMarvellous, soundReplaceWrong, soundSweet, soundTerrific;
+    engine::Ref<engine::ParticleSystem> bljesakCrnaUbija, bljesak, bljesakSpecijalna, bljesakBomba, bljesakPoeni,
+        bljesakKamenPuca, bljesakHorizontalna1, bljesakHorizontalna2, bljesakHorizontalna3, bljesakVertikalna1,
+        bljesakVertikalna2, bljesakVertikalna3;
+    engine::Ref<engine::TextMesh> timeSoFar1, timeSoFar2, timeSoFar3, timeSoFar4;
+    engine::Ref<engine::GameObject> pauzaHolder;
+    engine::Ref<engine::Animator> listicZaPoteze;
+    engine::Ref<engine::SpriteRenderer> comboSpriteRenderer;
+    engine::Ref<engine::GameObject> lopticeHolder;
+    engine::Ref<engine::GameObject> iviceDonjeParent;
+
+    // ---- Bound in the scene ----
+    // Templates (names under assets/templates).
+    std::string lopticaObjekat = "Loptica";
+    std::string dropDownAlien, jumperPrefab, rocketPrefab, killerBomb, chameleonMarkPrefab, SpecialAnimation,
+        ScoreText, znakZaDrop, donjaIvice, loadingStuff, intro2;
+    // Meters shown by mission kind.
+    engine::Ref<engine::GameObject> poeniPunjenje, collectPunjenje, bringDownPunjenje, jellyPunjenje,
+        rocketPunjenje, balance, dig, malecakBroji;
+    // Sprite names.
+    std::vector<std::string> Sprites;
+    std::string jelly, jelly2;
+    std::vector<std::string> comboSprites;
+    std::vector<std::string> ikoneZaMisije;
+    std::string Zvezde3, soundOnSprite, soundOffSprite, musicOnSprite, musicOffSprite;
+    // Material names of the goal text's icons.
+    std::string genericFontMaterial, bringMaterial, jellyMaterial, collectMaterial, ballanceMaterial, rocketMaterial;
+    engine::Ref<engine::ParticleSystem> bljesakKameleon;
+    engine::Ref<engine::GameObject> Lopov, Lopov2, Lopov3, Lopov4, Lopov5, Lopov6, dim, dim2;
+
+    // ---- Entry points ----
+    void SetUp() override { SetUpScene(); }
+    void Start() override { FitCamera(); }
+    void PauseChanged(bool paused) override;
+
+    // ---- Scene set-up ----
+    void SetUpScene();
+    void FitCamera();
+    void MusicLooper();
+    // Works out the star tier of a play from the saved stars of (world, level) and its world's
+    // three-star mode: stored stars + 1 in three-star mode, else 1; above 3 back to 1.
+    static int StarTier(int world, int level);
+    // World 1, a level up to maxLevel, tier 1, and the level never won yet.
+    static bool FirstPlay(int maxLevel);
+    static std::string TablePath(int world, int level);
+
+    // ---- Level build ----
+    // Reads "Tables/TableLevel" + the global level number (and the first-play companion table)
+    // and builds the level.
+    void InicijalizujTablu();
+    // Builds the board, layers, missions and hazards of an already read table.
+    void BuildLevel(const LevelTable& table);
+    static int GlobalLevelNumber() { return LoadLevel + 20 * (LoadWorld - 1); }
+
+    // ---- Teleporter fill chains ----
+    std::vector<Cell>& NastaviListu(int i, int j, std::vector<Cell>& nastavak);
+    void SortTpList();
+    bool IsInColumn(const std::vector<Cell>& vec) const;
+    static int returnListIndex(const std::vector<Cell>& vec);
+
+    // ---- Mission queries ----
+    bool LevelTypeContains(GameTypes tip) const;
+    bool IsTurnMission() const;
+    bool IsTimeMission() const;
+    bool IsDigMission() const;
+
+    // ---- Board engine, pieces and level flow: filled in as those parts land ----
+    bool checkForAvaiableMoves();
+    bool selektujemLopticu(Cell selekcija, bool isStart);
+    void CheckLopticeKojeSeKrecu();
+    void NotifyNeighbours(Cell pozition);
+    void DestroyHorizontal(Cell pozition, int brojka, bool noSound);
+    void DestroyVertical(Cell pozition, int brojka, bool noSound);
+    void DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba);
+    void DestroySuper();
+    void EnableMake();
+    void DisableMake();
+    void AnimatorControlerZaKamen();
+    void CollectStuff(GemScript* gem);
+    void CollectStuff2(GemScript* gem);
+    void BringDownStuff(GemScript* gem);
+    void BreakJelly(Cell pozition);
+    void AnimiranjeKrajaFail();
+    void SetUpMissionText();
+    void SetMissionText();
+    void EnableScale();
+    void TutorialHandler();
+    void TutorialHandler2(std::string label);
+    void otvoriVrata();
+    void Intro2Wait();
+    engine::Routine LoadingAnimacijaIzlaz();
+    engine::Routine gameCountDown();
+
+    // ---- Headless dumps ----
+    std::string BoardDump() const;
+    std::string StateDump() const;
+    // Repaints the piece at (column, row) with a colour letter and a kind letter; false when
+    // the cell holds no piece or the letters are not a colour and a kind.
+    bool PaintCell(int column, int row, char colour, char kind);
+    // The piece at a cell, none outside the board.
+    GemScript* PieceAt(int column, int row) const;
+
+private:
+    void ReadMissions(const LevelTable& table);
+    void MissionTotals();
+};
