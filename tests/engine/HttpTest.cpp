@@ -4,8 +4,8 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,7 +13,6 @@
 #include <chrono>
 #include <map>
 #include <thread>
-#include <vector>
 
 using engine::Http;
 using engine::Log;
@@ -21,7 +20,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A small HTTP server on 127.0.0.1 that answers each path with a set reply, one thread per connection.
+// A loopback server on 127.0.0.1 that answers each path with a set reply.
 class LoopbackServer {
 public:
     struct Reply {
@@ -31,22 +30,23 @@ public:
     };
 
     explicit LoopbackServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            ADD_FAILURE() << "no loopback socket";
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { Serve(); });
+        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            const auto found = replies_.find(request.path);
+            const Reply reply = found == replies_.end() ? Reply{404, "not here"} : found->second;
+            for (auto waited = 0ms; waited < reply.delay && !stopping_; waited += 5ms) std::this_thread::sleep_for(5ms);
+            response.status = reply.status;
+            response.set_content(reply.body, "text/plain");
+        });
+        server_.set_keep_alive_max_count(1);  // no idle connection holds up the stop
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        if (port_ <= 0) ADD_FAILURE() << "no loopback socket";
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
     }
     ~LoopbackServer() {
         stopping_ = true;
+        server_.stop();
         thread_.join();
-        for (auto& answer : answers_) answer.join();
-        ::close(listener_);
     }
 
     std::string Url(std::string_view target) const {
@@ -54,47 +54,11 @@ public:
     }
 
 private:
-    void Serve() {
-        while (!stopping_) {
-            pollfd wait{listener_, POLLIN, 0};
-            if (::poll(&wait, 1, 10) <= 0) continue;
-            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection >= 0) answers_.emplace_back([this, connection] { Answer(connection); });
-        }
-    }
-
-    void Answer(int connection) {
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos && !stopping_) {
-            pollfd wait{connection, POLLIN, 0};
-            if (::poll(&wait, 1, 10) <= 0) continue;
-            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0) break;
-            request.append(buffer, static_cast<size_t>(got));
-        }
-        // "GET /path?query HTTP/1.1"
-        const size_t from = std::min(request.find(' '), request.size() - 1) + 1;
-        const std::string path = request.substr(from, request.find_first_of(" ?", from) - from);
-        const auto found = replies_.find(path);
-        const Reply reply = found == replies_.end() ? Reply{404, "not here"} : found->second;
-        for (auto waited = 0ms; waited < reply.delay && !stopping_; waited += 5ms) std::this_thread::sleep_for(5ms);
-        const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Test\r\nContent-Length: " +
-                                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
-        for (size_t sent = 0; sent < response.size();) {
-            const ssize_t wrote = ::send(connection, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-            if (wrote <= 0) break;
-            sent += static_cast<size_t>(wrote);
-        }
-        ::close(connection);
-    }
-
     std::map<std::string, Reply> replies_;
-    int listener_ = -1;
+    httplib::Server server_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::thread thread_;
-    std::vector<std::thread> answers_;
 };
 
 // A loopback address nobody listens on.
