@@ -1,0 +1,55 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimationState.h"
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// Clips played by name on the object and its children, advanced in the animation phase of the
+// frame. Play does not rewind a clip that is playing, or one whose time was set while stopped;
+// a Once clip that ends stops, leaves its last pose and rewinds to its start.
+class Animation : public Component, public Ticking {
+    GEMFALL_COMPONENT(Animation)
+public:
+    static void Describe(TypeBuilder<Animation>& type);
+
+    std::vector<std::string> clips;  // clip names, loaded from assets/clips
+    std::string clip;                // the default clip
+    bool playAutomatically = true;
+
+    void SetUp() override;
+    void Tick(float deltaTime) override;
+
+    // Plays the default clip.
+    bool Play();
+    // Plays the clip and stops the others of its layer; false when there is no such clip.
+    bool Play(std::string_view name);
+    // Starts the clip from its start once nothing else plays; the state, to set its speed.
+    AnimationState* PlayQueued(std::string_view name);
+    void Stop();
+    void Stop(std::string_view name);
+    bool IsPlaying(std::string_view name) const;
+    bool isPlaying() const;
+
+    // The state of a clip, loaded on first use; nullptr (logged) when there is no such clip.
+    AnimationState* State(std::string_view name);
+    // The same, but a detached stand-in when there is no such clip, so that writes do no harm.
+    AnimationState& operator[](std::string_view name);
+
+private:
+    AnimationState* Find(std::string_view name);
+    const AnimationState* Find(std::string_view name) const;
+    void StartQueued();
+
+    std::deque<AnimationState> states_;  // stable addresses
+    std::vector<std::string> queued_;
+    AnimationState missing_{"", nullptr};
+};
+
+}  // namespace engine

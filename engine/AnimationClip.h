@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/MessageArg.h"
+
+namespace engine {
+
+class GameObject;
+
+// What happens when a clip's time runs past its end.
+enum class WrapMode { Once, Loop, PingPong, ClampForever };
+
+// One animated value of an object: a transform component, a colour channel of its renderer, or
+// the renderer's enabled flag.
+enum class AnimatedProperty {
+    PositionX, PositionY, PositionZ,
+    RotationX, RotationY, RotationZ,
+    ScaleX, ScaleY, ScaleZ,
+    ColorR, ColorG, ColorB, ColorA,
+    Enabled,
+};
+
+struct Keyframe {
+    float time = 0;
+    float value = 0;
+};
+
+// Keyframes of one property, sorted by time; linear between keys unless stepped.
+struct AnimationCurve {
+    AnimatedProperty property = AnimatedProperty::PositionX;
+    bool step = false;
+    std::vector<Keyframe> keys;
+    float Evaluate(float time) const;
+};
+
+// A method called by name on the animated object when the clip's time passes `time`.
+struct AnimationEvent {
+    float time = 0;
+    std::string method;
+    MessageArg arg;
+};
+
+// Curves and events over a length of time, read from assets/clips/<name>.xml:
+//   <clip length="1" wrap="once|loop|pingpong|clampforever">
+//     <curve path="" property="position|rotation|scale|color|position.x|color.a|alpha|enabled|..."
+//            interpolation="linear|step">  <key time="0" value="0 0 0"/> ... </curve>
+//     <event time="0.5" method="Name" string="text"/>   (or int="3", float="1.5", or no argument)
+//   </clip>
+// `path` names a child ("a/b") of the animated object; empty is the object itself. A malformed
+// entry is logged with its file and line and skipped.
+class AnimationClip {
+public:
+    // The clip of that name, loaded once; empty (logged) when the file is missing or unreadable.
+    static std::shared_ptr<const AnimationClip> Load(std::string_view name);
+    static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel);
+    // Drops loaded clips (an asset overlay changed).
+    static void ForgetLoaded();
+    // A clip with nothing in it.
+    static const std::shared_ptr<const AnimationClip>& Empty();
+
+    struct Binding {
+        std::string path;
+        std::vector<AnimationCurve> curves;
+    };
+
+    float length = 0;
+    WrapMode wrapMode = WrapMode::Once;
+    std::vector<Binding> bindings;
+    std::vector<AnimationEvent> events;  // by time
+
+    // Writes the pose at `time` onto the object and its children, blended by weight.
+    void Sample(GameObject& root, float time, float weight = 1) const;
+
+    // Play position: for a ping-pong clip it runs over twice the length, there and back.
+    struct Step {
+        float phase = 0;
+        bool finished = false;  // a Once clip reached its end in the direction of travel
+    };
+    // Moves the play position by delta (negative: backwards) under the wrap mode and appends the
+    // events passed, in the order they are passed. `includeStart` counts an event standing exactly
+    // at the start position (a fresh play).
+    Step Move(float phase, float delta, bool includeStart, std::vector<AnimationEvent>& passed) const;
+    // The play position after `elapsed` seconds from the start.
+    float PhaseAt(float elapsed) const;
+    // The clip time shown at a play position.
+    float PoseTime(float phase) const;
+
+    // Calls each event's method on every component of the object.
+    static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
+
+private:
+    void BuildTimeline();
+    float Period() const;
+    void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
+
+    // Event times over one period (a ping-pong clip's way back mirrors them), sorted.
+    std::vector<std::pair<float, size_t>> timeline_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "engine/AnimationState.h"
+
+#include <algorithm>
+
+namespace engine {
+
+AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
+    : name_(std::move(name)), clip_(clip ? std::move(clip) : AnimationClip::Empty()) {}
+
+float AnimationState::time() const { return clip_->PoseTime(phase_); }
+
+void AnimationState::SetTime(float time) {
+    phase_ = std::clamp(time, 0.0f, std::max(clip_->length, 0.0f));
+    fresh_ = true;
+}
+
+float AnimationState::normalizedTime() const { return clip_->length > 0 ? time() / clip_->length : 1.0f; }
+
+void AnimationState::SetNormalizedTime(float normalized) { SetTime(normalized * clip_->length); }
+
+void AnimationState::SetEnabled(bool enabled) {
+    if (enabled && !playing_) fresh_ = true;
+    playing_ = enabled;
+}
+
+void AnimationState::Rewind() {
+    playing_ = false;
+    phase_ = 0;
+    fresh_ = true;
+}
+
+void AnimationState::RewindToStart() { SetTime(speed < 0 ? clip_->length : 0); }
+
+bool AnimationState::Advance(float deltaTime, std::vector<AnimationEvent>& passed) {
+    const AnimationClip::Step step = clip_->Move(phase_, deltaTime * speed, fresh_, passed);
+    phase_ = step.phase;
+    fresh_ = false;
+    return step.finished;
+}
+
+void AnimationState::Sample(GameObject& root) const { clip_->Sample(root, time(), weight); }
+
+}  // namespace engine

@@ -1,0 +1,207 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+GEMFALL_REGISTER_COMPONENT(Animator);
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::optional<float> ParseSpeed(std::string_view text) {
+    float value = 0;
+    if (!FieldValue::Parse(text, FieldContext{}, value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+    type.Field("states", &Animator::states).Field("speed", &Animator::speed);
+}
+
+int Animator::StringToHash(std::string_view name) {
+    uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return static_cast<int>(hash);
+}
+
+void Animator::SetUp() {
+    World::Current().AddTicking(TickPhase::Animation, *this);
+    Prepare();
+}
+
+void Animator::Prepare() {
+    if (!parsed_ || states != parsedFrom_) {
+        ParseStates();
+        layers_.clear();
+    }
+    if (layers_.empty()) layers_.emplace_back();
+    Layer& base = layers_.front();
+    if (base.state < 0 && base.pending < 0 && !defs_.empty()) Enter(base, 0, 0);
+}
+
+void Animator::ParseStates() {
+    parsed_ = true;
+    parsedFrom_ = states;
+    defs_.clear();
+    // Targets are names until every state is known.
+    std::vector<std::vector<std::string>> targets;
+    for (const std::string& entry : states) {
+        const std::string_view text = entry;
+        const size_t equals = text.find('=');
+        if (equals == std::string_view::npos || Trim(text.substr(0, equals)).empty()) {
+            Log::Write("Animator on ", gameObject().name(), ": bad state \"", entry, "\"");
+            continue;
+        }
+        StateDef def;
+        def.name = std::string(Trim(text.substr(0, equals)));
+        def.nameHash = StringToHash(def.name);
+        // clip[@speed][>Next] then ?[!]param>State conditions
+        std::vector<std::string_view> parts;
+        const std::string_view rest = text.substr(equals + 1);
+        for (size_t from = 0;;) {
+            const size_t question = rest.find('?', from);
+            parts.push_back(rest.substr(from, question == std::string_view::npos ? question : question - from));
+            if (question == std::string_view::npos) break;
+            from = question + 1;
+        }
+        std::string_view main = parts.front();
+        std::vector<std::string> names;
+        const size_t arrow = main.find('>');
+        names.emplace_back(arrow == std::string_view::npos ? "" : Trim(main.substr(arrow + 1)));
+        main = main.substr(0, arrow);
+        if (const size_t at = main.rfind('@'); at != std::string_view::npos) {
+            if (auto value = ParseSpeed(main.substr(at + 1))) {
+                def.speed = *value;
+            } else {
+                Log::Write("Animator on ", gameObject().name(), ": bad speed in \"", entry, "\"");
+            }
+            main = main.substr(0, at);
+        }
+        def.clip = AnimationClip::Load(Trim(main));
+        if (!def.clip) def.clip = AnimationClip::Empty();
+        for (size_t i = 1; i < parts.size(); ++i) {
+            std::string_view condition = Trim(parts[i]);
+            Condition parsed;
+            if (!condition.empty() && condition.front() == '!') {
+                parsed.value = false;
+                condition.remove_prefix(1);
+            }
+            const size_t to = condition.find('>');
+            if (to == std::string_view::npos || Trim(condition.substr(0, to)).empty()) {
+                Log::Write("Animator on ", gameObject().name(), ": bad condition in \"", entry, "\"");
+                continue;
+            }
+            parsed.parameter = std::string(Trim(condition.substr(0, to)));
+            def.conditions.push_back(std::move(parsed));
+            names.emplace_back(Trim(condition.substr(to + 1)));
+        }
+        defs_.push_back(std::move(def));
+        targets.push_back(std::move(names));
+    }
+    auto resolve = [&](const StateDef& def, const std::string& name) {
+        const int found = FindState(name);
+        if (found < 0) Log::Write("Animator on ", gameObject().name(), ": state ", def.name, " leads to unknown state ", name);
+        return found;
+    };
+    for (size_t i = 0; i < defs_.size(); ++i) {
+        if (!targets[i][0].empty()) defs_[i].next = resolve(defs_[i], targets[i][0]);
+        for (size_t c = 0; c < defs_[i].conditions.size(); ++c) defs_[i].conditions[c].target = resolve(defs_[i], targets[i][c + 1]);
+        std::erase_if(defs_[i].conditions, [](const Condition& c) { return c.target < 0; });
+    }
+}
+
+int Animator::FindState(std::string_view name) const {
+    for (size_t i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Enter(Layer& layer, int state, float normalizedTime) {
+    const AnimationClip& clip = *defs_[static_cast<size_t>(state)].clip;
+    layer.state = state;
+    layer.elapsed = std::max(normalizedTime, 0.0f) * clip.length;
+    layer.phase = clip.PhaseAt(layer.elapsed);
+    layer.fresh = true;
+}
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    Prepare();
+    const int found = FindState(state);
+    if (found < 0 || layer < 0) {
+        Log::Write("Animator on ", gameObject().name(), " has no state ", state, " on layer ", layer);
+        return;
+    }
+    if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
+    layers_[static_cast<size_t>(layer)].pending = found;
+    layers_[static_cast<size_t>(layer)].pendingNormalized = normalizedTime;
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+    const Layer& current = layers_[static_cast<size_t>(layer)];
+    if (current.state < 0) return {};
+    const StateDef& def = defs_[static_cast<size_t>(current.state)];
+    const float length = def.clip->length;
+    return {def.nameHash, length > 0 ? current.elapsed / length : 1.0f, length};
+}
+
+void Animator::SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+
+bool Animator::GetBool(std::string_view name) const {
+    auto it = bools_.find(std::string(name));
+    return it != bools_.end() && it->second;
+}
+
+void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed) {
+    if (layer.pending >= 0) {
+        Enter(layer, layer.pending, layer.pendingNormalized);
+        layer.pending = -1;
+    } else if (layer.state >= 0) {
+        const StateDef& def = defs_[static_cast<size_t>(layer.state)];
+        const float delta = deltaTime * speed * def.speed;
+        layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        layer.fresh = false;
+        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        int to = -1;
+        for (const Condition& condition : def.conditions)
+            if (GetBool(condition.parameter) == condition.value) {
+                to = condition.target;
+                break;
+            }
+        if (to < 0 && def.next >= 0 && layer.elapsed >= def.clip->length) to = def.next;
+        if (to >= 0) {
+            def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase));
+            Enter(layer, to, 0);
+        }
+    } else {
+        return;
+    }
+    const AnimationClip& clip = *defs_[static_cast<size_t>(layer.state)].clip;
+    clip.Sample(gameObject(), clip.PoseTime(layer.phase));
+}
+
+void Animator::Tick(float deltaTime) {
+    Prepare();
+    std::vector<AnimationEvent> passed;
+    for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed);
+    AnimationClip::Send(gameObject(), passed);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AnimationClip.h"
+#include "engine/Component.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// What a layer of an Animator is showing.
+struct AnimatorStateInfo {
+    int nameHash = 0;
+    float normalizedTime = 0;  // keeps counting past 1 (a looping state counts its loops)
+    float length = 0;
+    bool IsName(std::string_view name) const;
+};
+
+// States by name, each a clip with a speed, played one per layer. Fields:
+//   states="Idle=idleClip;Show=showClip@2>Shown;Shown=shownClip?Stunned>Stun;Stun=stunClip?!Stunned>Idle"
+// `@speed` scales the clip, `>Next` moves on when the clip has run once, `?param>State` (or
+// `?!param>State`) moves when the bool parameter is true (false). The first state starts on layer 0.
+// A Play takes effect at the animator's next tick, so the current state read right after it is
+// still the old one.
+class Animator : public Component, public Ticking {
+    GEMFALL_COMPONENT(Animator)
+public:
+    static void Describe(TypeBuilder<Animator>& type);
+    static int StringToHash(std::string_view name);
+
+    std::vector<std::string> states;
+    float speed = 1;
+
+    void SetUp() override;
+    void Tick(float deltaTime) override;
+
+    // Plays the state from the normalised time given (0: its start).
+    void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+
+private:
+    struct Condition {
+        std::string parameter;
+        bool value = true;
+        int target = -1;
+    };
+    struct StateDef {
+        std::string name;
+        int nameHash = 0;
+        std::shared_ptr<const AnimationClip> clip;
+        float speed = 1;
+        int next = -1;
+        std::vector<Condition> conditions;
+    };
+    struct Layer {
+        int state = -1;
+        float elapsed = 0;  // seconds of clip time since the state started
+        float phase = 0;
+        bool fresh = true;
+        int pending = -1;
+        float pendingNormalized = 0;
+    };
+
+    void Prepare();
+    void ParseStates();
+    int FindState(std::string_view name) const;
+    void Enter(Layer& layer, int state, float normalizedTime);
+    void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+
+    std::vector<StateDef> defs_;
+    std::vector<std::string> parsedFrom_;
+    bool parsed_ = false;
+    std::vector<Layer> layers_;
+    std::unordered_map<std::string, bool> bools_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+
+namespace engine {
+
+GEMFALL_REGISTER_COMPONENT(ParticleSystem);
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
+    type.Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("fadeOut", &ParticleSystem::fadeOut)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("burst", &ParticleSystem::burst)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("radius", &ParticleSystem::radius)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("sprite", &ParticleSystem::sprite)
+        .Field("sortingOrder", &ParticleSystem::sortingOrder);
+}
+
+void ParticleSystem::SetUp() {
+    World::Current().AddTicking(TickPhase::Particles, *this);
+    if (playOnAwake) Play(false);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
+    if (!withChildren) return {this};
+    return gameObject().GetComponentsInChildren<ParticleSystem>();
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* system : WithChildren(withChildren)) {
+        if (system->emitting_) continue;
+        system->playing_ = system->emitting_ = true;
+        system->playTime_ = 0;
+        system->emitDebt_ = 0;
+        system->Emit(system->burst);
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    for (ParticleSystem* system : WithChildren(withChildren)) system->playing_ = system->emitting_ = false;
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    const Vector3 origin = transform().position();
+    const float facing = transform().eulerAngles().z;
+    count = std::min(count, maxParticles - particleCount());
+    for (int i = 0; i < count; ++i) {
+        const float angle = (facing + Random::Range(-spreadAngle, spreadAngle) * 0.5f) * Mathf::Deg2Rad;
+        const Vector3 direction(-std::sin(angle), std::cos(angle));
+        Vector3 offset;
+        if (radius > 0) {
+            const float around = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+            offset = Vector3(std::cos(around), std::sin(around)) * (radius * std::sqrt(Random::value()));
+        }
+        particles_.push_back({origin + offset, direction * startSpeed, startColor, startSize, 0, startLifetime});
+    }
+}
+
+void ParticleSystem::Tick(float deltaTime) {
+    for (Particle& particle : particles_) {
+        particle.age += deltaTime;
+        particle.velocity.y -= gravity * deltaTime;
+        particle.position += particle.velocity * deltaTime;
+        if (fadeOut && particle.lifetime > 0)
+            particle.color.a = startColor.a * std::max(0.0f, 1 - particle.age / particle.lifetime);
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (emitting_) {
+        const float before = playTime_;
+        playTime_ += deltaTime;
+        float emitting = deltaTime;
+        if (!loop && playTime_ >= duration) {
+            emitting = std::max(0.0f, duration - before);
+            emitting_ = false;
+        }
+        emitDebt_ += emissionRate * emitting;
+        const int due = static_cast<int>(emitDebt_);
+        emitDebt_ -= static_cast<float>(due);
+        Emit(due);
+    }
+    if (!emitting_ && particles_.empty()) playing_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+
+namespace engine {
+
+// One live particle, in world space.
+struct Particle {
+    Vector3 position;
+    Vector3 velocity;
+    Color color;
+    float size = 1;
+    float age = 0;
+    float lifetime = 1;
+};
+
+// Emits particles from the object's position along its up direction (turned by its rotation
+// about z, spread by `spreadAngle`), advanced in the particle phase of the frame. Random draws
+// come from engine::Random, so a seeded run repeats exactly. The backend draws `particles()`.
+class ParticleSystem : public Component, public Ticking {
+    GEMFALL_COMPONENT(ParticleSystem)
+public:
+    static void Describe(TypeBuilder<ParticleSystem>& type);
+
+    float startSpeed = 5;        // world units per second
+    float startLifetime = 1;     // seconds
+    float startSize = 1;
+    Color startColor = Color::white();
+    bool fadeOut = true;         // alpha falls to 0 over the lifetime
+    float emissionRate = 10;     // particles per second while playing
+    int burst = 0;               // particles emitted when Play starts
+    float duration = 5;          // seconds of emission per play
+    bool loop = true;
+    bool playOnAwake = false;
+    float spreadAngle = 25;      // degrees, centred on the up direction
+    float radius = 0;            // particles start within this distance of the object
+    float gravity = 0;           // world units per second², downwards
+    int maxParticles = 1000;
+    std::string sprite;          // shape the backend draws; empty: a round dot
+    int sortingOrder = 0;
+
+    void SetUp() override;
+    void Tick(float deltaTime) override;
+
+    // Starts emitting (a system already playing carries on); child systems too unless told not to.
+    void Play(bool withChildren = true);
+    // Stops emitting; live particles run out their lifetime.
+    void Stop(bool withChildren = true);
+    // Emits count particles now, playing or not.
+    void Emit(int count);
+    void Clear();
+    // Emitting, or a finished play whose particles are still alive.
+    bool isPlaying() const { return playing_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+
+private:
+    std::vector<ParticleSystem*> WithChildren(bool withChildren);
+
+    std::vector<Particle> particles_;
+    bool playing_ = false;
+    bool emitting_ = false;
+    float playTime_ = 0;
+    float emitDebt_ = 0;
+};
+
+}  // namespace engine

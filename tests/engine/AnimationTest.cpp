@@ -1,0 +1,313 @@
+#include <string>
+#include <vector>
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/SceneLoader.h"
+#include "engine/Tintable.h"
+#include "tests/support/ClipFolder.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the animation events it receives.
+class ClipEventProbe : public Component {
+    GEMFALL_COMPONENT(ClipEventProbe)
+public:
+    static void Describe(TypeBuilder<ClipEventProbe>& type) {
+        type.Method("Mark", &ClipEventProbe::Mark)
+            .Method("Freeze", &ClipEventProbe::Freeze)
+            .Method("Count", &ClipEventProbe::Count)
+            .Method("Scale", &ClipEventProbe::Scale);
+    }
+    void Mark(std::string what) { marks.push_back(what); }
+    void Count(int n) { marks.push_back("count " + std::to_string(n)); }
+    void Scale(float f) { marks.push_back("scale " + std::to_string(f)); }
+    // Holds the clip where the event stands.
+    void Freeze(std::string clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
+    std::vector<std::string> marks;
+};
+
+// A renderer stand-in that clips can tint and switch off.
+class ClipTintProbe : public Component, public Tintable {
+    GEMFALL_COMPONENT(ClipTintProbe)
+public:
+    Color GetTint() const override { return tint; }
+    void SetTint(Color value) override { tint = value; }
+    Color tint = Color::white();
+};
+
+constexpr const char* kSlide = R"(<clip length="1">
+  <curve property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+</clip>)";
+
+class AnimationClips : public EngineFixture {
+protected:
+    // An object with an Animation (no default clip) and an event probe.
+    Animation* Animated(const char* name = "animated") {
+        object_ = GameObject::Create(name);
+        probe_ = object_->AddComponent<ClipEventProbe>();
+        return object_->AddComponent<Animation>();
+    }
+    float X() const { return object_->transform().localPosition.x; }
+
+    ClipFolder clips_;
+    GameObject* object_ = nullptr;
+    ClipEventProbe* probe_ = nullptr;
+};
+
+struct CrossingCase {
+    const char* wrap;
+    float speed;
+    float startNormalized;
+    int frames;
+    std::vector<std::string> expected;
+};
+
+TEST_F(AnimationClips, EventsFireOncePerCrossingInEitherDirection) {
+    const CrossingCase cases[] = {
+        {"once", 1, 0, 70, {"a", "b", "c", "d"}},
+        {"once", -1, 1, 70, {"d", "c", "b", "a"}},
+        {"loop", 1, 0, 140, {"a", "b", "c", "d", "a", "b", "c", "d", "a", "b"}},
+        {"loop", -1, 1, 80, {"d", "c", "b", "a", "d"}},
+        {"pingpong", 1, 0, 140, {"a", "b", "c", "d", "c", "b", "a", "b"}},
+        {"once", 0.5f, 0, 70, {"a", "b", "c"}},
+    };
+    for (const CrossingCase& c : cases) {
+        SCOPED_TRACE(std::string(c.wrap) + " at speed " + std::to_string(c.speed));
+        World::Current().Reset();
+        AnimationClip::ForgetLoaded();
+        clips_.Write("marks", std::string(R"(<clip length="1" wrap=")") + c.wrap + R"(">
+            <event time="0" method="Mark" string="a"/> <event time="0.25" method="Mark" string="b"/>
+            <event time="0.5" method="Mark" string="c"/> <event time="1" method="Mark" string="d"/>
+          </clip>)");
+        Animation* animation = Animated();
+        AnimationState& state = (*animation)["marks"];
+        state.speed = c.speed;
+        state.SetNormalizedTime(c.startNormalized);
+        ASSERT_TRUE(animation->Play("marks"));
+        Step(c.frames);
+        EXPECT_EQ(probe_->marks, c.expected);
+    }
+}
+
+TEST_F(AnimationClips, SpeedZeroHoldsTimeAndPoseWhilePlaying) {
+    clips_.Write("slide", kSlide);
+    Animation* animation = Animated();
+    AnimationState& state = (*animation)["slide"];
+    state.speed = 0;
+    state.SetNormalizedTime(0.5f);
+    animation->Play("slide");
+    Step(10);
+    EXPECT_TRUE(animation->IsPlaying("slide"));
+    EXPECT_FLOAT_EQ(state.normalizedTime(), 0.5f);
+    EXPECT_FLOAT_EQ(state.time(), 0.5f);
+    EXPECT_FLOAT_EQ(X(), 5);
+    // Play again at another held time: the time set is kept, and the pose follows it.
+    state.SetNormalizedTime(0.25f);
+    animation->Play("slide");
+    Step();
+    EXPECT_FLOAT_EQ(X(), 2.5f);
+    state.speed = 1;
+    Step(50);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(X(), 10);
+}
+
+TEST_F(AnimationClips, AnEventCanHoldItsClipWithoutFiringAgain) {
+    clips_.Write("hint", R"(<clip length="1">
+        <curve property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+        <event time="0.5" method="Freeze" string="hint"/> <event time="0.5" method="Mark" string="half"/>
+      </clip>)");
+    Animation* animation = Animated();
+    animation->Play("hint");
+    Step(60);
+    const float held = (*animation)["hint"].normalizedTime();
+    EXPECT_NEAR(held, 0.5f, 1.5f / 60);
+    EXPECT_TRUE(animation->IsPlaying("hint"));
+    (*animation)["hint"].speed = 1;
+    Step(60);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"half"});
+    EXPECT_FLOAT_EQ(X(), 10);
+}
+
+TEST_F(AnimationClips, FinishedClipKeepsLastPoseAndPlaysAgainFromItsStart) {
+    clips_.Write("slide", kSlide);
+    Animation* animation = Animated();
+    animation->Play("slide");
+    Step(30);
+    EXPECT_NEAR(X(), 5, 0.2);
+    // Play of a clip already playing does not rewind it.
+    animation->Play("slide");
+    Step(40);
+    EXPECT_FALSE(animation->IsPlaying("slide"));
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_FLOAT_EQ((*animation)["slide"].time(), 0);
+    animation->Play("slide");
+    Step(1);
+    EXPECT_NEAR(X(), 10.0f / 60, 1e-4);
+}
+
+TEST_F(AnimationClips, BackwardsFromTheEndReturnsToTheStartPose) {
+    clips_.Write("slide", kSlide);
+    Animation* animation = Animated();
+    AnimationState& state = (*animation)["slide"];
+    state.speed = -1;
+    state.SetTime(state.length());
+    animation->Play("slide");
+    Step(30);
+    EXPECT_NEAR(state.normalizedTime(), 0.5f, 0.02f);
+    Step(40);
+    EXPECT_FALSE(animation->isPlaying());
+    EXPECT_FLOAT_EQ(X(), 0);
+}
+
+TEST_F(AnimationClips, PlayStopsOnlyTheClipsOfItsLayer) {
+    clips_.Write("one", kSlide);
+    clips_.Write("two", kSlide);
+    clips_.Write("three", kSlide);
+    Animation* animation = Animated();
+    animation->Play("one");
+    (*animation)["three"].layer = 1;
+    animation->Play("three");
+    animation->Play("two");
+    EXPECT_FALSE(animation->IsPlaying("one"));
+    EXPECT_TRUE(animation->IsPlaying("two"));
+    EXPECT_TRUE(animation->IsPlaying("three"));
+    animation->Stop("three");
+    EXPECT_FALSE(animation->IsPlaying("three"));
+    animation->Stop();
+    EXPECT_FALSE(animation->isPlaying());
+}
+
+TEST_F(AnimationClips, QueuedClipStartsWhenTheRunningOnesComplete) {
+    clips_.Write("press", R"(<clip length="0.5"><event time="0.5" method="Mark" string="pressed"/></clip>)");
+    clips_.Write("idle", R"(<clip length="1">
+        <curve property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+        <event time="1" method="Mark" string="idle end"/></clip>)");
+    Animation* animation = Animated();
+    animation->Play("press");
+    AnimationState* idle = animation->PlayQueued("idle");
+    ASSERT_NE(idle, nullptr);
+    idle->speed = -1;  // queued to run backwards: it starts from its end
+    int frames = 0;
+    while (!animation->IsPlaying("idle") && frames < 40) {
+        EXPECT_TRUE(animation->IsPlaying("press"));
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 30, 1);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"pressed"});
+    Step();
+    EXPECT_NEAR(X(), 10 - 10.0f / 60, 1e-3);
+    EXPECT_EQ(probe_->marks, (std::vector<std::string>{"pressed", "idle end"}));
+    // With nothing playing, a queued clip starts at once.
+    animation->Stop();
+    animation->PlayQueued("press");
+    EXPECT_TRUE(animation->IsPlaying("press"));
+}
+
+TEST_F(AnimationClips, CurvesDriveChildrenByPathAndTheirRenderers) {
+    clips_.Write("fade", R"(<clip length="1">
+        <curve property="scale"><key time="0" value="1 1 1"/><key time="1" value="3 2 1"/></curve>
+        <curve path="a" property="rotation.z"><key time="0" value="0"/><key time="1" value="90"/></curve>
+        <curve path="a/b" property="color"><key time="0" value="1 0 0"/><key time="1" value="0 0 1"/></curve>
+        <curve path="a/b" property="alpha"><key time="0" value="1"/><key time="1" value="0"/></curve>
+        <curve path="a/b" property="enabled"><key time="0" value="1"/><key time="0.5" value="0"/></curve>
+        <curve path="a/missing" property="alpha"><key time="0" value="1"/></curve>
+        <curve property="position.y" interpolation="step"><key time="0" value="0"/><key time="0.4" value="7"/></curve>
+      </clip>)");
+    Animation* animation = Animated();
+    GameObject* a = GameObject::Create("a", object_);
+    GameObject* b = GameObject::Create("b", a);
+    auto* renderer = b->AddComponent<ClipTintProbe>();
+    renderer->tint = {0.5f, 0.5f, 0.5f, 1};
+    animation->Play("fade");
+    Step(15);  // a quarter in
+    EXPECT_NEAR(object_->transform().localScale.x, 1.5f, 1e-3);
+    EXPECT_NEAR(a->transform().localEulerAngles.z, 22.5f, 1e-2);
+    EXPECT_NEAR(renderer->tint.r, 0.75f, 1e-3);
+    EXPECT_NEAR(renderer->tint.b, 0.25f, 1e-3);
+    EXPECT_NEAR(renderer->tint.a, 0.75f, 1e-3);
+    EXPECT_TRUE(renderer->enabled);
+    EXPECT_FLOAT_EQ(object_->transform().localPosition.y, 0);
+    Step(30);
+    EXPECT_FALSE(renderer->enabled);
+    EXPECT_FLOAT_EQ(object_->transform().localPosition.y, 7);
+}
+
+TEST_F(AnimationClips, MalformedEntriesAreLoggedWithFileAndLineAndTheRestLoads) {
+    clips_.Write("broken", R"(<clip length="1">
+  <curve property="position.x">
+    <key time="zero" value="1"/>
+    <key time="1" value="4"/>
+  </curve>
+  <curve property="wobble"><key time="0" value="1"/></curve>
+  <event time="0.5"/>
+  <event time="0.5" method="Mark" string="kept"/>
+  <event time="2" method="Mark" string="late"/>
+  <curve property="position"><key time="0" value="1 2"/><key time="1" value="1 2 3"/></curve>
+  <event time="0.2" method="Mark" int="x1"/>
+</clip>)");
+    std::shared_ptr<const AnimationClip> clip = AnimationClip::Load("broken");
+    ASSERT_NE(clip, nullptr);
+    for (const char* where : {"clips/broken.xml:3:", "clips/broken.xml:6:", "clips/broken.xml:7:", "clips/broken.xml:9:",
+                              "clips/broken.xml:10:", "clips/broken.xml:11:"})
+        EXPECT_TRUE(Log::Contains(where)) << where;
+    ASSERT_EQ(clip->bindings.size(), 1u);
+    EXPECT_EQ(clip->bindings[0].curves.size(), 3u);  // position.x, then position x and y
+    ASSERT_EQ(clip->events.size(), 1u);
+    Animation* animation = Animated();
+    animation->Play("broken");
+    Step(40);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"kept"});
+    EXPECT_FLOAT_EQ(X(), 1);
+
+    clips_.Write("torn", "<clip length=\"1\">\n<curve property=\"alpha\">\n</clip>");
+    EXPECT_EQ(AnimationClip::Load("torn"), nullptr);
+    EXPECT_TRUE(Log::Contains("clips/torn.xml:3:"));
+}
+
+TEST_F(AnimationClips, EventArgumentsReachTheMethod) {
+    clips_.Write("args", R"(<clip length="0.1">
+        <event time="0" method="Count" int="-3"/> <event time="0.05" method="Scale" float="1.5"/>
+        <event time="0.1" method="Mark"/> <event time="0.1" method="Mark" colour="red"/></clip>)");
+    Animation* animation = Animated();
+    animation->Play("args");
+    Step(10);
+    EXPECT_EQ(probe_->marks, (std::vector<std::string>{"count -3", "scale 1.500000", ""}));
+    EXPECT_TRUE(Log::Contains("clips/args.xml:3: event Mark has an unknown attribute colour"));
+}
+
+TEST_F(AnimationClips, MissingClipIsLoggedAndHarmless) {
+    Animation* animation = Animated();
+    EXPECT_FALSE(animation->Play("nowhere"));
+    EXPECT_TRUE(Log::Contains("Clip not found: clips/nowhere.xml"));
+    (*animation)["nowhere"].speed = 3;
+    EXPECT_EQ(animation->PlayQueued("nowhere"), nullptr);
+    Step(2);
+    EXPECT_FALSE(animation->isPlaying());
+}
+
+TEST_F(AnimationClips, SceneFieldsListClipsAndPlayTheDefault) {
+    clips_.Write("slide", kSlide);
+    clips_.Write("other", kSlide);
+    SceneLoader::BuildFromText(R"(<scene>
+        <object name="auto"><Animation clips="other" clip="slide"/></object>
+        <object name="manual"><Animation clips="slide;other" clip="slide" playAutomatically="false"/></object>
+      </scene>)", "test");
+    auto* automatic = GameObject::Find("auto")->GetComponent<Animation>();
+    auto* manual = GameObject::Find("manual")->GetComponent<Animation>();
+    EXPECT_TRUE(automatic->IsPlaying("slide"));
+    EXPECT_FALSE(manual->isPlaying());
+    EXPECT_NE(manual->State("other"), nullptr);
+    EXPECT_TRUE(manual->Play());
+    EXPECT_TRUE(manual->IsPlaying("slide"));
+}
+
+}  // namespace
+
+GEMFALL_REGISTER_COMPONENT(ClipEventProbe);
+GEMFALL_REGISTER_COMPONENT(ClipTintProbe);

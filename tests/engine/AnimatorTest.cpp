@@ -1,0 +1,144 @@
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/SceneLoader.h"
+#include "tests/support/ClipFolder.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Plays a state from its frame step and notes what the animator reports right after.
+class StatePlayProbe : public Component {
+    GEMFALL_COMPONENT(StatePlayProbe)
+public:
+    static void Describe(TypeBuilder<StatePlayProbe>& type) { type.Method("Mark", &StatePlayProbe::Mark); }
+    void FrameStep() override {
+        auto* animator = GetComponent<Animator>();
+        if (!toPlay.empty()) animator->Play(toPlay);
+        toPlay.clear();
+        seen.push_back(animator->GetCurrentAnimatorStateInfo(0).IsName("Show") ? "Show" : "other");
+    }
+    void Mark(std::string what) { marks.push_back(what); }
+    std::string toPlay;
+    std::vector<std::string> seen;
+    std::vector<std::string> marks;
+};
+
+class AnimatorStates : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        clips_.Write("idle", R"(<clip length="1" wrap="loop"><event time="0.5" method="Mark" string="idle"/></clip>)");
+        clips_.Write("show", R"(<clip length="0.5">
+            <curve property="position.x"><key time="0" value="0"/><key time="0.5" value="10"/></curve>
+            <event time="0.5" method="Mark" string="shown"/></clip>)");
+        clips_.Write("shown", R"(<clip length="1" wrap="loop">
+            <curve property="position.x"><key time="0" value="20"/></curve></clip>)");
+    }
+    Animator* Build(const std::string& states) {
+        SceneLoader::BuildFromText("<scene><object name=\"figure\"><StatePlayProbe/><Animator states=\"" + states +
+                                       "\"/></object></scene>",
+                                   "test");
+        object_ = GameObject::Find("figure");
+        probe_ = object_->GetComponent<StatePlayProbe>();
+        return object_->GetComponent<Animator>();
+    }
+    float X() const { return object_->transform().localPosition.x; }
+
+    ClipFolder clips_;
+    GameObject* object_ = nullptr;
+    StatePlayProbe* probe_ = nullptr;
+};
+
+constexpr const char* kPopup = "Idle=idle;Show=show>Shown;Shown=shown";
+
+TEST_F(AnimatorStates, CurrentStateChangesOnlyAtTheNextTick) {
+    Animator* animator = Build(kPopup);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    Step();
+    probe_->toPlay = "Show";
+    Step(2);
+    EXPECT_EQ(probe_->seen, (std::vector<std::string>{"other", "other", "Show"}));
+    const AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(info.IsName("Show"));
+    EXPECT_FALSE(info.IsName("Idle"));
+    EXPECT_NEAR(info.normalizedTime, 2.0f / 60, 1e-4);
+    EXPECT_FLOAT_EQ(info.length, 0.5f);
+    // A direct call is not seen either until the animator's tick.
+    animator->Play("Idle");
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));
+}
+
+TEST_F(AnimatorStates, StateMovesOnByItselfWhenItsClipHasRun) {
+    Animator* animator = Build(kPopup);
+    animator->Play("Show");
+    Step(20);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));
+    Step(15);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"shown"});
+    // A looping state counts its loops in the normalised time.
+    Step(90);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 94.0f / 60, 0.05f);
+}
+
+TEST_F(AnimatorStates, PlayAtANormalisedTimeShowsThatPose) {
+    Animator* animator = Build("Idle=idle;Show=show");
+    animator->Play("Show", 0, 1);
+    Step();
+    EXPECT_FLOAT_EQ(X(), 10);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1);
+    animator->Play("Show");
+    Step();
+    EXPECT_FLOAT_EQ(X(), 0);
+}
+
+TEST_F(AnimatorStates, BoolParametersMoveBetweenStates) {
+    Animator* animator = Build("Idle=idle?Stunned>Stun;Stun=shown?!Stunned>Idle");
+    Step(3);
+    EXPECT_FALSE(animator->GetBool("Stunned"));
+    animator->SetBool("Stunned", true);
+    EXPECT_TRUE(animator->GetBool("Stunned"));
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Stun"));
+    Step(5);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Stun"));
+    animator->SetBool("Stunned", false);
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
+    Animator* animator = Build("Show=show@2");
+    Step(15);
+    EXPECT_NEAR(X(), 10, 1e-3);  // twice as fast: done in a quarter second
+    animator->Play("Show");
+    Step(6);
+    animator->speed = 0;
+    const float held = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    const float x = X();
+    Step(30);
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, held);
+    EXPECT_FLOAT_EQ(X(), x);
+    EXPECT_EQ(probe_->marks.size(), 1u);
+}
+
+TEST_F(AnimatorStates, BadStatesAndUnknownNamesAreLogged) {
+    Animator* animator = Build("Idle=idle>Nowhere;broken;Show=show@fast");
+    EXPECT_TRUE(Log::Contains("bad state \"broken\""));
+    EXPECT_TRUE(Log::Contains("leads to unknown state Nowhere"));
+    EXPECT_TRUE(Log::Contains("bad speed"));
+    animator->Play("Missing");
+    EXPECT_TRUE(Log::Contains("has no state Missing"));
+    Step(2);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+}
+
+}  // namespace
+
+GEMFALL_REGISTER_COMPONENT(StatePlayProbe);
