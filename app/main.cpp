@@ -1,1 +1,122 @@
-int main() { return 0; }
+#include <SDL.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/LaunchArguments.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "engine/headless/Dumps.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/ScriptPlayer.h"
+
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+int Fail(const std::string& message, int code) {
+    std::cerr << "gemfall: " << message << '\n';
+    return code;
+}
+
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
+    if (options.headless) return std::make_unique<engine::HeadlessBackend>();
+    return nullptr;
+}
+
+// Frames to run: as asked; headless, up to the script's last action (one frame without a script);
+// with a window, until it is closed.
+int64_t FrameLimit(const Options& options, const engine::ScriptPlayer* player) {
+    if (options.frames) return *options.frames;
+    if (!options.headless) return -1;
+    return player ? std::max<int64_t>(player->lastFrame() + 1, 1) : 1;
+}
+
+void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t limit) {
+    engine::World& world = engine::World::Current();
+    for (int64_t done = 0; limit < 0 || done < limit; ++done) {
+        bool open = true;
+        const engine::World::FrameHooks hooks{[&] {
+                                                  open = backend.PollEvents();
+                                                  if (player) player->BeforeFrame(engine::Time::frameCount);
+                                              },
+                                              [&] { backend.Draw(); }};
+        world.RunFrame(backend.FrameDelta(), hooks);
+        if (player) player->AfterFrame(engine::Time::frameCount, std::cout);
+        backend.Present();
+        if (!open) break;
+    }
+}
+
+int Run(const Options& options) {
+    if (!options.assets.empty()) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(options.assets, error))
+            return Fail("--assets: no folder " + options.assets, kBadCommandLine);
+        engine::Resources::SetSearchPaths({options.assets, engine::Resources::ShippedFolder()});
+    }
+    std::unique_ptr<engine::ScriptPlayer> player;
+    if (!options.script.empty()) {
+        std::optional<engine::Script> script = engine::Script::Load(options.script);
+        if (!script) return Fail("--script: cannot read " + options.script, kBadCommandLine);
+        player = std::make_unique<engine::ScriptPlayer>(std::move(*script));
+    }
+    std::unique_ptr<engine::Backend> backend = MakeBackend(options);
+    if (!backend) return Fail("this build has no window yet; run with --headless", 1);
+
+    // Headless runs keep their settings in memory unless given a file, so they never touch the player's.
+    if (!options.prefs.empty()) {
+        engine::PrefsStore::Open(options.prefs);
+    } else if (!options.headless) {
+        if (char* folder = SDL_GetPrefPath("gemfall", "gemfall")) {
+            engine::PrefsStore::SetDefaultFolder(folder);
+            SDL_free(folder);
+        }
+        engine::PrefsStore::Open(engine::PrefsStore::DefaultPath());
+    }
+    engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
+    if (options.world) {
+        engine::LaunchArguments::Set("world", *options.world);
+        engine::LaunchArguments::Set("level", *options.level);
+    }
+    engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
+
+    int status = 0;
+    if (engine::SceneManager::LoadSceneNow(options.scene)) {
+        RunFrames(*backend, player.get(), FrameLimit(options, player.get()));
+        for (const std::string& what : options.dumps) engine::Dumps::Write(std::cout, what, engine::Time::frameCount);
+        if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot))
+            status = Fail("cannot write the screenshot " + options.screenshot, 1);
+        engine::World::Current().BroadcastQuit();
+        if (!engine::PrefsStore::Path().empty()) engine::PrefsStore::Save();
+    } else {
+        status = Fail("cannot load the scene \"" + options.scene + "\"", 1);
+    }
+    engine::World::Current().Reset();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<Options> options = Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "gemfall: " << error << "\nTry 'gemfall --help'.\n";
+        return kBadCommandLine;
+    }
+    if (options->help) {
+        std::cout << Options::Usage();
+        return 0;
+    }
+    return Run(*options);
+}

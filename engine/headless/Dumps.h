@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The state dumps a script or the command line asks for, each written as a block headed
+// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board" and "state".
+class Dumps {
+public:
+    // The block's text, one line each, without the header.
+    using Writer = std::function<std::string()>;
+
+    // Adds a dump, or replaces the one of that name.
+    static void Register(std::string what, Writer writer);
+    // A name a script may ask for: the engine's, "board", "state", or one registered.
+    static bool Known(std::string_view what);
+    // Writes the block; false, with a log line, when nothing is registered under that name.
+    static bool Write(std::ostream& out, std::string_view what, int64_t frame);
+
+    // The active objects as name trees in creation order, each child two spaces in from its parent.
+    static std::string Objects();
+};
+
+}  // namespace engine

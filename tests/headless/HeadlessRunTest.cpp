@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// Runs the game binary with the arguments; stdout is captured, stderr goes to errFile.
+RunResult RunGame(const std::string& arguments, const fs::path& errFile) {
+    const std::string command = Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, read);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("gemfall-headless-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path Write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    fs::path dir;
+};
+
+TEST_F(HeadlessRun, SameSeedAndScriptPrintTheSameDumps) {
+    const fs::path script = Write("run.txt",
+                                  "at 0 dump objects\n"
+                                  "at 2 tap 0 0\n"
+                                  "at 3 set coins int:25\n"
+                                  "at 3 jump\n"
+                                  "at 4 dump prefs\n"
+                                  "at 6 key back\n");
+    const std::string arguments = "--headless --seed 7 --script " + Quote(script.string()) + " --dump objects --dump prefs";
+    const RunResult first = RunGame(arguments, dir / "err1.txt");
+    const RunResult second = RunGame(arguments, dir / "err2.txt");
+    ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out,
+              "== objects @0\nMain Camera\n"
+              "== prefs @4\ncoins=int:25\n"
+              "== objects @6\nMain Camera\n"
+              "== prefs @6\ncoins=int:25\n");
+    EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
+}
+
+TEST_F(HeadlessRun, FramesAndSceneChooseWhatRuns) {
+    const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, "== objects @29\nMain Camera\n");
+}
+
+TEST_F(HeadlessRun, AssetOverlayWinsOverTheShippedScene) {
+    fs::create_directories(dir / "assets" / "scenes");
+    Write("assets/scenes/Intro.xml", "<scene><object name=\"Overlay\"><Camera/></object></scene>");
+    const RunResult run = RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
+}
+
+TEST_F(HeadlessRun, BadCommandLinesExitWithTwo) {
+    const char* bad[] = {
+        "--headless --bogus",
+        "--headless --frames",
+        "--headless --frames ten",
+        "--headless --seed -1",
+        "--headless --world 1",
+        "--headless --dump everything",
+        "--headless --screenshot shot.png",
+        "--headless --script /nonexistent/script.txt",
+        "--headless stray",
+    };
+    for (const char* arguments : bad) {
+        const RunResult run = RunGame(arguments, dir / "err.txt");
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_NE(ReadFile(dir / "err.txt").find("gemfall: "), std::string::npos) << arguments;
+        EXPECT_EQ(run.out, "") << arguments;
+    }
+}
+
+TEST_F(HeadlessRun, HelpListsEveryOption) {
+    const RunResult run = RunGame("--help", dir / "err.txt");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level", "--frames",
+                               "--script", "--dump", "--screenshot"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(HeadlessRun, PrefsFileIsReadAndSavedAtExit) {
+    const fs::path prefs = Write("prefs.txt", "coins=int:3\n");
+    const fs::path script = Write("set.txt", "at 1 set soundOn int:0\n");
+    const RunResult run = RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " + Quote(script.string()) +
+                                  " --dump prefs",
+                              dir / "err.txt");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, "== prefs @1\ncoins=int:3\nsoundOn=int:0\n");
+    EXPECT_EQ(ReadFile(prefs), "coins=int:3\nsoundOn=int:0\n");
+}
+
+}  // namespace
