@@ -12,7 +12,9 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "frontend/LanguageFonts.h"
 #include "level/GameTypes.h"
+#include "level/LevelTable.h"
 #include "level/TeleporterClass.h"
 
 namespace engine {
@@ -25,7 +27,6 @@ class TextMesh;
 }  // namespace engine
 
 class GemScript;
-struct LevelTable;
 
 // The level scene's controller on "_Root_". It reads the level table, builds the board with its
 // layers, hazards, teleporters and missions, and holds the level's shared state: instance fields
@@ -334,7 +335,48 @@ public:
     // The piece at a cell, none outside the board.
     GemScript* PieceAt(int column, int row) const;
 
+    // The scene's dead-cell tile of a cell ("DeadHolder" + this number): the tiles form a grid
+    // of kDeadHolderColumns columns.
+    static constexpr int kDeadHolderColumns = 9;
+    static int DeadHolderIndex(int column, int row) { return row * kDeadHolderColumns + column; }
+
 private:
+    // Scene set-up steps.
+    void TakeLaunchLevel();
+    void SetUpTexts();
+    void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
+    void BindSceneObjects();
+    void BindParticles();
+    // The level given on the command line is handed over once, at the first set-up of the run.
+    inline static bool launchLevelTaken = false;
+    // Shared services of the start-up part, filled in as those land.
+    static void FitText(engine::TextMesh& mesh, bool rowSplit, bool hasWhiteSpaces);
+    static void GiveFont(engine::TextMesh& mesh, const std::vector<LanguageFonts::Face>& font);
+    static bool SoundOn();
+    static bool MusicOn();
+    static void SetPreviousLevel(const std::string& sceneName);
+
+    // Board build steps.
+    GemScript* NovaLoptica(int c, int r);
+    int NeighbourMatches(int c, int r, int colour) const;
+    int BojaBezLanca(const LevelTable& table, int c, int r, bool level6) const;
+    void BuildCell(const LevelTable& table, int c, int r);
+    void BuildJellyLayer(const LevelTable::Mission& mission);
+    void BuildBringDownLayer(const LevelTable::Mission& mission);
+    void ApplyTrailer(const LevelTable& table);
+    void HideLiveBackgrounds();
+    void PrepareDigRows(const LevelTable& table);
+    void BuildFillChains();
+    bool IsTeleporterExit(int c, int r) const;
+    bool IsTeleporterEntry(int c, int r) const;
+    bool Marked(int c, int r) const;
+    void Mark(int c, int r);
+    // Mission build steps.
     void ReadMissions(const LevelTable& table);
+    void SetMoves(int moves);
+    void SetSeconds(int seconds);
+    std::vector<CandyForCollecting> GoalEntries(const LevelTable::GoalList& goals, GameTypes kind,
+                                                const std::vector<CandyForCollecting>* leftPan);
+    void SpecialGoalTutorial(GameTypes kind);
     void MissionTotals();
 };

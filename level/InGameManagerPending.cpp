@@ -3,15 +3,23 @@
 #include "engine/Log.h"
 #include "level/InGameManager.h"
 
+#include <set>
+#include <string>
+
 namespace {
 void Pending(const char* method) { engine::Log::Write("InGameManager::", method, " (not built yet)"); }
+// The text and font services are called for every text of the scene: once a run is enough.
+void PendingOnce(const char* method) {
+    static std::set<std::string, std::less<>> logged;
+    if (logged.insert(method).second) Pending(method);
+}
 }  // namespace
 
-void InGameManager::PauseChanged(bool) { Pending("PauseChanged"); }
-void InGameManager::SetUpScene() { Pending("SetUpScene"); }
-void InGameManager::FitCamera() { Pending("FitCamera"); }
-void InGameManager::MusicLooper() { Pending("MusicLooper"); }
-void InGameManager::InicijalizujTablu() { Pending("InicijalizujTablu"); }
+void InGameManager::FitText(engine::TextMesh&, bool, bool) { PendingOnce("FitText"); }
+void InGameManager::GiveFont(engine::TextMesh&, const std::vector<LanguageFonts::Face>&) { PendingOnce("GiveFont"); }
+bool InGameManager::SoundOn() { return true; }
+bool InGameManager::MusicOn() { return true; }
+void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
 bool InGameManager::checkForAvaiableMoves() {
     Pending("checkForAvaiableMoves");
     return false;
@@ -38,7 +46,10 @@ void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
 void InGameManager::SetMissionText() { Pending("SetMissionText"); }
 void InGameManager::EnableScale() { Pending("EnableScale"); }
 void InGameManager::TutorialHandler() { Pending("TutorialHandler"); }
-void InGameManager::TutorialHandler2(std::string label) { engine::Log::Write("InGameManager::TutorialHandler2 ", label, " (not built yet)"); }
+void InGameManager::TutorialHandler2(std::string label) {
+    engine::Log::Write("TutorialHandler2 ", label);
+    Pending("TutorialHandler2");
+}
 void InGameManager::otvoriVrata() { Pending("otvoriVrata"); }
 void InGameManager::Intro2Wait() { Pending("Intro2Wait"); }
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {

@@ -1,0 +1,313 @@
+// The level scene's set-up: statics, the objects kept across scenes, texts and fonts, sounds,
+// particles and HUD bound by name, the star tier, the way in, the level build and the music;
+// the camera fit and the pause handler that owes a life.
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/LaunchArguments.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PrefsStore.h"
+#include "engine/SceneManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "frontend/LanguageManager.h"
+#include "level/InGameManager.h"
+
+namespace {
+
+template <typename T>
+T* ComponentOf(std::string_view objectName) {
+    engine::GameObject* object = engine::GameObject::Find(objectName);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+engine::TextMesh* TextOf(std::string_view objectName) { return ComponentOf<engine::TextMesh>(objectName); }
+
+struct TextLine {
+    const char* object;
+    const std::string* text;
+    bool rowSplit;
+};
+
+// The 31 text objects that take the font of the chosen language group.
+constexpr const char* kFontedTexts[] = {
+    "ScoreFail",       "ScorePass",      "MenuR",              "tuttText",       "MenuP",        "Menu",
+    "RestartR",        "RestartP",       "Poused",             "Restart",        "PousedLife",   "RestartLife",
+    "Goal",            "Goal2",          "TypeOfGame",         "TypeOfGame2",    "tutText",      "NextP",
+    "MISHION resultP", "MISHION resultP2", "MISHION resultF",  "MISHION resultF2", "outOfMovesText",
+    "longOutOfMovesText", "ContinueText", "endText",           "rateText",       "rateButtonText", "killText",
+    "getLifeText",     "NoTnxText",
+};
+
+bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
+
+}  // namespace
+
+int InGameManager::StarTier(int world, int level) {
+    const std::string stars = "world" + std::to_string(world) + "star" + std::to_string(level);
+    int tier = engine::PrefsStore::GetInt(stars, 0) + 1;
+    if (tier < 1) tier = 1;
+    if (!engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars")) tier = 1;
+    if (tier > 3) tier = 1;
+    return tier;
+}
+
+void InGameManager::SetText(std::string_view objectName, const std::string& text, bool rowSplit) {
+    engine::TextMesh* mesh = TextOf(objectName);
+    if (!mesh) {
+        engine::Log::Write("SetUpScene: no text object ", objectName);
+        return;
+    }
+    mesh->text = text;
+    FitText(*mesh, rowSplit, LanguageManager::chosenLanguage != "_jp");
+}
+
+void InGameManager::SetUpTexts() {
+    const TextLine first[] = {
+        {"PousedLife", &LanguageManager::outOfLivesText, true},
+        {"RestartLife", &LanguageManager::nextLifeText, true},
+        {"Poused", &LanguageManager::pausedText, true},
+        {"Restart", &LanguageManager::restartText, true},
+        {"RestartP", &LanguageManager::restartText, true},
+        {"RestartR", &LanguageManager::restartText, true},
+        {"MenuR", &LanguageManager::menuText, true},
+        {"MenuP", &LanguageManager::menuText, true},
+        {"Menu", &LanguageManager::menuText, true},
+        {"NextP", &LanguageManager::nextText, true},
+        {"MISHION resultP", &LanguageManager::levelPassedText, true},
+        {"MISHION resultP2", &LanguageManager::levelPassedText, true},
+        {"MISHION resultF", &LanguageManager::levelFailedText, true},
+        {"MISHION resultF2", &LanguageManager::levelFailedText, true},
+        {"ContinueText", &LanguageManager::continueText, false},
+        {"endText", &LanguageManager::endGameText, false},
+        {"tuttText", &LanguageManager::tutorialText, true},
+    };
+    for (const TextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
+
+    if (engine::GameObject::Find("LanguageManager")) {
+        const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+        const std::string& language = LanguageManager::chosenLanguage;
+        const auto give = [&](const std::vector<LanguageFonts::Face>& font) {
+            for (const char* name : kFontedTexts)
+                if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
+        };
+        if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
+        if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
+        if (store && language == "_alien") give(store->ludFont);
+    }
+
+    SetText("killText", LanguageManager::killPowerText, true);
+    SetText("rateText", LanguageManager::doYouLikeText, true);
+    SetText("rateButtonText", LanguageManager::rateText, true);
+    SetText("getLifeText", LanguageManager::getLifeText, false);
+    engine::SendMessage(engine::GameObject::Find("getLifeText"), "funk");
+    engine::SendMessage(engine::GameObject::Find("NoTnxText"), "funk");
+    SetText("NoTnxText", LanguageManager::notHvalaText, false);
+    engine::TextMesh* noThanks = TextOf("NoTnxText");
+    for (const auto& [name, text, rowSplit] : {std::tuple{"WatchVideoText", &LanguageManager::watchVideoText, false},
+                                               std::tuple{"WatchVideoLongText", &LanguageManager::watchVideoLongText, true}}) {
+        if (engine::TextMesh* mesh = TextOf(name); mesh && noThanks) {
+            mesh->font = noThanks->font;
+            mesh->SetSharedMaterial(noThanks->sharedMaterial());
+        }
+        SetText(name, *text, rowSplit);
+        engine::SendMessage(engine::GameObject::Find(name), "funk");
+    }
+    for (const char* name : {"ContinueText", "endText", "outOfMovesText", "longOutOfMovesText"})
+        engine::SendMessage(engine::GameObject::Find(name), "funk");
+}
+
+void InGameManager::BindSceneObjects() {
+    const std::pair<engine::Ref<engine::AudioSource> InGameManager::*, const char*> sounds[] = {
+        {&InGameManager::soundLoadingOdlazi, "soundLoadingOdlazi"},
+        {&InGameManager::soundLoading, "soundLoading"},
+        {&InGameManager::soundConnect3Combo1, "soundConnect3Combo1True"},
+        {&InGameManager::soundConnect3Combo1v2, "soundConnect3Combo1False"},
+        {&InGameManager::soundConnect3Combo2, "soundConnect3Combo2"},
+        {&InGameManager::soundConnect3Combo3, "soundConnect3Combo3"},
+        {&InGameManager::soundConnect3Combo4, "soundConnect3Combo4"},
+        {&InGameManager::soundConnect3Combo5, "soundConnect3Combo5"},
+        {&InGameManager::soundDestroyBomb, "soundDestroyBomb"},
+        {&InGameManager::soundDestroyFrozen, "soundDestroyFrozen"},
+        {&InGameManager::soundDestroyInfected, "soundDestroyInfected"},
+        {&InGameManager::soundDestroyStone, "soundDestroyStone"},
+        {&InGameManager::soundDestroyStriped, "soundDestroyStriped"},
+        {&InGameManager::soundDestroySuper, "soundDestroySuper"},
+        {&InGameManager::soundExcellent, "soundExcellent"},
+        {&InGameManager::soundBombAndBomb, "soundBombAndBomb"},
+        {&InGameManager::soundBombAndSuper, "soundBombAndSuper"},
+        {&InGameManager::soundStripedAndBomb, "soundStripedAndBomb"},
+        {&InGameManager::soundStripedAndStriped, "soundStripedAndStriped"},
+        {&InGameManager::soundStripedAndSuper, "soundStripedAndSuper"},
+        {&InGameManager::soundSuperAndSuper, "soundSuperAndSuper"},
+        {&InGameManager::soundMakeBomb, "soundMakeBomb"},
+        {&InGameManager::soundMakeInfected, "soundMakeInfected"},
+        {&InGameManager::soundMakeStriped, "soundMakeStriped"},
+        {&InGameManager::soundMakeSuper, "soundMakeSuper"},
+        {&InGameManager::soundMarvellous, "soundMarvellous"},
+        {&InGameManager::soundReplaceWrong, "soundReplaceWrong"},
+        {&InGameManager::soundSweet, "soundSweet"},
+        {&InGameManager::soundTerrific, "soundTerrific"},
+    };
+    for (const auto& [field, name] : sounds) this->*field = ComponentOf<engine::AudioSource>(name);
+}
+
+void InGameManager::BindParticles() {
+    const std::pair<engine::Ref<engine::ParticleSystem> InGameManager::*, const char*> particles[] = {
+        {&InGameManager::bljesakCrnaUbija, "Efekti bljesak crna kad pukne"},
+        {&InGameManager::bljesak, "Efekti bljesak 1"},
+        {&InGameManager::bljesakSpecijalna, "Efekti bljesak 1.2"},
+        {&InGameManager::bljesakBomba, "Efekti bljesak 1.3"},
+        {&InGameManager::bljesakPoeni, "Efekti bljesak POENI"},
+        {&InGameManager::bljesakKamenPuca, "Efekti kamen puca"},
+        {&InGameManager::bljesakHorizontalna1, "Efekti bljesak horizontala1"},
+        {&InGameManager::bljesakVertikalna1, "Efekti bljesak vertikala1"},
+        {&InGameManager::bljesakHorizontalna2, "Efekti bljesak horizontala2"},
+        {&InGameManager::bljesakVertikalna2, "Efekti bljesak vertikala2"},
+        {&InGameManager::bljesakHorizontalna3, "Efekti bljesak horizontala3"},
+        {&InGameManager::bljesakVertikalna3, "Efekti bljesak vertikala3"},
+    };
+    for (const auto& [field, name] : particles) this->*field = ComponentOf<engine::ParticleSystem>(name);
+}
+
+void InGameManager::TakeLaunchLevel() {
+    if (launchLevelTaken) return;
+    launchLevelTaken = true;
+    const auto world = engine::LaunchArguments::Get("world");
+    const auto level = engine::LaunchArguments::Get("level");
+    if (world) LoadWorld = *world;
+    if (level) LoadLevel = *level;
+}
+
+void InGameManager::SetUpScene() {
+    TakeLaunchLevel();
+    const int world = LoadWorld;
+    const int level = LoadLevel;
+    const int global = GlobalLevelNumber();
+
+    brojLopticaKojeSeKrecu.clear();
+    EndOfMove.Clear();
+    EndOfMoveRocket.Clear();
+    ++levelInRow;
+
+    for (const auto& [key, holder] : {std::pair{"KillPower", HolderKill}, std::pair{"ShufflePower", HolderShuffle},
+                                      std::pair{"MakePower", HolderMake}}) {
+        if (global >= 1) engine::PrefsStore::SetInt(key, 1);
+        if (holder) holder->SetActive(global >= 1);
+    }
+
+    brzinaPada = 13.2f;
+    brzinaRokade = 6;
+
+    if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
+    SetUpTexts();
+
+    if (engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars"))
+        if (auto* marker = ComponentOf<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
+
+    engine::GameObject* lives = engine::GameObject::Find("LifeManager");
+    if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
+    if (lives) lives->transform().SetPosition({-13.22245f, 22.89205f, 0});
+
+    BindSceneObjects();
+
+    secondsSoFar = startSeconds;
+    pozicijeZaKamenPartikle.clear();
+    whatMusic = whatMusic == 1 ? 2 : 1;
+    movesSoFar = startMoves;
+    score = 0;
+    endOfGame = false;
+    iviceDonjeParent = engine::GameObject::Find("iviceHolder");
+    SetPreviousLevel(engine::SceneManager::ActiveSceneName());
+
+    if (startStars == -1) startStars = StarTier(world, level);
+
+    if (NextLevel) {
+        engine::Log::Line("NExt LEvel");
+        Invoke("Intro2Wait", 0.5f);
+        NextLevel = false;
+        waitForNext = true;
+    } else if (!engine::GameObject::Find("LOADING")) {
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff)) {
+            curtain->SetName("Camera");
+            engine::KeepAcrossScenes(curtain);
+        }
+    } else {
+        StartRoutine("LoadingAnimacijaIzlaz");
+    }
+    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
+
+    if (!SoundOn())
+        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
+    if (!MusicOn()) {
+        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
+        if (!SoundOn())
+            if (auto* varider = ComponentOf<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
+    }
+
+    pauzaHolder = engine::GameObject::Find("Interfejs Gameplay_pauza");
+    engine::GameObject* corner = engine::GameObject::Find("ButtonsTopLeftHolder");
+    engine::Camera* view = ComponentOf<engine::Camera>("Camera");
+    if (!view) view = engine::Camera::main();
+    if (corner && view) {
+        const float size = view->orthographicSize;
+        corner->transform().SetPosition(view->transform().position() + engine::Vector3(-view->aspect() * size, size, 0));
+    }
+    listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
+    comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");
+
+    BindParticles();
+
+    lopticeHolder = engine::GameObject::Find("lopticeHolder");
+    timeSoFar1 = TextOf("timeText");
+    timeSoFar2 = TextOf("timeText2");
+    timeSoFar3 = TextOf("timeText3");
+    timeSoFar4 = TextOf("timeText4");
+    const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+    for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
+        if (!goal) continue;
+        if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
+            GiveFont(*goal, store->fallBackFont);
+        if (store && Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
+            GiveFont(*goal, store->koreanFont);
+        FitText(*goal, false, true);
+    }
+
+    brojLopticaKojeSeKrecu.clear();
+    proveriLance = false;
+    proveriLanceSmall = false;
+    proveriRupe = false;
+    potezDozvoljen = false;
+    killBomb = false;
+    glavnaMatrica.assign(brojKolona, std::vector<engine::Ref<GemScript>>(brojVrsta));
+    pomereneLoptice.assign(static_cast<size_t>(brojVrsta) * brojKolona, Cell{0, 0});
+
+    InicijalizujTablu();
+    overTable.assign(brojKolona, 0);
+    if (MusicOn()) MusicLooper();
+}
+
+void InGameManager::FitCamera() {
+    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.5f) view->orthographicSize = 9.5f;
+    engine::Log::Line("Start Log");
+}
+
+void InGameManager::MusicLooper() {
+    if (!MusicOn()) return;
+    if (auto* music = ComponentOf<engine::AudioSource>("musicGame1")) music->Play();
+}
+
+void InGameManager::PauseChanged(bool pausedNow) {
+    if (pausedNow && endOfGame) return;
+    if (pausedNow)
+        engine::PrefsStore::SetInt("TakeLife", 1);
+    else
+        engine::PrefsStore::DeleteKey("TakeLife");
+    engine::PrefsStore::Save();
+}
