@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace {
 
@@ -411,6 +414,210 @@ TEST_F(LevelTableTest, KeysNameTheirKindsBothWays) {
     EXPECT_EQ(LevelTable::FamilyOf(GameTypes::BringDownTime), "BringDown");
     EXPECT_EQ(LevelTable::FamilyOf(GameTypes::DigTurns), "Dig");
     EXPECT_FALSE(LevelTable::KindOfKey("ScoreInTurns\r"));
+}
+
+// The tables the game ships, as the game loads them.
+class ShippedLevelTables : public LevelTableTest {
+protected:
+    void SetUp() override {
+        LevelTableTest::SetUp();
+        searchPaths_ = engine::Resources::SearchPaths();
+        engine::Resources::SetSearchPaths({GEMFALL_ASSET_DIR});
+    }
+    void TearDown() override {
+        engine::Resources::SetSearchPaths(searchPaths_);
+        LevelTableTest::TearDown();
+    }
+
+    // Reads one table and reports every line the reader logged for it.
+    static LevelTable Read(const std::string& name) {
+        const auto text = engine::Resources::LoadText("Tables/" + name);
+        EXPECT_TRUE(text) << name << " is missing";
+        LevelTable table = ReadLevelTable(text.value_or(""), name);
+        for (const auto& line : engine::Log::Lines()) ADD_FAILURE() << line;
+        engine::Log::Clear();
+        return table;
+    }
+
+private:
+    std::vector<std::string> searchPaths_;
+};
+
+bool IsDeadLetter(char cell) { return cell == 'D' || cell == 'M'; }
+
+TEST_F(ShippedLevelTables, EveryTableKeepsTheFormatAndItsHazardsAreComplete) {
+    std::set<std::string_view> keys;
+    std::set<char> letters;
+    for (int number = 1; number <= 220; ++number) {
+        const std::string name = "TableLevel" + std::to_string(number);
+        SCOPED_TRACE(name);
+        const LevelTable table = Read(name);
+        ASSERT_EQ(table.brojKolona, 9);
+        ASSERT_EQ(table.brojVrsta, 9);
+        EXPECT_TRUE(table.trailerComplete);
+        ASSERT_GE(table.missions.size(), 1u);
+        std::set<std::string_view> families;
+        for (const auto& mission : table.missions) {
+            keys.insert(LevelTable::KeyOf(mission.kind));
+            EXPECT_TRUE(families.insert(LevelTable::FamilyOf(mission.kind)).second) << "two blocks of one family";
+            if (LevelTable::FamilyOf(mission.kind) == "Balance") {
+                for (int t = 1; t <= 3; ++t)
+                    EXPECT_NE(table.lines[mission.keyLine + t].find('/'), std::string::npos);
+            }
+        }
+        EXPECT_FALSE(families.count("Collect") && families.count("Balance"));
+        for (int row = 0; row < 9; ++row)
+            for (int column = 0; column < 9; ++column) letters.insert(table.Cell(column, row));
+
+        if (families.count("Rocket")) {
+            EXPECT_GT(table.rocketRate, 0.0f);
+            std::set<int> columns;
+            for (const auto& start : table.rocketPositions) {
+                columns.insert(static_cast<int>(start.x));
+                EXPECT_NE(table.Cell(static_cast<int>(start.x), static_cast<int>(start.y)), 'N');
+            }
+            EXPECT_EQ(columns.size(), 9u) << "a start in every column";
+            // A rocket that climbs into a dead cell explodes.
+            for (const auto& row : table.board) EXPECT_EQ(row.find_first_of("DM"), std::string::npos) << row;
+        }
+        if (table.HasTeleporters() || !table.teleporterEntries.empty()) {
+            for (const auto& entry : table.teleporterEntries)
+                EXPECT_TRUE(std::any_of(table.teleporterExits.begin(), table.teleporterExits.end(),
+                                        [&](const auto& exit) { return exit.key == entry.key; }));
+            for (const auto& exit : table.teleporterExits) {
+                const auto fed = std::find_if(table.teleporterEntries.begin(), table.teleporterEntries.end(),
+                                              [&](const auto& entry) { return entry.key == exit.key; });
+                ASSERT_NE(fed, table.teleporterEntries.end());
+                // The entry feeds the exit from above a dead cell.
+                EXPECT_TRUE(IsDeadLetter(table.Cell(exit.column, exit.row + 1)));
+                EXPECT_FALSE(IsDeadLetter(table.Cell(fed->column, fed->row)));
+            }
+        }
+        if (table.IsDigLevel()) {
+            ASSERT_EQ(table.digPrefabs.size(), 9u);
+            for (const auto& prefab : table.digPrefabs) EXPECT_EQ(prefab.size(), 27u);
+            const int line = table.missions.front().firstRow - 1;
+            int stones = 0;
+            for (int column = 0; column < 9; ++column) stones += std::string_view("123").find(table.Cell(column, line)) != std::string_view::npos;
+            EXPECT_GE(stones, 1) << "the first dig must be earned";
+        } else {
+            EXPECT_TRUE(table.digPrefabs.empty());
+        }
+    }
+    for (int value = 0; value <= 13; ++value)
+        EXPECT_TRUE(keys.count(LevelTable::KeyOf(static_cast<GameTypes>(value)))) << LevelTable::KeyOf(static_cast<GameTypes>(value));
+    for (char letter : std::string_view("NRVHBFSC123MDAYKUOLJ456789")) EXPECT_TRUE(letters.count(letter)) << letter;
+}
+
+using ColourGrid = std::map<std::pair<int, int>, char>;  // (column, row) -> colour letter; '?' unknown
+
+std::set<std::pair<int, int>> Runs(const ColourGrid& grid) {
+    std::set<std::pair<int, int>> cells;
+    for (const auto& [cell, colour] : grid) {
+        if (colour == '?') continue;
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
+            std::vector<std::pair<int, int>> run = {cell};
+            for (auto next = std::pair{cell.first + dc, cell.second + dr};
+                 grid.count(next) && grid.at(next) == colour; next = {next.first + dc, next.second + dr})
+                run.push_back(next);
+            if (run.size() >= 3) cells.insert(run.begin(), run.end());
+        }
+    }
+    return cells;
+}
+
+// Clears the run, leaving the special piece a shape of four or more makes at the swapped cell,
+// and lets the pieces above fall; what comes in from above is unknown.
+ColourGrid ClearAndFall(ColourGrid grid, const std::set<std::pair<int, int>>& run, std::pair<int, int> special) {
+    for (int column = 0; column < 9; ++column) {
+        std::string kept;
+        for (int row = 0; row < 9; ++row)
+            if (!run.count({column, row}) || (run.size() > 3 && std::pair{column, row} == special))
+                kept += grid[{column, row}];
+        kept.resize(9, '?');
+        for (int row = 0; row < 9; ++row) grid[{column, row}] = kept[row];
+    }
+    return grid;
+}
+
+std::string ShapeOf(const std::set<std::pair<int, int>>& run) {
+    std::set<int> columns, rows;
+    for (const auto& [column, row] : run) columns.insert(column), rows.insert(row);
+    const std::string length = std::to_string(run.size());
+    if (rows.size() == 1) return "row of " + length;
+    if (columns.size() == 1) return "column of " + length;
+    return "L of " + length;
+}
+
+struct TutorialCase {
+    int level;
+    std::pair<int, int> from, to;   // the swap the tutorial shows first
+    const char* shape;              // what it makes
+    std::pair<int, int> from2, to2; // its second hint, (-1, -1) for none
+};
+
+class ShippedTutorialTables : public ShippedLevelTables, public testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(ShippedTutorialTables, CompanionColoursMakeTheShapeTheTutorialShows) {
+    const TutorialCase& c = GetParam();
+    const std::string number = std::to_string(c.level);
+    LevelTable table = Read("TableLevel" + number);
+    const auto companion = engine::Resources::LoadText("Tables/TutorijalTableLevel" + number);
+    ASSERT_TRUE(companion);
+    ReadTutorialColours(table, *companion, "TutorijalTableLevel" + number);
+    EXPECT_TRUE(engine::Log::Lines().empty());
+
+    // The tutorial play has ten moves and every match scores at least 30.
+    ASSERT_EQ(table.missions.size(), 1u);
+    EXPECT_EQ(table.missions[0].kind, GameTypes::PointsTurns);
+    EXPECT_LE(table.missions[0].tierValue[0], 300);
+    const std::string dealt = std::string("RBGYOP").substr(0, table.brojRazlBoja);
+    ColourGrid grid;
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            EXPECT_EQ(table.Cell(column, row), 'R');
+            const char colour = table.TutorialColour(column, row);
+            EXPECT_NE(dealt.find(colour), std::string::npos) << colour;
+            grid[{column, row}] = colour;
+        }
+    }
+    EXPECT_TRUE(Runs(grid).empty()) << "the board starts without a chain";
+    if (!c.shape) return;
+
+    std::swap(grid[c.from], grid[c.to]);
+    const auto run = Runs(grid);
+    EXPECT_EQ(ShapeOf(run), c.shape);
+    const ColourGrid settled = ClearAndFall(grid, run, run.count(c.to) ? c.to : c.from);
+    EXPECT_TRUE(Runs(settled).empty()) << "the pieces that fall make no chain of their own";
+    if (c.from2.first < 0) return;
+    ColourGrid second = settled;
+    std::swap(second[c.from2], second[c.to2]);
+    EXPECT_EQ(Runs(second).size(), 3u) << "the second hint makes a match";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShippedTutorialTables,
+    testing::Values(TutorialCase{1, {1, 4}, {2, 4}, "column of 3", {4, 6}, {4, 5}},
+                    TutorialCase{2, {3, 4}, {4, 4}, "column of 4", {2, 3}, {2, 2}},
+                    TutorialCase{3, {7, 6}, {6, 6}, "L of 5", {2, 3}, {2, 2}},
+                    TutorialCase{4, {2, 7}, {2, 6}, "row of 5", {-1, -1}, {-1, -1}},
+                    TutorialCase{5, {0, 0}, {0, 0}, nullptr, {-1, -1}, {-1, -1}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(ShippedLevelTables, LevelSixHasJellyWhereItsTutorialPoints) {
+    const LevelTable table = Read("TableLevel6");
+    ASSERT_EQ(table.missions.size(), 1u);
+    const auto& jelly = table.missions[0];
+    EXPECT_EQ(jelly.kind, GameTypes::JellyTurns);
+    // Its fixed Blue cells and the cells their two matches clear.
+    for (const auto& [column, row] : {std::pair{1, 4}, {2, 3}, {2, 4}, {2, 5}, {5, 4}, {6, 4}, {6, 5}, {7, 4}}) {
+        EXPECT_EQ(table.Cell(column, row), 'R');
+        if (std::pair{column, row} != std::pair{1, 4} && std::pair{column, row} != std::pair{6, 5}) {
+            EXPECT_EQ(jelly.LayerAt(column, row), '1') << column << "," << row;
+        }
+    }
+    // Every other cell redraws away from Blue past its neighbours: Blue and two more are not enough.
+    EXPECT_GE(table.brojRazlBoja, 4);
 }
 
 }  // namespace
