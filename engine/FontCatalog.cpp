@@ -1,0 +1,84 @@
+#include "engine/FontCatalog.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+FontFace ReadFace(const pugi::xml_node& node) {
+    FontFace face;
+    face.file = node.attribute("file").as_string();
+    face.index = node.attribute("index").as_int(0);
+    face.boldFile = node.attribute("bold").as_string();
+    face.boldIndex = node.attribute("boldIndex").as_int(face.index);
+    return face;
+}
+
+}  // namespace
+
+FontCatalog& FontCatalog::Current() {
+    static FontCatalog catalog = [] {
+        FontCatalog loaded;
+        loaded.Reload();
+        return loaded;
+    }();
+    return catalog;
+}
+
+void FontCatalog::Reload() {
+    fonts_.clear();
+    reported_.clear();
+    builtIn_ = {"DejaVuSans", {{kDejaVu, 0, kDejaVuBold, 0}}};
+    if (std::optional<std::string> text = Resources::LoadText("fonts")) LoadText(*text, "fonts.xml");
+    else Log::Line("fonts.xml not found: every text uses DejaVu Sans");
+}
+
+bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
+    pugi::xml_document document;
+    const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
+    if (!result) {
+        const auto end = text.begin() + std::clamp<ptrdiff_t>(result.offset, 0, static_cast<ptrdiff_t>(text.size()));
+        Log::Write(fileLabel, ":", 1 + std::count(text.begin(), end, '\n'), ": ", result.description());
+        return false;
+    }
+    const pugi::xml_node root = document.child("fonts");
+    default_ = root.attribute("default").as_string("DejaVuSans");
+    for (const pugi::xml_node& node : root.children("font")) {
+        FontDef font;
+        font.name = node.attribute("name").as_string();
+        if (node.attribute("file")) font.faces.push_back(ReadFace(node));
+        for (const pugi::xml_node& fallback : node.children("fallback")) font.faces.push_back(ReadFace(fallback));
+        const bool complete = std::all_of(font.faces.begin(), font.faces.end(), [](const FontFace& f) { return !f.file.empty(); });
+        if (font.name.empty() || font.faces.empty() || !complete) {
+            const auto end = text.begin() + std::clamp<ptrdiff_t>(node.offset_debug(), 0, static_cast<ptrdiff_t>(text.size()));
+            Log::Write(fileLabel, ":", 1 + std::count(text.begin(), end, '\n'), ": font entry needs a name and files");
+            continue;
+        }
+        fonts_[font.name] = std::move(font);
+    }
+    return true;
+}
+
+const FontDef& FontCatalog::Resolve(std::string_view name) const {
+    if (auto it = fonts_.find(name); it != fonts_.end()) return it->second;
+    if (!name.empty() && reported_.emplace(std::string(name), true).second)
+        Log::Write("Font \"", name, "\" not found, using ", default_);
+    if (auto it = fonts_.find(default_); it != fonts_.end()) return it->second;
+    return builtIn_;
+}
+
+std::string FontCatalog::PathOf(const std::string& file) {
+    if (file.empty() || file.front() == '/') return file;
+    return Resources::FindFile(file).value_or(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "engine/sdl/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteCatalog.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Transform.h"
+#include "engine/sdl/TtfFonts.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBlurDivisor = 6;
+constexpr float kQuadRectTolerance = 0.01f;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool Visible(const Camera& camera, const GameObject& object) {
+    const int layer = std::clamp(object.layer, 0, 31);
+    return (static_cast<unsigned>(camera.cullingMask) >> layer) & 1u;
+}
+
+// A y or x turn of half a circle mirrors the drawing.
+bool Mirrored(float degrees) { return std::cos(degrees * Mathf::Deg2Rad) < 0; }
+
+// One thing to draw, with what orders it.
+struct Item {
+    int queue = 0;
+    int order = 0;
+    float z = 0;
+    size_t sequence = 0;
+    const SpriteRenderer* sprite = nullptr;
+    const TextMesh* text = nullptr;
+    const ParticleSystem* particles = nullptr;
+};
+
+bool DrawnBefore(const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+    return a.sequence < b.sequence;
+}
+
+SpriteDef ParticleDot() {
+    SpriteDef dot;
+    dot.name = "(particle)";
+    dot.shape = SpriteShape::Circle;
+    dot.gradient = SpriteGradient::Radial;
+    dot.fill = Color::white();
+    dot.fill2 = {1, 1, 1, 0};
+    return dot;
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts)
+    : renderer_(renderer), fonts_(std::move(fonts)), sprites_(renderer, *fonts_), texts_(renderer, *fonts_) {}
+
+SceneDrawer::~SceneDrawer() {
+    if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+}
+
+void SceneDrawer::DrawFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    std::vector<const Camera*> cameras;
+    Camera::ForEach([&](const Camera& camera) {
+        if (camera.isActiveAndEnabled()) cameras.push_back(&camera);
+    });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    if (!cameras.empty()) {
+        const Camera& main = *cameras.front();
+        sprites_.SetPixelsPerUnit(2.0f * static_cast<float>(height) / (2 * std::max(0.01f, main.orthographicSize)));
+    }
+    for (const Camera* camera : cameras) DrawCamera(*camera);
+    texts_.EndFrame();
+}
+
+void SceneDrawer::DrawCamera(const Camera& camera) {
+    std::vector<Item> items;
+    size_t sequence = 0;
+    Renderer::ForEach([&](const Renderer& renderer) {
+        ++sequence;
+        if (!renderer.isActiveAndEnabled() || !Visible(camera, renderer.gameObject())) return;
+        Item item{renderer.renderQueue(), renderer.sortingOrder, renderer.transform().position().z, sequence, nullptr,
+                  nullptr, nullptr};
+        item.sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
+        item.text = dynamic_cast<const TextMesh*>(&renderer);
+        if (item.sprite || item.text) items.push_back(item);
+    });
+    for (const auto& object : World::Current().objects()) {
+        if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
+        for (const ParticleSystem* system : object->GetComponents<ParticleSystem>()) {
+            if (!system->enabled || system->particles().empty()) continue;
+            items.push_back({Material::kDefaultRenderQueue, system->sortingOrder, system->transform().position().z,
+                             ++sequence, nullptr, nullptr, system});
+        }
+    }
+    std::sort(items.begin(), items.end(), DrawnBefore);
+    for (const Item& item : items) {
+        if (item.sprite) DrawSprite(camera, *item.sprite);
+        else if (item.text) DrawText(camera, *item.text);
+        else DrawParticles(camera, *item.particles);
+    }
+    if (camera.blur) Blur();
+    if (camera.vignette) Vignette();
+}
+
+SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1,
+                                          float y1) const {
+    const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    Corners corners;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 screen = camera.WorldToScreenPoint(transform.TransformPoint(local[i]));
+        corners.point[i] = {screen.x, static_cast<float>(height_) - screen.y};
+    }
+    return corners;
+}
+
+void SceneDrawer::Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY) {
+    if (color.a <= 0) return;
+    if (flipX) std::swap(uv.u0, uv.u1);
+    if (flipY) std::swap(uv.v0, uv.v1);
+    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    // Lower left, lower right, upper right, upper left; v counts from the texture's top.
+    const SDL_FPoint coords[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) vertices[i] = {corners.point[i], tint, coords[i]};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+}
+
+void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
+    const SpriteDef* def = sprite.spriteDef();
+    if (!def) return;
+    SDL_Texture* texture = sprites_.TextureOf(*def);
+    if (!texture) return;
+    const Material& material = *sprite.sharedMaterial();
+    const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
+    const Transform& transform = sprite.transform();
+    // The material's texture scale and offset pick the part shown, from the lower left corner.
+    const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
+    const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
+                std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
+    const Vector3 angles = transform.eulerAngles();
+    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv,
+         Times(sprite.color, material.color), sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
+}
+
+void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
+    const TextLayout& layout = text.layout();
+    if (layout.lines.empty()) return;
+    const Transform& transform = text.transform();
+    const float unit = text.unitsPerPixel();
+    // Screen pixels per layout pixel: the text is drawn at the size it shows, then fitted to its box.
+    const Vector3 scale = transform.lossyScale();
+    const float screenPerUnit = static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
+    const float zoom = std::fabs(unit * scale.y * screenPerUnit);
+    const Color material = text.sharedMaterial()->color;
+    const Color base = Times(text.color, material);
+    // A rich-text colour stands for the text's own; the material and the text's alpha still apply.
+    const auto runColor = [&](const TextLayout::Run& run) {
+        return run.color ? Times(Times(*run.color, material), {1, 1, 1, text.color.a}) : base;
+    };
+    const Vector3 angles = transform.eulerAngles();
+    const bool flipX = Mirrored(angles.y), flipY = Mirrored(angles.x);
+    const float top = text.topLeft().y;
+    for (const TextLayout::Line& line : layout.lines) {
+        const float start = text.LineStart(line);
+        const float lineBottom = top - (line.top + line.height) * unit;
+        for (const TextLayout::Run& run : line.runs) {
+            const float x0 = start + run.x * unit, x1 = x0 + run.width * unit;
+            const float y0 = lineBottom, y1 = lineBottom + run.height * unit;
+            if (run.quad) {
+                DrawQuadIcon(camera, text, run, x0, y0, x1, y1, flipX, flipY);
+                continue;
+            }
+            int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * zoom)));
+            if (size > 24) size = (size + 2) / 4 * 4;
+            const TextTextureCache::Entry& entry = texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
+            if (!entry.texture) continue;
+            Quad(entry.texture, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+        }
+    }
+}
+
+void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
+                               float x1, float y1, bool flipX, bool flipY) {
+    const TextLayout::Quad& quad = *run.quad;
+    const auto& materials = text.sharedMaterials();
+    if (quad.material < 0 || quad.material >= static_cast<int>(materials.size())) return;
+    if (quad.width <= 0 || quad.height <= 0) return;
+    const Material& material = *materials[static_cast<size_t>(quad.material)];
+    const SpriteDef* atlas = material.mainTexture.empty() ? nullptr : SpriteCatalog::Current().Find(material.mainTexture);
+    if (!atlas) return;
+    const Corners corners = Project(camera, text.transform(), x0, y0, x1, y1);
+    // An atlas layer placed at exactly this rectangle is drawn whole; any other rectangle is cut out.
+    for (const SpriteLayer& layer : atlas->layers) {
+        if (std::fabs(layer.x - quad.x) < kQuadRectTolerance && std::fabs(layer.y - quad.y) < kQuadRectTolerance &&
+            std::fabs(layer.w - quad.width) < kQuadRectTolerance && std::fabs(layer.h - quad.height) < kQuadRectTolerance) {
+            if (SDL_Texture* texture = sprites_.TextureOf(layer.sprite)) Quad(texture, corners, {}, material.color, flipX, flipY);
+            return;
+        }
+    }
+    if (SDL_Texture* texture = sprites_.TextureOf(*atlas)) {
+        const Uv uv{std::clamp(quad.x, 0.0f, 1.0f), std::clamp(1 - quad.y - quad.height, 0.0f, 1.0f),
+                    std::clamp(quad.x + quad.width, 0.0f, 1.0f), std::clamp(1 - quad.y, 0.0f, 1.0f)};
+        Quad(texture, corners, uv, material.color, flipX, flipY);
+    }
+}
+
+void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& system) {
+    static const SpriteDef dot = ParticleDot();
+    const SpriteDef* def = system.sprite.empty() ? &dot : SpriteCatalog::Current().Find(system.sprite);
+    SDL_Texture* texture = def ? sprites_.TextureOf(*def) : nullptr;
+    if (!texture) return;
+    for (const Particle& particle : system.particles()) {
+        const float half = 0.5f * particle.size;
+        Corners corners;
+        const Vector3 local[4] = {{-half, -half, 0}, {half, -half, 0}, {half, half, 0}, {-half, half, 0}};
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 screen = camera.WorldToScreenPoint(particle.position + local[i]);
+            corners.point[i] = {screen.x, static_cast<float>(height_) - screen.y};
+        }
+        Quad(texture, corners, {}, particle.color, false, false);
+    }
+}
+
+void SceneDrawer::Blur() {
+    const int w = std::max(1, width_ / kBlurDivisor), h = std::max(1, height_ / kBlurDivisor);
+    int haveW = 0, haveH = 0;
+    if (blurTexture_) SDL_QueryTexture(blurTexture_, nullptr, nullptr, &haveW, &haveH);
+    if (!blurTexture_ || haveW != w || haveH != h) {
+        if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+        blurTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!blurTexture_) return;
+        SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
+    }
+    SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+    if (!frame) return;
+    // Down to a small copy and back up, filtered both ways: a soft approximation of a blur.
+    SDL_SetRenderTarget(renderer_, blurTexture_);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_ScaleMode frameMode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(frame, &frameMode);
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+    SDL_RenderCopy(renderer_, frame, nullptr, nullptr);
+    SDL_SetTextureScaleMode(frame, frameMode);
+    SDL_SetRenderTarget(renderer_, frame);
+    SDL_SetTextureBlendMode(blurTexture_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, blurTexture_, nullptr, nullptr);
+}
+
+void SceneDrawer::Vignette() {
+    // Clear in the middle, darker towards the corners.
+    const float cx = 0.5f * static_cast<float>(width_), cy = 0.5f * static_cast<float>(height_);
+    const float rx = 0.75f * cx * 1.414f, ry = 0.75f * cy * 1.414f;
+    const SDL_Color clear{0, 0, 0, 0}, dark{0, 0, 0, 150};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    constexpr int kSegments = 48;
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 2 * 3.14159265f * static_cast<float>(i) / kSegments;
+        vertices.push_back({{cx + 0.55f * rx * std::cos(a), cy + 0.55f * ry * std::sin(a)}, clear, {0, 0}});
+        vertices.push_back({{cx + 1.45f * rx * std::cos(a), cy + 1.45f * ry * std::sin(a)}, dark, {0, 0}});
+    }
+    for (int i = 0; i < kSegments; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % kSegments);
+        indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+}  // namespace engine

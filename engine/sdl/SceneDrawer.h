@@ -1,0 +1,61 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/TextLayout.h"
+#include "engine/sdl/SpriteRasterizer.h"
+#include "engine/sdl/TextTextureCache.h"
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+class TextMesh;
+class ParticleSystem;
+class TtfFonts;
+class Transform;
+
+// Draws the world as each active camera sees it, cameras in depth order: the first clears to its
+// background colour, each draws the renderers and particles of its culling mask by render queue,
+// sorting order and distance, then its blur and vignette.
+class SceneDrawer {
+public:
+    SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts);
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    // Draws into the renderer's current target, `width` x `height` pixels (the Screen's size).
+    void DrawFrame(int width, int height);
+
+private:
+    struct Corners {
+        SDL_FPoint point[4];  // lower left, lower right, upper right, upper left, in target pixels
+    };
+    struct Uv {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture fractions, v from the top
+    };
+
+    void DrawCamera(const Camera& camera);
+    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
+    void DrawText(const Camera& camera, const TextMesh& text);
+    void DrawParticles(const Camera& camera, const ParticleSystem& system);
+    void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
+                      float x1, float y1, bool flipX, bool flipY);
+    Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
+    void Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    void Blur();
+    void Vignette();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<TtfFonts> fonts_;
+    SpriteRasterizer sprites_;
+    TextTextureCache texts_;
+    SDL_Texture* blurTexture_ = nullptr;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace engine

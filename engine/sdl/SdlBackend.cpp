@@ -1,0 +1,199 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/InputState.h"
+#include "engine/Log.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/TtfFonts.h"
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+int ButtonIndex(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return -1;
+    }
+}
+
+int KeyCode(SDL_Keycode key) {
+    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK) return InputState::kBackKey;
+    return static_cast<int>(key);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend);
+    if (!backend->Start(options)) return nullptr;
+    return backend;
+}
+
+bool SdlBackend::Start(const Options& options) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        Log::Write("No window: ", SDL_GetError());
+        return false;
+    }
+    // Fit the portrait window on the display, keeping its shape.
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 92 / 100) {
+        width = width * usable.h * 92 / 100 / height;
+        height = usable.h * 92 / 100;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        Log::Write("No window: ", SDL_GetError());
+        return false;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        Log::Write("No renderer: ", SDL_GetError());
+        return false;
+    }
+    fonts_ = std::make_shared<TtfFonts>();
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_);
+    UpdateSize();
+    lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
+    return frame_ != nullptr;
+}
+
+SdlBackend::~SdlBackend() {
+    drawer_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    fonts_.reset();
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+void SdlBackend::UpdateSize() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    if (width < 1 || height < 1 || (frame_ && width == width_ && height == height_)) return;
+    if (frame_) SDL_DestroyTexture(frame_);
+    // Frames are drawn into a texture of their own, so that the last one can be read back.
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!frame_) Log::Write("No frame texture: ", SDL_GetError());
+    width_ = width;
+    height_ = height;
+    drawn_ = false;
+    Screen::SetSize(width, height);
+}
+
+SDL_FPoint SdlBackend::ToPixels(int x, int y) const {
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float sx = static_cast<float>(width_) / static_cast<float>(std::max(1, windowWidth));
+    const float sy = static_cast<float>(height_) / static_cast<float>(std::max(1, windowHeight));
+    // Screen pixels count from the bottom.
+    return {static_cast<float>(x) * sx, static_cast<float>(height_) - static_cast<float>(y) * sy};
+}
+
+bool SdlBackend::PollEvents() {
+    InputState::BeginFrame();
+    bool open = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEMOTION: {
+                const SDL_FPoint at = ToPixels(event.motion.x, event.motion.y);
+                InputState::SetPointer({at.x, at.y});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                const SDL_FPoint at = ToPixels(event.button.x, event.button.y);
+                InputState::SetPointer({at.x, at.y});
+                const int button = ButtonIndex(event.button.button);
+                if (event.type == SDL_MOUSEBUTTONDOWN) InputState::PressButton(button);
+                else InputState::ReleaseButton(button);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) InputState::PressKey(KeyCode(event.key.keysym.sym));
+                break;
+            case SDL_KEYUP: InputState::ReleaseKey(KeyCode(event.key.keysym.sym)); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                    open = false;
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateSize();
+                } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                    minimised_ = true;
+                    World::Current().BroadcastPause(true);
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
+                    minimised_ = false;
+                    World::Current().BroadcastPause(false);
+                }
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+float SdlBackend::FrameDelta() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float seconds = static_cast<float>(now - lastDelta_) / static_cast<float>(SDL_GetPerformanceFrequency());
+    lastDelta_ = now;
+    return std::clamp(seconds, 0.001f, kLongestFrame);
+}
+
+void SdlBackend::Draw() {
+    if (!frame_) return;
+    SDL_SetRenderTarget(renderer_, frame_);
+    drawer_->DrawFrame(width_, height_);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    drawn_ = true;
+}
+
+void SdlBackend::Present() {
+    if (!frame_) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
+    if (spent < kFrameTime) SDL_Delay(static_cast<Uint32>(std::floor((kFrameTime - spent) * 1000.0)));
+    lastPresent_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    if (!frame_ || !drawn_) {
+        Log::Write("No frame drawn yet for the screenshot ", path);
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    SDL_SetRenderTarget(renderer_, frame_);
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    const bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
+    if (!saved) Log::Write("Screenshot ", path, " not written: ", read ? IMG_GetError() : SDL_GetError());
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace engine

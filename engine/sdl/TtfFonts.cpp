@@ -1,0 +1,123 @@
+#include "engine/sdl/TtfFonts.h"
+
+#include <algorithm>
+
+#include "engine/FontCatalog.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxSize = 512;
+}
+
+TtfFonts::TtfFonts() {
+    initialised_ = TTF_Init() == 0;
+    if (!initialised_) Log::Write("TTF_Init failed: ", TTF_GetError());
+}
+
+TtfFonts::~TtfFonts() {
+    for (auto& entry : open_)
+        if (entry.second) TTF_CloseFont(entry.second);
+    if (initialised_) TTF_Quit();
+}
+
+TTF_Font* TtfFonts::Open(const FontFace& face, int size, int style) {
+    const bool ownBold = (style & TTF_STYLE_BOLD) && !face.boldFile.empty();
+    const std::string path = FontCatalog::PathOf(ownBold ? face.boldFile : face.file);
+    const long index = ownBold ? face.boldIndex : face.index;
+    const int synthetic = ownBold ? style & ~TTF_STYLE_BOLD : style;
+    const auto key = std::make_tuple(path, index, size, synthetic);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    TTF_Font* font = nullptr;
+    if (initialised_ && !failedFiles_.contains(path)) {
+        font = TTF_OpenFontIndex(path.c_str(), size, index);
+        if (font) {
+            TTF_SetFontStyle(font, synthetic);
+        } else {
+            failedFiles_.insert(path);
+            Log::Write("Font file ", path, " cannot be opened: ", TTF_GetError());
+        }
+    }
+    open_.emplace(key, font);
+    return font;
+}
+
+std::vector<TTF_Font*> TtfFonts::Faces(std::string_view font, int size, int style) {
+    size = std::clamp(size, 1, kMaxSize);
+    std::vector<TTF_Font*> faces;
+    for (const FontFace& face : FontCatalog::Current().Resolve(font).faces)
+        if (TTF_Font* opened = Open(face, size, style)) faces.push_back(opened);
+    if (faces.empty() && font != FontCatalog::Current().defaultFont())
+        return Faces(FontCatalog::Current().defaultFont(), size, style);
+    return faces;
+}
+
+std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<TTF_Font*>& faces, std::string_view line) const {
+    std::vector<Segment> segments;
+    for (size_t at = 0; at < line.size();) {
+        const size_t start = at;
+        const char32_t c = Utf8::Next(line, at);
+        TTF_Font* chosen = faces.front();
+        if (c != ' ' && faces.size() > 1) {
+            for (TTF_Font* face : faces) {
+                if (TTF_GlyphIsProvided32(face, static_cast<Uint32>(c))) {
+                    chosen = face;
+                    break;
+                }
+            }
+        }
+        if (segments.empty() || segments.back().font != chosen) segments.push_back({chosen, {}});
+        segments.back().text.append(line.substr(start, at - start));
+    }
+    return segments;
+}
+
+TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bold, std::string_view line) {
+    const std::vector<TTF_Font*> faces = Faces(font, size, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (faces.empty()) return TextMetrics::FixedWidth().Measure(font, size, bold, line);
+    TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(faces.front()))};
+    for (const Segment& segment : Cut(faces, line)) {
+        int width = 0, height = 0;
+        if (TTF_SizeUTF8(segment.font, segment.text.c_str(), &width, &height) == 0) result.width += static_cast<float>(width);
+        result.height = std::max(result.height, static_cast<float>(TTF_FontLineSkip(segment.font)));
+    }
+    return result;
+}
+
+SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
+    if (line.empty()) return nullptr;
+    const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
+    const std::vector<TTF_Font*> faces = Faces(font, size, style);
+    if (faces.empty()) return nullptr;
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<SDL_Surface*> parts;
+    int width = 0, height = 0;
+    for (const Segment& segment : Cut(faces, line)) {
+        SDL_Surface* part = TTF_RenderUTF8_Blended(segment.font, segment.text.c_str(), white);
+        if (!part) continue;
+        parts.push_back(part);
+        width += part->w;
+        height = std::max(height, part->h);
+    }
+    SDL_Surface* whole = nullptr;
+    if (parts.size() == 1) {
+        whole = parts.front();
+    } else if (!parts.empty()) {
+        whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        int x = 0;
+        for (SDL_Surface* part : parts) {
+            if (whole) {
+                SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+                SDL_Rect where{x, height - part->h, part->w, part->h};
+                SDL_BlitSurface(part, nullptr, whole, &where);
+            }
+            x += part->w;
+            SDL_FreeSurface(part);
+        }
+    }
+    return whole;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/InputState.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/sdl/SdlBackend.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A hidden window on SDL's dummy video driver, drawn by the software renderer.
+class SdlBackendTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SdlBackend::Options options;
+        options.width = 180;
+        options.height = 320;
+        options.software = true;
+        options.hidden = true;
+        options.vsync = false;
+        backend = SdlBackend::Open(options);
+        ASSERT_NE(backend, nullptr);
+        InputState::Reset();
+    }
+    void TearDown() override {
+        backend.reset();
+        Screen::Reset();
+        InputState::Reset();
+        EngineFixture::TearDown();
+    }
+    void Frame() {
+        World::Current().RunFrame(backend->FrameDelta(), {[this] { backend->PollEvents(); }, [this] { backend->Draw(); }});
+        backend->Present();
+    }
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
+    EXPECT_FALSE(backend->SaveScreenshot("/tmp/never.png"));  // nothing drawn yet
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = {0, 0, 0.5f, 1};
+    GameObject* gem = GameObject::Create("gem");
+    gem->AddComponent<SpriteRenderer>()->sprite = "gem_red";
+    gem->transform().localScale = {3, 3, 1};
+    auto* text = GameObject::Create("label")->AddComponent<TextMesh>();
+    text->text = "<color=#ffff00>Score</color> 40";
+    text->anchor = TextAnchor::MiddleCenter;
+    text->characterSize = 0.08f;
+    text->fontSize = 40;
+    text->transform().localPosition = {0, -3, -1};
+    auto* sparks = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->startSize = 0.4f;
+    sparks->Emit(5);
+    Frame();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "gemfall_render_shot.png";
+    ASSERT_TRUE(backend->SaveScreenshot(path.string()));
+    SDL_Surface* image = IMG_Load(path.string().c_str());
+    ASSERT_NE(image, nullptr);
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(image);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->w, Screen::width);
+    EXPECT_EQ(pixels->h, Screen::height);
+    const auto at = [&](int x, int y) {
+        return static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] & 0xFFFFFF;
+    };
+    std::set<Uint32> colours;
+    for (int y = 0; y < pixels->h; y += 2)
+        for (int x = 0; x < pixels->w; x += 2) colours.insert(at(x, y));
+    EXPECT_GT(colours.size(), 20u);
+    EXPECT_EQ(at(1, 1), 0x000080u);  // the camera's background
+    const Uint32 middle = at(pixels->w / 2, pixels->h / 2);
+    EXPECT_GT((middle >> 16) & 0xFF, 0x80u) << std::hex << middle;  // the red gem
+    SDL_FreeSurface(pixels);
+    std::filesystem::remove(path);
+}
+
+TEST_F(SdlBackendTest, MouseIsTheTouchAndEscapeAndBackspaceAreTheBackKey) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 10;
+    event.button.y = 20;
+    SDL_PushEvent(&event);
+    ASSERT_TRUE(backend->PollEvents());
+    EXPECT_TRUE(InputState::GetMouseButtonDown(0));
+    EXPECT_EQ(InputState::touchCount(), 1);
+    const float scale = static_cast<float>(Screen::height) / 320.0f;
+    EXPECT_NEAR(InputState::mousePosition().x, 10 * scale, 1e-3);
+    EXPECT_NEAR(InputState::mousePosition().y, static_cast<float>(Screen::height) - 20 * scale, 1e-3);  // y up
+
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_BACKSPACE}) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        SDL_PushEvent(&press);
+        ASSERT_TRUE(backend->PollEvents());
+        EXPECT_TRUE(InputState::GetKeyDown(InputState::kBackKey)) << key;
+        press.type = SDL_KEYUP;
+        SDL_PushEvent(&press);
+        backend->PollEvents();
+        EXPECT_TRUE(InputState::GetKeyUp(InputState::kBackKey)) << key;
+    }
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(backend->PollEvents());
+}
+
+TEST_F(SdlBackendTest, FrameDeltaIsMeasuredAndClamped) {
+    backend->FrameDelta();
+    SDL_Delay(5);
+    const float delta = backend->FrameDelta();
+    EXPECT_GE(delta, 0.004f);
+    EXPECT_LE(delta, SdlBackend::kLongestFrame);
+    SDL_Delay(150);
+    EXPECT_FLOAT_EQ(backend->FrameDelta(), SdlBackend::kLongestFrame);
+}
+
+}  // namespace
