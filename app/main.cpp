@@ -13,11 +13,14 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/TextMetrics.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/ScriptPlayer.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/TtfTextMetrics.h"
 
 namespace {
 
@@ -28,9 +31,15 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
-std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
-    if (options.headless) return std::make_unique<engine::HeadlessBackend>();
-    return nullptr;
+// The backend and the text metrics it measures with: the window shares its fonts with them.
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::shared_ptr<engine::TextMetrics>& metrics) {
+    if (options.headless) {
+        metrics = std::make_shared<engine::TtfTextMetrics>();
+        return std::make_unique<engine::HeadlessBackend>();
+    }
+    std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::Open();
+    if (window) metrics = std::make_shared<engine::TtfTextMetrics>(window->fonts());
+    return window;
 }
 
 // Frames to run: as asked; headless, up to the script's last action (one frame without a script);
@@ -70,8 +79,9 @@ int Run(const Options& options) {
         if (!script) return Fail("--script: cannot read " + options.script, kBadCommandLine);
         player = std::make_unique<engine::ScriptPlayer>(std::move(*script));
     }
-    std::unique_ptr<engine::Backend> backend = MakeBackend(options);
-    if (!backend) return Fail("this build has no window yet; run with --headless", 1);
+    std::shared_ptr<engine::TextMetrics> metrics;
+    std::unique_ptr<engine::Backend> backend = MakeBackend(options, metrics);
+    if (!backend) return Fail("cannot open the window; --headless runs without one", 1);
 
     // Headless runs keep their settings in memory unless given a file, so they never touch the player's.
     if (!options.prefs.empty()) {
@@ -83,6 +93,8 @@ int Run(const Options& options) {
         }
         engine::PrefsStore::Open(engine::PrefsStore::DefaultPath());
     }
+    // Texts are measured with the font files in both modes, so fitting them headless matches the window.
+    engine::TextMetrics::Set(metrics);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
     if (options.world) {
         engine::LaunchArguments::Set("world", *options.world);
@@ -102,6 +114,7 @@ int Run(const Options& options) {
         status = Fail("cannot load the scene \"" + options.scene + "\"", 1);
     }
     engine::World::Current().Reset();
+    engine::TextMetrics::Set(nullptr);
     return status;
 }
 

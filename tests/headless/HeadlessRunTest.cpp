@@ -23,9 +23,9 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the game binary with the arguments; stdout is captured, stderr goes to errFile.
-RunResult RunGame(const std::string& arguments, const fs::path& errFile) {
-    const std::string command = Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
+// Runs the game binary with the arguments (and variables set before it); stdout is captured, stderr goes to errFile.
+RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
+    const std::string command = environment + Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -42,7 +42,7 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-class HeadlessRun : public ::testing::Test {
+class GameBinary : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("gemfall-headless-" + std::to_string(getpid()) + "-" +
@@ -57,7 +57,7 @@ protected:
     fs::path dir;
 };
 
-TEST_F(HeadlessRun, SameSeedAndScriptPrintTheSameDumps) {
+TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
     const fs::path script = Write("run.txt",
                                   "at 0 dump objects\n"
                                   "at 2 tap 0 0\n"
@@ -78,13 +78,13 @@ TEST_F(HeadlessRun, SameSeedAndScriptPrintTheSameDumps) {
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
 
-TEST_F(HeadlessRun, FramesAndSceneChooseWhatRuns) {
+TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(run.out, "== objects @29\nMain Camera\n");
 }
 
-TEST_F(HeadlessRun, AssetOverlayWinsOverTheShippedScene) {
+TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
     fs::create_directories(dir / "assets" / "scenes");
     Write("assets/scenes/Intro.xml", "<scene><object name=\"Overlay\"><Camera/></object></scene>");
     const RunResult run = RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
@@ -92,7 +92,7 @@ TEST_F(HeadlessRun, AssetOverlayWinsOverTheShippedScene) {
     EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
 }
 
-TEST_F(HeadlessRun, BadCommandLinesExitWithTwo) {
+TEST_F(GameBinary, BadCommandLinesExitWithTwo) {
     const char* bad[] = {
         "--headless --bogus",
         "--headless --frames",
@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, BadCommandLinesExitWithTwo) {
     }
 }
 
-TEST_F(HeadlessRun, HelpListsEveryOption) {
+TEST_F(GameBinary, HelpListsEveryOption) {
     const RunResult run = RunGame("--help", dir / "err.txt");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level", "--frames",
@@ -120,7 +120,17 @@ TEST_F(HeadlessRun, HelpListsEveryOption) {
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
-TEST_F(HeadlessRun, PrefsFileIsReadAndSavedAtExit) {
+TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
+    const fs::path shot = dir / "shot.png";
+    const RunResult run = RunGame("--frames 3 --prefs " + Quote((dir / "prefs.txt").string()) + " --screenshot " +
+                                      Quote(shot.string()) + " --dump objects",
+                                  dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, "== objects @2\nMain Camera\n");
+    EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
+}
+
+TEST_F(GameBinary, PrefsFileIsReadAndSavedAtExit) {
     const fs::path prefs = Write("prefs.txt", "coins=int:3\n");
     const fs::path script = Write("set.txt", "at 1 set soundOn int:0\n");
     const RunResult run = RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " + Quote(script.string()) +
