@@ -1,0 +1,84 @@
+#include "engine/sdl/SdlAudioDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Write("No audio (", SDL_GetError(), "): the game plays silent");
+        return nullptr;
+    }
+    // The exact format asked for: SDL converts for the hardware, so clips are made once in it.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+        Log::Write("No audio (", Mix_GetError(), "): the game plays silent");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
+    device->bank_.LoadShipped();
+    return device;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HaltChannel(-1);
+    for (auto& entry : clips_)
+        if (entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudioDevice::Clip* SdlAudioDevice::Load(std::string_view name) {
+    if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    const SoundDef* sound = bank_.Find(name);
+    if (!sound) {
+        if (unknown_.emplace(name).second) Log::Write("Sound not found: ", name);
+        return nullptr;
+    }
+    auto clip = std::make_unique<Clip>();
+    const std::vector<float> mono = SoundBank::Render(*sound, kRate);
+    clip->samples.reserve(2 * mono.size());
+    for (float sample : mono) {
+        const auto value = static_cast<Sint16>(std::lround(sample * 32767.0f));
+        clip->samples.push_back(value);
+        clip->samples.push_back(value);
+    }
+    clip->seconds = static_cast<float>(mono.size()) / static_cast<float>(kRate);
+    if (!clip->samples.empty())
+        clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->samples.data()),
+                                        static_cast<Uint32>(clip->samples.size() * sizeof(Sint16)));
+    return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
+}
+
+int SdlAudioDevice::Play(std::string_view clipName, float volume, bool loop) {
+    Clip* clip = Load(clipName);
+    if (!clip || !clip->chunk) return 0;
+    const int channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return 0;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    channelVoice_[static_cast<size_t>(channel)] = ++lastVoice_;
+    return lastVoice_;
+}
+
+void SdlAudioDevice::Stop(int voice) {
+    if (voice <= 0) return;
+    // A channel that a later play took over belongs to that play.
+    for (int channel = 0; channel < kChannels; ++channel) {
+        if (channelVoice_[static_cast<size_t>(channel)] != voice) continue;
+        channelVoice_[static_cast<size_t>(channel)] = 0;
+        Mix_HaltChannel(channel);
+    }
+}
+
+float SdlAudioDevice::ClipLength(std::string_view clipName) {
+    const SoundDef* sound = bank_.Find(clipName);
+    return sound ? SoundBank::Length(*sound) : 0;
+}
+
+}  // namespace engine
