@@ -1,0 +1,127 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "board/Gem.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+class Transform;
+}  // namespace engine
+
+class InGameManager;
+
+// One board piece "Loptica(Clone)": its kind and colour, the chain, motion and protection flags
+// the board writes, its dress (sprite of child 0, kind visuals) and the player's touch.
+class GemScript : public engine::Component {
+    GEMFALL_COMPONENT(GemScript)
+public:
+    static void Describe(engine::TypeBuilder<GemScript>& type);
+
+    bool cuSeKrecem = false;
+    int bombValue = -2;
+    bool soundPusten = false;
+    bool superRegularDestroy = false;
+    bool markedForDestroy = false;
+    bool onceDestroySpecial = false;
+    engine::Ref<InGameManager> _root_;
+    static inline bool clickStarted = false;
+    static inline engine::Vector2 currentClick{-1, -1};
+    bool krecemSe = false;
+    int bombCounter = 0;
+    float brzinaKretanja = 0;
+    // Waypoints of a fall; empty = straight motion along smerKretanja.
+    std::vector<engine::Vector2> Path;
+    int currentPointOnPath = 0;
+    static inline bool moveEnd = false;
+    engine::Ref<engine::SpriteRenderer> sprtRenderer;
+    int brzinaNestajanjaSledeceg = 3;
+    bool dontNotifyNeighbours = false;
+    engine::Vector2 smerKretanja;
+    bool dontDestroyThisTurn = false;
+    engine::Vector2 polozajUmatrici;
+    engine::Vector2 targetPolozajUmatrici;
+    Gem tipLoptice;
+    bool canDrop = true;
+    bool vecProverena = false;
+    int redniBrojUlancu = 0;
+    bool lanacUspesan = false;
+    int brojacPredEksploziju = 0;
+    int pointValue = 10;
+    bool ubijaCrna = false;
+    int safeZoneForSpecial = 0;
+    engine::Ref<engine::Transform> myTransform;
+    engine::Ref<engine::GameObject> bombChild;
+    bool imobializeStune = false;
+    bool jumperStun = false;
+    bool chameleonThisTurn = false;
+    bool rocketthisturn = false;
+    bool jumpThisTurn = false;
+    bool dontShuffle = false;
+    engine::Vector3 pozitionOutside{4, -1.65f, 0};
+    int waiter = 0;
+    bool teleporting = false;
+
+    // Tint of a pressed piece.
+    static constexpr engine::Color kSelectedTint{0.3f, 0.3f, 0.3f, 1};
+
+    void SetUp() override;
+
+    // The per-frame step: motion along a direction or a path, landing, and the staggered
+    // removal of a chain member; SetTeleport ends a teleporter jump.
+    void FrameStep() override;
+    void SetTeleport();
+    // Takes one entry of this piece out of the moving list, unless the piece is already marked.
+    void LeaveMovingList();
+    // Hint clip and the move-event handlers of the hazards.
+    void StopAnimTip();
+    void KrajPoteza();
+    void KrajPotezaRocket();
+    void KrajPotezaChameleon();
+
+    // Touch messages of the level's pointer.
+    void MouseDownClick();
+    void MouseEnterClick();
+    void MouseUpClick();
+    void SelektujSe(bool selektuj);
+    void Haha();
+
+    // Paints the piece with a colour and a kind (number, or level-file cell letter) and dresses it.
+    void OfarbajSe(int boja, int tip);
+    void OfarbajSe(int boja, const std::string& tip);
+
+    // Index into InGameManager::Sprites of a piece of that kind and colour when the table holds
+    // spriteCount entries; -1 for kinds that take no entry of it (jelly layers, None).
+    static int SpriteIndex(GemTypeEnum kind, int colour, int spriteCount);
+    // Kinds the player can press and drag.
+    static bool Selectable(GemTypeEnum kind);
+
+    // Conversions and hazards the dress calls.
+    void switchToBomb(int x);
+    void switchToSpecial3();
+    void switchToSpecialHorizontal(int x);
+    void switchToSpecialVertical(int x);
+    void PlayContagious();
+    void ActivateRocket();
+    void ActivateChameleon();
+    engine::Routine SetJumperColor(std::string tip);
+    void JumpOnNext();
+
+private:
+    // The dress of both forms; letter is the cell letter of the letter form, none for the number form.
+    void Dress(const std::string* letter);
+    // Shows entry index of InGameManager::Sprites on a renderer; an index outside it is logged.
+    void ShowSprite(engine::SpriteRenderer* renderer, int index) const;
+    void ShowSprite(int index) const;
+    // The controller's kind-visual template, placed at the piece's x and y and at depth z under child 0.
+    engine::GameObject* AddKindVisual(const std::string& templateName, float z);
+    void Hide();
+    void ShiftZ(float dz);
+    void MakeBlack() { tipLoptice.gemColor = GemColorEnum::Black; }
+};
