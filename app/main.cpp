@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/Http.h"
 #include "engine/LaunchArguments.h"
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
@@ -56,6 +57,7 @@ void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t l
         bool open = true;
         const engine::World::FrameHooks hooks{[&] {
                                                   open = backend.PollEvents();
+                                                  engine::Http::Poll();
                                                   if (player) player->BeforeFrame(engine::Time::frameCount);
                                               },
                                               [&] { backend.Draw(); }};
