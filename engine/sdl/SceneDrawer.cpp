@@ -146,11 +146,12 @@ void SceneDrawer::Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Colo
 void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const SpriteDef* def = sprite.spriteDef();
     if (!def) return;
-    SDL_Texture* texture = sprites_.TextureOf(*def);
+    const Transform& transform = sprite.transform();
+    const Vector3 scale3 = transform.lossyScale();
+    SDL_Texture* texture = sprites_.TextureOf(*def, {scale3.x, scale3.y});
     if (!texture) return;
     const Material& material = *sprite.sharedMaterial();
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
-    const Transform& transform = sprite.transform();
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),

@@ -17,6 +17,11 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSupersample = 2;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxDepth = 4;
+}  // namespace
+
+const float SpriteRasterizer::kAspectStep = 1.15f;
+
+namespace {
 
 struct P {
     float x = 0, y = 0;  // pixels of the sprite's box, y up
@@ -443,23 +448,42 @@ void SpriteRasterizer::SetPixelsPerUnit(float pixelsPerUnit) {
     Clear();
 }
 
-SDL_Texture* SpriteRasterizer::TextureOf(const SpriteDef& sprite) { return Get(sprite, 0); }
+SDL_Texture* SpriteRasterizer::TextureOf(const SpriteDef& sprite, Vector2 scale) {
+    return Get(sprite, FitOf(sprite, scale), 0);
+}
 
-SDL_Texture* SpriteRasterizer::Get(const SpriteDef& sprite, int depth) {
-    if (auto it = textures_.find(sprite.name); it != textures_.end()) return it->second;
-    SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, depth) : nullptr;
-    textures_.emplace(sprite.name, texture);
+SpriteRasterizer::Fit SpriteRasterizer::FitOf(const SpriteDef& sprite, Vector2 scale) {
+    const float width = std::max(1e-4f, sprite.size.x * std::fabs(scale.x));
+    const float height = std::max(1e-4f, sprite.size.y * std::fabs(scale.y));
+    return {static_cast<int>(std::lround(std::log(width / height) / std::log(kAspectStep))),
+            std::clamp(static_cast<int>(std::lround(std::log2(std::max(width, height)))), -4, 6)};
+}
+
+SDL_Texture* SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
+    const std::string key = sprite.name + "|" + std::to_string(fit.aspect) + "|" + std::to_string(fit.size);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr;
+    textures_.emplace(key, texture);
     return texture;
 }
 
 SDL_Texture* SpriteRasterizer::Find(std::string_view name, int depth) {
     const SpriteDef* sprite = SpriteCatalog::Current().Find(name);
-    return sprite ? Get(*sprite, depth) : nullptr;
+    return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : nullptr;
 }
 
-SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, int depth) {
-    const int width = std::clamp(static_cast<int>(std::lround(sprite.size.x * pixelsPerUnit_)), 4, kMaxSide);
-    const int height = std::clamp(static_cast<int>(std::lround(sprite.size.y * pixelsPerUnit_)), 4, kMaxSide);
+SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth) {
+    // The box as it shows in the world, in steps of shape and size: stretched sprites keep round
+    // circles, even corners and upright labels.
+    const float aspect = std::pow(kAspectStep, static_cast<float>(fit.aspect));
+    const float longest = std::exp2(static_cast<float>(fit.size));
+    const float unitsWide = aspect >= 1 ? longest : longest * aspect, unitsHigh = aspect >= 1 ? longest / aspect : longest;
+    const float pixelsPerUnit = std::min(pixelsPerUnit_, static_cast<float>(kMaxSide) / longest);
+    const int width = std::clamp(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)), 4, kMaxSide);
+    const int height = std::clamp(static_cast<int>(std::lround(unitsHigh * pixelsPerUnit)), 4, kMaxSide);
+    // The sprite's own units are scaled as its object is: outlines widen with it.
+    const float scaled = std::sqrt(unitsWide / sprite.size.x * unitsHigh / sprite.size.y);
+    const float outlinePixels = std::max(1.0f, sprite.outlineWidth * scaled * pixelsPerUnit);
     // Layers first: they are textures of their own, drawn before this one becomes the target.
     std::vector<std::pair<const SpriteLayer*, SDL_Texture*>> layers;
     for (const SpriteLayer& layer : sprite.layers) layers.emplace_back(&layer, Find(layer.sprite, depth + 1));
@@ -512,8 +536,7 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, int depth) {
             canvas.Flush();
         }
         if (sprite.outline && !outline.empty()) {
-            const float line = std::max(1.0f, sprite.outlineWidth * pixelsPerUnit_);
-            canvas.Stroke(Inset(outline, centre, 0.5f * line), line, true, *sprite.outline);
+            canvas.Stroke(Inset(outline, centre, 0.5f * outlinePixels), outlinePixels, true, *sprite.outline);
         }
     }
     DrawLabels(sprite, width * kSupersample, height * kSupersample);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Math.h"
+
 namespace engine {
 
 struct SpriteDef;
@@ -23,15 +25,24 @@ public:
     // Texture pixels per world unit of the sprites drawn from now on.
     void SetPixelsPerUnit(float pixelsPerUnit);
     float pixelsPerUnit() const { return pixelsPerUnit_; }
-    // The sprite's texture, made on first use and kept by name; null when it cannot be made.
-    SDL_Texture* TextureOf(const SpriteDef& sprite);
+    // The sprite's texture for an object of that scale, made on first use; null when it cannot be made.
+    // Textures are kept by name and by the shape and size of the scaled box, in steps.
+    SDL_Texture* TextureOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
     // The texture of a sprite of the catalog by name; null when there is none.
     SDL_Texture* TextureOf(std::string_view name) { return Find(name, 0); }
     void Clear();
 
 private:
-    SDL_Texture* Get(const SpriteDef& sprite, int depth);
-    SDL_Texture* Draw(const SpriteDef& sprite, int depth);
+    // Steps of the scaled box: its width over height in powers of kAspectStep, its longer side in
+    // powers of two.
+    struct Fit {
+        int aspect = 0;
+        int size = 0;
+    };
+    static const float kAspectStep;
+    static Fit FitOf(const SpriteDef& sprite, Vector2 scale);
+    SDL_Texture* Get(const SpriteDef& sprite, Fit fit, int depth);
+    SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth);
     SDL_Texture* Find(std::string_view name, int depth);
     void DrawLabels(const SpriteDef& sprite, int width, int height);
 
