@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/AudioDevice.h"
 #include "engine/Http.h"
 #include "engine/LaunchArguments.h"
 #include "engine/PrefsStore.h"
@@ -20,6 +21,7 @@
 #include "engine/headless/Dumps.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/headless/ScriptPlayer.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/TtfTextMetrics.h"
 
@@ -39,7 +41,10 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::shared
         return std::make_unique<engine::HeadlessBackend>();
     }
     std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::Open();
-    if (window) metrics = std::make_shared<engine::TtfTextMetrics>(window->fonts());
+    if (!window) return nullptr;
+    metrics = std::make_shared<engine::TtfTextMetrics>(window->fonts());
+    // Silent, with one log line, where there is no audio output.
+    if (auto audio = engine::SdlAudioDevice::Open()) engine::AudioDevice::Set(std::move(audio));
     return window;
 }
 
@@ -116,6 +121,7 @@ int Run(const Options& options) {
         status = Fail("cannot load the scene \"" + options.scene + "\"", 1);
     }
     engine::World::Current().Reset();
+    engine::AudioDevice::Set(nullptr);  // before the window closes the mixer
     engine::TextMetrics::Set(nullptr);
     return status;
 }
