@@ -14,6 +14,8 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz)
         .Method("gameCountDown", &InGameManager::gameCountDown)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
+        .Method("DozvoliPotez", &InGameManager::DozvoliPotez)
+        .Method("WaitForEndBringDown", &InGameManager::WaitForEndBringDown)
         .Field("lopticaObjekat", &InGameManager::lopticaObjekat)
         .Field("dropDownAlien", &InGameManager::dropDownAlien)
         .Field("jumperPrefab", &InGameManager::jumperPrefab)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/CollectTypeEnum.h"
+#include "board/Gem.h"
 #include "board/GemColorEnum.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -326,6 +327,34 @@ public:
     engine::Routine LoadingAnimacijaIzlaz();
     engine::Routine gameCountDown();
 
+    // ---- Move cycle: the frame step, its phases and watchdogs, the swap, the goal counters ----
+    void FrameStep() override;
+    void NadjiBombe();
+    void CoolBombs();
+    void DozvoliPotez();
+    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
+                            int skupljeniBroj) const;
+    engine::GameObject* RaycastFunct(engine::Vector3 point);
+    void AnimateButton(engine::GameObject* btn, int Onoff);
+    bool ProveriPobedu();
+    // The moving list as text, for the developer log.
+    static std::string MovingListText();
+    engine::Routine WaitForEndBringDown();
+    engine::Routine BreakStuff(Cell pozition);
+    // Board phases of the other move-cycle parts, and calls into later parts.
+    void PopuniTablu2();
+    void PronadjiLance();
+    void PronadjiLanceSmall(Cell a, Cell b);
+    void CheckForRandomMove();
+    void StopAnimiranjeHinta();
+    void InicirajNovu();
+    void CheckMake();
+    void AnimiranjeKrajaPobeda();
+    bool CheckBalance();
+    bool CheckFirstRow();
+    void MoveTableUp();
+
     // ---- Headless dumps ----
     std::string BoardDump() const;
     std::string StateDump() const;
@@ -379,4 +408,28 @@ private:
                                                 const std::vector<CandyForCollecting>* leftPan);
     void SpecialGoalTutorial(GameTypes kind);
     void MissionTotals();
+
+    // Move-cycle steps.
+    // Calls a handler of a later part by its name (a button's name, "TogglePause", ...), logged when missing.
+    void CallHandler(std::string_view name, const engine::MessageArg& arg = {});
+    void HintClock();
+    void RoutePointer();
+    void Press();
+    void Release();
+    void Hold();
+    void BoardTick();
+    void EndOfMoveStep();
+    void SettledMove();
+    void DigStep();
+    void ContagiousSpread();
+    void BombWatchdog();
+    bool SecondStageBombLeft() const;
+    void MovingListWatchdog();
+    void ShowPraise(int points);
+    void ValidSwap(Cell first, Cell second);
+    void InvalidSwap(Cell first, Cell second);
+    void SendToGoal(engine::GameObject& visual);
+    // Counts a piece against every goal entry that takes it; with fly, its visual goes to the goal figure.
+    void CountPiece(GemScript& gem, bool fly);
+    bool MissionMet(GameTypes kind) const;
 };

@@ -24,11 +24,6 @@ bool InGameManager::checkForAvaiableMoves() {
     Pending("checkForAvaiableMoves");
     return false;
 }
-bool InGameManager::selektujemLopticu(Cell, bool) {
-    Pending("selektujemLopticu");
-    return false;
-}
-void InGameManager::CheckLopticeKojeSeKrecu() { Pending("CheckLopticeKojeSeKrecu"); }
 void InGameManager::NotifyNeighbours(Cell) { Pending("NotifyNeighbours"); }
 void InGameManager::DestroyHorizontal(Cell, int, bool) { Pending("DestroyHorizontal"); }
 void InGameManager::DestroyVertical(Cell, int, bool) { Pending("DestroyVertical"); }
@@ -37,11 +32,11 @@ void InGameManager::DestroySuper() { Pending("DestroySuper"); }
 void InGameManager::EnableMake() { Pending("EnableMake"); }
 void InGameManager::DisableMake() { Pending("DisableMake"); }
 void InGameManager::AnimatorControlerZaKamen() { Pending("AnimatorControlerZaKamen"); }
-void InGameManager::CollectStuff(GemScript*) { Pending("CollectStuff"); }
-void InGameManager::CollectStuff2(GemScript*) { Pending("CollectStuff2"); }
-void InGameManager::BringDownStuff(GemScript*) { Pending("BringDownStuff"); }
-void InGameManager::BreakJelly(Cell) { Pending("BreakJelly"); }
-void InGameManager::AnimiranjeKrajaFail() { Pending("AnimiranjeKrajaFail"); }
+void InGameManager::AnimiranjeKrajaFail() {
+    if (endOfGame) return;
+    Pending("AnimiranjeKrajaFail");
+    endOfGame = true;
+}
 void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
 void InGameManager::SetMissionText() { Pending("SetMissionText"); }
 void InGameManager::EnableScale() { Pending("EnableScale"); }
@@ -60,3 +55,20 @@ engine::Routine InGameManager::gameCountDown() {
     Pending("gameCountDown");
     co_return;
 }
+void InGameManager::InicirajNovu() { Pending("InicirajNovu"); }
+void InGameManager::CheckMake() { Pending("CheckMake"); }
+// The win and fail sequences mark the level ended before they return; their callers rely on it.
+void InGameManager::AnimiranjeKrajaPobeda() {
+    Pending("AnimiranjeKrajaPobeda");
+    endOfGame = true;
+    win = true;
+}
+bool InGameManager::CheckBalance() {
+    Pending("CheckBalance");
+    return true;
+}
+bool InGameManager::CheckFirstRow() {
+    Pending("CheckFirstRow");
+    return false;
+}
+void InGameManager::MoveTableUp() { Pending("MoveTableUp"); }

@@ -84,6 +84,7 @@ public:
     void KrajPoteza();
     void KrajPotezaRocket();
     void KrajPotezaChameleon();
+    void ContinueBombGame();
 
     // Touch messages of the level's pointer.
     void MouseDownClick();

@@ -1,0 +1,209 @@
+// The level scene's frame step: what may run this frame, the back key over open overlays, the
+// idle hint clock, the pointer routed to pieces and buttons by ray casts, the press feedback of
+// buttons, then the board's phases.
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <string_view>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Time.h"
+#include "frontend/Input.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+
+namespace {
+
+constexpr int kBackKey = 27;
+constexpr std::string_view kPiece = "Loptica(Clone)";
+constexpr InGameManager::Cell kNone{-1, -1};
+
+// Buttons that do not react while the scripted tutorial runs.
+constexpr std::array<std::string_view, 20> kTableA = {
+    "ShuffleButton", "KillOneButton", "MakeButton",     "addLife",    "buyLife",     "AddCoins",   "cancel",
+    "cancelLife",    "ButtonConfirm", "small",          "medium",     "large",       "mega",       "giga",
+    "tera",          "SponsorPayCoins", "getJarCoins",  "tapJoyCoins", "freeCoinsCms", "collectDaily",
+};
+// Buttons that always react ("ButtonPause" only while the level runs and no tutorial is on).
+constexpr std::array<std::string_view, 12> kTableB = {
+    "ButtonPause", "ButtonCancel", "EndButton",    "ContinueButton", "RateButton",  "ButtonMenu",
+    "ButtonPlay",  "ButtonRestart", "ButtonNextStar", "ButtonNext",  "ButtonMusic", "ButtonSound",
+};
+
+bool IsPiece(const engine::GameObject* object) { return object && object->name() == kPiece; }
+
+bool Contains(const auto& table, std::string_view name) {
+    return std::find(table.begin(), table.end(), name) != table.end();
+}
+
+engine::Camera* CameraOn(std::string_view objectName) {
+    engine::GameObject* object = engine::GameObject::Find(objectName);
+    return object ? object->GetComponent<engine::Camera>() : nullptr;
+}
+
+}  // namespace
+
+void InGameManager::CallHandler(std::string_view name, const engine::MessageArg& arg) {
+    if (!CallMethod(name, arg)) engine::Log::Write("InGameManager::", name, " (not built yet)");
+}
+
+void InGameManager::FrameStep() {
+    if (animatingMovement) return;
+    const bool back = Input::GetKeyUp(kBackKey);
+    if (back) {
+        if (kupovinaSrca) CallHandler("CloseHeartShop");
+        if (inAppOut) {
+            if (engine::GameObject* shop = engine::GameObject::Find("inAppScreen"))
+                if (auto* animator = shop->GetComponent<engine::Animator>()) animator->Play("Inapp izlazi 0");
+            inAppOut = false;
+            return;
+        }
+    }
+    if (jumping != 0) return;
+    if (outOfLives) {
+        CallHandler("OutOfLivesMode");
+        return;
+    }
+    if (!waitForNext && Input::GetMouseButtonDown(0)) firsClick = true;
+    HintClock();
+    RoutePointer();
+    if (back) {
+        if (!endOfGame)
+            CallHandler("TogglePause");
+        else if (animiranjeDoKraja)
+            CallHandler("ButtonMenu");
+    }
+    BoardTick();
+    MovingListWatchdog();
+}
+
+void InGameManager::HintClock() {
+    if (!potezDozvoljen || endOfGame) return;
+    const float now = engine::Time::time;
+    if (idle == 0) {
+        idle = now;
+        return;
+    }
+    if (idle + 3 < now || idleStart + 4 < now) {
+        CheckForRandomMove();
+        idle = std::numeric_limits<float>::infinity();
+        idleStart = now;
+    }
+}
+
+void InGameManager::RoutePointer() {
+    if (Input::GetMouseButtonDown(0)) {
+        Press();
+    } else if (Input::GetMouseButtonUp(0)) {
+        Release();
+    } else if (Input::GetMouseButton(0) && clickedOn) {
+        Hold();
+    }
+}
+
+void InGameManager::Press() {
+    clickedOn = RaycastFunct(Input::mousePosition);
+    if (engine::GameObject* pressed = clickedOn.get()) {
+        if (IsPiece(pressed)) engine::SendMessage(pressed, "MouseDownClick");
+        AnimateButton(clickedOn.get(), 1);
+    }
+    idle = 0;
+    for (Cell* hint : {&animirana1, &animirana2}) {
+        if (*hint == kNone) continue;
+        if (GemScript* piece = PieceAt(static_cast<int>(hint->x), static_cast<int>(hint->y));
+            piece && !piece->markedForDestroy)
+            piece->StopAnimTip();
+        *hint = kNone;
+    }
+}
+
+void InGameManager::Release() {
+    if (clickedOn) AnimateButton(clickedOn.get(), 2);
+    engine::GameObject* hit = RaycastFunct(Input::mousePosition);
+    engine::GameObject* pressed = clickedOn.get();
+    if (IsPiece(pressed)) engine::SendMessage(pressed, "MouseUpClick");
+    if (IsPiece(hit) && hit == pressed && killSwitch)
+        CallHandler("KillOneHit", engine::Ref<engine::GameObject>(hit));
+    if (!hit || hit != pressed) return;
+    const std::string& name = hit->name();
+    if (!tutorijalActive && Contains(kTableA, name)) {
+        CallHandler(name);
+    } else if (Contains(kTableB, name)) {
+        if (name != "ButtonPause" || (!endOfGame && !tutorijalActive)) CallHandler(name);
+    }
+}
+
+void InGameManager::Hold() {
+    engine::GameObject* pressed = clickedOn.get();
+    if (IsPiece(pressed)) {
+        engine::GameObject* hit = RaycastFunct(Input::mousePosition);
+        if (IsPiece(hit)) {
+            if (hit != pressed && !killSwitch) engine::SendMessage(hit, "MouseEnterClick");
+        } else {
+            engine::SendMessage(pressed, "MouseUpClick");
+        }
+    }
+    const struct {
+        bool on;
+        const char* button;
+        float anchor;
+    } drags[] = {{killSwitchDrag, "KillOneButton", killSwitchStart},
+                 {makeSpecialDrag, "MakeButton", makeSpecialStart},
+                 {shuffleDrag, "ShuffleButton", shuffleStart}};
+    engine::Camera* view = engine::Camera::main();
+    for (const auto& drag : drags) {
+        if (!drag.on || !view) continue;
+        engine::GameObject* button = engine::GameObject::Find(drag.button);
+        if (!button) continue;
+        const engine::Vector3 pointer = Input::mousePosition;
+        const float x = std::clamp(startPomeraj + view->ScreenToWorldPoint({pointer.x, pointer.y, 1}).x, drag.anchor,
+                                   drag.anchor + 1.2f);
+        const engine::Vector3 at = button->transform().position();
+        button->transform().SetPosition({x, at.y, at.z});
+    }
+}
+
+engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
+    constexpr float kLength = 500;
+    const engine::Vector3 through{point.x, point.y, point.z + 10};
+    engine::GameObject* hit = nullptr;
+    if (engine::Camera* overlay = CameraOn("Camera")) {
+        if (auto first = engine::Physics::Raycast(*overlay, through, kLength, (1 << 0) | (1 << 13))) {
+            const std::string& name = first->gameObject->name();
+            if (name == "inAppScreen" || name == "busyScreen" || first->layer == 12 || first->layer == 15)
+                return nullptr;
+            hit = first->gameObject;
+        }
+    }
+    if (!hit) {
+        engine::Camera* view = CameraOn("Main Camera");
+        auto second = view ? engine::Physics::Raycast(*view, through, kLength) : std::nullopt;
+        if (!second) {
+            if (kupovinaSrca) CallHandler("CloseHeartShop");
+            return nullptr;
+        }
+        if (second->layer == 12) return nullptr;
+        hit = second->gameObject;
+    }
+    if (kupovinaSrca && hit->name() != "buyLife") CallHandler("CloseHeartShop");
+    return hit;
+}
+
+void InGameManager::AnimateButton(engine::GameObject* btn, int Onoff) {
+    if (!btn) return;
+    const std::string& name = btn->name();
+    if (name == "inAppScreen" || name == kPiece || name == "Ivice za Windows" ||
+        name.find("Tamni lejer") != std::string::npos)
+        return;
+    if (Onoff == 1) {
+        scaleSave = btn->transform().localScale;
+        const bool booster = name == "MakeButton" || name == "KillOneButton" || name == "ShuffleButton";
+        btn->transform().localScale = scaleSave * (booster ? 0.95f : 0.8f);
+    } else {
+        btn->transform().localScale = scaleSave;
+    }
+}

@@ -1,0 +1,439 @@
+// A piece's own frame step: travel along its direction or its waypoints, teleporter jumps,
+// landing, the staggered removal of a chain member with the effect of its kind, the arrival of a
+// bring-down item and the clean-up of pieces left over after the level has ended.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+
+using engine::Log;
+using engine::Vector2;
+using Kind = GemTypeEnum;
+
+namespace {
+
+bool IsJellyMission(const InGameManager& root) {
+    return root.LevelTypeContains(GameTypes::JellyTurns) || root.LevelTypeContains(GameTypes::JellyTime);
+}
+
+bool IsCollectingWithoutRockets(const InGameManager& root) {
+    for (GameTypes kind : {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
+                           GameTypes::CollectTurns})
+        if (root.LevelTypeContains(kind)) return true;
+    return false;
+}
+
+bool IsCollecting(const InGameManager& root) {
+    return IsCollectingWithoutRockets(root) || root.LevelTypeContains(GameTypes::RocketTurns) ||
+           root.LevelTypeContains(GameTypes::RocketTime);
+}
+
+// Reached along one axis: at or past the target in the direction of travel; a still axis always is.
+bool Reached(float position, float direction, float target) { return position * direction >= direction * target; }
+
+bool Reached(Vector2 position, Vector2 direction, Vector2 target) {
+    return Reached(position.x, direction.x, target.x) && Reached(position.y, direction.y, target.y);
+}
+
+// Nearest integer, halves to the even one.
+float NearestEven(float value) { return std::nearbyint(value); }
+
+// Direction along one axis from a position towards a waypoint, by their nearest integers.
+float Towards(float from, float to) {
+    if (NearestEven(from) < NearestEven(to)) return 1;
+    if (NearestEven(from) > NearestEven(to)) return -1;
+    return 0;
+}
+
+engine::Animation* AnimationOf(const engine::Transform* holder) {
+    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
+}
+
+engine::Transform* FirstChild(const engine::Transform& parent) {
+    return parent.childCount() > 0 ? parent.GetChild(0) : nullptr;
+}
+
+// The clips of a piece play on its child 0.
+engine::Animation* PieceAnimation(const GemScript& gem) { return AnimationOf(FirstChild(gem.transform())); }
+
+bool InBoard(const InGameManager& root, int x, int y) {
+    return x >= 0 && y >= 0 && x < static_cast<int>(root.glavnaMatrica.size()) &&
+           y < static_cast<int>(root.glavnaMatrica[x].size());
+}
+
+void DestroyPiece(GemScript& gem) {
+    engine::Destroy(&gem.gameObject());
+    gem.markedForDestroy = true;
+}
+
+void ClearChainFlags(GemScript& gem) {
+    gem.krecemSe = false;
+    gem.lanacUspesan = false;
+    gem.vecProverena = false;
+    gem.redniBrojUlancu = -1;
+}
+
+void ShrinkStep(GemScript& gem) {
+    engine::Transform& own = gem.transform();
+    own.Translate({0, 0, 0.1f});
+    own.localScale = own.localScale + engine::Vector3(-0.1f, -0.1f, 0.1f);
+}
+
+void RemovalParticle(GemScript& gem) {
+    if (gem.onceDestroySpecial) return;
+    gem.onceDestroySpecial = true;
+    InGameManager* root = gem._root_.get();
+    engine::ParticleSystem* flash = root ? (gem.ubijaCrna ? root->bljesakCrnaUbija : root->bljesak).get() : nullptr;
+    if (!flash) return;
+    flash->transform().SetPosition(gem.transform().position());
+    flash->Play();
+}
+
+void PlainExit(GemScript& gem, InGameManager& root) {
+    gem.LeaveMovingList();
+    if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(gem.polozajUmatrici);
+    if (IsJellyMission(root)) root.BreakJelly(gem.polozajUmatrici);
+    if (IsCollecting(root)) root.CollectStuff(&gem);
+}
+
+// An unfrozen piece shows the plain sprite of its colour.
+void ShowRegularSprite(GemScript& gem, const InGameManager& root) {
+    const int index = GemScript::SpriteIndex(Kind::Regular, static_cast<int>(gem.tipLoptice.gemColor),
+                                             static_cast<int>(root.Sprites.size()));
+    if (gem.sprtRenderer && index >= 0 && index < static_cast<int>(root.Sprites.size()))
+        gem.sprtRenderer->sprite = root.Sprites[static_cast<size_t>(index)];
+}
+
+void Removal(GemScript& gem) {
+    InGameManager* root = gem._root_.get();
+    if (!root) {
+        Log::Write("GemScript on ", gem.name(), ": a chain member with no level controller is removed plainly");
+        gem.LeaveMovingList();
+        DestroyPiece(gem);
+        return;
+    }
+    const Vector2 cell = gem.polozajUmatrici;
+    switch (gem.tipLoptice.gemType) {
+        case Kind::Regular:
+            PlainExit(gem, *root);
+            DestroyPiece(gem);
+            break;
+        case Kind::Chameleon:
+            PlainExit(gem, *root);
+            InGameManager::EndOfMoveRocket.Unsubscribe(&gem, &GemScript::KrajPotezaChameleon);
+            DestroyPiece(gem);
+            break;
+        case Kind::Rocket:
+            PlainExit(gem, *root);
+            InGameManager::EndOfMoveRocket.Unsubscribe(&gem, &GemScript::KrajPotezaRocket);
+            DestroyPiece(gem);
+            break;
+        case Kind::KillerBomb:
+            PlainExit(gem, *root);
+            InGameManager::EndOfMove.Unsubscribe(&gem, &GemScript::KrajPoteza);
+            --root->bombOnScreen;
+            DestroyPiece(gem);
+            break;
+        case Kind::MagicBreaker: {
+            // Taken out whether it is marked or not.
+            auto& list = InGameManager::brojLopticaKojeSeKrecu;
+            if (auto it = std::find(list.begin(), list.end(), engine::Ref<GemScript>(&gem)); it != list.end())
+                list.erase(it);
+            DestroyPiece(gem);
+            break;
+        }
+        case Kind::Jumper:
+            gem.LeaveMovingList();
+            InGameManager::EndOfMoveRocket.Unsubscribe(&gem, &GemScript::JumpOnNext);
+            DestroyPiece(gem);
+            break;
+        case Kind::Stone:
+            gem.LeaveMovingList();
+            DestroyPiece(gem);
+            break;
+        case Kind::SpecialHorizontal:
+        case Kind::SpecialVertical:
+            if (gem.tipLoptice.gemType == Kind::SpecialHorizontal)
+                root->DestroyHorizontal(cell, 1, false);
+            else
+                root->DestroyVertical(cell, 1, false);
+            gem.LeaveMovingList();
+            if (IsCollectingWithoutRockets(*root)) root->CollectStuff(&gem);
+            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
+            if (IsJellyMission(*root)) root->BreakJelly(cell);
+            DestroyPiece(gem);
+            break;
+        case Kind::Bomb:
+            if (gem.bombCounter == 1) {
+                Log::Write("LOGLOG3 ", InGameManager::MovingListText());
+                root->DestroyBomb(cell, false, true, &gem.gameObject());
+                if (IsJellyMission(*root)) root->BreakJelly(cell);
+                if (IsCollecting(*root)) root->CollectStuff2(&gem);
+                gem.bombCounter = 0;
+                gem.LeaveMovingList();
+                ClearChainFlags(gem);
+            } else {
+                Log::Line("LOGLOG");
+                root->DestroyBomb(cell, false, false, &gem.gameObject());
+                gem.LeaveMovingList();
+                DestroyPiece(gem);
+            }
+            break;
+        case Kind::SpecialSuper:
+            --root->numberOfSpecial;
+            root->EnableMake();
+            gem.LeaveMovingList();
+            DestroyPiece(gem);
+            if (!gem.superRegularDestroy) root->DestroySuper();
+            if (IsJellyMission(*root)) root->BreakJelly(cell);
+            if (IsCollecting(*root)) root->CollectStuff(&gem);
+            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
+            break;
+        case Kind::Frozen:
+        case Kind::FrozenKillerBomb:
+            gem.LeaveMovingList();
+            ClearChainFlags(gem);
+            root->pozicijeZaKamenPartikle.push_back(gem.transform().position());
+            root->AnimatorControlerZaKamen();
+            gem.tipLoptice.gemType = gem.tipLoptice.gemType == Kind::Frozen ? Kind::Regular : Kind::KillerBomb;
+            ShowRegularSprite(gem, *root);
+            break;
+        case Kind::Contagious:
+            gem.LeaveMovingList();
+            ClearChainFlags(gem);
+            DestroyPiece(gem);
+            break;
+        default: break;
+    }
+}
+
+// Member k of a chain shrinks from its (3k + 1)-th counted frame and goes in its (3k + 11)-th.
+void ChainMemberStep(GemScript& gem) {
+    ++gem.brojacPredEksploziju;
+    const int start = gem.redniBrojUlancu * gem.brzinaNestajanjaSledeceg;
+    if (gem.brojacPredEksploziju > start) {
+        switch (gem.tipLoptice.gemType) {
+            case Kind::Regular:
+            case Kind::SpecialSuper:
+            case Kind::Contagious:
+            case Kind::MagicBreaker:
+            case Kind::Rocket:
+            case Kind::KillerBomb:
+            case Kind::Chameleon:
+            case Kind::Jumper:
+                RemovalParticle(gem);
+                ShrinkStep(gem);
+                break;
+            case Kind::Bomb:
+                if (gem.bombCounter != 1) ShrinkStep(gem);
+                break;
+            case Kind::SpecialHorizontal:
+            case Kind::SpecialVertical:
+                ShrinkStep(gem);
+                RemovalParticle(gem);
+                break;
+            default: break;
+        }
+    }
+    if (gem.brojacPredEksploziju > start + 10) Removal(gem);
+}
+
+void PlayLandingClip(GemScript& gem, bool queued) {
+    engine::Animation* animation = PieceAnimation(gem);
+    if (!animation) return;
+    const std::string clip = "Slatkis pad" + std::to_string(engine::Random::Range(1, 3));
+    if (engine::AnimationState* state = animation->State(clip)) state->layer = 1;
+    if (queued)
+        animation->PlayQueued(clip);
+    else
+        animation->Play(clip);
+}
+
+void Landed(GemScript& gem) {
+    gem.krecemSe = false;
+    gem.currentPointOnPath = 0;
+    gem.polozajUmatrici = gem.targetPolozajUmatrici;
+}
+
+// A landed piece leaves the moving list; a second-stage bomb waits there for its explosion.
+void LeaveAfterLanding(GemScript& gem) {
+    if (gem.tipLoptice.gemType == Kind::Bomb && gem.bombCounter == 0) {
+        gem.vecProverena = true;
+        InGameManager::killBomb = true;
+        gem.StartRoutine("WaitToBomb");
+    } else {
+        gem.LeaveMovingList();
+    }
+}
+
+void RocketShake(GemScript& gem) {
+    if (gem.tipLoptice.gemType != Kind::Rocket) return;
+    const InGameManager* root = gem._root_.get();
+    if (!root) return;
+    const int x = static_cast<int>(gem.polozajUmatrici.x);
+    const int y = static_cast<int>(gem.polozajUmatrici.y);
+    const bool shake = gem.polozajUmatrici.y + 3 < static_cast<float>(root->brojVrsta) ||
+                       (root->teleporteri && root->teleporteri->count(std::to_string(x) + std::to_string(y + 1)) > 0);
+    const engine::Transform* holder = FirstChild(gem.transform());
+    if (!shake || !holder) return;
+    if (engine::Animation* visual = AnimationOf(FirstChild(*holder))) visual->Play("raketa se trese 1");
+}
+
+void WritePosition(GemScript& gem) { gem.transform().SetPosition({gem.polozajUmatrici.x, gem.polozajUmatrici.y, 0}); }
+
+void MoveStraight(GemScript& gem) {
+    gem.polozajUmatrici = gem.polozajUmatrici + gem.smerKretanja * (gem.brzinaKretanja * engine::Time::deltaTime);
+    if (Reached(gem.polozajUmatrici, gem.smerKretanja, gem.targetPolozajUmatrici)) {
+        if (gem.tipLoptice.gemType != Kind::Jumper) PlayLandingClip(gem, false);
+        Landed(gem);
+        LeaveAfterLanding(gem);
+        RocketShake(gem);
+        gem.smerKretanja = {0, gem.smerKretanja.y};
+    }
+    WritePosition(gem);
+}
+
+void LandAtPathEnd(GemScript& gem) {
+    const bool jumper = gem.tipLoptice.gemType == Kind::Jumper;
+    if (engine::Animation* animation = PieceAnimation(gem)) {
+        const bool teleportPlays = animation->IsPlaying("teleportCandy");
+        if (teleportPlays || animation->IsPlaying("chameleoneColor")) {
+            if (teleportPlays && !jumper) PlayLandingClip(gem, true);
+        } else if (!jumper) {
+            PlayLandingClip(gem, false);
+        }
+    }
+    Landed(gem);
+    if (InGameManager* root = gem._root_.get()) {
+        const int x = static_cast<int>(gem.targetPolozajUmatrici.x);
+        const int y = static_cast<int>(gem.targetPolozajUmatrici.y);
+        if (InBoard(*root, x, y))
+            root->glavnaMatrica[x][y] = &gem;
+        else
+            Log::Write("GemScript on ", gem.name(), ": a path ends outside the board at ", x, ":", y);
+    }
+    LeaveAfterLanding(gem);
+    RocketShake(gem);
+}
+
+// False when the piece has gone into a teleporter: the frame step ends there.
+bool MoveAlongPath(GemScript& gem) {
+    gem.polozajUmatrici = gem.polozajUmatrici + gem.smerKretanja * (gem.brzinaKretanja * engine::Time::deltaTime);
+    if (gem.currentPointOnPath < 0 || gem.currentPointOnPath >= static_cast<int>(gem.Path.size())) {
+        // A path run past its last waypoint would read beyond it: land at the target instead.
+        Log::Write("GemScript on ", gem.name(), ": waypoint ", gem.currentPointOnPath, " of a path of ",
+                   gem.Path.size(), "; the piece lands at its target");
+        gem.Path.clear();
+        LandAtPathEnd(gem);
+        WritePosition(gem);
+        return true;
+    }
+    Vector2& waypoint = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
+    if (waypoint.x < 0 || waypoint.y < 0) {
+        gem.teleporting = true;
+        engine::Animation* animation = PieceAnimation(gem);
+        if (gem.tipLoptice.gemType != Kind::Jumper && animation) animation->Play("teleportCandy");
+        waypoint = {-waypoint.x, -waypoint.y};
+        gem.brzinaKretanja = 0;
+        if (InGameManager::endOfGame) {
+            gem.SetTeleport();
+        } else {
+            const engine::AnimationState* clip = animation ? animation->State("teleportCandy") : nullptr;
+            gem.Invoke("SetTeleport", clip ? clip->length() * 2 / 3 : 0);
+        }
+        return false;
+    }
+    if (Reached(gem.polozajUmatrici, gem.smerKretanja, waypoint)) {
+        ++gem.currentPointOnPath;
+        if (gem.currentPointOnPath < static_cast<int>(gem.Path.size())) {
+            const Vector2 next = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
+            gem.smerKretanja = {Towards(gem.polozajUmatrici.x, next.x), Towards(gem.polozajUmatrici.y, next.y)};
+        } else {
+            LandAtPathEnd(gem);
+        }
+    }
+    WritePosition(gem);
+    return true;
+}
+
+void BringDownArrival(GemScript& gem) {
+    InGameManager* root = gem._root_.get();
+    if (!root) return;
+    engine::Transform& own = gem.transform();
+    const int column = static_cast<int>(own.position().x);
+    if (column < 0 || column >= static_cast<int>(root->bringDownEndPos.size())) return;
+    if (std::abs(static_cast<float>(root->bringDownEndPos[static_cast<size_t>(column)]) - own.localPosition.y) >= 0.01f)
+        return;
+    const int x = static_cast<int>(gem.targetPolozajUmatrici.x);
+    const int y = static_cast<int>(gem.targetPolozajUmatrici.y);
+    if (InBoard(*root, x, y)) root->glavnaMatrica[x][y] = nullptr;
+    if (engine::Transform* holder = FirstChild(own)) {
+        if (engine::Transform* item = holder->Find(root->dropDownAlien + "(Clone)")) {
+            item->SetParent(nullptr);
+            const engine::Vector3 at = item->position();
+            item->SetPosition({at.x, at.y, -4.2f});
+            if (engine::Animation* clip = AnimationOf(FirstChild(*item))) clip->Play();
+        }
+    }
+    gem.krecemSe = false;
+    root->BringDownStuff(&gem);
+    DestroyPiece(gem);
+}
+
+// After the level has ended, every 51 frames a piece the grid no longer holds destroys itself.
+void EndOfLevelCleanUp(GemScript& gem) {
+    if (!InGameManager::endOfGame || gem.krecemSe) return;
+    const InGameManager* root = gem._root_.get();
+    if (root && (root->shuffling || root->restarting)) return;
+    if (gem.waiter > 50) {
+        gem.waiter = 0;
+        const Kind kind = gem.tipLoptice.gemType;
+        const bool held = root && root->PieceAt(static_cast<int>(gem.polozajUmatrici.x),
+                                                static_cast<int>(gem.polozajUmatrici.y)) == &gem;
+        if (kind != Kind::Jelly && kind != Kind::Jelly2 && !held) DestroyPiece(gem);
+    }
+    ++gem.waiter;
+}
+
+}  // namespace
+
+void GemScript::FrameStep() {
+    if (teleporting) return;
+    if (moveEnd) dontDestroyThisTurn = false;
+    if (canDrop && krecemSe) {
+        if (lanacUspesan) {
+            ChainMemberStep(*this);
+        } else {
+            if (Path.empty())
+                MoveStraight(*this);
+            else if (!MoveAlongPath(*this))
+                return;
+            if (tipLoptice.gemType == Kind::DropDown && !krecemSe) BringDownArrival(*this);
+        }
+    }
+    EndOfLevelCleanUp(*this);
+}
+
+void GemScript::LeaveMovingList() {
+    if (markedForDestroy) return;
+    auto& list = InGameManager::brojLopticaKojeSeKrecu;
+    if (auto it = std::find(list.begin(), list.end(), engine::Ref<GemScript>(this)); it != list.end()) list.erase(it);
+}
+
+void GemScript::SetTeleport() {
+    teleporting = false;
+    brzinaKretanja = InGameManager::brzinaPada;
+    if (currentPointOnPath >= 0 && currentPointOnPath < static_cast<int>(Path.size()))
+        polozajUmatrici = Path[static_cast<size_t>(currentPointOnPath)];
+    ++currentPointOnPath;
+}

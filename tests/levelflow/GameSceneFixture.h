@@ -1,0 +1,163 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/InputState.h"
+#include "engine/LaunchArguments.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneLoader.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/headless/Dumps.h"
+#include "engine/headless/Script.h"
+#include "engine/headless/ScriptPlayer.h"
+#include "frontend/Input.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+#include "tests/support/EngineFixture.h"
+
+// The shipped level scene over level tables written to a scratch folder that is searched before
+// the shipped assets, played frame by frame as the headless runner does, with a script.
+class GameSceneFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::PrefsStore::Open("");
+        engine::PrefsStore::DeleteAll();
+        engine::LaunchArguments::Clear();
+        engine::InputState::Reset();
+        engine::Screen::Reset();
+        scratch_ = std::filesystem::temp_directory_path() /
+                   ("gemfall-move-" + std::to_string(std::random_device{}()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(scratch_ / "Tables");
+        engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
+        engine::SceneLoader::ForgetTemplates();
+        engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
+        InGameManager::startStars = -1;
+        InGameManager::NextLevel = false;
+        InGameManager::score = 0;
+        InGameManager::paused = false;
+        InGameManager::selektovanaLoptica = {-1, -1};
+        GemScript::clickStarted = false;
+        GemScript::currentClick = {-1, -1};
+        GemScript::moveEnd = false;
+        Input::overRideNeeded = false;
+        engine::Random::InitState(11);
+    }
+
+    void TearDown() override {
+        EngineFixture::TearDown();
+        InGameManager::brojLopticaKojeSeKrecu.clear();
+        InGameManager::EndOfMove.Clear();
+        InGameManager::EndOfMoveRocket.Clear();
+        InGameManager::endOfGame = false;
+        InGameManager::potezDozvoljen = false;
+        engine::InputState::Reset();
+        engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
+        engine::SceneLoader::ForgetTemplates();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch_, ignored);
+    }
+
+    // A table of one board (top row first) and its mission blocks; cells are table letters.
+    static std::string Table(int colours, const std::vector<std::string>& rows,
+                             std::string_view missions = "ScoreInTurns\n100000\n200000\n300000\n20") {
+        std::string text = std::to_string(rows.empty() ? 0 : rows[0].size()) + "\n" + std::to_string(rows.size()) +
+                           "\n" + std::to_string(colours);
+        for (const std::string& row : rows) text += "\n" + row;
+        return text + "\n" + std::string(missions);
+    }
+
+    // Loads "GameScene" for (world, level) with that table and runs its first frame.
+    InGameManager* Load(int world, int level, const std::string& table) {
+        std::ofstream(scratch_ / ("Tables/TableLevel" + std::to_string(level + 20 * (world - 1)) + ".txt"),
+                      std::ios::binary)
+            << table;
+        InGameManager::LoadWorld = world;
+        InGameManager::LoadLevel = level;
+        if (!engine::SceneManager::LoadSceneNow("GameScene")) return nullptr;
+        if (!engine::GameObject::Find("Input")) engine::GameObject::Create("Input")->AddComponent<Input>();
+        engine::GameObject* object = engine::GameObject::Find("_Root_");
+        root = object ? object->GetComponent<InGameManager>() : nullptr;
+        return root;
+    }
+
+    // Repaints every cell, top row first: colour letter then kind letter, ".." leaves a cell.
+    void Paint(const std::vector<std::string>& rows) {
+        for (size_t i = 0; i < rows.size(); ++i) {
+            std::istringstream cells(rows[i]);
+            int column = 0;
+            for (std::string cell; cells >> cell; ++column) {
+                if (cell == "..") continue;
+                const int row = static_cast<int>(rows.size() - 1 - i);
+                ASSERT_TRUE(root->PaintCell(column, row, cell[0], cell[1])) << cell << " at " << column << ":" << row;
+            }
+        }
+    }
+
+    // Runs frames as the headless runner does, with a script; the dumps it asks for are returned.
+    std::string Play(const std::string& script, int frames) {
+        engine::ScriptPlayer player(engine::Script::Parse(script, "test-script.txt"));
+        std::ostringstream out;
+        for (int i = 0; i < frames; ++i) {
+            engine::World::Current().RunFrame(1.0f / 60.0f, {[&] {
+                                                  engine::InputState::BeginFrame();
+                                                  player.BeforeFrame(engine::Time::frameCount);
+                                              },
+                                              {}});
+            player.AfterFrame(engine::Time::frameCount, out);
+        }
+        return out.str();
+    }
+
+    // One block of dump output, without its header; empty when there is none.
+    static std::string Block(const std::string& dumps, std::string_view what, int64_t frame) {
+        const std::string header = "== " + std::string(what) + " @" + std::to_string(frame) + "\n";
+        const size_t start = dumps.find(header);
+        if (start == std::string::npos) return "";
+        const size_t body = start + header.size();
+        const size_t end = dumps.find("\n== ", body);
+        return dumps.substr(body, end == std::string::npos ? std::string::npos : end + 1 - body);
+    }
+
+    // One line "name=value" of a state block.
+    static std::string StateValue(const std::string& state, std::string_view name) {
+        std::istringstream lines(state);
+        for (std::string line; std::getline(lines, line);)
+            if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == '=')
+                return line.substr(name.size() + 1);
+        return "";
+    }
+
+    // The rows of a board block, top row first.
+    static std::string Rows(const std::vector<std::string>& rows) {
+        std::string text;
+        for (const std::string& row : rows) text += row + "\n";
+        return text;
+    }
+
+    GemScript* At(int column, int row) const { return root->PieceAt(column, row); }
+
+    // Makes a piece a chain member of that order, as the chain finders do.
+    static void MakeChainMember(GemScript& piece, int order) {
+        piece.krecemSe = true;
+        piece.lanacUspesan = true;
+        piece.vecProverena = true;
+        piece.redniBrojUlancu = order;
+        InGameManager::brojLopticaKojeSeKrecu.push_back(&piece);
+    }
+
+    InGameManager* root = nullptr;
+    std::filesystem::path scratch_;
+};
