@@ -13,6 +13,7 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("Intro2Wait", &InGameManager::Intro2Wait)
         .Method("LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz)
         .Method("gameCountDown", &InGameManager::gameCountDown)
+        .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)
         .Method("WaitForEndBringDown", &InGameManager::WaitForEndBringDown)

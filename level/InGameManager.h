@@ -27,6 +27,7 @@ class SpriteRenderer;
 class TextMesh;
 }  // namespace engine
 
+class FallRoute;
 class GemScript;
 
 // The level scene's controller on "_Root_". It reads the level table, builds the board with its
@@ -294,6 +295,18 @@ public:
     bool IsInColumn(const std::vector<Cell>& vec) const;
     static int returnListIndex(const std::vector<Cell>& vec);
 
+    // ---- Refill: fall routes, the refill pass, available moves, hints and the reshuffle ----
+    // Key of a teleporter exit in teleporteri: the column's digits then the row's, with a ':'
+    // between them when either is not a single digit, so that (1, 11) and (11, 1) keep apart.
+    static std::string TeleporterKey(int column, int row);
+    // The path string of the route that fills the hole (indKol, vrstaIznad).
+    std::string FindPathToFall3(int indKol, int vrstaIznad, int pathN) const;
+    FallRoute FindPathToFallRecursion(int indKol, int vrstaIznad, int noLeftRight, int total) const;
+    bool proveriPozicijuUMatrici(int x, int y) const;
+    // The route's last teleporter carries the piece to a column further right.
+    static bool CheckDirection(const FallRoute& str);
+    engine::Routine ShuffleBoard();
+
     // ---- Mission queries ----
     bool LevelTypeContains(GameTypes tip) const;
     bool IsTurnMission() const;
@@ -384,6 +397,20 @@ private:
     static bool SoundOn();
     static bool MusicOn();
     static void SetPreviousLevel(const std::string& sceneName);
+
+    // Refill steps.
+    struct FallCosts {
+        int right, leftAfterRight, leftAlone, leftAfterDirection;
+    };
+    const TeleporterClass* TeleporterAt(int column, int row) const;
+    FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
+    static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
+    void FillHole(int x, int y);
+    void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
+    void PaintNewPiece(GemScript& piece, int holeColumn);
+    bool BringDownDue(int holeColumn);
+    void PaintOrdinaryPiece(GemScript& piece);
+    void StopHint(Cell& cell, bool skipMarked);
 
     // Board build steps.
     GemScript* NovaLoptica(int c, int r);

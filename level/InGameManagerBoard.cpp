@@ -215,7 +215,7 @@ void InGameManager::ApplyTrailer(const LevelTable& table) {
     teleporteri.reset();
     for (const LevelTable::TeleporterExit& exit : table.teleporterExits) {
         if (!teleporteri) teleporteri.emplace();
-        const std::string key = std::to_string(exit.column) + std::to_string(exit.row);
+        const std::string key = TeleporterKey(exit.column, exit.row);
         if (teleporteri->count(key))
             engine::Log::Write(table.name, ": teleporter exits ", key, " share one key; the later one is kept");
         (*teleporteri)[key] = TeleporterClass(exit.x1, exit.y1, exit.key);

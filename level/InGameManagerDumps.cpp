@@ -247,5 +247,13 @@ std::string InGameManager::StateDump() const {
     state.Put("endOfGame", endOfGame);
     state.Put("win", win);
     state.Put("brojLopticaKojeSeKrecu", brojLopticaKojeSeKrecu.size());
+    state.Put("popuniTabluBezPoteza", popuniTabluBezPoteza);
+    state.Put("everyOther", everyOther);
+    state.Put("killedByLoop", killedByLoop);
+    state.Put("toRememberShuffle", toRememberShuffle);
+    state.Put("shuffling", shuffling);
+    const auto cell = [](Cell at) { return std::to_string(static_cast<int>(at.x)) + ":" + std::to_string(static_cast<int>(at.y)); };
+    state.Put("animirana1", cell(animirana1));
+    state.Put("animirana2", cell(animirana2));
     return state.Text();
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Key(int c, int r) { return std::to_string(c) + std::to_string(r); }
+std::string Key(int c, int r) { return InGameManager::TeleporterKey(c, r); }
 
 std::string ChainText(const std::vector<InGameManager::Cell>& chain) {
     std::ostringstream text;

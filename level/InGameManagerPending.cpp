@@ -20,10 +20,6 @@ void InGameManager::GiveFont(engine::TextMesh&, const std::vector<LanguageFonts:
 bool InGameManager::SoundOn() { return true; }
 bool InGameManager::MusicOn() { return true; }
 void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
-bool InGameManager::checkForAvaiableMoves() {
-    Pending("checkForAvaiableMoves");
-    return false;
-}
 void InGameManager::NotifyNeighbours(Cell) { Pending("NotifyNeighbours"); }
 void InGameManager::DestroyHorizontal(Cell, int, bool) { Pending("DestroyHorizontal"); }
 void InGameManager::DestroyVertical(Cell, int, bool) { Pending("DestroyVertical"); }

@@ -32,6 +32,7 @@ void GemScript::Describe(engine::TypeBuilder<GemScript>& type) {
         .Method("MouseUpClick", &GemScript::MouseUpClick)
         .Method("SelektujSe", &GemScript::SelektujSe)
         .Method("Haha", &GemScript::Haha)
+        .Method("Saved", &GemScript::Saved)
         .Method("PlayContagious", &GemScript::PlayContagious)
         .Method("SetJumperColor", &GemScript::SetJumperColor)
         .Method("SetTeleport", &GemScript::SetTeleport);

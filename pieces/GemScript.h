@@ -81,6 +81,7 @@ public:
     void LeaveMovingList();
     // Hint clip and the move-event handlers of the hazards.
     void StopAnimTip();
+    void AnimateTip();
     void KrajPoteza();
     void KrajPotezaRocket();
     void KrajPotezaChameleon();
@@ -113,6 +114,22 @@ public:
     void ActivateChameleon();
     engine::Routine SetJumperColor(std::string tip);
     void JumpOnNext();
+
+    // Scripted motions outside the board logic: the reshuffle's fly-out and return (MoveOut also
+    // joins the moving list), the restart's, the dig scroll's rise by one row, and a glide to a
+    // fixed point for an animation event. Each starter runs the routine of the same family.
+    void MoveOut();
+    void MoveBack();
+    void MoveOutRestart();
+    void MoveBackRestart();
+    void MoveFieldUp();
+    void Saved();
+    engine::Routine ShuffleMoveOut();
+    engine::Routine ShuffleMoveBack();
+    engine::Routine ShuffleMoveOutRestart();
+    engine::Routine ShuffleMoveBackestart();
+    engine::Routine AnimateOneUp();
+    engine::Routine SavedMoved();
 
 private:
     // The dress of both forms; letter is the cell letter of the letter form, none for the number form.

@@ -1,0 +1,174 @@
+// Whether the board still holds a move, the idle hint, and the reshuffle of a board without one.
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Time.h"
+#include "frontend/Extensions.h"
+#include "frontend/LanguageManager.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+
+namespace {
+
+constexpr InGameManager::Cell kNoCell{-1, -1};
+// Reshuffles in a row without a move before the level is lost.
+constexpr int kMaxShuffles = 8;
+constexpr size_t kShuffleBanner = 4;
+
+InGameManager::Cell At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+
+bool Shuffles(const GemScript& piece) {
+    switch (piece.tipLoptice.gemType) {
+        case GemTypeEnum::Regular:
+        case GemTypeEnum::SpecialVertical:
+        case GemTypeEnum::SpecialHorizontal:
+        case GemTypeEnum::Bomb:
+        case GemTypeEnum::SpecialSuper:
+        case GemTypeEnum::Chameleon: return !piece.markedForDestroy && !piece.dontShuffle;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool InGameManager::checkForAvaiableMoves() {
+    checkForMoves = false;
+    for (int x = 0; x < brojKolona; ++x)
+        for (int y = 0; y + 1 < brojVrsta; ++y)
+            if (checkLanac(At(x, y), At(x, y + 1))) {
+                toRememberShuffle = 0;
+                return true;
+            }
+    for (int x = 0; x + 1 < brojKolona; ++x)
+        for (int y = 0; y < brojVrsta; ++y)
+            if (checkLanac(At(x, y), At(x + 1, y))) {
+                toRememberShuffle = 0;
+                return true;
+            }
+    if (toRememberShuffle > kMaxShuffles) {
+        if (engine::GameObject* text = engine::GameObject::Find("outOfMovesText")) {
+            if (engine::TextMesh* mesh = Extensions::TextMesh(text)) mesh->text = LanguageManager::outOfMovesText;
+            text->SendMessage("funk");
+        }
+        toRememberShuffle = 0;
+        AnimiranjeKrajaFail();
+        shufflingStart = 0;
+        shuffling = false;
+        StopRoutine("ShuffleBoard");
+    } else if (!shuffling && !restarting && jumping == 0) {
+        StartRoutine("ShuffleBoard");
+        ++toRememberShuffle;
+    }
+    return false;
+}
+
+void InGameManager::CheckForRandomMove() {
+    if (FirstPlay(6)) return;
+    StopHint(animirana1, true);
+    StopHint(animirana2, true);
+    if (endOfGame) return;
+    const int i = engine::Random::Range(0, brojKolona - 1);
+    const int j = engine::Random::Range(0, brojVrsta - 1);
+    for (int a = 0; a < brojKolona; ++a) {
+        const int x = (i + a) % brojKolona;
+        for (int b = 0; b < brojVrsta; ++b) {
+            const int y = (j + b) % brojVrsta;
+            Cell other = kNoCell;
+            if (y + 1 < brojVrsta && checkLanac(At(x, y), At(x, y + 1)))
+                other = At(x, y + 1);
+            else if (x + 1 < brojKolona && checkLanac(At(x, y), At(x + 1, y)))
+                other = At(x + 1, y);
+            if (other == kNoCell) continue;
+            animirana1 = At(x, y);
+            animirana2 = other;
+            PieceAt(x, y)->AnimateTip();
+            PieceAt(static_cast<int>(other.x), static_cast<int>(other.y))->AnimateTip();
+            return;
+        }
+    }
+    checkForAvaiableMoves();
+}
+
+void InGameManager::StopAnimiranjeHinta() {
+    StopHint(animirana1, false);
+    StopHint(animirana2, false);
+}
+
+void InGameManager::StopHint(Cell& cell, bool skipMarked) {
+    if (cell == kNoCell) return;
+    GemScript* piece = PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    if (piece && !(skipMarked && piece->markedForDestroy)) piece->StopAnimTip();
+    cell = kNoCell;
+}
+
+engine::Routine InGameManager::ShuffleBoard() {
+    if (restarting || shuffling || endOfGame) co_return;
+    shufflingStart = engine::Time::time;
+    shuffling = true;
+    if (SoundOn())
+        if (engine::GameObject* sound = engine::GameObject::Find("soundShuffle"))
+            if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Play();
+    potezDozvoljen = false;
+    if (engine::SpriteRenderer* banner = comboSpriteRenderer.get()) {
+        if (comboSprites.size() > kShuffleBanner) banner->sprite = comboSprites[kShuffleBanner];
+        if (engine::Animator* animator = Extensions::Animator(&banner->gameObject())) animator->Play("Winner tekst");
+    }
+    if (engine::Animator* shuffler = Extensions::Animator(engine::GameObject::Find("Shuffler_0")))
+        shuffler->Play("Shuffle izlazi");
+    StopAnimiranjeHinta();
+    potezDozvoljen = false;
+    co_await engine::Seconds{0.3f};
+
+    if (endOfGame) {
+        potezDozvoljen = true;
+        co_return;
+    }
+    listaZaShuffle.clear();
+    pozicijeZaShuffle.clear();
+    for (int x = 0; x < brojKolona; ++x)
+        for (int y = 0; y < brojVrsta; ++y) {
+            GemScript* piece = PieceAt(x, y);
+            if (!piece || !Shuffles(*piece)) continue;
+            pozicijeZaShuffle.push_back(At(x, y));
+            listaZaShuffle.push_back(piece);
+            piece->MoveOut();
+            glavnaMatrica[x][y] = nullptr;
+        }
+    co_await engine::Seconds{1.1f};
+
+    if (endOfGame) {
+        potezDozvoljen = true;
+        co_return;
+    }
+    for (const Cell& cell : pozicijeZaShuffle) {
+        const int index = engine::Random::Range(0, static_cast<int>(listaZaShuffle.size()));
+        GemScript* piece = listaZaShuffle[static_cast<size_t>(index)].get();
+        listaZaShuffle.erase(listaZaShuffle.begin() + index);
+        if (!piece) {
+            engine::Log::Write("ShuffleBoard: a piece taken off the board is gone; cell ", cell.x, ":", cell.y,
+                               " is left to the refill");
+            proveriRupe = true;
+            continue;
+        }
+        glavnaMatrica[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] = piece;
+        piece->polozajUmatrici = cell;
+        piece->targetPolozajUmatrici = cell;
+        if (!piece->markedForDestroy) piece->MoveBack();
+    }
+
+    while (!brojLopticaKojeSeKrecu.empty()) {
+        co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+    }
+    shuffling = false;
+    shufflingStart = 0;
+    if (checkForAvaiableMoves()) {
+        proveriLance = true;
+        idle = 0;
+    }
+    potezDozvoljen = true;
+}

@@ -1,0 +1,131 @@
+// One refill pass: every hole gets the piece its fall route brings, or a new piece dropped in
+// from above the board with the level's odds of magic breakers, countdown bombs, chameleons and
+// bring-down items.
+#include "board/FallRoute.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+
+namespace {
+
+float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
+
+}  // namespace
+
+void InGameManager::PopuniTablu2() {
+    if (teleporteri && !endOfGame) ++popuniTabluBezPoteza;
+    if (restarting) return;
+    GemScript::moveEnd = true;
+    proveriRupe = false;
+    if (overTable.size() != static_cast<size_t>(brojKolona)) overTable.assign(brojKolona, 0);
+
+    if (teleporteri) {
+        // Every second pass asks for one more once the board has settled.
+        if (!everyOther) proveriRupe = true;
+        everyOther = !everyOther;
+        for (const std::vector<Cell>& chain : _teleportList)
+            for (const Cell& cell : chain) {
+                const int x = static_cast<int>(cell.x);
+                const int y = static_cast<int>(cell.y);
+                if (!proveriPozicijuUMatrici(x, y)) FillHole(x, y);
+            }
+    } else {
+        for (int y = 0; y < brojVrsta; ++y)
+            for (int x = 0; x < brojKolona; ++x)
+                if (!proveriPozicijuUMatrici(x, y)) FillHole(x, y);
+    }
+    overTable.assign(brojKolona, 0);
+
+    if (destroyBombAgain) {
+        GemScript* bomb = PieceAt(static_cast<int>(wherebomb.x), static_cast<int>(wherebomb.y));
+        if (bomb) {
+            destroyBombAgain = false;
+            engine::Log::Line("Revert!!!");
+            // Landing again sets off its second explosion.
+            if (!bomb->markedForDestroy && bomb->tipLoptice.gemType == GemTypeEnum::Bomb) bomb->krecemSe = true;
+        }
+    }
+
+    if (destroyAgain) {
+        StartRoutine("UnistiPonovo");
+    } else {
+        proveriLance = true;
+        checkForMoves = true;
+    }
+}
+
+void InGameManager::FillHole(int x, int y) {
+    const FallRoute route = FindPathToFallRecursion(x, y + 1, 0, 0);
+    if (route.deadEnd()) return;
+    const Cell hole{static_cast<float>(x), static_cast<float>(y)};
+    if (route.newPiece()) {
+        const int column = route[0].x;
+        const int k = ++overTable[column];
+        GemScript* piece = NovaLoptica(column, brojVrsta + k - 1);
+        if (!piece) return;
+        StartFall(*piece, route, hole);
+        PaintNewPiece(*piece, x);
+        brojLopticaKojeSeKrecu.push_back(piece);
+        return;
+    }
+    GemScript* source = PieceAt(route[0].x, route[0].y);
+    if (!source || source->tipLoptice.IsLikeStone()) return;
+    StartFall(*source, route, hole);
+    // The next hole's search sees the source cell empty; the piece writes its target on landing.
+    glavnaMatrica[route[0].x][route[0].y] = nullptr;
+    brojLopticaKojeSeKrecu.push_back(source);
+}
+
+void InGameManager::StartFall(GemScript& piece, const FallRoute& route, Cell hole) const {
+    piece.targetPolozajUmatrici = hole;
+    route.Waypoints(hole, piece.Path);
+    piece.krecemSe = true;
+    piece.brzinaKretanja = brzinaPada;
+    const Cell first = piece.Path[0];
+    piece.smerKretanja = {Sign(first.x - piece.polozajUmatrici.x), Sign(first.y - piece.polozajUmatrici.y)};
+}
+
+void InGameManager::PaintNewPiece(GemScript& piece, int holeColumn) {
+    if (!LevelTypeContains(GameTypes::BringDownTime) && !LevelTypeContains(GameTypes::BringDownTurns)) {
+        PaintOrdinaryPiece(piece);
+        return;
+    }
+    if (BringDownDue(holeColumn)) {
+        piece.OfarbajSe(engine::Random::Range(0, brojRazlBoja), std::string("A"));
+        bringFromPrevious = 0;
+        return;
+    }
+    PaintOrdinaryPiece(piece);
+    ++bringFromPrevious;
+}
+
+bool InGameManager::BringDownDue(int holeColumn) {
+    if (bringDownNumberToSpawn < 1 || bringDownNumber - bringDownOnScreen < 1) return false;
+    const bool startColumn = holeColumn < static_cast<int>(bringDownStartPos.size()) &&
+                             bringDownStartPos[static_cast<size_t>(holeColumn)] != -1;
+    if (bringDownOnScreen == 0) return startColumn;
+    const int s = engine::Random::Range(0, 100);
+    return s < bringFromPrevious / 10.0 + 5 - 2.0 * bringDownOnScreen && bringFromPrevious > 30 && startColumn;
+}
+
+void InGameManager::PaintOrdinaryPiece(GemScript& piece) {
+    const float colours = static_cast<float>(brojRazlBoja);
+    // Odds of about rate / (rate + colours).
+    const auto roll = [colours](float rate) { return engine::Random::Range(0.0f, rate + colours) >= colours; };
+    const auto paint = [&](GemTypeEnum kind) {
+        piece.OfarbajSe(engine::Random::Range(0, brojRazlBoja), static_cast<int>(kind));
+    };
+    if (verovatnocaPadanja != 0 && roll(verovatnocaPadanja)) {
+        paint(GemTypeEnum::MagicBreaker);
+    } else if (bombDropRate != 0 && bombOnScreen <= 1 && roll(bombDropRate)) {
+        paint(GemTypeEnum::KillerBomb);
+        if (!piece.CallMethod("ActivateBomb", bombDefault))
+            engine::Log::Write("new countdown bomb above column ", piece.polozajUmatrici.x, ": it cannot arm yet");
+    } else if ((chameleonRate != 0 && roll(chameleonRate)) || chameleonRate > 99) {
+        paint(GemTypeEnum::Chameleon);
+        piece.ActivateChameleon();
+    } else {
+        paint(GemTypeEnum::Regular);
+    }
+}
