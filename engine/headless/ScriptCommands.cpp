@@ -1,6 +1,7 @@
 #include "engine/headless/ScriptCommands.h"
 
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -22,7 +23,9 @@ const ScriptCommands::Handler* ScriptCommands::Find(std::string_view verb) {
     return it == State().handlers.end() ? nullptr : &it->second;
 }
 
-void ScriptCommands::SetCellMapper(CellMapper mapper) { State().cellMapper = std::move(mapper); }
+ScriptCommands::CellMapper ScriptCommands::SetCellMapper(CellMapper mapper) {
+    return std::exchange(State().cellMapper, std::move(mapper));
+}
 bool ScriptCommands::HasCellMapper() { return static_cast<bool>(State().cellMapper); }
 
 std::optional<Vector3> ScriptCommands::CellPosition(int column, int row) {

@@ -23,7 +23,8 @@ public:
     static void Register(std::string verb, Handler handler);
     static const Handler* Find(std::string_view verb);
 
-    static void SetCellMapper(CellMapper mapper);
+    // Installs the mapper and hands back the one it replaces.
+    static CellMapper SetCellMapper(CellMapper mapper);
     static bool HasCellMapper();
     static std::optional<Vector3> CellPosition(int column, int row);
 };

@@ -145,9 +145,10 @@ protected:
         GameObject* eye = GameObject::Create("Main Camera");
         eye->transform().localPosition = {0, 0, -10};
         eye->AddComponent<Camera>()->isMain = true;
+        gameMapper_ = ScriptCommands::SetCellMapper(nullptr);  // the game registers its own at start
     }
     void TearDown() override {
-        ScriptCommands::SetCellMapper(nullptr);
+        ScriptCommands::SetCellMapper(std::move(gameMapper_));
         InputState::Reset();
         PrefsStore::DeleteAll();
         EngineFixture::TearDown();
@@ -173,6 +174,7 @@ protected:
         return seen;
     }
     std::ostringstream out;
+    ScriptCommands::CellMapper gameMapper_;
 };
 
 TEST_F(ScriptPlay, PointsBecomePixelsThroughTheMainCameraOnTheirFrames) {
