@@ -15,6 +15,8 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("gameCountDown", &InGameManager::gameCountDown)
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
+        .Method("UnistiPonovo", &InGameManager::UnistiPonovo)
+        .Method("CoroutineStone", &InGameManager::CoroutineStone)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)
         .Method("WaitForEndBringDown", &InGameManager::WaitForEndBringDown)
         .Field("lopticaObjekat", &InGameManager::lopticaObjekat)

@@ -368,6 +368,25 @@ public:
     bool CheckFirstRow();
     void MoveTableUp();
 
+    // ---- Board effects: beams, explosions, combined specials, neighbour hits ----
+    // Points of a cleared shape at a cell, with the tint of its pieces.
+    void AddPoints(Cell pozition, int points, GemTint c, bool playAudio, bool addToMultiple);
+    // The swap-pair resolution of two specials combined; false when the pair is no such
+    // combination, and the runs through the two cells decide.
+    bool ResolveSpecialPair(Cell selekcija, Cell selekcija2, const Gem& A, const Gem& B);
+    void DestroyHorizontalAndVertical(Cell pozition, int brojka);
+    void PlayRowOrColumnBlast(Cell poz, int grL, int grD, bool horizontal, int numb);
+    // The L/T test of two runs: -42 for no shape, else the index in x of the first cell both
+    // hold, plus 1000 when the two hold seven cells or more together.
+    static int CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y);
+    engine::Routine UnistiPonovo();
+    engine::Routine CoroutineStone();
+    // The piece at a cell unless it has been cleared; none outside the board.
+    GemScript* LivePieceAt(int column, int row) const;
+    // Makes the piece a chain member of that order and adds it to the moving list; its own frame
+    // step removes it.
+    void TakeAsChainMember(GemScript& piece, int order);
+
     // ---- Headless dumps ----
     std::string BoardDump() const;
     std::string StateDump() const;
@@ -411,6 +430,34 @@ private:
     bool BringDownDue(int holeColumn);
     void PaintOrdinaryPiece(GemScript& piece);
     void StopHint(Cell& cell, bool skipMarked);
+
+    // Board effect steps.
+    struct BeamOrigin {
+        GemColorEnum colour = GemColorEnum::Black;
+        int value = 0;
+        GemTint tint;
+        bool present = false;
+    };
+    void TakeByBeam(GemScript& piece, int order);
+    // One cell a beam passes; true when it stops the beam there.
+    bool BeamHit(int column, int row, int& order, GemColorEnum wipeColour, int& points);
+    int WipeColour(GemColorEnum colour);
+    void ColourWipe(GemColorEnum colour);
+    void BeamSides(int x0, int y0, bool horizontal, GemColorEnum wipeColour, int& grL, int& grD, int& points);
+    void BeamSound(Cell pozition, bool noSound);
+    BeamOrigin OriginOf(Cell pozition) const;
+    void Beam(Cell pozition, int brojka, bool horizontal);
+    // Restarts the camera's shake, or plays its bomb clip unless it is playing; narrow screens only.
+    static void ShakeCamera(bool restart);
+    static void PlayEffectSound(const engine::Ref<engine::AudioSource>& source);
+    void RememberBombToRearm(int x, int y, bool aktivnaBomba, engine::GameObject* bomba);
+    void DoubleColourBomb(Cell selekcija, Cell selekcija2);
+    void ColourBombWithPartner(Cell bombCell, Cell partnerCell, bool bombFirst);
+    void StripedBomb(Cell bombCell, Cell stripedCell);
+    void DoubleBomb(Cell selekcija, Cell selekcija2);
+    void DoubleStripe(Cell selekcija, Cell selekcija2);
+    // Removes a piece at once, without its own removal.
+    void DestroyAtOnce(GemScript& piece);
 
     // Board build steps.
     GemScript* NovaLoptica(int c, int r);

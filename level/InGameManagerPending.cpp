@@ -20,14 +20,9 @@ void InGameManager::GiveFont(engine::TextMesh&, const std::vector<LanguageFonts:
 bool InGameManager::SoundOn() { return true; }
 bool InGameManager::MusicOn() { return true; }
 void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
-void InGameManager::NotifyNeighbours(Cell) { Pending("NotifyNeighbours"); }
-void InGameManager::DestroyHorizontal(Cell, int, bool) { Pending("DestroyHorizontal"); }
-void InGameManager::DestroyVertical(Cell, int, bool) { Pending("DestroyVertical"); }
-void InGameManager::DestroyBomb(Cell, bool, bool, engine::GameObject*) { Pending("DestroyBomb"); }
-void InGameManager::DestroySuper() { Pending("DestroySuper"); }
+void InGameManager::AddPoints(Cell, int, GemTint, bool, bool) { Pending("AddPoints"); }
 void InGameManager::EnableMake() { Pending("EnableMake"); }
 void InGameManager::DisableMake() { Pending("DisableMake"); }
-void InGameManager::AnimatorControlerZaKamen() { Pending("AnimatorControlerZaKamen"); }
 void InGameManager::AnimiranjeKrajaFail() {
     if (endOfGame) return;
     Pending("AnimiranjeKrajaFail");

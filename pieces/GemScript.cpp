@@ -277,6 +277,9 @@ void GemScript::switchToBomb(int) { Pending("switchToBomb"); }
 void GemScript::switchToSpecial3() { Pending("switchToSpecial3"); }
 void GemScript::switchToSpecialHorizontal(int) { Pending("switchToSpecialHorizontal"); }
 void GemScript::switchToSpecialVertical(int) { Pending("switchToSpecialVertical"); }
+void GemScript::UnFreeze() { Pending("UnFreeze"); }
+void GemScript::UnFreezeBomb() { Pending("UnFreezeBomb"); }
+void GemScript::BreakStone() { Pending("BreakStone"); }
 void GemScript::PlayContagious() { Pending("PlayContagious"); }
 void GemScript::ActivateRocket() { Pending("ActivateRocket"); }
 void GemScript::ActivateChameleon() { Pending("ActivateChameleon"); }

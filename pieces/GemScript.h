@@ -109,6 +109,10 @@ public:
     void switchToSpecial3();
     void switchToSpecialHorizontal(int x);
     void switchToSpecialVertical(int x);
+    // Ice and stone hits of beams, explosions and neighbour hits.
+    void UnFreeze();
+    void UnFreezeBomb();
+    void BreakStone();
     void PlayContagious();
     void ActivateRocket();
     void ActivateChameleon();
