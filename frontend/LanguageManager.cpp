@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "engine/Utf8.h"
 #include "frontend/RightToLeftText.h"
 
 namespace {
@@ -123,4 +125,76 @@ bool LanguageManager::RefreshTexts() {
     if (chosenLanguage == "_ar")
         for (std::string* field : loaded) *field = RightToLeftText::Shape(*field);
     return true;
+}
+
+namespace {
+// The text cut into its characters (code points), each as its own UTF-8 piece.
+std::vector<std::string_view> Characters(std::string_view text) {
+    std::vector<std::string_view> characters;
+    for (size_t at = 0; at < text.size();) {
+        const size_t from = at;
+        engine::Utf8::Next(text, at);
+        characters.push_back(text.substr(from, at - from));
+    }
+    return characters;
+}
+
+size_t Length(std::string_view text) { return Characters(text).size(); }
+}  // namespace
+
+std::string LanguageManager::ReverseString(std::string_view s) {
+    std::vector<std::string_view> characters = Characters(s);
+    std::string reversed;
+    reversed.reserve(s.size());
+    for (auto it = characters.rbegin(); it != characters.rend(); ++it) reversed.append(*it);
+    return reversed;
+}
+
+std::string LanguageManager::SplitTextIntoRows(std::string_view originalText, int rowLimit) {
+    std::string text(originalText);
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    const size_t limit = static_cast<size_t>(std::max(rowLimit, 0));
+    if (Length(text) < limit) return text;
+
+    const bool everyCharacter = chosenLanguage == "_jp" || chosenLanguage == "_zh";
+    const std::string_view joiner = everyCharacter ? "" : " ";
+    std::vector<std::string> words;
+    if (everyCharacter) {
+        for (std::string_view character : Characters(text)) words.emplace_back(character);
+    } else {
+        size_t start = 0;
+        while (start <= text.size()) {
+            const size_t space = text.find(' ', start);
+            words.push_back(text.substr(start, space == std::string::npos ? std::string::npos : space - start));
+            if (space == std::string::npos) break;
+            start = space + 1;
+        }
+    }
+
+    std::vector<std::string> rows(1);
+    size_t rowLength = 0;
+    for (const std::string& word : words) {
+        const size_t wordLength = Length(word);
+        if (wordLength >= limit) {  // a long word is a row of its own
+            if (rowLength > 0) rows.emplace_back();
+            rows.back() = word + std::string(joiner);
+            rows.emplace_back();
+            rowLength = 0;
+            continue;
+        }
+        if (rowLength > 0 && rowLength + wordLength >= limit) {
+            rows.emplace_back();
+            rowLength = 0;
+        }
+        rows.back() += word + std::string(joiner);
+        rowLength += wordLength + Length(joiner);
+    }
+    if (rows.size() > 1 && rows.back().empty()) rows.pop_back();
+    std::string joined;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) joined += '\n';
+        joined += rows[i];
+    }
+    return joined;
 }

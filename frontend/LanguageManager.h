@@ -34,6 +34,13 @@ public:
 
     static constexpr std::string_view kLanguageFilePrefix = "xmls/inGameText/Language";
 
+    // The characters of s in reverse order.
+    static std::string ReverseString(std::string_view s);
+    // Wraps a text into rows of fewer than rowLimit characters; every character is a word in
+    // Japanese and Chinese.
+    static std::string SplitTextIntoRows(std::string_view originalText, int rowLimit);
+    static std::string SplitInHalf(std::string toSplit) { return toSplit; }
+
     inline static std::string chosenLanguage = "_en";
     // Suffixes written one after the other; a language uses the font of the list it occurs in.
     inline static std::string badLanguages = "_srb_rus_zh_jp_gre_ar_pol_tur";
