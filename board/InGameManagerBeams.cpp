@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
+#include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -116,7 +117,7 @@ void InGameManager::ShakeCamera(bool restart) {
 }
 
 void InGameManager::PlayEffectSound(const engine::Ref<engine::AudioSource>& source) {
-    if (SoundOn() && source) source->Play();
+    SoundManager::PlayOneShot(source.get());
 }
 
 void InGameManager::BeamSides(int x0, int y0, bool horizontal, GemColorEnum wipeColour, int& grL, int& grD,

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
+#include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -63,7 +64,7 @@ void InGameManager::DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, 
     RememberBombToRearm(x, y, aktivnaBomba, bomba);
 
     const GemScript* self = LivePieceAt(x, y);
-    if (!noSound && SoundOn() && !(self && self->soundPusten)) {
+    if (!noSound && SoundManager::soundOn && !(self && self->soundPusten)) {
         PlayEffectSound(soundDestroyBomb);
         engine::Log::Write("soundDestroyBomb");
     }

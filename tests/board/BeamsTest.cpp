@@ -103,6 +103,41 @@ TEST_F(Beams, ColumnBeamStopsAtAMagicBreakerBelowAndPassesDeadCells) {
     EXPECT_FLOAT_EQ(Burst("Efekti bljesak vertikala2")->startSpeed, 22.5f * 1);
 }
 
+TEST_F(Beams, StonesLoseALayerIceBreaksAndItemsStayWhileTheBeamGoesOn) {
+    InGameManager* root = Board({
+        "GR BR GR BR GR BR",
+        "RH L1 BF LA L3 GR",
+        "BR GR BR GR BR GR",
+    });
+    ASSERT_NE(root, nullptr);
+    Firing(*root, 0, 1);
+    root->DestroyHorizontal(CellAt(0, 1), 1, false);
+    // The last stone layer makes the stone a chain member of its own; the beam counts only what it takes.
+    EXPECT_EQ(Orders(*root), Lines({
+                                 ".. .. .. .. .. ..",
+                                 ".. 01 .. .. .. 00",
+                                 ".. .. .. .. .. ..",
+                             }));
+    EXPECT_FLOAT_EQ(UpperHalf("Efekti bljesak horizontala1")->startSpeed, 22.5f * 5);
+    // A row beam scores its origin's value, a striped piece's 50, whatever it takes.
+    EXPECT_EQ(InGameManager::score, 50);
+    Settle();
+    EXPECT_EQ(root->BoardDump(), Lines({
+                                     "GR BR GR BR GR BR",
+                                     "RH .. BR LA L2 ..",
+                                     "BR GR BR GR BR GR",
+                                 }));
+}
+
+TEST_F(Beams, ColumnBeamScoresWhatItTakes) {
+    InGameManager* root = Board({"GR", "BR", "GR", "BR", "GR", "BR", "GR", "BR", "RV"});
+    ASSERT_NE(root, nullptr);
+    Firing(*root, 0, 0);
+    root->DestroyVertical(CellAt(0, 0), 1, false);
+    EXPECT_EQ(InGameManager::score, 80);
+    EXPECT_EQ(root->comboMultiplier, 2);
+}
+
 TEST_F(Beams, CrossTakesEveryPieceOnceRowFirst) {
     InGameManager* root = Board({
         "GR BR RR BR GR",

@@ -136,6 +136,23 @@ TEST_F(Explosions, BombsSideBySideSpareEachOtherFirstAndTakeEachOtherSecond) {
                                  }));
 }
 
+TEST_F(Explosions, BombBreaksIceAndAStoneLayerAndScoresWhatItTakes) {
+    InGameManager* root = Board({
+        "GR BR GR",
+        "BF RB L3",
+        "BR GR BR",
+    });
+    ASSERT_NE(root, nullptr);
+    root->DestroyBomb(CellAt(1, 1), false, true, &At(*root, 1, 1).gameObject());
+    EXPECT_EQ(InGameManager::score, 60);
+    Settle();
+    EXPECT_EQ(root->BoardDump(), Lines({
+                                     ".. .. ..",
+                                     "BR RB L2",
+                                     ".. .. ..",
+                                 }));
+}
+
 TEST_F(Explosions, PieceAlreadyMovingIsTakenWithoutBeingListedTwice) {
     InGameManager* root = Board({
         "GR BR GR",

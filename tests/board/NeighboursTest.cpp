@@ -47,6 +47,24 @@ TEST_F(Neighbours, PlainAndSpecialPiecesAndTakenOnesAreNotHit) {
     EXPECT_FALSE(root->destroyedContagious);
 }
 
+TEST_F(Neighbours, StonesLoseALayerUnlessAlreadyTakenAndIceIsNotHit) {
+    InGameManager* root = Board({
+        "GR L3 GR",
+        "L2 RR L1",
+        "GR BF GR",
+    });
+    ASSERT_NE(root, nullptr);
+    At(*root, 0, 1).vecProverena = true;
+    root->NotifyNeighbours(CellAt(1, 1));
+    EXPECT_EQ(Orders(*root), Lines({".. .. ..", ".. .. 01", ".. .. .."}));
+    Settle();
+    EXPECT_EQ(root->BoardDump(), Lines({
+                                     "GR L2 GR",
+                                     "L2 RR ..",
+                                     "GR BF GR",
+                                 }));
+}
+
 TEST_F(Neighbours, JumperIsStunnedByTheFirstHitAndTakenWhenStunned) {
     InGameManager* root = Board({
         "GR BR GR",

@@ -26,6 +26,7 @@ bool Resolve(InGameManager& root, int c1, int r1, int c2, int r2) {
 
 TEST_F(SpecialPair, TwoColourBombsTakeTheWholeBoardButDeadCellsAndItemsInColumnOrder) {
     InGameManager* root = Board({
+        "L2 GR BF",
         "GR LD BR",
         "RR BR LA",
         "WS WS GR",
@@ -33,15 +34,20 @@ TEST_F(SpecialPair, TwoColourBombsTakeTheWholeBoardButDeadCellsAndItemsInColumnO
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(Resolve(*root, 0, 0, 1, 0));
     EXPECT_EQ(Orders(*root), Lines({
-                                 "02 .. 06",
+                                 ".. 05 ..",
+                                 "02 .. 07",
                                  "01 04 ..",
-                                 "00 03 05",
+                                 "00 03 06",
                              }));
     EXPECT_TRUE(At(*root, 0, 0).superRegularDestroy);
     EXPECT_TRUE(At(*root, 1, 0).superRegularDestroy);
     EXPECT_TRUE(At(*root, 2, 2).ubijaCrna);
+    EXPECT_EQ(At(*root, 0, 3).tipLoptice.gemType, GemTypeEnum::Stone);
+    EXPECT_EQ(At(*root, 2, 3).tipLoptice.gemType, GemTypeEnum::Regular);
+    // The stone's last layer goes with the hit of its cleared neighbour.
     Settle();
     EXPECT_EQ(root->BoardDump(), Lines({
+                                     ".. .. BR",
                                      ".. LD ..",
                                      ".. .. LA",
                                      ".. .. ..",
