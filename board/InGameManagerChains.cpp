@@ -1,0 +1,273 @@
+// The whole-board chain scan that follows every refill: runs of three or more like pieces, the
+// L and T shapes they form, the specials those shapes and long runs leave, the chain members
+// with their orders, and the points of each shape.
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+
+using Cell = InGameManager::Cell;
+using Cells = std::vector<Cell>;
+using Kind = GemTypeEnum;
+
+namespace {
+
+constexpr int kNoRun = -1;
+constexpr int kSixOrMore = 1000;
+
+// What the scan keeps between its calls so that a quiet board costs no allocation: the match
+// key of every cell and the runs found, whose cell lists are reused.
+struct ScanScratch {
+    std::vector<int> keys;   // colour of a piece that may join a run, else kNoRun; [column * rows + row]
+    std::vector<Cells> runs;  // run storage; the first `used` are this scan's
+    size_t used = 0;
+    std::vector<size_t> list;  // the run list: indices into runs, in list order
+
+    Cells& NewRun() {
+        if (used == runs.size()) runs.emplace_back();
+        Cells& run = runs[used++];
+        run.clear();
+        return run;
+    }
+    void Remove(size_t run) {
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (*it == run) {
+                list.erase(it);
+                return;
+            }
+    }
+};
+
+ScanScratch& Scratch() {
+    static ScanScratch scratch;
+    return scratch;
+}
+
+Cell CellOf(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
+
+GemScript* PieceIn(const InGameManager& root, Cell cell) {
+    return root.PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+}
+
+bool Horizontal(const Cells& run) { return run.size() > 1 && run[0].y == run[1].y; }
+
+bool AlreadySpecial(const GemScript& piece) { return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor(); }
+
+// A piece joins a run through its colour only when the match rule lets it match at all: a
+// piece that matches itself matches exactly the pieces of its colour that do too.
+int MatchKey(const GemScript* piece) {
+    if (!piece || piece->markedForDestroy || piece->vecProverena || !(piece->tipLoptice == piece->tipLoptice))
+        return kNoRun;
+    return static_cast<int>(piece->tipLoptice.gemColor);
+}
+
+int SumOfValues(const InGameManager& root, const Cells& cells, int sum = 0) {
+    for (const Cell cell : cells)
+        if (const GemScript* piece = PieceIn(root, cell); piece && !piece->markedForDestroy) sum += piece->pointValue;
+    return sum;
+}
+
+// The points of an L or T: both runs, the crossing counted in each, credited at one cell.
+void ShapePoints(InGameManager& root, const Cells& h, const Cells& v, Cell at) {
+    const GemScript* piece = PieceIn(root, at);
+    root.AddPoints(at, SumOfValues(root, v, SumOfValues(root, h)), piece ? piece->tipLoptice.VratiBoju() : GemTint{},
+                   true, true);
+}
+
+// The vertical run of a shape: its pieces not yet taken, all but the crossing, and for the bomb
+// shape none protected in this pass either.
+void TakeCrossingRun(InGameManager& root, const Cells& v, Cell crossing, int& order, bool spareProtected) {
+    for (const Cell cell : v) {
+        GemScript* piece = PieceIn(root, cell);
+        if (piece && !piece->markedForDestroy && !piece->vecProverena &&
+            !(spareProtected && piece->dontDestroyThisTurn) && !(cell == crossing))
+            root.TakeAsChainMember(*piece, order++);
+    }
+}
+
+// An L or T of six cells or more: a colour bomb at the crossing, or at the first cell after it
+// that holds no special. `made` is shared by every shape of the same horizontal run.
+void ColourBombShape(InGameManager& root, const Cells& h, const Cells& v, size_t crossing, bool& made, size_t a,
+                     size_t j) {
+    bool pending = false;
+    int order = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        GemScript* piece = PieceIn(root, h[i]);
+        if (!piece || piece->markedForDestroy) continue;
+        if (!made && (i == crossing || pending)) {
+            if (piece->tipLoptice.gemType == Kind::SpecialSuper && piece->dontDestroyThisTurn) {
+                made = false;
+            } else if (AlreadySpecial(*piece)) {
+                engine::Log::Write("FFFFFFFFF", j, "#", i, "#", a);
+                root.TakeAsChainMember(*piece, order++);
+                made = false;
+                pending = true;
+            } else {
+                piece->switchToSpecial();
+                made = true;
+                pending = false;
+            }
+            ShapePoints(root, h, v, h[i]);
+        } else if (!piece->vecProverena && !piece->dontDestroyThisTurn) {
+            root.TakeAsChainMember(*piece, order++);
+        }
+    }
+    TakeCrossingRun(root, v, h[crossing], order, false);
+}
+
+// An L or T of five cells: a bomb at the crossing. A colour bomb there is cleared instead; one
+// made in this pass hands the bomb on to the next cell.
+void BombShape(InGameManager& root, const Cells& h, const Cells& v, size_t crossing, size_t a, size_t j) {
+    bool carry = false;
+    int order = 0;
+    for (size_t i = 0; i < h.size(); ++i) {
+        GemScript* piece = PieceIn(root, h[i]);
+        if (!piece || piece->markedForDestroy) continue;
+        if (i == crossing || carry) {
+            if (piece->tipLoptice.gemType == Kind::SpecialSuper) {
+                engine::Log::Write(22, "##", carry, "$$$", i, "$$$", a, "$$$", j);
+                const bool madeThisPass = piece->dontDestroyThisTurn;
+                root.TakeAsChainMember(*piece, order++);
+                if (madeThisPass) carry = true;
+            } else {
+                engine::Log::Write(11, "##", carry, "$$$", i, "$$$", a, "$$$", j);
+                piece->switchToBomb();
+                carry = false;
+            }
+            ShapePoints(root, h, v, h[i]);
+        } else if (!piece->vecProverena && !piece->dontDestroyThisTurn) {
+            root.TakeAsChainMember(*piece, order++);
+        }
+    }
+    TakeCrossingRun(root, v, h[crossing], order, true);
+}
+
+bool TakenAlready(const InGameManager& root, const Cells& run) {
+    for (const Cell cell : run)
+        if (const GemScript* piece = PieceIn(root, cell); piece && piece->vecProverena) return true;
+    return false;
+}
+
+// A straight run: a striped piece across a run of four, a colour bomb in a run of five or more.
+// `order` runs on through all straight runs of the scan.
+void StraightRun(InGameManager& root, const Cells& run, int& order) {
+    const size_t length = run.size();
+    bool carry = false;
+    for (size_t i = 0; i < length; ++i) {
+        GemScript* piece = PieceIn(root, run[i]);
+        if (!piece) continue;
+        if (i == length / 2) root.AddPoints(run[i], SumOfValues(root, run), piece->tipLoptice.VratiBoju(), true, true);
+        if (i == 2 && length >= 5) {
+            piece->switchToSpecial();
+        } else if ((i == 2 && length == 4) || carry) {
+            if (AlreadySpecial(*piece)) {
+                root.TakeAsChainMember(*piece, order++);
+                carry = true;
+            } else {
+                // Across the run: a row stripe in a column run, a column stripe in a row run.
+                if (run[i].x == run[i - 1].x)
+                    piece->switchToSpecialHorizontal();
+                else
+                    piece->switchToSpecialVertical();
+                carry = false;
+            }
+        } else if (piece->vecProverena || piece->dontDestroyThisTurn) {
+            carry = false;
+        } else {
+            root.TakeAsChainMember(*piece, order++);
+            carry = false;
+        }
+    }
+}
+
+}  // namespace
+
+void InGameManager::PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi,
+                                           const Gem& tipLopticeZaProveru, std::vector<Cell>& lista) const {
+    const int dx = poXOsi ? pravac : 0;
+    const int dy = poXOsi ? 0 : pravac;
+    for (int x = selekcijaX, y = selekcijaY;; x += dx, y += dy) {
+        const GemScript* piece = PieceAt(x, y);
+        if (!piece || piece->markedForDestroy || piece->vecProverena || piece->tipLoptice != tipLopticeZaProveru)
+            return;
+        lista.push_back(CellOf(x, y));
+    }
+}
+
+void InGameManager::PronadjiLance() {
+    GemScript::moveEnd = false;
+    proveriLance = false;
+    ScanScratch& scan = Scratch();
+    scan.used = 0;
+    scan.list.clear();
+
+    // Runs through every cell, the longer of its row and its column.
+    const int rows = brojVrsta;
+    scan.keys.resize(static_cast<size_t>(brojKolona) * static_cast<size_t>(rows));
+    for (int x = 0; x < brojKolona; ++x)
+        for (int y = 0; y < rows; ++y) scan.keys[static_cast<size_t>(x * rows + y)] = MatchKey(PieceAt(x, y));
+    const auto key = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= brojKolona || y >= rows ? kNoRun : scan.keys[static_cast<size_t>(x * rows + y)];
+    };
+    for (int x = 0; x < brojKolona; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const int own = key(x, y);
+            if (own == kNoRun) continue;
+            int right = 0, left = 0, up = 0, down = 0;
+            while (key(x + right + 1, y) == own) ++right;
+            while (key(x - left - 1, y) == own) ++left;
+            while (key(x, y + up + 1) == own) ++up;
+            while (key(x, y - down - 1) == own) ++down;
+            const bool horizontal = right + left > up + down;
+            const int forward = horizontal ? right : up;
+            const int backward = horizontal ? left : down;
+            if (forward + backward + 1 <= 2) continue;
+            Cells& run = scan.NewRun();
+            const int dx = horizontal ? 1 : 0;
+            const int dy = horizontal ? 0 : 1;
+            run.push_back(CellOf(x, y));
+            for (int k = 1; k <= forward; ++k) run.push_back(CellOf(x + k * dx, y + k * dy));
+            for (int k = 1; k <= backward; ++k) run.push_back(CellOf(x - k * dx, y - k * dy));
+            scan.list.push_back(scan.used - 1);
+        }
+    }
+    if (scan.list.empty()) return;
+
+    // Longest first, by selection; among equals the earlier stays first.
+    std::vector<size_t>& list = scan.list;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        size_t longest = i;
+        for (size_t k = i + 1; k < list.size(); ++k)
+            if (scan.runs[list[k]].size() > scan.runs[list[longest]].size()) longest = k;
+        std::swap(list[i], list[longest]);
+    }
+
+    // L and T shapes of a horizontal and a vertical run; both leave the list.
+    for (size_t a = 0; a < list.size(); ++a) {
+        const size_t h = list[a];
+        if (!Horizontal(scan.runs[h])) continue;
+        bool made = false;
+        for (size_t j = 0; j < list.size(); ++j) {
+            const size_t v = list[j];
+            if (Horizontal(scan.runs[v])) continue;
+            const int f = CheckLOrT(scan.runs[h], scan.runs[v]);
+            if (f >= kSixOrMore)
+                ColourBombShape(*this, scan.runs[h], scan.runs[v], static_cast<size_t>(f - kSixOrMore), made, a, j);
+            else if (f >= 0)
+                BombShape(*this, scan.runs[h], scan.runs[v], static_cast<size_t>(f), a, j);
+            else
+                continue;
+            scan.Remove(h);
+            scan.Remove(v);
+        }
+    }
+
+    int order = 0;
+    for (const size_t run : list)
+        if (!TakenAlready(*this, scan.runs[run])) StraightRun(*this, scan.runs[run], order);
+
+    proveriRupe = true;
+    popuniTabluBezPoteza = 0;
+}
