@@ -90,26 +90,34 @@ engine::Routine GemScript::SavedMoved() {
 engine::Routine GemScript::AnimateOneUp() {
     co_await engine::NextFrame{};
     engine::Transform& own = transform();
-    while (own.position().y < polozajUmatrici.y + 1) {
+    // Measured from where the rise began, so that every piece of the scroll arrives in the same
+    // frame whatever its row.
+    const float toRise = polozajUmatrici.y + 1 - own.position().y;
+    for (float risen = 0; risen < toRise; risen += kRiseSpeed * engine::Time::deltaTime) {
         own.Translate({0, kRiseSpeed * engine::Time::deltaTime, 0});
         co_await engine::NextFrame{};
     }
     own.SetPosition({polozajUmatrici.x, polozajUmatrici.y + 1, own.position().z});
     InGameManager* root = _root_.get();
     if (!root) co_return;
-    const auto put = [root](engine::Vector2 at, GemScript* piece) {
+    const auto entry = [root](engine::Vector2 at) -> engine::Ref<GemScript>* {
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
         auto& grid = root->glavnaMatrica;
-        if (x >= 0 && y >= 0 && x < static_cast<int>(grid.size()) && y < static_cast<int>(grid[x].size()))
-            grid[x][y] = piece;
+        if (x < 0 || y < 0 || x >= static_cast<int>(grid.size()) || y >= static_cast<int>(grid[x].size()))
+            return nullptr;
+        return &grid[x][y];
+    };
+    // Only its own entry: the piece from the row below may have moved in already.
+    const auto leave = [&] {
+        if (engine::Ref<GemScript>* old = entry(targetPolozajUmatrici); old && old->get() == this) *old = nullptr;
     };
     if (polozajUmatrici.y + 1 < root->brojVrsta) {
         // A piece rising from row 0 leaves its cell to the new bottom row; one from row -1 had none.
-        if (polozajUmatrici.y > 0) put(targetPolozajUmatrici, nullptr);
+        if (polozajUmatrici.y > 0) leave();
         polozajUmatrici.y += 1;
         targetPolozajUmatrici.y += 1;
-        put(targetPolozajUmatrici, this);
+        if (engine::Ref<GemScript>* cell = entry(targetPolozajUmatrici)) *cell = this;
         co_return;
     }
     // Pushed off the top of the board.
@@ -117,7 +125,7 @@ engine::Routine GemScript::AnimateOneUp() {
         --root->numberOfSpecial;
         if (root->numberOfSpecial <= 0) root->EnableMake();
     }
-    put(targetPolozajUmatrici, nullptr);
+    leave();
     markedForDestroy = true;
     engine::Destroy(&gameObject());
 }

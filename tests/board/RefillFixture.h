@@ -53,12 +53,14 @@ protected:
         return text;
     }
 
-    // Builds the level. A still controller runs no frame step of its own, so that only the
-    // pieces move when frames are stepped.
+    // Builds the level and shows its first frame (the one in which the clock does not advance
+    // yet). A still controller runs no frame step of its own, so that only the pieces move when
+    // frames are stepped.
     InGameManager* Build(const Level& level, bool still = true) {
         WriteTable(3, 4, TableText(level));
         InGameManager* root = Load(3, 4, 2);
         if (root) root->enabled = !still;
+        Step();
         return root;
     }
 
