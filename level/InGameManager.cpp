@@ -1,5 +1,6 @@
 #include "level/InGameManager.h"
 
+#include "engine/ParticleSystem.h"
 #include "engine/TypeInfo.h"
 
 GEMFALL_REGISTER_COMPONENT(InGameManager);
@@ -15,10 +16,10 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("gameCountDown", &InGameManager::gameCountDown)
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
-        .Method("UnistiPonovo", &InGameManager::UnistiPonovo)
-        .Method("CoroutineStone", &InGameManager::CoroutineStone)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)
         .Method("WaitForEndBringDown", &InGameManager::WaitForEndBringDown)
+        .Method("UnistiPonovo", &InGameManager::UnistiPonovo)
+        .Method("CoroutineStone", &InGameManager::CoroutineStone)
         .Field("lopticaObjekat", &InGameManager::lopticaObjekat)
         .Field("dropDownAlien", &InGameManager::dropDownAlien)
         .Field("jumperPrefab", &InGameManager::jumperPrefab)
@@ -67,6 +68,7 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Field("collectMaterial", &InGameManager::collectMaterial)
         .Field("ballanceMaterial", &InGameManager::ballanceMaterial)
         .Field("rocketMaterial", &InGameManager::rocketMaterial)
+        .Field("bljesakKameleon", &InGameManager::bljesakKameleon)
         .Field("Lopov", &InGameManager::Lopov)
         .Field("Lopov2", &InGameManager::Lopov2)
         .Field("Lopov3", &InGameManager::Lopov3)

@@ -48,7 +48,6 @@ bool InGameManager::FirstPlay(int maxLevel) {
 }
 
 void InGameManager::InicijalizujTablu() {
-    bringDownOnScreen = 0;
     engine::Log::Line("LoadTabe");
     const std::string path = TablePath(LoadWorld, LoadLevel);
     const std::optional<std::string> text = engine::Resources::LoadText(path);
@@ -255,6 +254,7 @@ void InGameManager::PrepareDigRows(const LevelTable& table) {
 }
 
 void InGameManager::BuildLevel(const LevelTable& table) {
+    bringDownOnScreen = 0;
     brojKolona = table.brojKolona;
     brojVrsta = table.brojVrsta;
     brojRazlBoja = table.brojRazlBoja;
