@@ -54,8 +54,9 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     endOfGame = true;
     win = true;
 }
+// Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
-    Pending("CheckBalance");
+    PendingOnce("CheckBalance");
     return true;
 }
 bool InGameManager::CheckFirstRow() {

@@ -149,6 +149,15 @@ protected:
 
     GemScript* At(int column, int row) const { return root->PieceAt(column, row); }
 
+    // A 5 x 5 board with no run on it and one move: red (2, 3) up next to the two reds of the top row.
+    inline static const std::vector<std::string> kQuietBoard = {
+        "RR RR OR PR YR",  // row 4
+        "YR OR RR YR OR",  // row 3
+        "OR PR YR OR PR",  // row 2
+        "PR YR OR PR YR",  // row 1
+        "YR OR PR YR OR",  // row 0
+    };
+
     // Makes a piece a chain member of that order, as the chain finders do.
     static void MakeChainMember(GemScript& piece, int order) {
         piece.krecemSe = true;
