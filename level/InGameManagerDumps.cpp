@@ -255,5 +255,12 @@ std::string InGameManager::StateDump() const {
     const auto cell = [](Cell at) { return std::to_string(static_cast<int>(at.x)) + ":" + std::to_string(static_cast<int>(at.y)); };
     state.Put("animirana1", cell(animirana1));
     state.Put("animirana2", cell(animirana2));
+    state.Put("aktivneBombe", aktivneBombe);
+    state.Put("destroyBombAgain", destroyBombAgain);
+    state.Put("wherebomb", cell(wherebomb));
+    state.Put("destroyBombAgainList", destroyBombAgainList.size());
+    state.Put("destroyAgain", destroyAgain);
+    state.Put("destroyedBoja", ToString(destroyedBoja));
+    state.Put("destroyedContagious", destroyedContagious);
     return state.Text();
 }
