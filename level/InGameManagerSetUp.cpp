@@ -17,6 +17,8 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
+#include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 
 namespace {
@@ -65,7 +67,7 @@ void InGameManager::SetText(std::string_view objectName, const std::string& text
         return;
     }
     mesh->text = text;
-    FitText(*mesh, rowSplit, LanguageManager::chosenLanguage != "_jp");
+    TextMeshExtensions::AdjustFontSize(mesh, rowSplit, LanguageManager::chosenLanguage != "_jp", true, false);
 }
 
 void InGameManager::SetUpTexts() {
@@ -243,11 +245,11 @@ void InGameManager::SetUpScene() {
     }
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
 
-    if (!SoundOn())
+    if (!SoundManager::soundOn)
         if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
-    if (!MusicOn()) {
+    if (!SoundManager::musicOn) {
         if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
-        if (!SoundOn())
+        if (!SoundManager::soundOn)
             if (auto* varider = ComponentOf<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
     }
 
@@ -276,7 +278,7 @@ void InGameManager::SetUpScene() {
             GiveFont(*goal, store->fallBackFont);
         if (store && Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
             GiveFont(*goal, store->koreanFont);
-        FitText(*goal, false, true);
+        TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }
 
     brojLopticaKojeSeKrecu.clear();
@@ -290,7 +292,7 @@ void InGameManager::SetUpScene() {
 
     InicijalizujTablu();
     overTable.assign(brojKolona, 0);
-    if (MusicOn()) MusicLooper();
+    if (SoundManager::musicOn) MusicLooper();
 }
 
 void InGameManager::FitCamera() {
@@ -299,7 +301,7 @@ void InGameManager::FitCamera() {
 }
 
 void InGameManager::MusicLooper() {
-    if (!MusicOn()) return;
+    if (!SoundManager::musicOn) return;
     if (auto* music = ComponentOf<engine::AudioSource>("musicGame1")) music->Play();
 }
 

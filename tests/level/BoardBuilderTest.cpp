@@ -338,3 +338,23 @@ TEST_F(BoardBuilder, DigLevelLowersTheFirstRowAndBuildsItsRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardBuilder, Level5FirstPlayPlacesTheTutorialBombAndStripe) {
+    const std::string table = Table(5, Square(9));
+    WriteTable(1, 5, table);
+    WriteCompanion(5, Table(5, {"RGBYORGBY", "GBYORGBYO", "BYORGBYOR", "YORGBYORG", "ORGBYORGB", "RGBYORGBY",
+                                "GBYORGBYO", "BYORGBYOR", "YORGBYORG"}));
+    InGameManager* root = Load(1, 5, 1);
+    EXPECT_EQ(root->PieceAt(3, 4)->tipLoptice.gemType, GemTypeEnum::Bomb);
+    EXPECT_EQ(root->PieceAt(4, 4)->tipLoptice.gemType, GemTypeEnum::SpecialHorizontal);
+    EXPECT_FALSE(root->PieceAt(4, 4)->dontDestroyThisTurn);
+    EXPECT_EQ(root->PieceAt(5, 4)->tipLoptice.gemType, GemTypeEnum::Regular);
+    engine::World::Current().Reset();
+    root = Load(1, 5, 2);
+    EXPECT_EQ(root->PieceAt(3, 4)->tipLoptice.gemType, GemTypeEnum::Regular);
+    EXPECT_EQ(root->PieceAt(4, 4)->tipLoptice.gemType, GemTypeEnum::Regular);
+}
+
+}  // namespace

@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
 #include "engine/Camera.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/SceneManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
 #include "engine/World.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
 #include "services/LifeManager.h"
 #include "tests/level/LevelFixture.h"
 
@@ -164,6 +172,65 @@ TEST_F(SetUpSequence, TallScreensGetTheWiderCamera) {
         EXPECT_TRUE(engine::Log::Contains("Start Log"));
     }
     engine::Screen::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+class GameSceneSwitches : public LevelFixture {
+protected:
+    void TearDown() override {
+        SoundManager::soundOn = true;
+        SoundManager::musicOn = true;
+        LevelFixture::TearDown();
+    }
+    static std::string SpriteOf(const char* name) {
+        return engine::GameObject::Find(name)->GetComponent<engine::SpriteRenderer>()->sprite;
+    }
+};
+
+TEST_F(GameSceneSwitches, ButtonsShowTheSwitchesThatAreOff) {
+    InGameManager::LoadWorld = 2;
+    InGameManager::LoadLevel = 1;
+    SoundManager::soundOn = false;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("GameScene"));
+    const InGameManager* root = engine::GameObject::Find("_Root_")->GetComponent<InGameManager>();
+    EXPECT_EQ(SpriteOf("ButtonSound"), root->soundOffSprite);
+    EXPECT_NE(SpriteOf("ButtonMusic"), root->musicOffSprite);
+    engine::World::Current().Reset();
+    SoundManager::soundOn = true;
+    SoundManager::musicOn = false;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("GameScene"));
+    root = engine::GameObject::Find("_Root_")->GetComponent<InGameManager>();
+    EXPECT_NE(SpriteOf("ButtonSound"), root->soundOffSprite);
+    EXPECT_EQ(SpriteOf("ButtonMusic"), root->musicOffSprite);
+}
+
+TEST_F(GameSceneSwitches, TheSceneBindsItsSoundsParticlesAndTexts) {
+    InGameManager::LoadWorld = 2;
+    InGameManager::LoadLevel = 1;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("GameScene"));
+    const InGameManager* root = engine::GameObject::Find("_Root_")->GetComponent<InGameManager>();
+    EXPECT_TRUE(root->soundConnect3Combo1);
+    EXPECT_EQ(root->soundConnect3Combo1->gameObject().name(), "soundConnect3Combo1True");
+    EXPECT_EQ(root->soundConnect3Combo1v2->gameObject().name(), "soundConnect3Combo1False");
+    EXPECT_TRUE(root->soundTerrific);
+    EXPECT_TRUE(root->bljesakVertikalna3);
+    EXPECT_TRUE(root->bljesakCrnaUbija);
+    EXPECT_TRUE(root->timeSoFar4);
+    EXPECT_TRUE(root->pauzaHolder);
+    EXPECT_TRUE(root->listicZaPoteze);
+    EXPECT_TRUE(root->comboSpriteRenderer);
+    EXPECT_TRUE(root->HolderKill->activeSelf());
+    EXPECT_EQ(engine::GameObject::Find("Restart")->GetComponent<engine::TextMesh>()->text, LanguageManager::restartText);
+    EXPECT_EQ(engine::GameObject::Find("NoTnxText")->GetComponent<engine::TextMesh>()->text, LanguageManager::notHvalaText);
+    // The top-left buttons stand in the view's corner.
+    const engine::Camera* view = engine::Camera::main();
+    const engine::Vector3 corner = engine::GameObject::Find("ButtonsTopLeftHolder")->transform().position();
+    EXPECT_TRUE(engine::Vector3::Same(
+        corner, view->transform().position() + engine::Vector3(-view->aspect() * view->orthographicSize,
+                                                               view->orthographicSize, 0)));
 }
 
 }  // namespace
