@@ -139,6 +139,40 @@ TEST_F(Refill, ATeleporterLevelFillsInChainOrderAndCountsItsPasses) {
     InGameManager::endOfGame = false;
 }
 
+// The level's frame step runs the passes: the twentieth pass without a player action asks for
+// one more, and that one fails the level by the loop instead of running.
+struct LoopCase {
+    const char* name;
+    std::vector<std::string> teleporters;
+    bool fails;
+};
+
+class RefillLoop : public RefillFixture, public testing::WithParamInterface<LoopCase> {};
+
+TEST_P(RefillLoop, TheTwentiethPassFailsOnlyATeleporterLevel) {
+    InGameManager* root = Build(Board({"RRR", "RRR", "RRR"}, GetParam().teleporters), false);
+    ASSERT_NE(root, nullptr);
+    Paint(*root, {"GR BR YR", "YR RR GR", "PR OR RR"});
+    ASSERT_GT(Settle(), 0);
+    Step(5);
+    ASSERT_FALSE(InGameManager::endOfGame);
+    root->popuniTabluBezPoteza = 19;
+    Clear(*root, 2, 2);
+    root->proveriRupe = true;
+    Step();
+    EXPECT_EQ(root->popuniTabluBezPoteza, GetParam().fails ? 20 : 19);
+    EXPECT_EQ(root->proveriRupe, GetParam().fails);
+    ASSERT_GT(Settle(), 0);
+    Step();
+    EXPECT_EQ(root->killedByLoop, GetParam().fails);
+    EXPECT_EQ(InGameManager::endOfGame, GetParam().fails);
+    InGameManager::endOfGame = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RefillLoop,
+                         testing::Values(LoopCase{"Teleporters", kCornerLink, true}, LoopCase{"Plain", {}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Refill, APassWhileRestartingOnlyCountsOnATeleporterLevel) {
     InGameManager* root = Build(Board({"RRR", "RRR", "RRR"}, kCornerLink));
     ASSERT_NE(root, nullptr);
