@@ -53,7 +53,9 @@ GemScript* PieceIn(const InGameManager& root, Cell cell) {
 
 bool Horizontal(const Cells& run) { return run.size() > 1 && run[0].y == run[1].y; }
 
-bool AlreadySpecial(const GemScript& piece) { return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor(); }
+bool AlreadySpecial(const GemScript& piece) {
+    return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor();
+}
 
 // A piece joins a run through its colour only when the match rule lets it match at all: a
 // piece that matches itself matches exactly the pieces of its colour that do too.

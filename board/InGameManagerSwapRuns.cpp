@@ -23,7 +23,9 @@ GemScript* PieceIn(const InGameManager& root, Cell cell) {
     return root.PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
 }
 
-bool AlreadySpecial(const GemScript& piece) { return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor(); }
+bool AlreadySpecial(const GemScript& piece) {
+    return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor();
+}
 
 void RemoveOneFromMoving(GemScript& piece) {
     auto& moving = InGameManager::brojLopticaKojeSeKrecu;

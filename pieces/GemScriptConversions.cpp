@@ -25,7 +25,9 @@ bool AnyMission(const InGameManager& root, std::initializer_list<GameTypes> kind
     return std::any_of(kinds.begin(), kinds.end(), [&](GameTypes kind) { return root.LevelTypeContains(kind); });
 }
 
-bool IsJellyMission(const InGameManager& root) { return AnyMission(root, {GameTypes::JellyTurns, GameTypes::JellyTime}); }
+bool IsJellyMission(const InGameManager& root) {
+    return AnyMission(root, {GameTypes::JellyTurns, GameTypes::JellyTime});
+}
 
 bool IsCollectingMission(const InGameManager& root) {
     return AnyMission(root, {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
@@ -33,8 +35,8 @@ bool IsCollectingMission(const InGameManager& root) {
 }
 
 bool IsCollectingWithoutRockets(const InGameManager& root) {
-    return AnyMission(root,
-                      {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime, GameTypes::CollectTurns});
+    return AnyMission(
+        root, {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime, GameTypes::CollectTurns});
 }
 
 // The clips of a piece play on its child 0, the sprite holder.
@@ -216,7 +218,8 @@ void GemScript::BreakIce(GemTypeEnum becomes, int points) {
     pointValue = points;
     tipLoptice.gemType = becomes;
     // The plain sprite of the colour: a countdown bomb shows it too.
-    ShowSprite(SpriteIndex(Kind::Regular, static_cast<int>(tipLoptice.gemColor), static_cast<int>(root->Sprites.size())));
+    const int colour = static_cast<int>(tipLoptice.gemColor);
+    ShowSprite(SpriteIndex(Kind::Regular, colour, static_cast<int>(root->Sprites.size())));
 }
 
 void GemScript::QueueStoneFlash(InGameManager& root) {
