@@ -387,6 +387,15 @@ public:
     // step removes it.
     void TakeAsChainMember(GemScript& piece, int order);
 
+    // ---- Chains and points ----
+    // Appends to lista the cells from (selekcijaX, selekcijaY) on, in steps of pravac along the
+    // row (poXOsi) or the column, as long as each holds a live piece not yet taken that matches
+    // tipLopticeZaProveru.
+    void PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi,
+                                const Gem& tipLopticeZaProveru, std::vector<Cell>& lista) const;
+    // The connect sound of a multiplier step (1 to 4; any other step the last sound).
+    void PlayRightAudioConnect(int numb, int combo);
+
     // ---- Headless dumps ----
     std::string BoardDump() const;
     std::string StateDump() const;
@@ -410,26 +419,11 @@ private:
     void BindParticles();
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
-    // Shared services of the start-up part, filled in as those land.
-    static void FitText(engine::TextMesh& mesh, bool rowSplit, bool hasWhiteSpaces);
+    // The sound switches; the language fonts and the last scene's name, filled in as those land.
     static void GiveFont(engine::TextMesh& mesh, const std::vector<LanguageFonts::Face>& font);
     static bool SoundOn();
     static bool MusicOn();
     static void SetPreviousLevel(const std::string& sceneName);
-
-    // Refill steps.
-    struct FallCosts {
-        int right, leftAfterRight, leftAlone, leftAfterDirection;
-    };
-    const TeleporterClass* TeleporterAt(int column, int row) const;
-    FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
-    static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
-    void FillHole(int x, int y);
-    void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
-    void PaintNewPiece(GemScript& piece, int holeColumn);
-    bool BringDownDue(int holeColumn);
-    void PaintOrdinaryPiece(GemScript& piece);
-    void StopHint(Cell& cell, bool skipMarked);
 
     // Board effect steps.
     struct BeamOrigin {
@@ -458,6 +452,20 @@ private:
     void DoubleStripe(Cell selekcija, Cell selekcija2);
     // Removes a piece at once, without its own removal.
     void DestroyAtOnce(GemScript& piece);
+
+    // Refill steps.
+    struct FallCosts {
+        int right, leftAfterRight, leftAlone, leftAfterDirection;
+    };
+    const TeleporterClass* TeleporterAt(int column, int row) const;
+    FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
+    static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
+    void FillHole(int x, int y);
+    void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
+    void PaintNewPiece(GemScript& piece, int holeColumn);
+    bool BringDownDue(int holeColumn);
+    void PaintOrdinaryPiece(GemScript& piece);
+    void StopHint(Cell& cell, bool skipMarked);
 
     // Board build steps.
     GemScript* NovaLoptica(int c, int r);

@@ -15,12 +15,8 @@ void PendingOnce(const char* method) {
 }
 }  // namespace
 
-void InGameManager::FitText(engine::TextMesh&, bool, bool) { PendingOnce("FitText"); }
 void InGameManager::GiveFont(engine::TextMesh&, const std::vector<LanguageFonts::Face>&) { PendingOnce("GiveFont"); }
-bool InGameManager::SoundOn() { return true; }
-bool InGameManager::MusicOn() { return true; }
 void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
-void InGameManager::AddPoints(Cell, int, GemTint, bool, bool) { Pending("AddPoints"); }
 void InGameManager::EnableMake() { Pending("EnableMake"); }
 void InGameManager::DisableMake() { Pending("DisableMake"); }
 void InGameManager::AnimiranjeKrajaFail() {

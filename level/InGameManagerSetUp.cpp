@@ -51,6 +51,9 @@ bool Contains(const std::string& list, const std::string& suffix) { return list.
 
 }  // namespace
 
+bool InGameManager::SoundOn() { return SoundManager::soundOn; }
+bool InGameManager::MusicOn() { return SoundManager::musicOn; }
+
 int InGameManager::StarTier(int world, int level) {
     const std::string stars = "world" + std::to_string(world) + "star" + std::to_string(level);
     int tier = engine::PrefsStore::GetInt(stars, 0) + 1;
@@ -245,11 +248,11 @@ void InGameManager::SetUpScene() {
     }
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
 
-    if (!SoundManager::soundOn)
+    if (!SoundOn())
         if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
-    if (!SoundManager::musicOn) {
+    if (!MusicOn()) {
         if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
-        if (!SoundManager::soundOn)
+        if (!SoundOn())
             if (auto* varider = ComponentOf<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
     }
 
@@ -292,7 +295,7 @@ void InGameManager::SetUpScene() {
 
     InicijalizujTablu();
     overTable.assign(brojKolona, 0);
-    if (SoundManager::musicOn) MusicLooper();
+    if (MusicOn()) MusicLooper();
 }
 
 void InGameManager::FitCamera() {
@@ -301,7 +304,7 @@ void InGameManager::FitCamera() {
 }
 
 void InGameManager::MusicLooper() {
-    if (!SoundManager::musicOn) return;
+    if (!MusicOn()) return;
     if (auto* music = ComponentOf<engine::AudioSource>("musicGame1")) music->Play();
 }
 
