@@ -358,3 +358,22 @@ TEST_F(BoardBuilder, Level5FirstPlayPlacesTheTutorialBombAndStripe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardBuilder, TrailerWeightsAndRatesReachTheController) {
+    std::string trailer = Trailer(3, 3, "1:2$");
+    trailer.replace(0, 5, "0.25\n1.5\n7");  // magic breaker weight, bomb weight, bomb countdown
+    trailer.replace(trailer.find("1:2$\n0\n0"), 8, "1:2$\n0.3\n0.2");  // rocket and chameleon rates
+    WriteTable(3, 4, Table(3, Square(3), kScore, trailer));
+    InGameManager* root = Load(3, 4, 2);
+    EXPECT_FLOAT_EQ(root->verovatnocaPadanja, 0.25f);
+    EXPECT_FLOAT_EQ(root->bombDropRate, 1.5f);
+    EXPECT_EQ(root->bombDefault, 7);
+    EXPECT_FLOAT_EQ(root->rocketRate, 0.3f);
+    EXPECT_FLOAT_EQ(root->chameleonRate, 0.2f);
+    EXPECT_EQ(root->rocketPositions[0], engine::Vector2(1, 2));
+    EXPECT_FALSE(engine::Log::Contains("ERROR2!"));
+}
+
+}  // namespace
