@@ -17,10 +17,19 @@ namespace {
 constexpr int kNoRun = -1;
 constexpr int kSixOrMore = 1000;
 
-// What the scan keeps between its calls so that a quiet board costs no allocation: the match
-// key of every cell and the runs found, whose cell lists are reused.
+// The stretch of like cells a cell lies in along its row (columns) or its column (rows).
+struct Span {
+    int first = 0;
+    int last = 0;
+};
+
+// What the scan keeps between its calls so that a quiet board costs no allocation: per cell,
+// [column * rows + row], its match key and its stretches; and the runs found, whose cell lists
+// are reused.
 struct ScanScratch {
-    std::vector<int> keys;   // colour of a piece that may join a run, else kNoRun; [column * rows + row]
+    std::vector<int> keys;  // colour of a piece that may join a run, else kNoRun
+    std::vector<Span> across;
+    std::vector<Span> along;
     std::vector<Cells> runs;  // run storage; the first `used` are this scan's
     size_t used = 0;
     std::vector<size_t> list;  // the run list: indices into runs, in list order
@@ -205,26 +214,54 @@ void InGameManager::PronadjiLance() {
     scan.used = 0;
     scan.list.clear();
 
-    // Runs through every cell, the longer of its row and its column.
+    // Match keys, then the stretches of like keys along every column and every row; a board
+    // without a stretch of three has no run.
+    const int columns = brojKolona;
     const int rows = brojVrsta;
-    scan.keys.resize(static_cast<size_t>(brojKolona) * static_cast<size_t>(rows));
-    for (int x = 0; x < brojKolona; ++x)
-        for (int y = 0; y < rows; ++y) scan.keys[static_cast<size_t>(x * rows + y)] = MatchKey(PieceAt(x, y));
-    const auto key = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= brojKolona || y >= rows ? kNoRun : scan.keys[static_cast<size_t>(x * rows + y)];
-    };
-    for (int x = 0; x < brojKolona; ++x) {
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    scan.keys.resize(cells);
+    scan.across.resize(cells);
+    scan.along.resize(cells);
+    const auto at = [rows](int x, int y) { return static_cast<size_t>(x * rows + y); };
+    for (int x = 0; x < columns; ++x) {
+        const size_t c = static_cast<size_t>(x);
+        const size_t height = c < glavnaMatrica.size() ? glavnaMatrica[c].size() : 0;
         for (int y = 0; y < rows; ++y) {
-            const int own = key(x, y);
-            if (own == kNoRun) continue;
-            int right = 0, left = 0, up = 0, down = 0;
-            while (key(x + right + 1, y) == own) ++right;
-            while (key(x - left - 1, y) == own) ++left;
-            while (key(x, y + up + 1) == own) ++up;
-            while (key(x, y - down - 1) == own) ++down;
-            const bool horizontal = right + left > up + down;
-            const int forward = horizontal ? right : up;
-            const int backward = horizontal ? left : down;
+            const size_t r = static_cast<size_t>(y);
+            scan.keys[at(x, y)] = MatchKey(r < height ? glavnaMatrica[c][r].get() : nullptr);
+        }
+    }
+    bool anyRun = false;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows;) {
+            const int key = scan.keys[at(x, y)];
+            int last = y;
+            while (last + 1 < rows && scan.keys[at(x, last + 1)] == key) ++last;
+            for (int k = y; k <= last; ++k) scan.along[at(x, k)] = {y, last};
+            anyRun = anyRun || (key != kNoRun && last - y >= 2);
+            y = last + 1;
+        }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns;) {
+            const int key = scan.keys[at(x, y)];
+            int last = x;
+            while (last + 1 < columns && scan.keys[at(last + 1, y)] == key) ++last;
+            for (int k = x; k <= last; ++k) scan.across[at(k, y)] = {x, last};
+            anyRun = anyRun || (key != kNoRun && last - x >= 2);
+            x = last + 1;
+        }
+    if (!anyRun) return;
+
+    // A run through every cell, the longer of its row and its column: the cell, then the cells
+    // beyond it (right or up), then those before it (left or down).
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            if (scan.keys[at(x, y)] == kNoRun) continue;
+            const Span across = scan.across[at(x, y)];
+            const Span along = scan.along[at(x, y)];
+            const bool horizontal = across.last - across.first > along.last - along.first;
+            const int forward = horizontal ? across.last - x : along.last - y;
+            const int backward = horizontal ? x - across.first : y - along.first;
             if (forward + backward + 1 <= 2) continue;
             Cells& run = scan.NewRun();
             const int dx = horizontal ? 1 : 0;
