@@ -7,6 +7,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "tests/board/BoardEffectsFixture.h"
@@ -110,6 +111,22 @@ TEST_F(Conversions, AStripedPieceTurnedIntoAColourBombFiresItsColumnFirst) {
     At(*root, 1, 1).switchToSpecial();
     EXPECT_EQ(root->BoardDump(), Lines({"GR BR GR", "BR WS BR", "GR YR GR"}));
     EXPECT_EQ(Orders(*root), Lines({".. 00 ..", ".. .. ..", ".. 00 .."}));
+}
+
+TEST_F(Conversions, ANewColourBombCarriesTheShineOfTheLevelScene) {
+    InGameManager* root = Board(kBoard);
+    ASSERT_NE(root, nullptr);
+    root->SpecialAnimation = "SpecialAnimation";
+    GemScript& piece = At(*root, 1, 1);
+    piece.switchToSpecial();
+    Step(3);
+    engine::Transform* shine = piece.transform().Find("SpecialAnimation(Clone)");
+    ASSERT_NE(shine, nullptr);
+    EXPECT_EQ(shine->position(), piece.transform().position());
+    auto* animation = shine->gameObject().GetComponent<engine::Animation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->IsPlaying("SpecijalnaSjaj"));
+    EXPECT_FALSE(engine::Log::Contains("SpecijalnaSjaj")) << engine::Log::Lines().front();
 }
 
 TEST_F(Conversions, ARocketTurnedIntoAStripeLosesItsVisualAndItsClimb) {
