@@ -75,7 +75,7 @@ void LanguageManager::SetUp() {
     static_cast<void>(RefreshTexts());
 }
 
-const std::vector<LanguageFonts::Face>& LanguageManager::ChosenFont() const {
+const std::string& LanguageManager::ChosenFont() const {
     if (badLanguages.find(chosenLanguage) != std::string::npos) return fallBackFont;
     if (badLanguages2.find(chosenLanguage) != std::string::npos) return koreanFont;
     if (chosenLanguage == "_alien") return ludFont;

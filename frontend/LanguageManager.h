@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "frontend/LanguageFonts.h"
 
 // The game's localised texts and the fonts of the language groups. Every screen reads the text
 // fields when it fills its text meshes; RefreshTexts replaces them by the texts of the chosen
@@ -18,12 +17,13 @@ public:
 
     // The font of the chosen language: fallBackFont for a suffix found in badLanguages, koreanFont
     // for one in badLanguages2, ludFont for "_alien", else regularFont.
-    const std::vector<LanguageFonts::Face>& ChosenFont() const;
+    const std::string& ChosenFont() const;
 
-    std::vector<LanguageFonts::Face> regularFont = LanguageFonts::Regular();
-    std::vector<LanguageFonts::Face> fallBackFont = LanguageFonts::FallBack();
-    std::vector<LanguageFonts::Face> ludFont = LanguageFonts::Lud();
-    std::vector<LanguageFonts::Face> koreanFont = LanguageFonts::Korean();
+    // Font names of assets/fonts.xml: the fallback face list covers Arabic, Cyrillic, Greek and CJK.
+    std::string regularFont = "DejaVuSans";
+    std::string fallBackFont = "Fallback";
+    std::string ludFont = "Alien";
+    std::string koreanFont = "Korean";
 
     // Loads "xmls/inGameText/Language" + chosenLanguage. Texts are taken by element position;
     // false (and a log line) for a missing or broken file or one with fewer than 40 texts.

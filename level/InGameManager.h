@@ -13,7 +13,6 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "frontend/LanguageFonts.h"
 #include "level/GameTypes.h"
 #include "level/LevelTable.h"
 #include "level/TeleporterClass.h"
@@ -420,7 +419,7 @@ private:
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
     // The sound switches; the language fonts and the last scene's name, filled in as those land.
-    static void GiveFont(engine::TextMesh& mesh, const std::vector<LanguageFonts::Face>& font);
+    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
     static bool SoundOn();
     static bool MusicOn();
     static void SetPreviousLevel(const std::string& sceneName);

@@ -15,7 +15,6 @@ void PendingOnce(const char* method) {
 }
 }  // namespace
 
-void InGameManager::GiveFont(engine::TextMesh&, const std::vector<LanguageFonts::Face>&) { PendingOnce("GiveFont"); }
 void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
 void InGameManager::EnableMake() { Pending("EnableMake"); }
 void InGameManager::DisableMake() { Pending("DisableMake"); }

@@ -21,6 +21,8 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 
+#include "engine/Material.h"
+
 namespace {
 
 template <typename T>
@@ -98,7 +100,7 @@ void InGameManager::SetUpTexts() {
     if (engine::GameObject::Find("LanguageManager")) {
         const auto* store = ComponentOf<LanguageManager>("LanguageManager");
         const std::string& language = LanguageManager::chosenLanguage;
-        const auto give = [&](const std::vector<LanguageFonts::Face>& font) {
+        const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
                 if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
         };
@@ -315,4 +317,9 @@ void InGameManager::PauseChanged(bool pausedNow) {
     else
         engine::PrefsStore::DeleteKey("TakeLife");
     engine::PrefsStore::Save();
+}
+
+void InGameManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
+    mesh.font = font;
+    mesh.SetSharedMaterial(engine::Material::OfFont(font));
 }

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
-#include "frontend/LanguageFonts.h"
+#include "engine/FontCatalog.h"
 #include "frontend/RightToLeftText.h"
 #include "tests/support/EngineFixture.h"
 
@@ -229,7 +229,7 @@ TEST_F(LanguageManagerTest, SetUpWithoutSavedLanguageUsesEnglish) {
 
 struct FontCase {
     const char* language;
-    std::vector<LanguageFonts::Face> LanguageManager::*font;
+    std::string LanguageManager::*font;
 };
 
 class LanguageFont : public LanguageManagerTest, public ::testing::WithParamInterface<FontCase> {};
@@ -250,19 +250,17 @@ INSTANTIATE_TEST_SUITE_P(LanguageManager, LanguageFont,
                                            FontCase{"_en", &LanguageManager::regularFont},
                                            FontCase{"_de", &LanguageManager::regularFont}));
 
-TEST_F(LanguageManagerTest, FontsOfTheGroupsCoverTheirScripts) {
-    const std::vector<LanguageFonts::Face> fallBack = LanguageFonts::FallBack();
-    ASSERT_EQ(fallBack.size(), 3u);
-    EXPECT_EQ(fallBack[0].path, LanguageFonts::kNotoSansArabic);
-    EXPECT_EQ(fallBack[2], (LanguageFonts::Face{LanguageFonts::kNotoSansCjk, LanguageFonts::kCjkJapaneseFace}));
-    EXPECT_EQ(LanguageFonts::Korean().front(),
-              (LanguageFonts::Face{LanguageFonts::kNotoSansCjk, LanguageFonts::kCjkKoreanFace}));
-}
-
-TEST_F(LanguageManagerTest, MissingFontFileFallsBackToDejaVuOnce) {
-    const auto faces = LanguageFonts::Available({{"/no/such/font.ttf"}, {LanguageFonts::kDejaVuSans}});
-    EXPECT_EQ(faces, (std::vector<LanguageFonts::Face>{{LanguageFonts::kDejaVuSans}}));
-    EXPECT_TRUE(engine::Log::Contains("Font missing: /no/such/font.ttf"));
+TEST(LanguageManagerFonts, EveryFontOfTheStoreIsNamedInTheFontTable) {
+    engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
+    engine::Log::Clear();
+    engine::FontCatalog::Current().Reload();
+    LanguageManager store;
+    for (const std::string* font : {&store.regularFont, &store.fallBackFont, &store.koreanFont, &store.ludFont}) {
+        const engine::FontDef& found = engine::FontCatalog::Current().Resolve(*font);
+        EXPECT_EQ(found.name, *font);
+        EXPECT_FALSE(found.faces.empty()) << *font;
+    }
+    EXPECT_FALSE(engine::Log::Contains("font"));
 }
 
 }  // namespace
