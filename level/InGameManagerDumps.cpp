@@ -198,6 +198,8 @@ std::string InGameManager::StateDump() const {
     state.Put("tipNivoa", tipNivoa.size());
     for (size_t i = 0; i < tipNivoa.size(); ++i) state.Put("tipNivoa[" + std::to_string(i) + "]", NameOf(tipNivoa[i]));
     state.Put("score", score);
+    state.Put("comboMultiplier", comboMultiplier);
+    state.Put("pointsInTurn", pointsInTurn);
     state.Put("levelScoreCap", levelScoreCap);
     state.Put("startMoves", startMoves);
     state.Put("movesSoFar", movesSoFar);

@@ -34,6 +34,7 @@ void GemScript::Describe(engine::TypeBuilder<GemScript>& type) {
         .Method("Haha", &GemScript::Haha)
         .Method("Saved", &GemScript::Saved)
         .Method("PlayContagious", &GemScript::PlayContagious)
+        .Method("WaitToBomb", &GemScript::WaitToBomb)
         .Method("SetJumperColor", &GemScript::SetJumperColor)
         .Method("SetTeleport", &GemScript::SetTeleport);
 }
@@ -273,14 +274,6 @@ void GemScript::Hide() {
 
 void GemScript::ShiftZ(float dz) { transform().Translate({0, 0, dz}); }
 
-void GemScript::switchToBomb(int) { Pending("switchToBomb"); }
-void GemScript::switchToSpecial3() { Pending("switchToSpecial3"); }
-void GemScript::switchToSpecialHorizontal(int) { Pending("switchToSpecialHorizontal"); }
-void GemScript::switchToSpecialVertical(int) { Pending("switchToSpecialVertical"); }
-void GemScript::UnFreeze() { Pending("UnFreeze"); }
-void GemScript::UnFreezeBomb() { Pending("UnFreezeBomb"); }
-void GemScript::BreakStone() { Pending("BreakStone"); }
-void GemScript::PlayContagious() { Pending("PlayContagious"); }
 void GemScript::ActivateRocket() { Pending("ActivateRocket"); }
 void GemScript::ActivateChameleon() { Pending("ActivateChameleon"); }
 void GemScript::JumpOnNext() { Pending("JumpOnNext"); }

@@ -104,11 +104,20 @@ public:
     // Kinds the player can press and drag.
     static bool Selectable(GemTypeEnum kind);
 
-    // Conversions and hazards the dress calls.
+    // Conversions to a special kind in place. The modes: 1 made by the swap, 2 painted, 3 placed
+    // by a tutorial; the forms without a mode are those of the chain scans.
+    void switchToBomb();
     void switchToBomb(int x);
+    void switchToSpecial();
+    void switchToSpecial2();
     void switchToSpecial3();
+    void switchToSpecialHorizontal();
     void switchToSpecialHorizontal(int x);
+    void switchToSpecialVertical();
     void switchToSpecialVertical(int x);
+    void switchToContagiuos();
+    // A second-stage bomb that has landed waits for a still board and rejoins as a chain member.
+    engine::Routine WaitToBomb();
     // Ice and stone hits of beams, explosions and neighbour hits.
     void UnFreeze();
     void UnFreezeBomb();
@@ -146,4 +155,17 @@ private:
     void Hide();
     void ShiftZ(float dz);
     void MakeBlack() { tipLoptice.gemColor = GemColorEnum::Black; }
+    // Which of the shared steps a conversion to a special kind takes.
+    struct ConversionSteps {
+        bool notifyNeighbours;
+        bool countGoals;
+        bool fireOldStripe;
+        bool protect;
+    };
+    void SwitchToKind(GemTypeEnum kind, ConversionSteps steps);
+    void CountNewColourBomb();
+    // Drops the visual and the move-event handler of the kind the piece had.
+    void StripKindVisual(InGameManager& root, bool forContagious);
+    void BreakIce(GemTypeEnum becomes, int points);
+    void QueueStoneFlash(InGameManager& root);
 };
