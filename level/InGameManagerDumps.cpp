@@ -148,6 +148,15 @@ bool InGameManager::PaintCell(int column, int row, char colour, char kind) {
     if (!piece || kColourLetters.find(colour) == std::string_view::npos ||
         kKindLetters.find(kind) == std::string_view::npos)
         return false;
+    // Painting adds a kind's dress to a plain piece; a dressed piece makes way for a fresh one, so no
+    // hidden sprite, kind figure or countdown of its old kind stays behind.
+    if (piece->tipLoptice.gemType != GemTypeEnum::Regular) {
+        GemScript* fresh = NovaLoptica(column, row);
+        if (!fresh) return false;
+        engine::Destroy(&piece->gameObject());
+        glavnaMatrica[static_cast<size_t>(column)][static_cast<size_t>(row)] = fresh;
+        piece = fresh;
+    }
     piece->OfarbajSe(Gem::ConvertCharColorToNumber(colour), std::string(1, kind));
     return true;
 }

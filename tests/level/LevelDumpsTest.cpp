@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/SpriteRenderer.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/ScriptCommands.h"
 #include "tests/level/LevelFixture.h"
@@ -64,6 +65,19 @@ TEST_F(LevelDumps, PaintRepaintsACellByCellOrByWorldPoint) {
     EXPECT_NE(Command("paint", {"cell", "a", "0", "RR"}), std::nullopt);
     EXPECT_EQ(engine::ScriptCommands::CellPosition(1, 1), std::optional<engine::Vector3>(engine::Vector3(1, 1, 0)));
     EXPECT_EQ(engine::ScriptCommands::CellPosition(3, 0), std::nullopt);
+}
+
+TEST_F(LevelDumps, RepaintingADressedPieceLeavesNothingOfItsOldKind) {
+    WriteTable(3, 4, kTable);
+    InGameManager* root = Load(3, 4, 2);
+    root->PaintCell(1, 1, 'L', 'D');  // a dead cell hides the piece's sprite
+    root->PaintCell(1, 1, 'B', 'R');
+    GemScript* piece = root->PieceAt(1, 1);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->tipLoptice, Gem(GemColorEnum::Blue, GemTypeEnum::Regular));
+    ASSERT_TRUE(piece->sprtRenderer);
+    EXPECT_TRUE(piece->sprtRenderer->enabled);
+    EXPECT_EQ(piece->transform().localPosition, engine::Vector3(1, 1, 0));
 }
 
 TEST_F(LevelDumps, PaintBoardTakesABoardDumpAndLeavesDottedCells) {
