@@ -292,6 +292,9 @@ void InGameManager::SetUpScene() {
     proveriRupe = false;
     potezDozvoljen = false;
     killBomb = false;
+    // A colour wipe or a bomb re-arm left pending by the last level must not reach this one.
+    destroyAgain = false;
+    destroyBombAgainList.clear();
     glavnaMatrica.assign(brojKolona, std::vector<engine::Ref<GemScript>>(brojVrsta));
     pomereneLoptice.assign(static_cast<size_t>(brojVrsta) * brojKolona, Cell{0, 0});
 

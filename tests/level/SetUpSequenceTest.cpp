@@ -65,6 +65,8 @@ TEST_F(SetUpSequence, ResetsThePerPlayStatics) {
     InGameManager::endOfGame = true;
     InGameManager::potezDozvoljen = true;
     InGameManager::killBomb = true;
+    InGameManager::destroyAgain = true;
+    InGameManager::destroyBombAgainList.push_back(engine::GameObject::Create("bomb of the last level"));
     InGameManager::startMoves = 33;
     InGameManager::startSeconds = 77;
     InGameManager::whatMusic = 2;
@@ -81,6 +83,8 @@ TEST_F(SetUpSequence, ResetsThePerPlayStatics) {
     EXPECT_FALSE(InGameManager::endOfGame);
     EXPECT_FALSE(InGameManager::potezDozvoljen);
     EXPECT_FALSE(InGameManager::killBomb);
+    EXPECT_FALSE(InGameManager::destroyAgain);
+    EXPECT_TRUE(InGameManager::destroyBombAgainList.empty());
     EXPECT_EQ(InGameManager::movesSoFar, 20);     // the table's
     EXPECT_EQ(InGameManager::secondsSoFar, 77);   // copied from startSeconds
     EXPECT_EQ(InGameManager::levelInRow, row + 1);
