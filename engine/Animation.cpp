@@ -90,6 +90,11 @@ bool Animation::isPlaying() const {
 }
 
 void Animation::Tick(float deltaTime) {
+    if (!isPlaying()) {
+        // Nothing to advance, pose or send: only a queued clip may start.
+        StartQueued();
+        return;
+    }
     std::vector<AnimationEvent> passed;
     std::vector<AnimationState*> posed, ended;
     for (AnimationState& state : states_) {

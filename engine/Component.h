@@ -65,6 +65,7 @@ private:
     GameObject* owner_ = nullptr;
     bool setUpDone_ = false;
     bool started_ = false;
+    bool stepsEachFrame_ = true;  // the type's, cached when the component is added
 };
 
 }  // namespace engine

@@ -4,15 +4,22 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null id
+    std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);  // slot 0 stays empty: the null id
     std::vector<uint32_t> freeSlots;
+    SlotTable() { Publish(); }
+    // Objects destroyed after the table (at exit) find nothing.
+    ~SlotTable() {
+        Object::slots_ = nullptr;
+        Object::slotCount_ = 0;
+    }
+    void Publish() {
+        Object::slots_ = slots.data();
+        Object::slotCount_ = static_cast<uint32_t>(slots.size());
+    }
 };
+
+namespace {
 SlotTable& Table() {
     static SlotTable table;
     return table;
@@ -27,6 +34,7 @@ ObjectId Register(Object* object) {
     } else {
         slot = static_cast<uint32_t>(table.slots.size());
         table.slots.emplace_back();
+        table.Publish();
     }
     table.slots[slot].object = object;
     return {slot, table.slots[slot].generation};
@@ -42,14 +50,6 @@ Object::~Object() {
     slot.object = nullptr;
     ++slot.generation;
     table.freeSlots.push_back(id_.slot);
-}
-
-Object* Object::Lookup(ObjectId id) {
-    if (id.slot == 0) return nullptr;
-    const auto& table = Table();
-    if (id.slot >= table.slots.size()) return nullptr;
-    const Slot& slot = table.slots[id.slot];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

@@ -22,10 +22,24 @@ public:
 
     ObjectId objectId() const { return id_; }
 
-    // The object behind an id, or nullptr once it has been destroyed.
-    static Object* Lookup(ObjectId id);
+    // The object behind an id, or nullptr once it has been destroyed. Inline: every Ref read comes here.
+    static Object* Lookup(ObjectId id) {
+        if (id.slot == 0 || id.slot >= slotCount_) return nullptr;
+        const Slot& slot = slots_[id.slot];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+
+    // One entry of the table of live objects; slot 0 stays empty, the null id.
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
 
 private:
+    friend struct SlotTable;
+    // The table's storage as Lookup reads it, kept in step by the table whenever it grows.
+    inline static const Slot* slots_ = nullptr;
+    inline static uint32_t slotCount_ = 0;
     ObjectId id_;
 };
 

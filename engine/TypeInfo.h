@@ -25,6 +25,8 @@ public:
 
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
+    // The class has a FrameStep of its own; the frame loop calls no other's.
+    bool stepsEachFrame = true;
 
     const Invoker* FindMethod(std::string_view method) const {
         auto it = methods.find(std::string(method));
@@ -99,6 +101,7 @@ const TypeInfo& TypeInfo::Of() {
         TypeInfo built;
         built.name = T::kTypeName;
         built.create = [] { return std::make_unique<T>(); };
+        built.stepsEachFrame = !std::is_same_v<decltype(&T::FrameStep), void (Component::*)()>;
         TypeBuilder<T> builder(built);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         return built;

@@ -70,6 +70,7 @@ void World::EndBuild() {
 }
 
 void World::ComponentAdded(Component& component) {
+    component.stepsEachFrame_ = component.Type().stepsEachFrame;
     if (component.StepsFirst()) firstSteppers_.emplace_back(&component);
     pendingStart_.emplace_back(&component);
     if (buildDepth_ > 0)
@@ -92,7 +93,7 @@ void World::BecameActive(GameObject& object) {
 
 void World::AddTicking(TickPhase phase, Component& component) {
     auto* ticking = dynamic_cast<Ticking*>(&component);
-    if (ticking) ticking_.push_back({phase, Ref<Component>(&component), ticking});
+    if (ticking) ticking_[static_cast<size_t>(phase)].push_back({Ref<Component>(&component), ticking});
 }
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
@@ -128,27 +129,29 @@ void World::RunFrameSteps() {
         if (!object->activeInHierarchy()) continue;
         for (size_t c = 0; c < object->components_.size(); ++c) {
             Component* component = object->components_[c].get();
-            if (component->started_ && component->enabled && !component->StepsFirst()) component->FrameStep();
+            if (component->stepsEachFrame_ && component->started_ && component->enabled && !component->StepsFirst())
+                component->FrameStep();
             if (!object->activeInHierarchy()) break;
         }
     }
 }
 
 void World::RunTicking(TickPhase phase) {
-    const size_t count = ticking_.size();
+    std::vector<TickEntry>& entries = ticking_[static_cast<size_t>(phase)];
+    const size_t count = entries.size();
     bool anyDead = false;
     for (size_t i = 0; i < count; ++i) {
-        const TickEntry& entry = ticking_[i];
-        Component* component = entry.component.get();
+        // By index and re-read: a tick may add components, and so entries.
+        Component* component = entries[i].component.get();
         if (!component) {
             anyDead = true;
             continue;
         }
-        if (entry.phase == phase && component->isActiveAndEnabled()) entry.ticking->Tick(Time::deltaTime);
+        if (component->isActiveAndEnabled()) entries[i].ticking->Tick(Time::deltaTime);
     }
     if (anyDead)
-        ticking_.erase(std::remove_if(ticking_.begin(), ticking_.end(), [](const TickEntry& e) { return !e.component; }),
-                       ticking_.end());
+        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const TickEntry& e) { return !e.component; }),
+                      entries.end());
 }
 
 void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
@@ -262,7 +265,7 @@ void World::Reset() {
     firstSteppers_.clear();
     pendingStart_.clear();
     builtComponents_.clear();
-    ticking_.clear();
+    for (auto& entries : ticking_) entries.clear();
     destroyRequests_.clear();
     buildDepth_ = 0;
     pendingScene_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,11 +90,11 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;
     struct TickEntry {
-        TickPhase phase;
         Ref<Component> component;
         Ticking* ticking;
     };
-    std::vector<TickEntry> ticking_;
+    // One list a phase, each in the order the components were added.
+    std::array<std::vector<TickEntry>, 2> ticking_;
     struct DestroyRequest {
         ObjectId object;
         double due;

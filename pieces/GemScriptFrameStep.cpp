@@ -283,7 +283,7 @@ void RocketShake(GemScript& gem) {
     const int x = static_cast<int>(gem.polozajUmatrici.x);
     const int y = static_cast<int>(gem.polozajUmatrici.y);
     const bool shake = gem.polozajUmatrici.y + 3 < static_cast<float>(root->brojVrsta) ||
-                       (root->teleporteri && root->teleporteri->count(std::to_string(x) + std::to_string(y + 1)) > 0);
+                       (root->teleporteri && root->teleporteri->count(InGameManager::TeleporterKey(x, y + 1)) > 0);
     const engine::Transform* holder = FirstChild(gem.transform());
     if (!shake || !holder) return;
     if (engine::Animation* visual = AnimationOf(FirstChild(*holder))) visual->Play("raketa se trese 1");

@@ -25,6 +25,7 @@
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PlayBot.h"
 
 // The shipped level scene over level tables written to a scratch folder that is searched before
 // the shipped assets, played frame by frame as the headless runner does, with a script.
@@ -44,14 +45,7 @@ protected:
         engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
-        InGameManager::startStars = -1;
-        InGameManager::NextLevel = false;
-        InGameManager::score = 0;
-        InGameManager::paused = false;
-        InGameManager::selektovanaLoptica = {-1, -1};
-        GemScript::clickStarted = false;
-        GemScript::currentClick = {-1, -1};
-        GemScript::moveEnd = false;
+        PlayBot::ResetPlayStatics();
         Input::overRideNeeded = false;
         engine::Random::InitState(11);
     }
