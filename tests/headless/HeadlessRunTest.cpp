@@ -71,9 +71,9 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
     EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.out,
-              "== objects @0\nMain Camera\n"
+              "== objects @0\nInput\nMain Camera\n"
               "== prefs @4\ncoins=int:25\n"
-              "== objects @6\nMain Camera\n"
+              "== objects @6\nInput\nMain Camera\n"
               "== prefs @6\ncoins=int:25\n");
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
@@ -81,7 +81,7 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @29\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @29\nInput\nMain Camera\n");
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
