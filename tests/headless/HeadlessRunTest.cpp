@@ -126,7 +126,7 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
                                       Quote(shot.string()) + " --dump objects",
                                   dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @2\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @2\nInput\nMain Camera\n");
     EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
