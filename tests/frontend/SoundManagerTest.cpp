@@ -15,25 +15,12 @@
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingAudioDevice.h"
 
 using engine::PrefsStore;
 namespace fs = std::filesystem;
 
 namespace {
-
-class RecordingDevice final : public engine::AudioDevice {
-public:
-    explicit RecordingDevice(std::vector<std::string>& played) : played_(played) {}
-    int Play(std::string_view clip, float, bool) override {
-        played_.emplace_back(clip);
-        return static_cast<int>(played_.size());
-    }
-    void Stop(int) override {}
-    float ClipLength(std::string_view) override { return 0; }
-
-private:
-    std::vector<std::string>& played_;
-};
 
 class SoundSwitches : public EngineFixture {
 protected:
@@ -47,7 +34,7 @@ protected:
         PrefsStore::Open((folder_ / "prefs.txt").string());
         PrefsStore::DeleteAll();
         PrefsStore::Save();
-        engine::AudioDevice::Set(std::make_unique<RecordingDevice>(played_));
+        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played_));
         SoundManager::soundOn = SoundManager::musicOn = true;
     }
     void TearDown() override {
