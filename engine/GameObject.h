@@ -94,6 +94,7 @@ private:
     bool keepAcrossScenes_ = false;
     bool destroyPending_ = false;
     uint64_t creationIndex_ = 0;
+    int steppers_ = 0;  // components with a FrameStep of their own, for the frame loop to skip the rest
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -27,6 +27,8 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     // The class has a FrameStep of its own; the frame loop calls no other's.
     bool stepsEachFrame = true;
+    // The class has a Start of its own; one without counts as started at once.
+    bool hasStart = true;
 
     const Invoker* FindMethod(std::string_view method) const {
         auto it = methods.find(std::string(method));
@@ -101,7 +103,9 @@ const TypeInfo& TypeInfo::Of() {
         TypeInfo built;
         built.name = T::kTypeName;
         built.create = [] { return std::make_unique<T>(); };
-        built.stepsEachFrame = !std::is_same_v<decltype(&T::FrameStep), void (Component::*)()>;
+        // What cannot be shown to be Component's own counts as the class's.
+        built.stepsEachFrame = !requires { requires std::is_same_v<decltype(&T::FrameStep), void (Component::*)()>; };
+        built.hasStart = !requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; };
         TypeBuilder<T> builder(built);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         return built;

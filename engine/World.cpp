@@ -70,9 +70,17 @@ void World::EndBuild() {
 }
 
 void World::ComponentAdded(Component& component) {
-    component.stepsEachFrame_ = component.Type().stepsEachFrame;
-    if (component.StepsFirst()) firstSteppers_.emplace_back(&component);
-    pendingStart_.emplace_back(&component);
+    const TypeInfo& type = component.Type();
+    component.stepsEachFrame_ = type.stepsEachFrame;
+    if (component.StepsFirst())
+        firstSteppers_.emplace_back(&component);
+    else if (type.stepsEachFrame)
+        ++component.gameObject().steppers_;
+    // Nothing can tell a Start that does nothing from one not yet run.
+    if (type.hasStart)
+        pendingStart_.emplace_back(&component);
+    else
+        component.started_ = true;
     if (buildDepth_ > 0)
         builtComponents_.emplace_back(&component);
     else if (component.gameObject().activeInHierarchy())
@@ -126,7 +134,7 @@ void World::RunFrameSteps() {
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* object = objects_[i].get();
-        if (!object->activeInHierarchy()) continue;
+        if (object->steppers_ == 0 || !object->activeInHierarchy()) continue;
         for (size_t c = 0; c < object->components_.size(); ++c) {
             Component* component = object->components_[c].get();
             if (component->stepsEachFrame_ && component->started_ && component->enabled && !component->StepsFirst())
@@ -202,6 +210,7 @@ void World::RunDestroys(bool everything) {
                 if (dynamic_cast<Transform*>(component)) continue;  // a transform goes with its object
                 routines_.StopAll(*component);
                 delayedCalls_.CancelAll(*component);
+                if (component->stepsEachFrame_ && !component->StepsFirst()) --component->gameObject().steppers_;
                 auto& list = component->gameObject().components_;
                 list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
                            list.end());
