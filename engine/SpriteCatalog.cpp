@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -45,7 +46,7 @@ constexpr std::array<std::pair<std::string_view, SpriteMarkKind>, 23> kMarks{{
     {"eyes", SpriteMarkKind::Eyes}, {"fuse", SpriteMarkKind::Fuse},
 }};
 
-// Up to N numbers separated by blanks; at least `minimum` of them. A single number fills every slot.
+// Up to N finite numbers separated by blanks; at least `minimum` of them. A single number fills every slot.
 template <size_t N>
 bool ParseNumbers(std::string_view text, std::array<float, N>& out, size_t minimum) {
     size_t count = 0;
@@ -56,7 +57,8 @@ bool ParseNumbers(std::string_view text, std::array<float, N>& out, size_t minim
         if (count == N) return false;
         float value = 0;
         const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-        if (error != std::errc()) return false;
+        // NaN would pass every range check after it.
+        if (error != std::errc() || !std::isfinite(value)) return false;
         out[count++] = value;
         at = static_cast<size_t>(end - text.data());
     }

@@ -90,6 +90,13 @@ TEST_F(SpriteCatalogTest, MalformedEntriesAreLoggedWithFileAndLineAndLeftOut) {
         {R"(<sprite name="x" shape="blob"/>)", "unknown shape \"blob\""},
         {R"(<sprite name="x" size="0 1"/>)", "size must be above zero"},
         {R"(<sprite name="x" size="big"/>)", "bad size \"big\""},
+        // Not-a-number passes every range check: it must not reach the ranges (nor an int).
+        {R"(<sprite name="x" sides="nan"/>)", "bad sides \"nan\""},
+        {R"(<sprite name="x" size="1 nan"/>)", "bad size \"1 nan\""},
+        {R"(<sprite name="x" pivot="nan 0"/>)", "bad pivot \"nan 0\""},
+        {R"(<sprite name="x" fill="1 nan 0"/>)", "bad colour fill"},
+        {R"(<sprite name="x"><mark kind="dot" count="nan"/></sprite>)", "bad count \"nan\""},
+        {R"(<sprite name="x"><layer sprite="a" rect="0 0 inf 1"/></sprite>)", "bad rect"},
         {R"(<sprite name="x" fill="#12345"/>)", "bad colour fill"},
         {R"(<sprite name="x" colour="#ffffff"/>)", "unknown attribute colour"},
         {R"(<sprite name="x"><mark kind="sparkles"/></sprite>)", "unknown kind \"sparkles\""},

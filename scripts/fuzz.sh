@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang into build/fuzz and runs each for the given seconds (20 unless
+# given) on its seeds from tests/fixtures/fuzz/<target without "Fuzz">/, with the words of
+# tests/fixtures/fuzz/<same>.dict. Fails on the first crash, leak or hang; the input that caused it
+# is kept under build/fuzz/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+dir=build/fuzz
+
+if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-dev
+fi
+
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMFALL_FUZZ=ON >/dev/null
+targets=()
+for source in tools/fuzz/*Fuzz.cpp; do
+  targets+=("$(basename "$source" .cpp)")
+done
+# Clang's warnings go to the log; only a failed build shows them.
+cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >"$dir/build.log" 2>&1 || {
+  grep -E -A5 'error:|FAILED' "$dir/build.log" | head -n 80
+  exit 1
+}
+
+mkdir -p "$dir/crashes"
+for target in "${targets[@]}"; do
+  seeds="tests/fixtures/fuzz/${target%Fuzz}"
+  corpus="$dir/corpus/$target"
+  mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+           -artifact_prefix="$dir/crashes/$target-")
+  [ -f "$seeds.dict" ] && options+=(-dict="$seeds.dict")
+  echo "== $target: $seconds s"
+  # New inputs go to the build's corpus, never to the seeds.
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$dir/$target" "${options[@]}" "$corpus" "$seeds" 2>"$dir/$target.log" || {
+    tail -n 60 "$dir/$target.log"
+    echo "$target failed; the input is under $dir/crashes/" >&2
+    exit 1
+  }
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$dir/$target.log" || true
+done
+echo "fuzzing: ${#targets[@]} targets ran $seconds s each without a crash"
