@@ -52,7 +52,7 @@ void InGameManager::RememberBombToRearm(int x, int y, bool aktivnaBomba, engine:
         destroyBombAgainList.emplace_back(bomba);
     }
     if (!bottomRow) engine::Log::Write("destroyif");
-    wherebomb = Cell(static_cast<float>(x), static_cast<float>(y));
+    wherebomb = Cell{static_cast<float>(x), static_cast<float>(y)};
 }
 
 void InGameManager::DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba) {

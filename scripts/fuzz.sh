@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build/fuzz and runs each for the given seconds (20 unless
-# given) on its seeds from tests/fixtures/fuzz/<target without "Fuzz">/, with the words of
+# given; FUZZ_RUNS=N stops a target after N inputs and FUZZ_SEED=N fixes its random seed, so that a
+# run repeats exactly) on its seeds from tests/fixtures/fuzz/<target without "Fuzz">/, with the words of
 # tests/fixtures/fuzz/<same>.dict. Fails on the first crash, leak or hang; the input that caused it
 # is kept under build/fuzz/crashes/.
 set -euo pipefail
@@ -8,12 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 dir=build/fuzz
 
-if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends clang libclang-rt-dev
-fi
+scripts/install-deps.sh
 
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMFALL_FUZZ=ON >/dev/null
 targets=()
@@ -34,7 +30,9 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
            -artifact_prefix="$dir/crashes/$target-")
   [ -f "$seeds.dict" ] && options+=(-dict="$seeds.dict")
-  echo "== $target: $seconds s"
+  [ -n "${FUZZ_RUNS:-}" ] && options+=(-runs="$FUZZ_RUNS")
+  [ -n "${FUZZ_SEED:-}" ] && options+=(-seed="$FUZZ_SEED")
+  echo "== $target"
   # New inputs go to the build's corpus, never to the seeds.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$dir/$target" "${options[@]}" "$corpus" "$seeds" 2>"$dir/$target.log" || {
@@ -44,4 +42,4 @@ for target in "${targets[@]}"; do
   }
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$dir/$target.log" || true
 done
-echo "fuzzing: ${#targets[@]} targets ran $seconds s each without a crash"
+echo "fuzzing: ${#targets[@]} targets ran without a crash"
