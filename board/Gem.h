@@ -87,3 +87,6 @@ private:
     // An empty range past the last value would index beyond the list: logged, last value used.
     static int ClampEnumIndex(int index, int count);
 };
+
+// A striped piece, a bomb or a colour bomb.
+inline bool IsAnySpecial(const Gem& gem) { return gem.IsSpecial() || gem.IsSpecialMinor(); }

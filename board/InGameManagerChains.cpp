@@ -56,15 +56,7 @@ ScanScratch& Scratch() {
 
 Cell CellOf(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
 
-GemScript* PieceIn(const InGameManager& root, Cell cell) {
-    return root.PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-}
-
 bool Horizontal(const Cells& run) { return run.size() > 1 && run[0].y == run[1].y; }
-
-bool AlreadySpecial(const GemScript& piece) {
-    return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor();
-}
 
 // A piece joins a run through its colour only when the match rule lets it match at all: a
 // piece that matches itself matches exactly the pieces of its colour that do too.
@@ -76,13 +68,13 @@ int MatchKey(const GemScript* piece) {
 
 int SumOfValues(const InGameManager& root, const Cells& cells, int sum = 0) {
     for (const Cell cell : cells)
-        if (const GemScript* piece = PieceIn(root, cell); piece && !piece->markedForDestroy) sum += piece->pointValue;
+        if (const GemScript* piece = root.PieceAt(cell); piece && !piece->markedForDestroy) sum += piece->pointValue;
     return sum;
 }
 
 // The points of an L or T: both runs, the crossing counted in each, credited at one cell.
 void ShapePoints(InGameManager& root, const Cells& h, const Cells& v, Cell at) {
-    const GemScript* piece = PieceIn(root, at);
+    const GemScript* piece = root.PieceAt(at);
     root.AddPoints(at, SumOfValues(root, v, SumOfValues(root, h)), piece ? piece->tipLoptice.VratiBoju() : GemTint{},
                    true, true);
 }
@@ -91,7 +83,7 @@ void ShapePoints(InGameManager& root, const Cells& h, const Cells& v, Cell at) {
 // shape none protected in this pass either.
 void TakeCrossingRun(InGameManager& root, const Cells& v, Cell crossing, int& order, bool spareProtected) {
     for (const Cell cell : v) {
-        GemScript* piece = PieceIn(root, cell);
+        GemScript* piece = root.PieceAt(cell);
         if (piece && !piece->markedForDestroy && !piece->vecProverena &&
             !(spareProtected && piece->dontDestroyThisTurn) && !(cell == crossing))
             root.TakeAsChainMember(*piece, order++);
@@ -105,12 +97,12 @@ void ColourBombShape(InGameManager& root, const Cells& h, const Cells& v, size_t
     bool pending = false;
     int order = 0;
     for (size_t i = 0; i < h.size(); ++i) {
-        GemScript* piece = PieceIn(root, h[i]);
+        GemScript* piece = root.PieceAt(h[i]);
         if (!piece || piece->markedForDestroy) continue;
         if (!made && (i == crossing || pending)) {
             if (piece->tipLoptice.gemType == Kind::SpecialSuper && piece->dontDestroyThisTurn) {
                 made = false;
-            } else if (AlreadySpecial(*piece)) {
+            } else if (IsAnySpecial(piece->tipLoptice)) {
                 engine::Log::Write("FFFFFFFFF", j, "#", i, "#", a);
                 root.TakeAsChainMember(*piece, order++);
                 made = false;
@@ -134,7 +126,7 @@ void BombShape(InGameManager& root, const Cells& h, const Cells& v, size_t cross
     bool carry = false;
     int order = 0;
     for (size_t i = 0; i < h.size(); ++i) {
-        GemScript* piece = PieceIn(root, h[i]);
+        GemScript* piece = root.PieceAt(h[i]);
         if (!piece || piece->markedForDestroy) continue;
         if (i == crossing || carry) {
             if (piece->tipLoptice.gemType == Kind::SpecialSuper) {
@@ -157,7 +149,7 @@ void BombShape(InGameManager& root, const Cells& h, const Cells& v, size_t cross
 
 bool TakenAlready(const InGameManager& root, const Cells& run) {
     for (const Cell cell : run)
-        if (const GemScript* piece = PieceIn(root, cell); piece && piece->vecProverena) return true;
+        if (const GemScript* piece = root.PieceAt(cell); piece && piece->vecProverena) return true;
     return false;
 }
 
@@ -167,13 +159,13 @@ void StraightRun(InGameManager& root, const Cells& run, int& order) {
     const size_t length = run.size();
     bool carry = false;
     for (size_t i = 0; i < length; ++i) {
-        GemScript* piece = PieceIn(root, run[i]);
+        GemScript* piece = root.PieceAt(run[i]);
         if (!piece) continue;
         if (i == length / 2) root.AddPoints(run[i], SumOfValues(root, run), piece->tipLoptice.VratiBoju(), true, true);
         if (i == 2 && length >= 5) {
             piece->switchToSpecial();
         } else if ((i == 2 && length == 4) || carry) {
-            if (AlreadySpecial(*piece)) {
+            if (IsAnySpecial(piece->tipLoptice)) {
                 root.TakeAsChainMember(*piece, order++);
                 carry = true;
             } else {

@@ -19,14 +19,6 @@ namespace {
 constexpr int kNoShape = -42;
 constexpr int kSixOrMore = 1000;
 
-GemScript* PieceIn(const InGameManager& root, Cell cell) {
-    return root.PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-}
-
-bool AlreadySpecial(const GemScript& piece) {
-    return piece.tipLoptice.IsSpecial() || piece.tipLoptice.IsSpecialMinor();
-}
-
 void RemoveOneFromMoving(GemScript& piece) {
     auto& moving = InGameManager::brojLopticaKojeSeKrecu;
     if (auto it = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(&piece)); it != moving.end())
@@ -48,7 +40,7 @@ struct SwapWalk {
         int sum = 0;
         for (const Cells* cells : {&row, &column})
             for (const Cell cell : *cells)
-                if (const GemScript* piece = PieceIn(root, cell); piece && !piece->markedForDestroy)
+                if (const GemScript* piece = root.PieceAt(cell); piece && !piece->markedForDestroy)
                     sum += piece->pointValue;
         return sum;
     }
@@ -56,14 +48,14 @@ struct SwapWalk {
     // The column run's pieces not yet taken, all but the crossing.
     void TakeColumn(const Cells& column, Cell crossing) {
         for (const Cell cell : column) {
-            GemScript* piece = PieceIn(root, cell);
+            GemScript* piece = root.PieceAt(cell);
             if (piece && !piece->markedForDestroy && !piece->vecProverena && !(cell == crossing)) Take(*piece);
         }
     }
 
     // The colour bomb's cell: an already special piece is taken and hands it on to the next cell.
     void ColourBombOn(GemScript& piece) {
-        pendingColourBomb = AlreadySpecial(piece);
+        pendingColourBomb = IsAnySpecial(piece.tipLoptice);
         if (pendingColourBomb)
             Take(piece);
         else
@@ -106,7 +98,7 @@ void SortRun(Cells& run) {
 // row run when that one already holds a special.
 void SwapWalk::SixPlus(const Cells& row, const Cells& column, size_t shared) {
     for (size_t i = 0; i < row.size(); ++i) {
-        GemScript* piece = PieceIn(root, row[i]);
+        GemScript* piece = root.PieceAt(row[i]);
         if (!piece || piece->markedForDestroy) continue;
         if (i == shared || pendingColourBomb) {
             ColourBombOn(*piece);
@@ -123,20 +115,20 @@ void SwapWalk::SixPlus(const Cells& row, const Cells& column, size_t shared) {
 void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, bool secondRow) {
     engine::Log::Write(5555);
     for (size_t i = 0; i < row.size(); ++i) {
-        GemScript* piece = PieceIn(root, row[i]);
+        GemScript* piece = root.PieceAt(row[i]);
         if (!piece) continue;
         if (i == shared || pendingSmallSpecial) {
             if (secondRow) engine::Log::Write("NapravioBombu222");
             Cell at = row[i];
             GemScript* scored = piece;
-            if (AlreadySpecial(*piece)) {
+            if (IsAnySpecial(piece->tipLoptice)) {
                 piece->krecemSe = true;
                 piece->lanacUspesan = true;
                 piece->vecProverena = true;
                 piece->redniBrojUlancu = order;
                 if (i + 1 == row.size()) {
                     // The special is removed by its flags alone; the bomb goes to the cell before it.
-                    if (GemScript* before = PieceIn(root, row[i - 1])) {
+                    if (GemScript* before = root.PieceAt(row[i - 1])) {
                         before->krecemSe = false;
                         before->lanacUspesan = false;
                         before->vecProverena = false;
@@ -173,19 +165,19 @@ void SwapWalk::Straight(const Cells& run) {
     GemTint tint;
     int sum = 0;
     for (const Cell cell : run)
-        if (const GemScript* piece = PieceIn(root, cell); piece && !piece->markedForDestroy) {
+        if (const GemScript* piece = root.PieceAt(cell); piece && !piece->markedForDestroy) {
             tint = piece->tipLoptice.VratiBoju();
             sum += piece->pointValue;
         }
     root.AddPoints(run[length / 2], sum, tint, true, true);
     for (size_t i = 0; i < length; ++i) {
-        GemScript* piece = PieceIn(root, run[i]);
+        GemScript* piece = root.PieceAt(run[i]);
         if (!piece) continue;
         const bool swapped = run[i] == first || run[i] == second;
         if ((length > 4 && i == 2) || pendingColourBomb) {
             ColourBombOn(*piece);
         } else if ((length == 4 && swapped) || pendingSmallSpecial) {
-            if (AlreadySpecial(*piece)) {
+            if (IsAnySpecial(piece->tipLoptice)) {
                 Take(*piece);
                 pendingSmallSpecial = true;
                 pendingColourBomb = false;
@@ -237,7 +229,7 @@ void InGameManager::PronadjiLanceSmall(Cell selekcija, Cell selekcija2) {
     if ((selekcija - selekcija2).magnitude() == 1.0f) {
         // An empty cell stands in as a piece that matches nothing and combines with nothing.
         const auto gemIn = [this](Cell cell) {
-            const GemScript* piece = PieceIn(*this, cell);
+            const GemScript* piece = PieceAt(cell);
             return piece ? piece->tipLoptice : Gem(GemColorEnum::Black, Kind::DeadMoveThrough);
         };
         const Gem a = gemIn(selekcija);

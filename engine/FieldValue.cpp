@@ -46,16 +46,9 @@ bool Parse(std::string_view text, const FieldContext&, int& out) {
 }
 
 bool Parse(std::string_view text, const FieldContext&, float& out) {
-    float values[1];
+    float values[1] = {0};
     if (!ParseFloats(text, values, 1)) return false;
     out = values[0];
-    return true;
-}
-
-bool Parse(std::string_view text, const FieldContext& context, double& out) {
-    float value = 0;
-    if (!Parse(text, context, value)) return false;
-    out = value;
     return true;
 }
 

@@ -25,7 +25,6 @@ namespace FieldValue {
 
 bool Parse(std::string_view text, const FieldContext&, int& out);
 bool Parse(std::string_view text, const FieldContext&, float& out);
-bool Parse(std::string_view text, const FieldContext&, double& out);
 bool Parse(std::string_view text, const FieldContext&, bool& out);
 bool Parse(std::string_view text, const FieldContext&, std::string& out);
 bool Parse(std::string_view text, const FieldContext&, Vector2& out);

@@ -249,7 +249,6 @@ void World::LoadPendingScene() {
     for (ObjectId id : doomed)
         if (auto* object = static_cast<GameObject*>(Object::Lookup(id))) DestroyNow(*object);
     if (sceneBuilder) sceneBuilder(scene);
-    if (sceneLoaded) sceneLoaded(scene);
 }
 
 void World::BroadcastPause(bool paused) {

@@ -59,7 +59,6 @@ public:
     void RequestScene(std::string name) { pendingScene_ = std::move(name); }
     bool sceneRequested() const { return !pendingScene_.empty(); }
     std::function<void(const std::string&)> sceneBuilder;
-    std::function<void(const std::string&)> sceneLoaded;
 
     void BroadcastPause(bool paused);
     void BroadcastQuit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -308,6 +309,11 @@ public:
 
     // ---- Mission queries ----
     bool LevelTypeContains(GameTypes tip) const;
+    bool LevelTypeContainsAny(std::initializer_list<GameTypes> tips) const;
+    bool IsJellyMission() const;
+    // Collect and balance missions count cleared pieces against goal entries; rocket missions too.
+    bool IsCollectingWithoutRockets() const;
+    bool IsCollectingMission() const;
     bool IsTurnMission() const;
     bool IsTimeMission() const;
     bool IsDigMission() const;
@@ -403,6 +409,7 @@ public:
     bool PaintCell(int column, int row, char colour, char kind);
     // The piece at a cell, none outside the board.
     GemScript* PieceAt(int column, int row) const;
+    GemScript* PieceAt(Cell cell) const { return PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
 
     // The scene's dead-cell tile of a cell ("DeadHolder" + this number): the tiles form a grid
     // of kDeadHolderColumns columns.

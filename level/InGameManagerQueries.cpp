@@ -9,15 +9,27 @@ bool InGameManager::LevelTypeContains(GameTypes tip) const {
            tipNivoa.begin() + static_cast<std::ptrdiff_t>(count);
 }
 
+bool InGameManager::LevelTypeContainsAny(std::initializer_list<GameTypes> tips) const {
+    return std::any_of(tips.begin(), tips.end(), [this](GameTypes tip) { return LevelTypeContains(tip); });
+}
+
+bool InGameManager::IsJellyMission() const { return LevelTypeContainsAny({GameTypes::JellyTurns, GameTypes::JellyTime}); }
+
+bool InGameManager::IsCollectingWithoutRockets() const {
+    return LevelTypeContainsAny(
+        {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime, GameTypes::CollectTurns});
+}
+
+bool InGameManager::IsCollectingMission() const {
+    return IsCollectingWithoutRockets() || LevelTypeContainsAny({GameTypes::RocketTurns, GameTypes::RocketTime});
+}
+
 bool InGameManager::IsTurnMission() const {
-    for (GameTypes kind : {GameTypes::PointsTurns, GameTypes::BringDownTurns, GameTypes::CollectTurns,
-                           GameTypes::JellyTurns, GameTypes::RocketTurns, GameTypes::BalanceTurns, GameTypes::DigTurns})
-        if (LevelTypeContains(kind)) return true;
-    return false;
+    return LevelTypeContainsAny({GameTypes::PointsTurns, GameTypes::BringDownTurns, GameTypes::CollectTurns,
+                                 GameTypes::JellyTurns, GameTypes::RocketTurns, GameTypes::BalanceTurns,
+                                 GameTypes::DigTurns});
 }
 
 bool InGameManager::IsTimeMission() const { return !IsTurnMission(); }
 
-bool InGameManager::IsDigMission() const {
-    return LevelTypeContains(GameTypes::DigTurns) || LevelTypeContains(GameTypes::DigTime);
-}
+bool InGameManager::IsDigMission() const { return LevelTypeContainsAny({GameTypes::DigTurns, GameTypes::DigTime}); }

@@ -12,12 +12,6 @@ namespace {
 constexpr int kStallFrames = 90;
 constexpr int kLoopPasses = 20;
 
-bool AnyOf(const InGameManager& root, std::initializer_list<GameTypes> kinds) {
-    for (GameTypes kind : kinds)
-        if (root.LevelTypeContains(kind)) return true;
-    return false;
-}
-
 }  // namespace
 
 void InGameManager::BoardTick() {
@@ -55,10 +49,10 @@ void InGameManager::EndOfMoveStep() {
             if (tutorijalOnThisLevel && movesSoFar == 0) {
                 ProveriPobedu();
             } else if (ProveriPobedu() && static_cast<float>(score) >= levelScoreCap &&
-                       AnyOf(*this, {GameTypes::PointsTurns, GameTypes::PointsTime}) && !tutorijalOnThisLevel) {
+                       LevelTypeContainsAny({GameTypes::PointsTurns, GameTypes::PointsTime}) && !tutorijalOnThisLevel) {
                 // Won on points.
             } else if (ProveriPobedu() && bringDownNumber <= 0 &&
-                       AnyOf(*this, {GameTypes::BringDownTurns, GameTypes::BringDownTime}) && !restarting) {
+                       LevelTypeContainsAny({GameTypes::BringDownTurns, GameTypes::BringDownTime}) && !restarting) {
                 ProveriPobedu();
             } else if (movesSoFar == 0 && turns) {
                 if (IsDigMission() && CheckFirstRow() && !restarting)

@@ -1,5 +1,7 @@
 #include "pieces/GemScript.h"
 
+#include "engine/Animation.h"
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -45,7 +47,7 @@ void GemScript::SetUp() {
     pointValue = 10;
     GameObject* root = GameObject::Find("_Root_");
     _root_ = root ? root->GetComponent<InGameManager>() : nullptr;
-    engine::Transform* holder = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+    engine::Transform* holder = SpriteHolder();
     sprtRenderer = holder ? holder->gameObject().GetComponent<SpriteRenderer>() : nullptr;
     if (!sprtRenderer) Log::Write("GemScript on ", name(), ": child 0 has no sprite renderer");
 }
@@ -261,7 +263,7 @@ void GemScript::ShowSprite(SpriteRenderer* renderer, int index) const {
 void GemScript::ShowSprite(int index) const { ShowSprite(sprtRenderer.get(), index); }
 
 GameObject* GemScript::AddKindVisual(const std::string& templateName, float z) {
-    engine::Transform* holder = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
+    engine::Transform* holder = SpriteHolder();
     const engine::Vector3 at = transform().position();
     GameObject* visual = engine::Instantiate(templateName, {at.x, at.y, z}, {}, holder);
     if (!visual) Log::Write("GemScript on ", name(), ": no kind visual \"", templateName, "\"");
@@ -281,4 +283,11 @@ void GemScript::JumpOnNext() { Pending("JumpOnNext"); }
 engine::Routine GemScript::SetJumperColor(std::string) {
     Pending("SetJumperColor");
     co_return;
+}
+
+engine::Transform* GemScript::SpriteHolder() const { return transform().GetChild(0); }
+
+engine::Animation* GemScript::SpriteAnimation() const {
+    engine::Transform* holder = SpriteHolder();
+    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
 }

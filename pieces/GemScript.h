@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 
 namespace engine {
+class Animation;
 class GameObject;
 class SpriteRenderer;
 class Transform;
@@ -22,6 +23,9 @@ class InGameManager;
 class GemScript : public engine::Component {
     GEMFALL_COMPONENT(GemScript)
 public:
+    // Child 0 holds the sprite, and the piece's clips play on its animation.
+    engine::Transform* SpriteHolder() const;
+    engine::Animation* SpriteAnimation() const;
     static void Describe(engine::TypeBuilder<GemScript>& type);
 
     bool cuSeKrecem = false;

@@ -21,37 +21,9 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-bool AnyMission(const InGameManager& root, std::initializer_list<GameTypes> kinds) {
-    return std::any_of(kinds.begin(), kinds.end(), [&](GameTypes kind) { return root.LevelTypeContains(kind); });
-}
-
-bool IsJellyMission(const InGameManager& root) {
-    return AnyMission(root, {GameTypes::JellyTurns, GameTypes::JellyTime});
-}
-
-bool IsCollectingMission(const InGameManager& root) {
-    return AnyMission(root, {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
-                             GameTypes::CollectTurns, GameTypes::RocketTurns, GameTypes::RocketTime});
-}
-
-bool IsCollectingWithoutRockets(const InGameManager& root) {
-    return AnyMission(
-        root, {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime, GameTypes::CollectTurns});
-}
-
-// The clips of a piece play on its child 0, the sprite holder.
-engine::Transform* SpriteHolder(const GemScript& gem) {
-    return gem.transform().childCount() > 0 ? gem.transform().GetChild(0) : nullptr;
-}
-
-engine::Animation* PieceAnimation(const GemScript& gem) {
-    engine::Transform* holder = SpriteHolder(gem);
-    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
-}
-
 // Puts a clip on an animation layer and plays it.
 void PlayOnLayer(const GemScript& gem, const char* clip, int layer) {
-    engine::Animation* animation = PieceAnimation(gem);
+    engine::Animation* animation = gem.SpriteAnimation();
     if (!animation) return;
     if (engine::AnimationState* state = animation->State(clip)) state->layer = layer;
     animation->Play(clip);
@@ -134,8 +106,8 @@ void GemScript::SwitchToKind(GemTypeEnum kind, ConversionSteps steps) {
     const engine::Vector2 cell = polozajUmatrici;
     if (steps.notifyNeighbours && !dontNotifyNeighbours) root->NotifyNeighbours(cell);
     if (steps.countGoals) {
-        if (IsJellyMission(*root)) root->BreakJelly(cell);
-        if (IsCollectingMission(*root)) root->CollectStuff2(this);
+        if (root->IsJellyMission()) root->BreakJelly(cell);
+        if (root->IsCollectingMission()) root->CollectStuff2(this);
     }
     SoundManager::PlayOneShot(MadeSound(*root, kind));
     if (engine::ParticleSystem* flash = root->bljesakSpecijalna.get()) {
@@ -160,7 +132,7 @@ void GemScript::SwitchToKind(GemTypeEnum kind, ConversionSteps steps) {
 
 void GemScript::StripKindVisual(InGameManager& root, bool forContagious) {
     const auto destroyVisual = [this] {
-        engine::Transform* holder = SpriteHolder(*this);
+        engine::Transform* holder = SpriteHolder();
         if (holder && holder->childCount() > 0) engine::Destroy(&holder->GetChild(0)->gameObject());
     };
     switch (tipLoptice.gemType) {
@@ -234,7 +206,7 @@ void GemScript::BreakStone() {
     pointValue = 10;
     const int sprites = static_cast<int>(root->Sprites.size());
     if (tipLoptice.gemType == Kind::Stone) {
-        if (IsCollectingWithoutRockets(*root)) root->CollectStuff(this);
+        if (root->IsCollectingWithoutRockets()) root->CollectStuff(this);
         QueueStoneFlash(*root);
         redniBrojUlancu = 1;
         krecemSe = true;
@@ -260,10 +232,10 @@ void GemScript::BreakStone() {
 void GemScript::AnimateTip() { PlayOnLayer(*this, "animirajTip", 3); }
 
 void GemScript::StopAnimTip() {
-    if (engine::Animation* animation = PieceAnimation(*this)) animation->Stop("animirajTip");
+    if (engine::Animation* animation = SpriteAnimation()) animation->Stop("animirajTip");
     transform().localScale = engine::Vector3::one();
     // The clip scales the sprite holder: it goes back to its rest size too.
-    if (engine::Transform* holder = SpriteHolder(*this)) holder->localScale = engine::Vector3::one();
+    if (engine::Transform* holder = SpriteHolder()) holder->localScale = engine::Vector3::one();
     if (sprtRenderer) sprtRenderer->color = engine::Color::white();
 }
 

@@ -22,22 +22,6 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-bool IsJellyMission(const InGameManager& root) {
-    return root.LevelTypeContains(GameTypes::JellyTurns) || root.LevelTypeContains(GameTypes::JellyTime);
-}
-
-bool IsCollectingWithoutRockets(const InGameManager& root) {
-    for (GameTypes kind : {GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
-                           GameTypes::CollectTurns})
-        if (root.LevelTypeContains(kind)) return true;
-    return false;
-}
-
-bool IsCollecting(const InGameManager& root) {
-    return IsCollectingWithoutRockets(root) || root.LevelTypeContains(GameTypes::RocketTurns) ||
-           root.LevelTypeContains(GameTypes::RocketTime);
-}
-
 // Reached along one axis: at or past the target in the direction of travel; a still axis always is.
 bool Reached(float position, float direction, float target) { return position * direction >= direction * target; }
 
@@ -58,13 +42,6 @@ float Towards(float from, float to) {
 engine::Animation* AnimationOf(const engine::Transform* holder) {
     return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
 }
-
-engine::Transform* FirstChild(const engine::Transform& parent) {
-    return parent.childCount() > 0 ? parent.GetChild(0) : nullptr;
-}
-
-// The clips of a piece play on its child 0.
-engine::Animation* PieceAnimation(const GemScript& gem) { return AnimationOf(FirstChild(gem.transform())); }
 
 bool InBoard(const InGameManager& root, int x, int y) {
     return x >= 0 && y >= 0 && x < static_cast<int>(root.glavnaMatrica.size()) &&
@@ -102,8 +79,8 @@ void RemovalParticle(GemScript& gem) {
 void PlainExit(GemScript& gem, InGameManager& root) {
     gem.LeaveMovingList();
     if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(gem.polozajUmatrici);
-    if (IsJellyMission(root)) root.BreakJelly(gem.polozajUmatrici);
-    if (IsCollecting(root)) root.CollectStuff(&gem);
+    if (root.IsJellyMission()) root.BreakJelly(gem.polozajUmatrici);
+    if (root.IsCollectingMission()) root.CollectStuff(&gem);
 }
 
 // An unfrozen piece shows the plain sprite of its colour.
@@ -168,17 +145,17 @@ void Removal(GemScript& gem) {
             else
                 root->DestroyVertical(cell, 1, false);
             gem.LeaveMovingList();
-            if (IsCollectingWithoutRockets(*root)) root->CollectStuff(&gem);
+            if (root->IsCollectingWithoutRockets()) root->CollectStuff(&gem);
             if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
-            if (IsJellyMission(*root)) root->BreakJelly(cell);
+            if (root->IsJellyMission()) root->BreakJelly(cell);
             DestroyPiece(gem);
             break;
         case Kind::Bomb:
             if (gem.bombCounter == 1) {
                 Log::Write("LOGLOG3 ", InGameManager::MovingListText());
                 root->DestroyBomb(cell, false, true, &gem.gameObject());
-                if (IsJellyMission(*root)) root->BreakJelly(cell);
-                if (IsCollecting(*root)) root->CollectStuff2(&gem);
+                if (root->IsJellyMission()) root->BreakJelly(cell);
+                if (root->IsCollectingMission()) root->CollectStuff2(&gem);
                 gem.bombCounter = 0;
                 gem.LeaveMovingList();
                 ClearChainFlags(gem);
@@ -195,8 +172,8 @@ void Removal(GemScript& gem) {
             gem.LeaveMovingList();
             DestroyPiece(gem);
             if (!gem.superRegularDestroy) root->DestroySuper();
-            if (IsJellyMission(*root)) root->BreakJelly(cell);
-            if (IsCollecting(*root)) root->CollectStuff(&gem);
+            if (root->IsJellyMission()) root->BreakJelly(cell);
+            if (root->IsCollectingMission()) root->CollectStuff(&gem);
             if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
             break;
         case Kind::Frozen:
@@ -249,7 +226,7 @@ void ChainMemberStep(GemScript& gem) {
 }
 
 void PlayLandingClip(GemScript& gem, bool queued) {
-    engine::Animation* animation = PieceAnimation(gem);
+    engine::Animation* animation = gem.SpriteAnimation();
     if (!animation) return;
     const std::string clip = "Slatkis pad" + std::to_string(engine::Random::Range(1, 3));
     if (engine::AnimationState* state = animation->State(clip)) state->layer = 1;
@@ -284,9 +261,9 @@ void RocketShake(GemScript& gem) {
     const int y = static_cast<int>(gem.polozajUmatrici.y);
     const bool shake = gem.polozajUmatrici.y + 3 < static_cast<float>(root->brojVrsta) ||
                        (root->teleporteri && root->teleporteri->count(InGameManager::TeleporterKey(x, y + 1)) > 0);
-    const engine::Transform* holder = FirstChild(gem.transform());
+    const engine::Transform* holder = gem.SpriteHolder();
     if (!shake || !holder) return;
-    if (engine::Animation* visual = AnimationOf(FirstChild(*holder))) visual->Play("raketa se trese 1");
+    if (engine::Animation* visual = AnimationOf(holder->GetChild(0))) visual->Play("raketa se trese 1");
 }
 
 void WritePosition(GemScript& gem) { gem.transform().SetPosition({gem.polozajUmatrici.x, gem.polozajUmatrici.y, 0}); }
@@ -305,7 +282,7 @@ void MoveStraight(GemScript& gem) {
 
 void LandAtPathEnd(GemScript& gem) {
     const bool jumper = gem.tipLoptice.gemType == Kind::Jumper;
-    if (engine::Animation* animation = PieceAnimation(gem)) {
+    if (engine::Animation* animation = gem.SpriteAnimation()) {
         const bool teleportPlays = animation->IsPlaying("teleportCandy");
         if (teleportPlays || animation->IsPlaying("chameleoneColor")) {
             if (teleportPlays && !jumper) PlayLandingClip(gem, true);
@@ -341,7 +318,7 @@ bool MoveAlongPath(GemScript& gem) {
     Vector2& waypoint = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
     if (waypoint.x < 0 || waypoint.y < 0) {
         gem.teleporting = true;
-        engine::Animation* animation = PieceAnimation(gem);
+        engine::Animation* animation = gem.SpriteAnimation();
         if (gem.tipLoptice.gemType != Kind::Jumper && animation) animation->Play("teleportCandy");
         waypoint = {-waypoint.x, -waypoint.y};
         gem.brzinaKretanja = 0;
@@ -377,12 +354,12 @@ void BringDownArrival(GemScript& gem) {
     const int x = static_cast<int>(gem.targetPolozajUmatrici.x);
     const int y = static_cast<int>(gem.targetPolozajUmatrici.y);
     if (InBoard(*root, x, y)) root->glavnaMatrica[x][y] = nullptr;
-    if (engine::Transform* holder = FirstChild(own)) {
+    if (engine::Transform* holder = own.GetChild(0)) {
         if (engine::Transform* item = holder->Find(root->dropDownAlien + "(Clone)")) {
             item->SetParent(nullptr);
             const engine::Vector3 at = item->position();
             item->SetPosition({at.x, at.y, -4.2f});
-            if (engine::Animation* clip = AnimationOf(FirstChild(*item))) clip->Play();
+            if (engine::Animation* clip = AnimationOf(item->GetChild(0))) clip->Play();
         }
     }
     gem.krecemSe = false;
