@@ -123,12 +123,6 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.id == id && !e.finished; });
 }
 
-bool RoutineScheduler::IsRunning(const Component& owner, std::string_view name) const {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.finished && e.owner == owner.objectId() && e.name == name;
-    });
-}
-
 size_t RoutineScheduler::runningCount() const {
     return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
 }

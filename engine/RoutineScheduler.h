@@ -19,7 +19,6 @@ public:
     void Stop(const Component& owner, std::string_view name);
     void StopAll(const Component& owner);
     bool IsRunning(uint64_t id) const;
-    bool IsRunning(const Component& owner, std::string_view name) const;
     size_t runningCount() const;
 
     // Routines whose NextFrame, Seconds or Until wait is over.

@@ -40,7 +40,6 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
-    int GetSiblingIndex() const;
     // A child by name or by path "a/b/c"; inactive children are found too.
     Transform* Find(std::string_view path) const;
     Transform* root();

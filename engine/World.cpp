@@ -182,18 +182,18 @@ void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
     RunTicking(TickPhase::Particles);
     if (hooks.draw) hooks.draw();
     routines_.ResumeEndOfFrame();
-    RunDestroys(false);
+    RunDestroys();
     LoadPendingScene();
 }
 
-void World::RunDestroys(bool everything) {
+void World::RunDestroys() {
     if (destroyRequests_.empty()) return;
     const double now = Time::timeAsDouble + kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
     while (true) {
         std::vector<ObjectId> due;
         for (auto it = destroyRequests_.begin(); it != destroyRequests_.end();) {
-            if (everything || it->due <= now) {
+            if (it->due <= now) {
                 due.push_back(it->object);
                 it = destroyRequests_.erase(it);
             } else {

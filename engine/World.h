@@ -57,7 +57,6 @@ public:
 
     // Scene loads happen at the end of the frame; the loader builds the objects of a scene name.
     void RequestScene(std::string name) { pendingScene_ = std::move(name); }
-    bool sceneRequested() const { return !pendingScene_.empty(); }
     std::function<void(const std::string&)> sceneBuilder;
 
     void BroadcastPause(bool paused);
@@ -74,7 +73,7 @@ private:
     void RunStarts();
     void RunFrameSteps();
     void RunTicking(TickPhase phase);
-    void RunDestroys(bool everything);
+    void RunDestroys();
     void DestroyNow(GameObject& object);
     void LoadPendingScene();
     void SetUpComponent(Component& component);
