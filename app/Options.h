@@ -9,10 +9,10 @@
 struct Options {
     bool headless = false;
     bool help = false;
-    std::string assets;      // overlaid on the shipped assets
-    std::string prefs;       // the settings file
+    std::string assets;  // overlaid on the shipped assets
+    std::string prefs;   // the settings file
     std::optional<uint32_t> seed;
-    std::string scene;       // the first scene
+    std::string scene;  // the first scene
     std::optional<int> world;
     std::optional<int> level;
     std::optional<int64_t> frames;

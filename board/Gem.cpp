@@ -11,24 +11,44 @@ using Collect = CollectTypeEnum;
 
 const std::unordered_map<std::string_view, GemTypeEnum>& CellLetters() {
     static const std::unordered_map<std::string_view, GemTypeEnum> letters = {
-        {"R", Type::Regular},    {"V", Type::SpecialVertical}, {"H", Type::SpecialHorizontal},
-        {"B", Type::Bomb},       {"F", Type::Frozen},          {"S", Type::SpecialSuper},
-        {"C", Type::Contagious}, {"1", Type::Stone},           {"2", Type::Stone2},
-        {"3", Type::Stone3},     {"M", Type::DeadMoveThrough}, {"D", Type::Dead},
-        {"A", Type::DropDown},   {"Y", Type::MagicBreaker},    {"N", Type::None},
-        {"K", Type::KillerBomb}, {"U", Type::FrozenKillerBomb}, {"O", Type::Rocket},
-        {"L", Type::Chameleon},  {"J", Type::Jumper},          {"4", Type::Jumper},
-        {"5", Type::Jumper},     {"6", Type::Jumper},          {"7", Type::Jumper},
-        {"8", Type::Jumper},     {"9", Type::Jumper},
+        {"R", Type::Regular},
+        {"V", Type::SpecialVertical},
+        {"H", Type::SpecialHorizontal},
+        {"B", Type::Bomb},
+        {"F", Type::Frozen},
+        {"S", Type::SpecialSuper},
+        {"C", Type::Contagious},
+        {"1", Type::Stone},
+        {"2", Type::Stone2},
+        {"3", Type::Stone3},
+        {"M", Type::DeadMoveThrough},
+        {"D", Type::Dead},
+        {"A", Type::DropDown},
+        {"Y", Type::MagicBreaker},
+        {"N", Type::None},
+        {"K", Type::KillerBomb},
+        {"U", Type::FrozenKillerBomb},
+        {"O", Type::Rocket},
+        {"L", Type::Chameleon},
+        {"J", Type::Jumper},
+        {"4", Type::Jumper},
+        {"5", Type::Jumper},
+        {"6", Type::Jumper},
+        {"7", Type::Jumper},
+        {"8", Type::Jumper},
+        {"9", Type::Jumper},
     };
     return letters;
 }
 
 const std::unordered_map<std::string_view, CollectTypeEnum>& GoalLetters() {
     static const std::unordered_map<std::string_view, CollectTypeEnum> letters = {
-        {"A", Collect::All},          {"Q", Collect::SpecialVerticalOrSpecialHorizontal},
-        {"H", Collect::SpecialHorizontal}, {"V", Collect::SpecialVertical},
-        {"S", Collect::SpecialSuper}, {"B", Collect::Bomb},
+        {"A", Collect::All},
+        {"Q", Collect::SpecialVerticalOrSpecialHorizontal},
+        {"H", Collect::SpecialHorizontal},
+        {"V", Collect::SpecialVertical},
+        {"S", Collect::SpecialSuper},
+        {"B", Collect::Bomb},
         {"T", Collect::Stone},
     };
     return letters;
@@ -45,7 +65,8 @@ const std::unordered_map<char, int>& ColourLetters() {
 
 Gem::Gem(int gemColor) : gemColor(static_cast<GemColorEnum>(gemColor)) {}
 
-Gem::Gem(int gemColor, int tip) : gemType(static_cast<GemTypeEnum>(tip)), gemColor(static_cast<GemColorEnum>(gemColor)) {}
+Gem::Gem(int gemColor, int tip)
+    : gemType(static_cast<GemTypeEnum>(tip)), gemColor(static_cast<GemColorEnum>(gemColor)) {}
 
 Gem::Gem(int gemColor, std::string_view tip)
     : gemType(ReverseFromToChar(tip)), gemColor(static_cast<GemColorEnum>(gemColor)) {}
@@ -152,8 +173,8 @@ bool Colourless(GemColorEnum colour) { return colour == GemColorEnum::Black || c
 }  // namespace
 
 bool operator==(const Gem& a, const Gem& b) {
-    return !NeverMatches(a.gemType) && !NeverMatches(b.gemType) && !Colourless(a.gemColor) &&
-           !Colourless(b.gemColor) && a.gemColor == b.gemColor;
+    return !NeverMatches(a.gemType) && !NeverMatches(b.gemType) && !Colourless(a.gemColor) && !Colourless(b.gemColor) &&
+           a.gemColor == b.gemColor;
 }
 
 std::string Gem::ToString() const {

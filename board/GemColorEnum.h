@@ -25,14 +25,7 @@ constexpr int ValueCount(GemColorEnum) { return GemColorEnumCount; }
 // The value's name; empty for a number that has no name.
 inline std::string_view ToString(GemColorEnum value) {
     static constexpr std::string_view names[] = {
-        "Red",
-        "Blue",
-        "Green",
-        "Yellow",
-        "Orange",
-        "Pink",
-        "White",
-        "Black",
+        "Red", "Blue", "Green", "Yellow", "Orange", "Pink", "White", "Black",
     };
     static_assert(std::size(names) == GemColorEnumCount);
     const auto index = static_cast<int32_t>(value);

@@ -15,9 +15,7 @@ bool ColourBomb(const Gem& gem) { return gem.gemType == Kind::SpecialSuper; }
 bool Bomb(const Gem& gem) { return gem.gemType == Kind::Bomb; }
 
 // Kinds the board-wide and square sweeps of a combination pass over.
-bool PassedOver(Kind kind) {
-    return kind == Kind::DropDown || kind == Kind::DeadMoveThrough || kind == Kind::Dead;
-}
+bool PassedOver(Kind kind) { return kind == Kind::DropDown || kind == Kind::DeadMoveThrough || kind == Kind::Dead; }
 
 // Stones lose a layer and ice breaks instead of being taken; true when the piece was one of them.
 bool HitInPlace(GemScript& piece) {
@@ -73,8 +71,7 @@ void InGameManager::DoubleColourBomb(Cell selekcija, Cell selekcija2) {
     for (int c = 0; c < brojKolona; ++c)
         for (int r = 0; r < brojVrsta; ++r) {
             GemScript* piece = LivePieceAt(c, r);
-            if (!piece || PassedOver(piece->tipLoptice.gemType) || piece->vecProverena || HitInPlace(*piece))
-                continue;
+            if (!piece || PassedOver(piece->tipLoptice.gemType) || piece->vecProverena || HitInPlace(*piece)) continue;
             piece->vecProverena = true;
             AddPoints(CellOf(c, r), piece->pointValue, piece->tipLoptice.VratiBoju(), false, false);
             piece->ubijaCrna = true;
@@ -153,8 +150,7 @@ void InGameManager::DoubleBomb(Cell selekcija, Cell selekcija2) {
     for (int c = ax - 2; c <= ax + 2; ++c)
         for (int r = ay - 2; r <= ay + 2; ++r) {
             GemScript* piece = LivePieceAt(c, r);
-            if (!piece || PassedOver(piece->tipLoptice.gemType) || piece->vecProverena || HitInPlace(*piece))
-                continue;
+            if (!piece || PassedOver(piece->tipLoptice.gemType) || piece->vecProverena || HitInPlace(*piece)) continue;
             if (piece == first || piece == second) {
                 engine::Log::Line("1111");
                 piece->dontDestroyThisTurn = true;

@@ -36,8 +36,8 @@ void InGameManager::RememberBombToRearm(int x, int y, bool aktivnaBomba, engine:
     // Entries of bombs gone without a second explosion (an earlier level, a restart, a
     // combination that removed the bomb at once) are dropped here, so none outlives its piece.
     std::erase_if(destroyBombAgainList, [](const engine::Ref<engine::GameObject>& entry) { return !entry; });
-    const auto known = std::find(destroyBombAgainList.begin(), destroyBombAgainList.end(),
-                                 engine::Ref<engine::GameObject>(bomba));
+    const auto known =
+        std::find(destroyBombAgainList.begin(), destroyBombAgainList.end(), engine::Ref<engine::GameObject>(bomba));
     if (bomba && known != destroyBombAgainList.end()) {
         destroyBombAgainList.erase(known);
         if (destroyBombAgainList.empty()) destroyBombAgain = false;

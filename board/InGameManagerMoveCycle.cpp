@@ -87,8 +87,8 @@ void InGameManager::NadjiBombe() {
     for (int c = 0; c < brojKolona; ++c) {
         for (int r = 0; r < brojVrsta; ++r) {
             GemScript* piece = PieceAt(c, r);
-            if (!piece || piece->markedForDestroy || piece->vecProverena ||
-                piece->tipLoptice.gemType != Kind::Bomb || piece->bombCounter != 0)
+            if (!piece || piece->markedForDestroy || piece->vecProverena || piece->tipLoptice.gemType != Kind::Bomb ||
+                piece->bombCounter != 0)
                 continue;
             proveriRupe = true;
             piece->vecProverena = true;

@@ -10,7 +10,9 @@ namespace engine {
 GEMFALL_REGISTER_COMPONENT(Animation);
 
 void Animation::Describe(TypeBuilder<Animation>& type) {
-    type.Field("clips", &Animation::clips).Field("clip", &Animation::clip).Field("playAutomatically", &Animation::playAutomatically);
+    type.Field("clips", &Animation::clips)
+        .Field("clip", &Animation::clip)
+        .Field("playAutomatically", &Animation::playAutomatically);
 }
 
 void Animation::SetUp() {
@@ -24,9 +26,7 @@ AnimationState* Animation::Find(std::string_view name) {
     return it == states_.end() ? nullptr : &*it;
 }
 
-const AnimationState* Animation::Find(std::string_view name) const {
-    return const_cast<Animation*>(this)->Find(name);
-}
+const AnimationState* Animation::Find(std::string_view name) const { return const_cast<Animation*>(this)->Find(name); }
 
 AnimationState* Animation::State(std::string_view name) {
     if (AnimationState* found = Find(name)) return found;
@@ -102,7 +102,8 @@ void Animation::Tick(float deltaTime) {
         posed.push_back(&state);
         if (state.Advance(deltaTime, passed)) ended.push_back(&state);
     }
-    std::stable_sort(posed.begin(), posed.end(), [](const AnimationState* a, const AnimationState* b) { return a->layer < b->layer; });
+    std::stable_sort(posed.begin(), posed.end(),
+                     [](const AnimationState* a, const AnimationState* b) { return a->layer < b->layer; });
     for (const AnimationState* state : posed) state->Sample(gameObject());
     for (AnimationState* state : ended) state->Rewind();  // the last pose stays
     AnimationClip::Send(gameObject(), passed);

@@ -170,18 +170,22 @@ private:
             if (curves.empty()) {
                 curves.resize(static_cast<size_t>(count));
                 for (int i = 0; i < count; ++i) {
-                    curves[static_cast<size_t>(i)].property = static_cast<AnimatedProperty>(static_cast<int>(property->first) + i);
-                    curves[static_cast<size_t>(i)].step = interpolation == "step" || property->first == AnimatedProperty::Enabled;
+                    curves[static_cast<size_t>(i)].property =
+                        static_cast<AnimatedProperty>(static_cast<int>(property->first) + i);
+                    curves[static_cast<size_t>(i)].step =
+                        interpolation == "step" || property->first == AnimatedProperty::Enabled;
                 }
             }
-            for (int i = 0; i < count; ++i) curves[static_cast<size_t>(i)].keys.push_back({*time, (*values)[static_cast<size_t>(i)]});
+            for (int i = 0; i < count; ++i)
+                curves[static_cast<size_t>(i)].keys.push_back({*time, (*values)[static_cast<size_t>(i)]});
         }
         if (curves.empty()) {
             Report(node, "curve " + std::string(propertyName) + " has no keys");
             return;
         }
         for (AnimationCurve& curve : curves)
-            std::stable_sort(curve.keys.begin(), curve.keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+            std::stable_sort(curve.keys.begin(), curve.keys.end(),
+                             [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
         const std::string path = node.attribute("path").as_string();
         auto binding = std::find_if(clip.bindings.begin(), clip.bindings.end(),
                                     [&](const AnimationClip::Binding& b) { return b.path == path; });
@@ -262,7 +266,8 @@ void Apply(float& target, float value, float weight) { target += (value - target
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     if (next == keys.begin()) return keys.front().value;
     const Keyframe& before = *(next - 1);
     if (next == keys.end() || step) return before.value;
@@ -303,9 +308,11 @@ void AnimationClip::BuildTimeline() {
     for (size_t i = 0; i < events.size(); ++i) {
         timeline_.emplace_back(events[i].time, i);
         const float back = 2 * length - events[i].time;
-        if (wrapMode == WrapMode::PingPong && events[i].time > 0 && events[i].time < length) timeline_.emplace_back(back, i);
+        if (wrapMode == WrapMode::PingPong && events[i].time > 0 && events[i].time < length)
+            timeline_.emplace_back(back, i);
     }
-    std::stable_sort(timeline_.begin(), timeline_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(timeline_.begin(), timeline_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 float AnimationClip::Period() const { return wrapMode == WrapMode::PingPong ? 2 * length : length; }
@@ -324,7 +331,8 @@ void AnimationClip::Collect(float from, float to, bool includeFrom, std::vector<
     }
 }
 
-AnimationClip::Step AnimationClip::Move(float phase, float delta, bool includeStart, std::vector<AnimationEvent>& passed) const {
+AnimationClip::Step AnimationClip::Move(float phase, float delta, bool includeStart,
+                                        std::vector<AnimationEvent>& passed) const {
     if (delta == 0) return {phase, false};
     const bool forward = delta > 0;
     if (length <= 0) {
@@ -382,21 +390,61 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
         for (const AnimationCurve& curve : binding.curves) {
             const float value = curve.Evaluate(time);
             switch (curve.property) {
-                case AnimatedProperty::PositionX: Apply(position.x, value, weight); moved = true; break;
-                case AnimatedProperty::PositionY: Apply(position.y, value, weight); moved = true; break;
-                case AnimatedProperty::PositionZ: Apply(position.z, value, weight); moved = true; break;
-                case AnimatedProperty::RotationX: Apply(rotation.x, value, weight); moved = true; break;
-                case AnimatedProperty::RotationY: Apply(rotation.y, value, weight); moved = true; break;
-                case AnimatedProperty::RotationZ: Apply(rotation.z, value, weight); moved = true; break;
-                case AnimatedProperty::ScaleX: Apply(scale.x, value, weight); moved = true; break;
-                case AnimatedProperty::ScaleY: Apply(scale.y, value, weight); moved = true; break;
-                case AnimatedProperty::ScaleZ: Apply(scale.z, value, weight); moved = true; break;
-                case AnimatedProperty::ColorR: Apply(tint.r, value, weight); tinted = true; break;
-                case AnimatedProperty::ColorG: Apply(tint.g, value, weight); tinted = true; break;
-                case AnimatedProperty::ColorB: Apply(tint.b, value, weight); tinted = true; break;
-                case AnimatedProperty::ColorA: Apply(tint.a, value, weight); tinted = true; break;
+                case AnimatedProperty::PositionX:
+                    Apply(position.x, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::PositionY:
+                    Apply(position.y, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::PositionZ:
+                    Apply(position.z, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::RotationX:
+                    Apply(rotation.x, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::RotationY:
+                    Apply(rotation.y, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::RotationZ:
+                    Apply(rotation.z, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::ScaleX:
+                    Apply(scale.x, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::ScaleY:
+                    Apply(scale.y, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::ScaleZ:
+                    Apply(scale.z, value, weight);
+                    moved = true;
+                    break;
+                case AnimatedProperty::ColorR:
+                    Apply(tint.r, value, weight);
+                    tinted = true;
+                    break;
+                case AnimatedProperty::ColorG:
+                    Apply(tint.g, value, weight);
+                    tinted = true;
+                    break;
+                case AnimatedProperty::ColorB:
+                    Apply(tint.b, value, weight);
+                    tinted = true;
+                    break;
+                case AnimatedProperty::ColorA:
+                    Apply(tint.a, value, weight);
+                    tinted = true;
+                    break;
                 case AnimatedProperty::Enabled:
-                    if (auto* renderer = dynamic_cast<Component*>(tintable); renderer && weight > 0) renderer->enabled = value > 0.5f;
+                    if (auto* renderer = dynamic_cast<Component*>(tintable); renderer && weight > 0)
+                        renderer->enabled = value > 0.5f;
                     break;
             }
         }

@@ -18,10 +18,19 @@ enum class WrapMode { Once, Loop, PingPong, ClampForever };
 // One animated value of an object: a transform component, a colour channel of its renderer, or
 // the renderer's enabled flag.
 enum class AnimatedProperty {
-    PositionX, PositionY, PositionZ,
-    RotationX, RotationY, RotationZ,
-    ScaleX, ScaleY, ScaleZ,
-    ColorR, ColorG, ColorB, ColorA,
+    PositionX,
+    PositionY,
+    PositionZ,
+    RotationX,
+    RotationY,
+    RotationZ,
+    ScaleX,
+    ScaleY,
+    ScaleZ,
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
     Enabled,
 };
 

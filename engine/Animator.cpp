@@ -117,12 +117,14 @@ void Animator::ParseStates() {
     }
     auto resolve = [&](const StateDef& def, const std::string& name) {
         const int found = FindState(name);
-        if (found < 0) Log::Write("Animator on ", gameObject().name(), ": state ", def.name, " leads to unknown state ", name);
+        if (found < 0)
+            Log::Write("Animator on ", gameObject().name(), ": state ", def.name, " leads to unknown state ", name);
         return found;
     };
     for (size_t i = 0; i < defs_.size(); ++i) {
         if (!targets[i][0].empty()) defs_[i].next = resolve(defs_[i], targets[i][0]);
-        for (size_t c = 0; c < defs_[i].conditions.size(); ++c) defs_[i].conditions[c].target = resolve(defs_[i], targets[i][c + 1]);
+        for (size_t c = 0; c < defs_[i].conditions.size(); ++c)
+            defs_[i].conditions[c].target = resolve(defs_[i], targets[i][c + 1]);
         std::erase_if(defs_[i].conditions, [](const Condition& c) { return c.target < 0; });
     }
 }

@@ -71,7 +71,8 @@ void AudioSource::PlayOneShot(std::string_view oneShot, float volumeScale) {
 }
 
 bool AudioSource::isPlaying() const {
-    return Sounding(main_) || std::any_of(oneShots_.begin(), oneShots_.end(), [this](const Voice& v) { return Sounding(v); });
+    return Sounding(main_) ||
+           std::any_of(oneShots_.begin(), oneShots_.end(), [this](const Voice& v) { return Sounding(v); });
 }
 
 }  // namespace engine

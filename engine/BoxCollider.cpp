@@ -14,8 +14,7 @@ void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
 
 Bounds BoxCollider::bounds() const {
     const Vector3 extent = Vector3::Scale(size, transform().lossyScale());
-    return {transform().TransformPoint(center),
-            {std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}};
+    return {transform().TransformPoint(center), {std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)}};
 }
 
 }  // namespace engine

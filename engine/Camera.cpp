@@ -50,8 +50,10 @@ Camera* Camera::main() {
     Camera* marked = nullptr;
     ForEach([&](Camera& camera) {
         if (marked || !camera.isActiveAndEnabled()) return;
-        if (camera.isMain) marked = &camera;
-        else if (!first) first = &camera;
+        if (camera.isMain)
+            marked = &camera;
+        else if (!first)
+            first = &camera;
     });
     return marked ? marked : first;
 }

@@ -41,8 +41,8 @@ struct PatternField {
     int Clock::Fields::*field;
 };
 constexpr PatternField kPatternFields[] = {
-    {"yyyy", &Clock::Fields::year}, {"MM", &Clock::Fields::month},  {"dd", &Clock::Fields::day},
-    {"HH", &Clock::Fields::hour},   {"mm", &Clock::Fields::minute}, {"ss", &Clock::Fields::second},
+    {"yyyy", &Clock::Fields::year},       {"MM", &Clock::Fields::month},  {"dd", &Clock::Fields::day},
+    {"HH", &Clock::Fields::hour},         {"mm", &Clock::Fields::minute}, {"ss", &Clock::Fields::second},
     {"fff", &Clock::Fields::millisecond},
 };
 

@@ -51,6 +51,8 @@ void Component::InvokeRepeating(std::string_view name, float seconds, float repe
 
 void Component::CancelInvoke(std::string_view name) { World::Current().delayedCalls().Cancel(*this, name); }
 void Component::CancelInvoke() { World::Current().delayedCalls().CancelAll(*this); }
-bool Component::IsInvoking(std::string_view name) const { return World::Current().delayedCalls().IsPending(*this, name); }
+bool Component::IsInvoking(std::string_view name) const {
+    return World::Current().delayedCalls().IsPending(*this, name);
+}
 
 }  // namespace engine

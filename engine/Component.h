@@ -71,9 +71,8 @@ private:
 }  // namespace engine
 
 // The boilerplate of a component class: its type name, type table and copy.
-#define GEMFALL_COMPONENT(T)                                                                 \
-public:                                                                                      \
-    static constexpr const char* kTypeName = #T;                                             \
-    const ::engine::TypeInfo& Type() const override { return ::engine::TypeInfo::Of<T>(); } \
+#define GEMFALL_COMPONENT(T)                                                                                           \
+public:                                                                                                                \
+    static constexpr const char* kTypeName = #T;                                                                       \
+    const ::engine::TypeInfo& Type() const override { return ::engine::TypeInfo::Of<T>(); }                            \
     std::unique_ptr<::engine::Component> Clone() const override { return std::make_unique<T>(*this); }
-

@@ -27,9 +27,8 @@ void DelayedCalls::CancelAll(const Component& owner) {
 }
 
 bool DelayedCalls::IsPending(const Component& owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
-        return !c.cancelled && c.owner == owner.objectId() && c.name == name;
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return !c.cancelled && c.owner == owner.objectId() && c.name == name; });
 }
 
 void DelayedCalls::RunDue() {

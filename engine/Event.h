@@ -16,9 +16,8 @@ class Event {
 public:
     template <typename T>
     void Subscribe(T* target, void (T::*method)(Args...)) {
-        handlers_.push_back({target->objectId(), KeyOf(method), [target, method](Args... args) {
-                                 (target->*method)(args...);
-                             }});
+        handlers_.push_back(
+            {target->objectId(), KeyOf(method), [target, method](Args... args) { (target->*method)(args...); }});
     }
     // Removes the last subscription of that pair, as a delegate's minus does.
     template <typename T>

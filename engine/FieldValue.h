@@ -35,7 +35,7 @@ bool Parse(std::string_view text, const FieldContext&, Ref<GameObject>& out);
 Component* FindComponentOn(GameObject* object, const std::type_info& type);
 
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool Parse(std::string_view text, const FieldContext& context, E& out) {
     int value = 0;
     if (!Parse(text, context, value)) return false;
@@ -44,8 +44,7 @@ bool Parse(std::string_view text, const FieldContext& context, E& out) {
 }
 
 template <typename T>
-    requires(std::is_base_of_v<Component, T>)
-bool Parse(std::string_view text, const FieldContext& context, Ref<T>& out) {
+requires(std::is_base_of_v<Component, T>) bool Parse(std::string_view text, const FieldContext& context, Ref<T>& out) {
     if (text.empty()) {
         out = nullptr;
         return true;

@@ -38,8 +38,10 @@ void FontCatalog::Reload() {
     fonts_.clear();
     reported_.clear();
     builtIn_ = {"DejaVuSans", {{kDejaVu, 0, kDejaVuBold, 0}}};
-    if (std::optional<std::string> text = Resources::LoadText("fonts")) LoadText(*text, "fonts.xml");
-    else Log::Line("fonts.xml not found: every text uses DejaVu Sans");
+    if (std::optional<std::string> text = Resources::LoadText("fonts"))
+        LoadText(*text, "fonts.xml");
+    else
+        Log::Line("fonts.xml not found: every text uses DejaVu Sans");
 }
 
 bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
@@ -57,9 +59,11 @@ bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
         font.name = node.attribute("name").as_string();
         if (node.attribute("file")) font.faces.push_back(ReadFace(node));
         for (const pugi::xml_node& fallback : node.children("fallback")) font.faces.push_back(ReadFace(fallback));
-        const bool complete = std::all_of(font.faces.begin(), font.faces.end(), [](const FontFace& f) { return !f.file.empty(); });
+        const bool complete =
+            std::all_of(font.faces.begin(), font.faces.end(), [](const FontFace& f) { return !f.file.empty(); });
         if (font.name.empty() || font.faces.empty() || !complete) {
-            const auto end = text.begin() + std::clamp<ptrdiff_t>(node.offset_debug(), 0, static_cast<ptrdiff_t>(text.size()));
+            const auto end =
+                text.begin() + std::clamp<ptrdiff_t>(node.offset_debug(), 0, static_cast<ptrdiff_t>(text.size()));
             Log::Write(fileLabel, ":", 1 + std::count(text.begin(), end, '\n'), ": font entry needs a name and files");
             continue;
         }

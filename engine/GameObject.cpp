@@ -70,7 +70,8 @@ bool GameObject::SendMessage(std::string_view method, const MessageArg& arg) {
     if (!activeInHierarchy_) return false;
     bool received = false;
     const Ref<GameObject> self(this);
-    for (size_t i = 0; i < components_.size() && self; ++i) received = components_[i]->CallMethod(method, arg) || received;
+    for (size_t i = 0; i < components_.size() && self; ++i)
+        received = components_[i]->CallMethod(method, arg) || received;
     return received;
 }
 

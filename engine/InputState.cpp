@@ -48,8 +48,9 @@ void InputState::BeginFrame() {
     state.keysDown.clear();
     state.keysUp.clear();
     auto& touches = state.touches;
-    touches.erase(std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
-                  touches.end());
+    touches.erase(
+        std::remove_if(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Ended; }),
+        touches.end());
     for (Touch& touch : touches) {
         touch.phase = TouchPhase::Stationary;
         touch.deltaPosition = {};

@@ -19,7 +19,8 @@ constexpr size_t kMaxKeptLines = 20000;
 void Log::Line(std::string_view text) {
     auto& state = State();
     if (state.echo) std::cerr << text << '\n';
-    if (state.lines.size() >= kMaxKeptLines) state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
+    if (state.lines.size() >= kMaxKeptLines)
+        state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
     state.lines.emplace_back(text);
 }
 

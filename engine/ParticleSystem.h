@@ -27,21 +27,21 @@ class ParticleSystem : public Component, public Ticking {
 public:
     static void Describe(TypeBuilder<ParticleSystem>& type);
 
-    float startSpeed = 5;        // world units per second
-    float startLifetime = 1;     // seconds
+    float startSpeed = 5;     // world units per second
+    float startLifetime = 1;  // seconds
     float startSize = 1;
     Color startColor = Color::white();
-    bool fadeOut = true;         // alpha falls to 0 over the lifetime
-    float emissionRate = 10;     // particles per second while playing
-    int burst = 0;               // particles emitted when Play starts
-    float duration = 5;          // seconds of emission per play
+    bool fadeOut = true;      // alpha falls to 0 over the lifetime
+    float emissionRate = 10;  // particles per second while playing
+    int burst = 0;            // particles emitted when Play starts
+    float duration = 5;       // seconds of emission per play
     bool loop = true;
     bool playOnAwake = false;
-    float spreadAngle = 25;      // degrees, centred on the up direction
-    float radius = 0;            // particles start within this distance of the object
-    float gravity = 0;           // world units per second², downwards
+    float spreadAngle = 25;  // degrees, centred on the up direction
+    float radius = 0;        // particles start within this distance of the object
+    float gravity = 0;       // world units per second², downwards
     int maxParticles = 1000;
-    std::string sprite;          // shape the backend draws; empty: a round dot
+    std::string sprite;  // shape the backend draws; empty: a round dot
     int sortingOrder = 0;
 
     void SetUp() override;

@@ -7,9 +7,14 @@
 namespace engine {
 
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sortingOrder(other.sortingOrder), materialNames_(other.materialNames_),
-      materialName_(other.materialName_), resolvedNames_(other.resolvedNames_), resolvedName_(other.resolvedName_),
-      materials_(other.materials_), owned_(other.materials_.size(), false) {}
+    : Component(other),
+      sortingOrder(other.sortingOrder),
+      materialNames_(other.materialNames_),
+      materialName_(other.materialName_),
+      resolvedNames_(other.resolvedNames_),
+      resolvedName_(other.resolvedName_),
+      materials_(other.materials_),
+      owned_(other.materials_.size(), false) {}
 
 std::shared_ptr<Material> Renderer::DefaultMaterial() const { return Material::Shared("Default"); }
 

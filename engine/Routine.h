@@ -15,10 +15,10 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double resumeAt = 0;                // Seconds: game time at which the wait is over
-        int64_t waitingSinceFrame = 0;      // frame in which the routine suspended
-        std::function<bool()> until;        // Until: the condition
-        uint64_t awaitedRoutine = 0;        // Routine: id of the routine awaited
+        double resumeAt = 0;            // Seconds: game time at which the wait is over
+        int64_t waitingSinceFrame = 0;  // frame in which the routine suspended
+        std::function<bool()> until;    // Until: the condition
+        uint64_t awaitedRoutine = 0;    // Routine: id of the routine awaited
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

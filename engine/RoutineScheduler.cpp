@@ -13,9 +13,7 @@ namespace {
 constexpr double kTimeTolerance = 1e-6;
 }
 
-void Routine::promise_type::unhandled_exception() {
-    Log::Write("Routine ended by an exception");
-}
+void Routine::promise_type::unhandled_exception() { Log::Write("Routine ended by an exception"); }
 
 void MarkWait(Routine::Handle handle, WaitKind kind) {
     handle.promise().wait = kind;
@@ -65,14 +63,10 @@ bool RoutineScheduler::WaitIsOver(const Entry& entry) const {
     const auto& promise = entry.handle.promise();
     if (promise.waitingSinceFrame >= Time::frameCount) return false;
     switch (promise.wait) {
-        case WaitKind::NextFrame:
-            return true;
-        case WaitKind::Seconds:
-            return Time::timeAsDouble + kTimeTolerance >= promise.resumeAt;
-        case WaitKind::Until:
-            return !promise.until || promise.until();
-        default:
-            return false;
+        case WaitKind::NextFrame: return true;
+        case WaitKind::Seconds: return Time::timeAsDouble + kTimeTolerance >= promise.resumeAt;
+        case WaitKind::Until: return !promise.until || promise.until();
+        default: return false;
     }
 }
 
@@ -124,7 +118,8 @@ bool RoutineScheduler::IsRunning(uint64_t id) const {
 }
 
 size_t RoutineScheduler::runningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.finished; }));
 }
 
 void RoutineScheduler::Sweep() {

@@ -33,8 +33,10 @@ std::shared_ptr<Document> Parse(std::string text, std::string label) {
         document->xml.load_buffer(document->text.data(), document->text.size(), pugi::parse_default);
     if (!result) {
         const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(result.offset, 0));
-        const auto line = 1 + std::count(document->text.begin(),
-                                         document->text.begin() + static_cast<ptrdiff_t>(std::min(offset, document->text.size())), '\n');
+        const auto line =
+            1 + std::count(document->text.begin(),
+                           document->text.begin() + static_cast<ptrdiff_t>(std::min(offset, document->text.size())),
+                           '\n');
         Log::Write(document->label, ":", line, ": ", result.description());
         return document;
     }
@@ -98,7 +100,8 @@ public:
                 if (!setter) {
                     Report(node, type.name + " has no field " + attribute.name());
                 } else if (!(*setter)(*component, attribute.value(), context)) {
-                    Report(node, "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() + "\"");
+                    Report(node,
+                           "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() + "\"");
                 }
             }
         }
@@ -123,7 +126,8 @@ private:
     void BuildInstance(const pugi::xml_node& node, Transform& parent) {
         const std::string name = node.attribute("template").as_string();
         std::shared_ptr<Document> document = LoadTemplate(name);
-        const pugi::xml_node root = document && document->ok ? document->xml.child("template").child("object") : pugi::xml_node();
+        const pugi::xml_node root =
+            document && document->ok ? document->xml.child("template").child("object") : pugi::xml_node();
         if (!root) {
             Report(node, "template \"" + name + "\" is missing or empty");
             return;

@@ -24,26 +24,49 @@ std::optional<E> FindName(const std::array<std::pair<std::string_view, E>, N>& t
 }
 
 constexpr std::array<std::pair<std::string_view, SpriteShape>, 10> kShapes{{
-    {"none", SpriteShape::None}, {"rect", SpriteShape::Rect}, {"rounded", SpriteShape::Rounded},
-    {"circle", SpriteShape::Circle}, {"diamond", SpriteShape::Diamond}, {"triangle", SpriteShape::Triangle},
-    {"hexagon", SpriteShape::Hexagon}, {"polygon", SpriteShape::Polygon}, {"star", SpriteShape::Star},
+    {"none", SpriteShape::None},
+    {"rect", SpriteShape::Rect},
+    {"rounded", SpriteShape::Rounded},
+    {"circle", SpriteShape::Circle},
+    {"diamond", SpriteShape::Diamond},
+    {"triangle", SpriteShape::Triangle},
+    {"hexagon", SpriteShape::Hexagon},
+    {"polygon", SpriteShape::Polygon},
+    {"star", SpriteShape::Star},
     {"heart", SpriteShape::Heart},
 }};
 
 constexpr std::array<std::pair<std::string_view, SpriteGradient>, 4> kGradients{{
-    {"none", SpriteGradient::None}, {"vertical", SpriteGradient::Vertical},
-    {"horizontal", SpriteGradient::Horizontal}, {"radial", SpriteGradient::Radial},
+    {"none", SpriteGradient::None},
+    {"vertical", SpriteGradient::Vertical},
+    {"horizontal", SpriteGradient::Horizontal},
+    {"radial", SpriteGradient::Radial},
 }};
 
 constexpr std::array<std::pair<std::string_view, SpriteMarkKind>, 23> kMarks{{
-    {"shine", SpriteMarkKind::Shine}, {"stripes_h", SpriteMarkKind::StripesH}, {"stripes_v", SpriteMarkKind::StripesV},
-    {"bomb_ring", SpriteMarkKind::BombRing}, {"ice", SpriteMarkKind::Ice}, {"cracks", SpriteMarkKind::Cracks},
-    {"jelly", SpriteMarkKind::Jelly}, {"arrow", SpriteMarkKind::Arrow}, {"heart", SpriteMarkKind::Heart},
-    {"coin", SpriteMarkKind::Coin}, {"star", SpriteMarkKind::Star}, {"lock", SpriteMarkKind::Lock},
-    {"button", SpriteMarkKind::Button}, {"dot", SpriteMarkKind::Dot}, {"ring", SpriteMarkKind::Ring},
-    {"cross", SpriteMarkKind::Cross}, {"plus", SpriteMarkKind::Plus}, {"play", SpriteMarkKind::Play},
-    {"pause", SpriteMarkKind::Pause}, {"check", SpriteMarkKind::Check}, {"flame", SpriteMarkKind::Flame},
-    {"eyes", SpriteMarkKind::Eyes}, {"fuse", SpriteMarkKind::Fuse},
+    {"shine", SpriteMarkKind::Shine},
+    {"stripes_h", SpriteMarkKind::StripesH},
+    {"stripes_v", SpriteMarkKind::StripesV},
+    {"bomb_ring", SpriteMarkKind::BombRing},
+    {"ice", SpriteMarkKind::Ice},
+    {"cracks", SpriteMarkKind::Cracks},
+    {"jelly", SpriteMarkKind::Jelly},
+    {"arrow", SpriteMarkKind::Arrow},
+    {"heart", SpriteMarkKind::Heart},
+    {"coin", SpriteMarkKind::Coin},
+    {"star", SpriteMarkKind::Star},
+    {"lock", SpriteMarkKind::Lock},
+    {"button", SpriteMarkKind::Button},
+    {"dot", SpriteMarkKind::Dot},
+    {"ring", SpriteMarkKind::Ring},
+    {"cross", SpriteMarkKind::Cross},
+    {"plus", SpriteMarkKind::Plus},
+    {"play", SpriteMarkKind::Play},
+    {"pause", SpriteMarkKind::Pause},
+    {"check", SpriteMarkKind::Check},
+    {"flame", SpriteMarkKind::Flame},
+    {"eyes", SpriteMarkKind::Eyes},
+    {"fuse", SpriteMarkKind::Fuse},
 }};
 
 // Up to N finite numbers separated by blanks; at least `minimum` of them. A single number fills every slot.
@@ -109,15 +132,19 @@ public:
     void Colour(const char* name, Color& out) {
         const pugi::xml_attribute attribute = node_.attribute(name);
         if (!attribute) return;
-        if (auto colour = SpriteCatalog::ParseColor(attribute.value())) out = *colour;
-        else Fail(std::string("bad colour ") + name + " \"" + attribute.value() + "\"");
+        if (auto colour = SpriteCatalog::ParseColor(attribute.value()))
+            out = *colour;
+        else
+            Fail(std::string("bad colour ") + name + " \"" + attribute.value() + "\"");
     }
     template <typename E, size_t N>
     void Choice(const char* name, E& out, const std::array<std::pair<std::string_view, E>, N>& table) {
         const pugi::xml_attribute attribute = node_.attribute(name);
         if (!attribute) return;
-        if (auto value = FindName(table, attribute.value())) out = *value;
-        else Fail(std::string("unknown ") + name + " \"" + attribute.value() + "\"");
+        if (auto value = FindName(table, attribute.value()))
+            out = *value;
+        else
+            Fail(std::string("unknown ") + name + " \"" + attribute.value() + "\"");
     }
     // Attributes other than the known ones are typing errors.
     void OnlyKnown(std::initializer_list<std::string_view> known) {
@@ -154,7 +181,8 @@ SpriteLayer ReadLayer(const pugi::xml_node& node, EntryReader& entry) {
     layer.sprite = node.attribute("sprite").as_string();
     if (layer.sprite.empty()) reader.Fail("layer without sprite");
     std::array<float, 4> rect{0, 0, 1, 1};
-    if (const pugi::xml_attribute attribute = node.attribute("rect"); attribute && !ParseNumbers(attribute.value(), rect, 4))
+    if (const pugi::xml_attribute attribute = node.attribute("rect");
+        attribute && !ParseNumbers(attribute.value(), rect, 4))
         reader.Fail(std::string("bad rect \"") + attribute.value() + "\"");
     layer.x = rect[0];
     layer.y = rect[1];
@@ -216,8 +244,10 @@ void SpriteCatalog::Clear() {
 
 void SpriteCatalog::Reload() {
     Clear();
-    if (std::optional<std::string> text = Resources::LoadText("sprites")) LoadText(*text, "sprites.xml");
-    else Log::Line("sprites.xml not found: sprites are not drawn");
+    if (std::optional<std::string> text = Resources::LoadText("sprites"))
+        LoadText(*text, "sprites.xml");
+    else
+        Log::Line("sprites.xml not found: sprites are not drawn");
 }
 
 bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
@@ -257,8 +287,10 @@ bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) 
                               "fill2", "gradient", "outline", "outlineWidth"});
             SpriteDef sprite;
             if (const pugi::xml_attribute base = node.attribute("base")) {
-                if (auto it = sprites_.find(std::string_view(base.value())); it != sprites_.end()) sprite = it->second;
-                else reader.Fail(std::string("unknown base \"") + base.value() + "\"");
+                if (auto it = sprites_.find(std::string_view(base.value())); it != sprites_.end())
+                    sprite = it->second;
+                else
+                    reader.Fail(std::string("unknown base \"") + base.value() + "\"");
             }
             sprite.name = name;
             sprite.file = std::string(fileLabel);
@@ -289,10 +321,14 @@ bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) 
             for (const pugi::xml_node& child : node.children()) {
                 if (child.type() != pugi::node_element) continue;
                 const std::string_view part = child.name();
-                if (part == "mark") sprite.marks.push_back(ReadMark(child, reader));
-                else if (part == "layer") sprite.layers.push_back(ReadLayer(child, reader));
-                else if (part == "label") sprite.labels.push_back(ReadLabel(child, reader));
-                else reader.Fail("unknown part <" + std::string(part) + ">");
+                if (part == "mark")
+                    sprite.marks.push_back(ReadMark(child, reader));
+                else if (part == "layer")
+                    sprite.layers.push_back(ReadLayer(child, reader));
+                else if (part == "label")
+                    sprite.labels.push_back(ReadLabel(child, reader));
+                else
+                    reader.Fail("unknown part <" + std::string(part) + ">");
             }
             if (sprites_.contains(name)) reader.Fail("sprite \"" + name + "\" defined twice");
             if (reader.ok()) sprites_.emplace(name, std::move(sprite));

@@ -13,19 +13,40 @@ namespace engine {
 enum class SpriteShape { None, Rect, Rounded, Circle, Diamond, Triangle, Hexagon, Polygon, Star, Heart };
 enum class SpriteGradient { None, Vertical, Horizontal, Radial };
 enum class SpriteMarkKind {
-    Shine, StripesH, StripesV, BombRing, Ice, Cracks, Jelly, Arrow, Heart, Coin, Star, Lock, Button,
-    Dot, Ring, Cross, Plus, Play, Pause, Check, Flame, Eyes, Fuse
+    Shine,
+    StripesH,
+    StripesV,
+    BombRing,
+    Ice,
+    Cracks,
+    Jelly,
+    Arrow,
+    Heart,
+    Coin,
+    Star,
+    Lock,
+    Button,
+    Dot,
+    Ring,
+    Cross,
+    Plus,
+    Play,
+    Pause,
+    Check,
+    Flame,
+    Eyes,
+    Fuse
 };
 
 // A drawing on top of a sprite's shape, in the sprite's box.
 struct SpriteMark {
     SpriteMarkKind kind = SpriteMarkKind::Shine;
     Color color = Color::white();
-    int count = 3;          // stripes, cracks, dots
-    float scale = 1;        // fraction of the sprite's box
-    Vector2 offset;         // centre offset, in fractions of the box
-    float angle = 0;        // degrees, anticlockwise (arrows)
-    float width = 0.08f;    // line width, in fractions of the box
+    int count = 3;        // stripes, cracks, dots
+    float scale = 1;      // fraction of the sprite's box
+    Vector2 offset;       // centre offset, in fractions of the box
+    float angle = 0;      // degrees, anticlockwise (arrows)
+    float width = 0.08f;  // line width, in fractions of the box
 };
 
 // Another sprite drawn into a rectangle of this one (atlases of icons): x, y, w, h are fractions
@@ -40,25 +61,25 @@ struct SpriteLabel {
     std::string text;
     std::string font = "DejaVuSans-Bold";
     Color color = Color::white();
-    float height = 0.4f;    // fraction of the box's height
-    Vector2 offset;         // centre offset, in fractions of the box
+    float height = 0.4f;  // fraction of the box's height
+    Vector2 offset;       // centre offset, in fractions of the box
 };
 
 // A named sprite shape as assets/sprites.xml describes it.
 struct SpriteDef {
     std::string name;
-    Vector2 size{1, 1};            // world units
-    Vector2 pivot{0.5f, 0.5f};     // fractions of the size from the lower left corner
+    Vector2 size{1, 1};         // world units
+    Vector2 pivot{0.5f, 0.5f};  // fractions of the size from the lower left corner
     SpriteShape shape = SpriteShape::Rect;
-    int sides = 6;                 // polygons
-    int points = 5;                // stars
-    float inner = 0.5f;            // star inner radius, a fraction of the outer
-    float corner = 0.2f;           // rounded corners, a fraction of the shorter side
+    int sides = 6;        // polygons
+    int points = 5;       // stars
+    float inner = 0.5f;   // star inner radius, a fraction of the outer
+    float corner = 0.2f;  // rounded corners, a fraction of the shorter side
     Color fill = Color::white();
     Color fill2 = Color::white();  // the gradient's far colour
     SpriteGradient gradient = SpriteGradient::None;
     std::optional<Color> outline;
-    float outlineWidth = 0.04f;    // world units
+    float outlineWidth = 0.04f;  // world units
     std::vector<SpriteMark> marks;
     std::vector<SpriteLayer> layers;
     std::vector<SpriteLabel> labels;

@@ -13,11 +13,12 @@ namespace engine {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kColorNames{{
-    {"aqua", "#00ffff"}, {"black", "#000000"}, {"blue", "#0000ff"}, {"brown", "#a52a2a"}, {"cyan", "#00ffff"},
-    {"darkblue", "#0000a0"}, {"fuchsia", "#ff00ff"}, {"green", "#008000"}, {"grey", "#808080"},
-    {"lightblue", "#add8e6"}, {"lime", "#00ff00"}, {"magenta", "#ff00ff"}, {"maroon", "#800000"},
-    {"navy", "#000080"}, {"olive", "#808000"}, {"orange", "#ffa500"}, {"purple", "#800080"}, {"red", "#ff0000"},
-    {"silver", "#c0c0c0"}, {"teal", "#008080"}, {"white", "#ffffff"}, {"yellow", "#ffff00"},
+    {"aqua", "#00ffff"},   {"black", "#000000"},     {"blue", "#0000ff"},    {"brown", "#a52a2a"},
+    {"cyan", "#00ffff"},   {"darkblue", "#0000a0"},  {"fuchsia", "#ff00ff"}, {"green", "#008000"},
+    {"grey", "#808080"},   {"lightblue", "#add8e6"}, {"lime", "#00ff00"},    {"magenta", "#ff00ff"},
+    {"maroon", "#800000"}, {"navy", "#000080"},      {"olive", "#808000"},   {"orange", "#ffa500"},
+    {"purple", "#800080"}, {"red", "#ff0000"},       {"silver", "#c0c0c0"},  {"teal", "#008080"},
+    {"white", "#ffffff"},  {"yellow", "#ffff00"},
 }};
 
 std::string_view Unquote(std::string_view value) {
@@ -123,10 +124,14 @@ private:
         run.bold = style_.bold;
         run.italic = style_.italic;
         for (const OpenTag& tag : open_) {
-            if (tag.kind == TagKind::Color) run.color = tag.color;
-            else if (tag.kind == TagKind::Size) run.fontSize = tag.fontSize;
-            else if (tag.kind == TagKind::Bold) run.bold = true;
-            else run.italic = true;
+            if (tag.kind == TagKind::Color)
+                run.color = tag.color;
+            else if (tag.kind == TagKind::Size)
+                run.fontSize = tag.fontSize;
+            else if (tag.kind == TagKind::Bold)
+                run.bold = true;
+            else
+                run.italic = true;
         }
         return run;
     }
@@ -192,11 +197,16 @@ private:
 
     bool Close(std::string_view name) {
         TagKind kind;
-        if (name == "b") kind = TagKind::Bold;
-        else if (name == "i") kind = TagKind::Italic;
-        else if (name == "color") kind = TagKind::Color;
-        else if (name == "size") kind = TagKind::Size;
-        else return false;
+        if (name == "b")
+            kind = TagKind::Bold;
+        else if (name == "i")
+            kind = TagKind::Italic;
+        else if (name == "color")
+            kind = TagKind::Color;
+        else if (name == "size")
+            kind = TagKind::Size;
+        else
+            return false;
         for (size_t i = open_.size(); i-- > 0;) {
             if (open_[i].kind != kind) continue;
             Flush();

@@ -24,19 +24,19 @@ public:
         float x = 0, y = 0, width = 0, height = 0;
     };
     struct Run {
-        std::string text;                // empty for a quad
+        std::string text;  // empty for a quad
         std::optional<Quad> quad;
-        std::optional<Color> color;      // none: the text's own colour
+        std::optional<Color> color;  // none: the text's own colour
         int fontSize = 0;
         bool bold = false;
         bool italic = false;
-        float x = 0;                     // pixels from the line's start
-        float width = 0, height = 0;     // pixels
+        float x = 0;                  // pixels from the line's start
+        float width = 0, height = 0;  // pixels
     };
     struct Line {
         std::vector<Run> runs;
-        float width = 0, height = 0;     // pixels
-        float top = 0;                   // pixels down from the text's top
+        float width = 0, height = 0;  // pixels
+        float top = 0;                // pixels down from the text's top
     };
 
     struct Style {
@@ -51,7 +51,7 @@ public:
     static TextLayout Build(std::string_view text, const Style& style, TextMetrics& metrics);
 
     std::vector<Line> lines;
-    float width = 0, height = 0;         // pixels; both 0 for an empty text
+    float width = 0, height = 0;  // pixels; both 0 for an empty text
 };
 
 }  // namespace engine

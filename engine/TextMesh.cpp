@@ -58,8 +58,8 @@ Bounds TextMesh::bounds() const {
     const TextLayout& measured = layout();
     if (measured.width <= 0 && measured.height <= 0) return {transform().position(), {}};
     const Vector2 corner = topLeft();
-    return WorldBounds(corner.x, corner.y - measured.height * unitsPerPixel(), corner.x + measured.width * unitsPerPixel(),
-                       corner.y);
+    return WorldBounds(corner.x, corner.y - measured.height * unitsPerPixel(),
+                       corner.x + measured.width * unitsPerPixel(), corner.y);
 }
 
 }  // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 struct Time {
     static inline float deltaTime = 1.0f / 60.0f;
     static inline float unscaledDeltaTime = 1.0f / 60.0f;
-    static inline float time = 0;                 // game seconds since start
-    static inline double timeAsDouble = 0;        // the same, exact, for waits
+    static inline float time = 0;           // game seconds since start
+    static inline double timeAsDouble = 0;  // the same, exact, for waits
     static inline int64_t frameCount = 0;
     static inline float realtimeSinceStartup = 0;
     static inline float timeScale = 1;

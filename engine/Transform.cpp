@@ -39,15 +39,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+void Transform::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
+
+Vector3 Transform::eulerAngles() const {
+    return parent_ ? parent_->eulerAngles() + localEulerAngles : localEulerAngles;
 }
 
-Vector3 Transform::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEulerAngles : localEulerAngles; }
-
-void Transform::SetEulerAngles(Vector3 world) {
-    localEulerAngles = parent_ ? world - parent_->eulerAngles() : world;
-}
+void Transform::SetEulerAngles(Vector3 world) { localEulerAngles = parent_ ? world - parent_->eulerAngles() : world; }
 
 Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;

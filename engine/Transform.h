@@ -17,7 +17,9 @@ public:
     Transform() = default;
     // A copy takes the local values only; the hierarchy is its object's own.
     Transform(const Transform& other)
-        : Component(other), localPosition(other.localPosition), localEulerAngles(other.localEulerAngles),
+        : Component(other),
+          localPosition(other.localPosition),
+          localEulerAngles(other.localEulerAngles),
           localScale(other.localScale) {}
 
     Vector3 localPosition;

@@ -74,11 +74,15 @@ public:
         info_.methods[std::move(name)] = [method](Component& self, const MessageArg& arg) -> std::optional<Routine> {
             T& target = static_cast<T&>(self);
             if constexpr (std::is_same_v<R, Routine>) {
-                if constexpr (sizeof...(A) == 0) return (target.*method)();
-                else return (target.*method)(detail::ArgAs<A...>(arg));
+                if constexpr (sizeof...(A) == 0)
+                    return (target.*method)();
+                else
+                    return (target.*method)(detail::ArgAs<A...>(arg));
             } else {
-                if constexpr (sizeof...(A) == 0) (target.*method)();
-                else (target.*method)(detail::ArgAs<A...>(arg));
+                if constexpr (sizeof...(A) == 0)
+                    (target.*method)();
+                else
+                    (target.*method)(detail::ArgAs<A...>(arg));
                 return std::nullopt;
             }
         };
@@ -123,5 +127,6 @@ public:
 }  // namespace engine
 
 // Registers a component class for scene files; place once in the class's source file.
-#define GEMFALL_REGISTER_COMPONENT(T) \
-    static const bool gemfall_registered_##T [[maybe_unused]] = ::engine::ComponentRegistry::Add(::engine::TypeInfo::Of<T>())
+#define GEMFALL_REGISTER_COMPONENT(T)                                                                                  \
+    static const bool gemfall_registered_##T [[maybe_unused]] =                                                        \
+        ::engine::ComponentRegistry::Add(::engine::TypeInfo::Of<T>())

@@ -212,8 +212,9 @@ void World::RunDestroys() {
                 delayedCalls_.CancelAll(*component);
                 if (component->stepsEachFrame_ && !component->StepsFirst()) --component->gameObject().steppers_;
                 auto& list = component->gameObject().components_;
-                list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
-                           list.end());
+                list.erase(
+                    std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
+                    list.end());
             }
         }
     }

@@ -82,7 +82,8 @@ public:
     inline static std::string destroyJText = "Destroy candies to destroy jellys that are underneath them!";
     inline static std::string swipeUDText = "Swipe 2 candies Up-Down to match 3 of same color and earn points.";
     inline static std::string matchSameCText = "Now match it with others of same color and see what happens.";
-    inline static std::string matchSpecialText = "Now swipe special candy with another and destroy all of the same color.";
+    inline static std::string matchSpecialText =
+        "Now swipe special candy with another and destroy all of the same color.";
     inline static std::string GJKeepText = "Great Job! Keep playing and earn more points!";
     inline static std::string GJComText =
         "Great Job! Combination of different specials gives a different effect, try to find ultimate one!";
@@ -94,7 +95,8 @@ public:
     inline static std::string rocketTimeText = "Destroy # Rockets in $ seconds";
     inline static std::string rocketTurnsText = "Destroy # Rockets in $ moves";
     inline static std::string lockedPlanetText = "This Planet is locked collect more stars and return later";
-    inline static std::string moreStarsText = "You can play this levels of this world again with new goal and get more stars!";
+    inline static std::string moreStarsText =
+        "You can play this levels of this world again with new goal and get more stars!";
     inline static std::string doYouLikeText = "Do You Like This App?Rate Yes No";
     inline static std::string yesText = "Yes";
     inline static std::string noText = "No";

@@ -39,9 +39,7 @@ bool InArabicBlocks(char32_t ch) {
 }
 
 // Harakat and the other Arabic combining marks.
-bool IsArabicMark(char32_t ch) {
-    return InArabicBlocks(ch) && fribidi_get_bidi_type(ch) == FRIBIDI_TYPE_NSM;
-}
+bool IsArabicMark(char32_t ch) { return InArabicBlocks(ch) && fribidi_get_bidi_type(ch) == FRIBIDI_TYPE_NSM; }
 
 // One line: joining, presentation forms, mirroring and reordering, in fribidi's own steps.
 std::u32string ShapeLine(const std::u32string& logical) {
@@ -85,7 +83,8 @@ std::string RightToLeftText::Shape(std::string_view text) {
     size_t lineStart = 0;
     while (true) {
         const size_t lineEnd = text.find('\n', lineStart);
-        const std::string_view line = text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
+        const std::string_view line =
+            text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
         for (char32_t ch : ShapeLine(Decode(line))) Encode(ch, out);
         if (lineEnd == std::string_view::npos) break;
         out.push_back('\n');

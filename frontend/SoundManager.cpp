@@ -62,14 +62,18 @@ void SoundManager::PlaySound(std::string_view name) {
 
 void SoundManager::PlaySound(engine::AudioSource* source) {
     if (!soundOn) return;
-    if (source) source->Play();
-    else engine::Log::Line("PlaySound: no audio source bound");
+    if (source)
+        source->Play();
+    else
+        engine::Log::Line("PlaySound: no audio source bound");
 }
 
 void SoundManager::PlayOneShot(engine::AudioSource* source) {
     if (!soundOn) return;
-    if (source) source->PlayOneShot(source->clip);
-    else engine::Log::Line("PlayOneShot: no audio source bound");
+    if (source)
+        source->PlayOneShot(source->clip);
+    else
+        engine::Log::Line("PlayOneShot: no audio source bound");
 }
 
 void SoundManager::PlayMusic(std::string_view name) {

@@ -12,7 +12,8 @@
 GEMFALL_REGISTER_COMPONENT(SystemMessaging);
 
 void SystemMessaging::Describe(engine::TypeBuilder<SystemMessaging>& type) {
-    type.Method("RegularMessage", &SystemMessaging::RegularMessage).Method("QueueMessage", &SystemMessaging::QueueMessage);
+    type.Method("RegularMessage", &SystemMessaging::RegularMessage)
+        .Method("QueueMessage", &SystemMessaging::QueueMessage);
 }
 
 void SystemMessaging::Shown::RegularMessage(const std::string& msgText) const {
@@ -20,7 +21,8 @@ void SystemMessaging::Shown::RegularMessage(const std::string& msgText) const {
         toast->RegularMessage(msgText);
         return;
     }
-    engine::Log::Write("No toast in scene ", engine::SceneManager::ActiveSceneName(), " for the message \"", msgText, "\"");
+    engine::Log::Write("No toast in scene ", engine::SceneManager::ActiveSceneName(), " for the message \"", msgText,
+                       "\"");
 }
 
 void SystemMessaging::SetUp() {

@@ -34,8 +34,8 @@ struct Fit {
     // True (with a log line) once a loop has run out of steps.
     bool OutOfSteps(int steps, const char* what) const {
         if (steps < TextMeshExtensions::kMaxSteps) return false;
-        engine::Log::Write("AdjustFontSize: gave up ", what, " the text of ", text.gameObject().name(), " after ", steps,
-                           " steps");
+        engine::Log::Write("AdjustFontSize: gave up ", what, " the text of ", text.gameObject().name(), " after ",
+                           steps, " steps");
         return true;
     }
 };
@@ -144,8 +144,10 @@ void TextMeshExtensions::AdjustFontSize(engine::TextMesh* toAdjust, bool rowSpli
     if (box.x == 0 || box.y == 0) return;
     const std::string input = toAdjust->text;
 
-    if (increaseFont) Grow(fit);
-    else if (fit.StrictlyInside()) return;
+    if (increaseFont)
+        Grow(fit);
+    else if (fit.StrictlyInside())
+        return;
     if (!rowSplit) {
         Shrink(fit);
         return;

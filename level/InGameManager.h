@@ -234,8 +234,8 @@ public:
         soundConnect3Combo2, soundConnect3Combo3, soundConnect3Combo4, soundConnect3Combo5, soundDestroyBomb,
         soundDestroyFrozen, soundDestroyInfected, soundDestroyStone, soundDestroyStriped, soundDestroySuper,
         soundExcellent, soundBombAndBomb, soundBombAndSuper, soundStripedAndBomb, soundStripedAndStriped,
-        soundStripedAndSuper, soundSuperAndSuper, soundMakeBomb, soundMakeInfected, soundMakeStriped,
-        soundMakeSuper, soundMarvellous, soundReplaceWrong, soundSweet, soundTerrific;
+        soundStripedAndSuper, soundSuperAndSuper, soundMakeBomb, soundMakeInfected, soundMakeStriped, soundMakeSuper,
+        soundMarvellous, soundReplaceWrong, soundSweet, soundTerrific;
     engine::Ref<engine::ParticleSystem> bljesakCrnaUbija, bljesak, bljesakSpecijalna, bljesakBomba, bljesakPoeni,
         bljesakKamenPuca, bljesakHorizontalna1, bljesakHorizontalna2, bljesakHorizontalna3, bljesakVertikalna1,
         bljesakVertikalna2, bljesakVertikalna3;
@@ -249,11 +249,11 @@ public:
     // ---- Bound in the scene ----
     // Templates (names under assets/templates).
     std::string lopticaObjekat = "Loptica";
-    std::string dropDownAlien, jumperPrefab, rocketPrefab, killerBomb, chameleonMarkPrefab, SpecialAnimation,
-        ScoreText, znakZaDrop, donjaIvice, loadingStuff, intro2;
+    std::string dropDownAlien, jumperPrefab, rocketPrefab, killerBomb, chameleonMarkPrefab, SpecialAnimation, ScoreText,
+        znakZaDrop, donjaIvice, loadingStuff, intro2;
     // Meters shown by mission kind.
-    engine::Ref<engine::GameObject> poeniPunjenje, collectPunjenje, bringDownPunjenje, jellyPunjenje,
-        rocketPunjenje, balance, dig, malecakBroji;
+    engine::Ref<engine::GameObject> poeniPunjenje, collectPunjenje, bringDownPunjenje, jellyPunjenje, rocketPunjenje,
+        balance, dig, malecakBroji;
     // Sprite names.
     std::vector<std::string> Sprites;
     std::string jelly, jelly2;
@@ -396,8 +396,8 @@ public:
     // Appends to lista the cells from (selekcijaX, selekcijaY) on, in steps of pravac along the
     // row (poXOsi) or the column, as long as each holds a live piece not yet taken that matches
     // tipLopticeZaProveru.
-    void PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi,
-                                const Gem& tipLopticeZaProveru, std::vector<Cell>& lista) const;
+    void PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi, const Gem& tipLopticeZaProveru,
+                                std::vector<Cell>& lista) const;
     // The connect sound of a multiplier step (1 to 4; any other step the last sound).
     void PlayRightAudioConnect(int numb, int combo);
 

@@ -25,7 +25,8 @@ constexpr int kBlack = static_cast<int>(GemColorEnum::Black);
 constexpr std::array<std::array<int, 2>, 6> kLevel6Blue = {{{1, 4}, {2, 3}, {2, 5}, {5, 4}, {6, 5}, {7, 4}}};
 
 bool IsLevel6Blue(int c, int r) {
-    return std::any_of(kLevel6Blue.begin(), kLevel6Blue.end(), [&](const auto& cell) { return cell[0] == c && cell[1] == r; });
+    return std::any_of(kLevel6Blue.begin(), kLevel6Blue.end(),
+                       [&](const auto& cell) { return cell[0] == c && cell[1] == r; });
 }
 
 bool IsDeadKind(GemTypeEnum kind) { return kind == GemTypeEnum::Dead || kind == GemTypeEnum::DeadMoveThrough; }
@@ -74,8 +75,8 @@ GemScript* InGameManager::PieceAt(int column, int row) const {
 
 GemScript* InGameManager::NovaLoptica(int c, int r) {
     engine::Transform* parent = lopticeHolder ? &lopticeHolder->transform() : nullptr;
-    engine::GameObject* object =
-        engine::Instantiate(lopticaObjekat, engine::Vector3(static_cast<float>(c), static_cast<float>(r), 0), {}, parent);
+    engine::GameObject* object = engine::Instantiate(
+        lopticaObjekat, engine::Vector3(static_cast<float>(c), static_cast<float>(r), 0), {}, parent);
     GemScript* piece = object ? object->GetComponent<GemScript>() : nullptr;
     if (!piece) {
         engine::Log::Write("template ", lopticaObjekat, " makes no piece; cell ", c, ":", r, " stays empty");
@@ -116,8 +117,8 @@ int InGameManager::BojaBezLanca(const LevelTable& table, int c, int r, bool leve
             if (level6 && t == kBlue) continue;
             if (best < 0 || NeighbourMatches(c, r, t) < NeighbourMatches(c, r, best)) best = t;
         }
-        engine::Log::Write(table.name, " line ", BoardLine(table, r), ": no colour of ", colours,
-                           " keeps cell ", c, ":", r, " out of a run; it takes colour ", std::max(best, 0));
+        engine::Log::Write(table.name, " line ", BoardLine(table, r), ": no colour of ", colours, " keeps cell ", c,
+                           ":", r, " out of a run; it takes colour ", std::max(best, 0));
         return std::max(best, 0);
     }
     for (;;) {
@@ -219,13 +220,15 @@ void InGameManager::ApplyTrailer(const LevelTable& table) {
             engine::Log::Write(table.name, ": teleporter exits ", key, " share one key; the later one is kept");
         (*teleporteri)[key] = TeleporterClass(exit.x1, exit.y1, exit.key);
         const bool corner = exit.row == 8 && (exit.column == 0 || exit.column == 8);
-        const engine::Vector3 turn = exit.row == 8 && exit.column == 0 ? engine::Vector3(0, 180, 180) : engine::Vector3();
+        const engine::Vector3 turn =
+            exit.row == 8 && exit.column == 0 ? engine::Vector3(0, 180, 180) : engine::Vector3();
         engine::Instantiate(corner ? "Tprter4" : "Tprter",
                             engine::Vector3(static_cast<float>(exit.column), static_cast<float>(exit.row), 0), turn);
     }
     for (const LevelTable::TeleporterEntry& entry : table.teleporterEntries) {
         const bool corner = entry.row == 0 && (entry.column == 0 || entry.column == 8);
-        const engine::Vector3 turn = entry.row == 0 && entry.column == 8 ? engine::Vector3(0, 180, 0) : engine::Vector3();
+        const engine::Vector3 turn =
+            entry.row == 0 && entry.column == 8 ? engine::Vector3(0, 180, 0) : engine::Vector3();
         engine::Instantiate(corner ? "Tprter3" : "Tprter2",
                             engine::Vector3(static_cast<float>(entry.column), static_cast<float>(entry.row), 0), turn);
     }
@@ -237,7 +240,8 @@ void InGameManager::HideLiveBackgrounds() {
             const GemScript* piece = PieceAt(c, r);
             if (piece && IsDeadKind(piece->tipLoptice.gemType)) continue;
             engine::GameObject* tile = engine::GameObject::Find("DeadHolder" + std::to_string(DeadHolderIndex(c, r)));
-            if (auto* renderer = tile ? tile->GetComponent<engine::SpriteRenderer>() : nullptr) renderer->enabled = false;
+            if (auto* renderer = tile ? tile->GetComponent<engine::SpriteRenderer>() : nullptr)
+                renderer->enabled = false;
         }
     }
 }

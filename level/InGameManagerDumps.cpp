@@ -20,9 +20,8 @@ constexpr std::string_view kKindLetters = "RVHBFSC123MDAYKUOLJ456789N";
 
 std::string_view NameOf(GameTypes kind) {
     static constexpr std::string_view names[] = {
-        "PointsTime",  "PointsTurns", "BringDownTime", "BringDownTurns", "CollectTime",
-        "CollectTurns", "JellyTime",  "JellyTurns",    "RocketTurns",    "RocketTime",
-        "BalanceTurns", "BalanceTime", "DigTurns",     "DigTime",
+        "PointsTime", "PointsTurns", "BringDownTime", "BringDownTurns", "CollectTime", "CollectTurns", "JellyTime",
+        "JellyTurns", "RocketTurns", "RocketTime",    "BalanceTurns",   "BalanceTime", "DigTurns",     "DigTime",
     };
     const auto index = static_cast<size_t>(kind);
     return index < std::size(names) ? names[index] : std::string_view("?");
@@ -181,10 +180,10 @@ std::string InGameManager::BoardDump() const {
     text += "jelly\n";
     for (int row = brojVrsta - 1; row >= 0; --row) {
         for (int column = 0; column < brojKolona; ++column) {
-            const GemScript* piece = column < static_cast<int>(jellyMatrica.size()) &&
-                                             row < static_cast<int>(jellyMatrica[column].size())
-                                         ? jellyMatrica[column][row].get()
-                                         : nullptr;
+            const GemScript* piece =
+                column < static_cast<int>(jellyMatrica.size()) && row < static_cast<int>(jellyMatrica[column].size())
+                    ? jellyMatrica[column][row].get()
+                    : nullptr;
             char digit = '0';
             if (piece && piece->tipLoptice.gemType == GemTypeEnum::Jelly) digit = '1';
             if (piece && piece->tipLoptice.gemType == GemTypeEnum::Jelly2) digit = '2';
@@ -263,7 +262,9 @@ std::string InGameManager::StateDump() const {
     state.Put("killedByLoop", killedByLoop);
     state.Put("toRememberShuffle", toRememberShuffle);
     state.Put("shuffling", shuffling);
-    const auto cell = [](Cell at) { return std::to_string(static_cast<int>(at.x)) + ":" + std::to_string(static_cast<int>(at.y)); };
+    const auto cell = [](Cell at) {
+        return std::to_string(static_cast<int>(at.x)) + ":" + std::to_string(static_cast<int>(at.y));
+    };
     state.Put("animirana1", cell(animirana1));
     state.Put("animirana2", cell(animirana2));
     state.Put("aktivneBombe", aktivneBombe);

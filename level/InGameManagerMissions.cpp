@@ -60,8 +60,9 @@ void InGameManager::SpecialGoalTutorial(GameTypes kind) {
     }
 }
 
-std::vector<InGameManager::CandyForCollecting> InGameManager::GoalEntries(
-    const LevelTable::GoalList& goals, GameTypes kind, const std::vector<CandyForCollecting>* leftPan) {
+std::vector<InGameManager::CandyForCollecting>
+InGameManager::GoalEntries(const LevelTable::GoalList& goals, GameTypes kind,
+                           const std::vector<CandyForCollecting>* leftPan) {
     std::vector<CandyForCollecting> entries;
     const auto taken = [&](GemColorEnum colour) {
         const auto same = [colour](const CandyForCollecting& e) { return e.boja == colour; };

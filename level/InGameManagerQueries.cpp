@@ -13,7 +13,9 @@ bool InGameManager::LevelTypeContainsAny(std::initializer_list<GameTypes> tips) 
     return std::any_of(tips.begin(), tips.end(), [this](GameTypes tip) { return LevelTypeContains(tip); });
 }
 
-bool InGameManager::IsJellyMission() const { return LevelTypeContainsAny({GameTypes::JellyTurns, GameTypes::JellyTime}); }
+bool InGameManager::IsJellyMission() const {
+    return LevelTypeContainsAny({GameTypes::JellyTurns, GameTypes::JellyTime});
+}
 
 bool InGameManager::IsCollectingWithoutRockets() const {
     return LevelTypeContainsAny(

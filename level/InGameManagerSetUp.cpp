@@ -41,12 +41,37 @@ struct TextLine {
 
 // The 31 text objects that take the font of the chosen language group.
 constexpr const char* kFontedTexts[] = {
-    "ScoreFail",       "ScorePass",      "MenuR",              "tuttText",       "MenuP",        "Menu",
-    "RestartR",        "RestartP",       "Poused",             "Restart",        "PousedLife",   "RestartLife",
-    "Goal",            "Goal2",          "TypeOfGame",         "TypeOfGame2",    "tutText",      "NextP",
-    "MISHION resultP", "MISHION resultP2", "MISHION resultF",  "MISHION resultF2", "outOfMovesText",
-    "longOutOfMovesText", "ContinueText", "endText",           "rateText",       "rateButtonText", "killText",
-    "getLifeText",     "NoTnxText",
+    "ScoreFail",
+    "ScorePass",
+    "MenuR",
+    "tuttText",
+    "MenuP",
+    "Menu",
+    "RestartR",
+    "RestartP",
+    "Poused",
+    "Restart",
+    "PousedLife",
+    "RestartLife",
+    "Goal",
+    "Goal2",
+    "TypeOfGame",
+    "TypeOfGame2",
+    "tutText",
+    "NextP",
+    "MISHION resultP",
+    "MISHION resultP2",
+    "MISHION resultF",
+    "MISHION resultF2",
+    "outOfMovesText",
+    "longOutOfMovesText",
+    "ContinueText",
+    "endText",
+    "rateText",
+    "rateButtonText",
+    "killText",
+    "getLifeText",
+    "NoTnxText",
 };
 
 bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
@@ -117,8 +142,9 @@ void InGameManager::SetUpTexts() {
     engine::SendMessage(engine::GameObject::Find("NoTnxText"), "funk");
     SetText("NoTnxText", LanguageManager::notHvalaText, false);
     engine::TextMesh* noThanks = TextOf("NoTnxText");
-    for (const auto& [name, text, rowSplit] : {std::tuple{"WatchVideoText", &LanguageManager::watchVideoText, false},
-                                               std::tuple{"WatchVideoLongText", &LanguageManager::watchVideoLongText, true}}) {
+    for (const auto& [name, text, rowSplit] :
+         {std::tuple{"WatchVideoText", &LanguageManager::watchVideoText, false},
+          std::tuple{"WatchVideoLongText", &LanguageManager::watchVideoLongText, true}}) {
         if (engine::TextMesh* mesh = TextOf(name); mesh && noThanks) {
             mesh->font = noThanks->font;
             mesh->SetSharedMaterial(noThanks->sharedMaterial());
@@ -264,7 +290,8 @@ void InGameManager::SetUpScene() {
     if (!view) view = engine::Camera::main();
     if (corner && view) {
         const float size = view->orthographicSize;
-        corner->transform().SetPosition(view->transform().position() + engine::Vector3(-view->aspect() * size, size, 0));
+        corner->transform().SetPosition(view->transform().position() +
+                                        engine::Vector3(-view->aspect() * size, size, 0));
     }
     listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
     comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");

@@ -16,13 +16,13 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {GameTypes::PointsTime, "ScoreInTime"},         {GameTypes::PointsTurns, "ScoreInTurns"},
-    {GameTypes::BringDownTime, "BringDownInTime"},  {GameTypes::BringDownTurns, "BringDownInTurns"},
-    {GameTypes::CollectTime, "CollectInTime"},      {GameTypes::CollectTurns, "CollectInTurns"},
-    {GameTypes::JellyTime, "JellyInTime"},          {GameTypes::JellyTurns, "JellyInTurns"},
-    {GameTypes::RocketTurns, "RocketInTurns"},      {GameTypes::RocketTime, "RocketInTime"},
-    {GameTypes::BalanceTurns, "BalanceInTurns"},    {GameTypes::BalanceTime, "BalanceInTime"},
-    {GameTypes::DigTurns, "DigInTurns"},            {GameTypes::DigTime, "DigInTime"},
+    {GameTypes::PointsTime, "ScoreInTime"},        {GameTypes::PointsTurns, "ScoreInTurns"},
+    {GameTypes::BringDownTime, "BringDownInTime"}, {GameTypes::BringDownTurns, "BringDownInTurns"},
+    {GameTypes::CollectTime, "CollectInTime"},     {GameTypes::CollectTurns, "CollectInTurns"},
+    {GameTypes::JellyTime, "JellyInTime"},         {GameTypes::JellyTurns, "JellyInTurns"},
+    {GameTypes::RocketTurns, "RocketInTurns"},     {GameTypes::RocketTime, "RocketInTime"},
+    {GameTypes::BalanceTurns, "BalanceInTurns"},   {GameTypes::BalanceTime, "BalanceInTime"},
+    {GameTypes::DigTurns, "DigInTurns"},           {GameTypes::DigTime, "DigInTime"},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -78,9 +78,7 @@ bool IsBalance(GameTypes kind) { return kind == GameTypes::BalanceTurns || kind 
 bool IsRocket(GameTypes kind) { return kind == GameTypes::RocketTurns || kind == GameTypes::RocketTime; }
 bool IsDig(GameTypes kind) { return kind == GameTypes::DigTurns || kind == GameTypes::DigTime; }
 bool IsJelly(GameTypes kind) { return kind == GameTypes::JellyTurns || kind == GameTypes::JellyTime; }
-bool IsBringDown(GameTypes kind) {
-    return kind == GameTypes::BringDownTurns || kind == GameTypes::BringDownTime;
-}
+bool IsBringDown(GameTypes kind) { return kind == GameTypes::BringDownTurns || kind == GameTypes::BringDownTime; }
 
 // A failure inside trailer items 1 to 8: the rest of them is skipped.
 struct TrailerStop {
@@ -90,8 +88,7 @@ struct TrailerStop {
 
 class TableReader {
 public:
-    TableReader(std::string_view text, std::string_view name, LevelTable& table)
-        : table_(table), name_(name) {
+    TableReader(std::string_view text, std::string_view name, LevelTable& table) : table_(table), name_(name) {
         for (std::string_view line : Split(text, '\n')) lines_.emplace_back(line);
     }
 
@@ -112,9 +109,7 @@ public:
     }
 
 private:
-    void Fault(int line, std::string_view what) const {
-        engine::Log::Write(name_, " line ", line + 1, ": ", what);
-    }
+    void Fault(int line, std::string_view what) const { engine::Log::Write(name_, " line ", line + 1, ": ", what); }
 
     const std::string* LineAt(int index) const {
         if (index < 0 || index >= static_cast<int>(lines_.size())) return nullptr;
@@ -514,9 +509,12 @@ private:
         std::optional<size_t> fewest;
         for (int t = 0; t < 3; ++t) {
             size_t count = 0;
-            if (collect) count = collect->tierGoals[t].size();
-            else if (balance) count = balance->tierGoals[t].size() + balance->tierRightPan[t].size();
-            else return std::nullopt;
+            if (collect)
+                count = collect->tierGoals[t].size();
+            else if (balance)
+                count = balance->tierGoals[t].size() + balance->tierRightPan[t].size();
+            else
+                return std::nullopt;
             fewest = std::min(fewest.value_or(count), count);
         }
         return fewest;
@@ -528,8 +526,8 @@ private:
         if (!count) return;
         const auto mend = [&](char& cell, int line) {
             if (cell < '4' || cell > '9' || static_cast<size_t>(cell - '4') < *count) return;
-            Fault(line, std::string("jumper '") + cell + "' names goal entry " + std::to_string(cell - '4') +
-                            " of " + std::to_string(*count) + ", read as 'J'");
+            Fault(line, std::string("jumper '") + cell + "' names goal entry " + std::to_string(cell - '4') + " of " +
+                            std::to_string(*count) + ", read as 'J'");
             cell = 'J';
         };
         for (int i = 0; i < table_.brojVrsta; ++i)

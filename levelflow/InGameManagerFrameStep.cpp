@@ -24,14 +24,14 @@ constexpr InGameManager::Cell kNone{-1, -1};
 
 // Buttons that do not react while the scripted tutorial runs.
 constexpr std::array<std::string_view, 20> kTableA = {
-    "ShuffleButton", "KillOneButton", "MakeButton",     "addLife",    "buyLife",     "AddCoins",   "cancel",
-    "cancelLife",    "ButtonConfirm", "small",          "medium",     "large",       "mega",       "giga",
-    "tera",          "SponsorPayCoins", "getJarCoins",  "tapJoyCoins", "freeCoinsCms", "collectDaily",
+    "ShuffleButton", "KillOneButton",   "MakeButton",  "addLife",     "buyLife",      "AddCoins",     "cancel",
+    "cancelLife",    "ButtonConfirm",   "small",       "medium",      "large",        "mega",         "giga",
+    "tera",          "SponsorPayCoins", "getJarCoins", "tapJoyCoins", "freeCoinsCms", "collectDaily",
 };
 // Buttons that always react ("ButtonPause" only while the level runs and no tutorial is on).
 constexpr std::array<std::string_view, 12> kTableB = {
-    "ButtonPause", "ButtonCancel", "EndButton",    "ContinueButton", "RateButton",  "ButtonMenu",
-    "ButtonPlay",  "ButtonRestart", "ButtonNextStar", "ButtonNext",  "ButtonMusic", "ButtonSound",
+    "ButtonPause", "ButtonCancel",  "EndButton",      "ContinueButton", "RateButton",  "ButtonMenu",
+    "ButtonPlay",  "ButtonRestart", "ButtonNextStar", "ButtonNext",     "ButtonMusic", "ButtonSound",
 };
 
 bool IsPiece(const engine::GameObject* object) { return object && object->name() == kPiece; }
@@ -126,8 +126,7 @@ void InGameManager::Release() {
     engine::GameObject* hit = RaycastFunct(Input::mousePosition);
     engine::GameObject* pressed = clickedOn.get();
     if (IsPiece(pressed)) engine::SendMessage(pressed, "MouseUpClick");
-    if (IsPiece(hit) && hit == pressed && killSwitch)
-        CallHandler("KillOneHit", engine::Ref<engine::GameObject>(hit));
+    if (IsPiece(hit) && hit == pressed && killSwitch) CallHandler("KillOneHit", engine::Ref<engine::GameObject>(hit));
     if (!hit || hit != pressed) return;
     const std::string& name = hit->name();
     if (!tutorijalActive && Contains(kTableA, name)) {

@@ -23,7 +23,9 @@ bool Takes(const InGameManager::CandyForCollecting& entry, const GemScript& gem)
     return !kind.empty() && ToString(entry.tip).find(kind) != std::string_view::npos;
 }
 
-float Fill(int start, int left) { return start == 0 ? 1.0f : static_cast<float>(start - left) / static_cast<float>(start); }
+float Fill(int start, int left) {
+    return start == 0 ? 1.0f : static_cast<float>(start - left) / static_cast<float>(start);
+}
 
 // The meter of a bring-down or jelly level: the holder's height and the bar's texture.
 void ShowMeter(float fill) {

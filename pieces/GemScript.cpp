@@ -79,8 +79,8 @@ void GemScript::MouseDownClick() {
 
 void GemScript::MouseEnterClick() {
     InGameManager* root = _root_.get();
-    if (!Input::GetMouseButton(0) || !clickStarted || !InGameManager::potezDozvoljen ||
-        InGameManager::endOfGame || !root || root->readyToFinish || polozajUmatrici == currentClick)
+    if (!Input::GetMouseButton(0) || !clickStarted || !InGameManager::potezDozvoljen || InGameManager::endOfGame ||
+        !root || root->readyToFinish || polozajUmatrici == currentClick)
         return;
     if (Selectable(tipLoptice.gemType) && (polozajUmatrici - currentClick).magnitude() == 1.0f) {
         root->selektujemLopticu(polozajUmatrici, false);

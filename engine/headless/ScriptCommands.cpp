@@ -16,7 +16,9 @@ Registry& State() {
 }
 }  // namespace
 
-void ScriptCommands::Register(std::string verb, Handler handler) { State().handlers[std::move(verb)] = std::move(handler); }
+void ScriptCommands::Register(std::string verb, Handler handler) {
+    State().handlers[std::move(verb)] = std::move(handler);
+}
 
 const ScriptCommands::Handler* ScriptCommands::Find(std::string_view verb) {
     auto it = State().handlers.find(verb);

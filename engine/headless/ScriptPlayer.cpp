@@ -42,12 +42,8 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
             InputState::ReleaseKey(InputState::kBackKey);
             return;
         case Kind::Pause:
-        case Kind::Resume:
-            World::Current().BroadcastPause(action.kind == Kind::Pause);
-            return;
-        case Kind::Clock:
-            Clock::Advance(action.seconds);
-            return;
+        case Kind::Resume: World::Current().BroadcastPause(action.kind == Kind::Pause); return;
+        case Kind::Clock: Clock::Advance(action.seconds); return;
         case Kind::Set:
             if (!PrefsStore::SetFromText(action.name, action.value))
                 Report(action, "cannot set " + action.name + " to " + action.value);
@@ -61,8 +57,7 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
             }
             return;
         }
-        case Kind::Dump:
-            return;
+        case Kind::Dump: return;
     }
 }
 

@@ -76,7 +76,8 @@ void SceneDrawer::DrawFrame(int width, int height) {
     Camera::ForEach([&](const Camera& camera) {
         if (camera.isActiveAndEnabled()) cameras.push_back(&camera);
     });
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
@@ -95,8 +96,13 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
     Renderer::ForEach([&](const Renderer& renderer) {
         ++sequence;
         if (!renderer.isActiveAndEnabled() || !Visible(camera, renderer.gameObject())) return;
-        Item item{renderer.renderQueue(), renderer.sortingOrder, renderer.transform().position().z, sequence, nullptr,
-                  nullptr, nullptr};
+        Item item{renderer.renderQueue(),
+                  renderer.sortingOrder,
+                  renderer.transform().position().z,
+                  sequence,
+                  nullptr,
+                  nullptr,
+                  nullptr};
         item.sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
         item.text = dynamic_cast<const TextMesh*>(&renderer);
         if (item.sprite || item.text) items.push_back(item);
@@ -111,16 +117,19 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
     }
     std::sort(items.begin(), items.end(), DrawnBefore);
     for (const Item& item : items) {
-        if (item.sprite) DrawSprite(camera, *item.sprite);
-        else if (item.text) DrawText(camera, *item.text);
-        else DrawParticles(camera, *item.particles);
+        if (item.sprite)
+            DrawSprite(camera, *item.sprite);
+        else if (item.text)
+            DrawText(camera, *item.text);
+        else
+            DrawParticles(camera, *item.particles);
     }
     if (camera.blur) Blur();
     if (camera.vignette) Vignette();
 }
 
-SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1,
-                                          float y1) const {
+SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
+                                          float x1, float y1) const {
     const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     Corners corners;
     for (int i = 0; i < 4; ++i) {
@@ -168,7 +177,8 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
     const float unit = text.unitsPerPixel();
     // Screen pixels per layout pixel: the text is drawn at the size it shows, then fitted to its box.
     const Vector3 scale = transform.lossyScale();
-    const float screenPerUnit = static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
+    const float screenPerUnit =
+        static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
     const float zoom = std::fabs(unit * scale.y * screenPerUnit);
     const Color material = text.sharedMaterial()->color;
     const Color base = Times(text.color, material);
@@ -191,28 +201,32 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
             }
             int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * zoom)));
             if (size > 24) size = (size + 2) / 4 * 4;
-            const TextTextureCache::Entry& entry = texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
+            const TextTextureCache::Entry& entry =
+                texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
             if (!entry.texture) continue;
             Quad(entry.texture, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
         }
     }
 }
 
-void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
-                               float x1, float y1, bool flipX, bool flipY) {
+void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0,
+                               float y0, float x1, float y1, bool flipX, bool flipY) {
     const TextLayout::Quad& quad = *run.quad;
     const auto& materials = text.sharedMaterials();
     if (quad.material < 0 || quad.material >= static_cast<int>(materials.size())) return;
     if (quad.width <= 0 || quad.height <= 0) return;
     const Material& material = *materials[static_cast<size_t>(quad.material)];
-    const SpriteDef* atlas = material.mainTexture.empty() ? nullptr : SpriteCatalog::Current().Find(material.mainTexture);
+    const SpriteDef* atlas =
+        material.mainTexture.empty() ? nullptr : SpriteCatalog::Current().Find(material.mainTexture);
     if (!atlas) return;
     const Corners corners = Project(camera, text.transform(), x0, y0, x1, y1);
     // An atlas layer placed at exactly this rectangle is drawn whole; any other rectangle is cut out.
     for (const SpriteLayer& layer : atlas->layers) {
         if (std::fabs(layer.x - quad.x) < kQuadRectTolerance && std::fabs(layer.y - quad.y) < kQuadRectTolerance &&
-            std::fabs(layer.w - quad.width) < kQuadRectTolerance && std::fabs(layer.h - quad.height) < kQuadRectTolerance) {
-            if (SDL_Texture* texture = sprites_.TextureOf(layer.sprite)) Quad(texture, corners, {}, material.color, flipX, flipY);
+            std::fabs(layer.w - quad.width) < kQuadRectTolerance &&
+            std::fabs(layer.h - quad.height) < kQuadRectTolerance) {
+            if (SDL_Texture* texture = sprites_.TextureOf(layer.sprite))
+                Quad(texture, corners, {}, material.color, flipX, flipY);
             return;
         }
     }

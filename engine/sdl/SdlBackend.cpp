@@ -54,7 +54,8 @@ bool SdlBackend::Start(const Options& options) {
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         Log::Write("No window: ", SDL_GetError());
         return false;
@@ -123,8 +124,10 @@ bool SdlBackend::PollEvents() {
                 const SDL_FPoint at = ToPixels(event.button.x, event.button.y);
                 InputState::SetPointer({at.x, at.y});
                 const int button = ButtonIndex(event.button.button);
-                if (event.type == SDL_MOUSEBUTTONDOWN) InputState::PressButton(button);
-                else InputState::ReleaseButton(button);
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    InputState::PressButton(button);
+                else
+                    InputState::ReleaseButton(button);
                 break;
             }
             case SDL_KEYDOWN:
@@ -188,7 +191,8 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
     SDL_SetRenderTarget(renderer_, frame_);
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    const bool read =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
     if (!saved) Log::Write("Screenshot ", path, " not written: ", read ? IMG_GetError() : SDL_GetError());

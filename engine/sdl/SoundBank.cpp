@@ -34,8 +34,10 @@ std::optional<float> NoteFrequency(std::string_view name) {
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') return std::nullopt;
     int semitone = kSemitones[name[0] - 'A'];
     size_t at = 1;
-    if (name[at] == '#') ++semitone, ++at;
-    else if (name[at] == 'b') --semitone, ++at;
+    if (name[at] == '#')
+        ++semitone, ++at;
+    else if (name[at] == 'b')
+        --semitone, ++at;
     if (at + 1 != name.size() || name[at] < '0' || name[at] > '8') return std::nullopt;
     const int octave = name[at] - '0';
     const int fromA4 = semitone - 9 + 12 * (octave - 4);
@@ -75,15 +77,16 @@ float Envelope(float t, float length, float attack, float release) {
 }
 
 // Adds one tone of `length` seconds from sample `first` on; the pitch slides linearly.
-void AddTone(std::vector<float>& out, int rate, size_t first, Wave wave, float from, float to, float length, float volume,
-             float attack, float release, Noise& noise) {
+void AddTone(std::vector<float>& out, int rate, size_t first, Wave wave, float from, float to, float length,
+             float volume, float attack, float release, Noise& noise) {
     const auto count = static_cast<size_t>(length * static_cast<float>(rate));
     double phase = 0;
     for (size_t i = 0; i < count && first + i < out.size(); ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(rate);
         const float frequency = from + (to - from) * (t / length);
         phase += frequency / static_cast<double>(rate);
-        out[first + i] += volume * Envelope(t, length, attack, release) * Sample(wave, static_cast<float>(phase), noise);
+        out[first + i] +=
+            volume * Envelope(t, length, attack, release) * Sample(wave, static_cast<float>(phase), noise);
     }
 }
 
@@ -173,9 +176,12 @@ bool SoundBank::LoadText(std::string_view text, std::string_view fileLabel) {
                 tone.volume = part.attribute("volume").as_float(1);
                 tone.attack = part.attribute("attack").as_float(tone.attack);
                 tone.release = part.attribute("release").as_float(tone.release);
-                if (!wave) fault = std::string("unknown wave \"") + part.attribute("wave").as_string() + "\"";
-                else if (tone.length <= 0 || tone.start < 0 || tone.start + tone.length > kLongest) fault = "bad tone timing";
-                else if (tone.from <= 0 || tone.to <= 0) fault = "bad tone pitch";
+                if (!wave)
+                    fault = std::string("unknown wave \"") + part.attribute("wave").as_string() + "\"";
+                else if (tone.length <= 0 || tone.start < 0 || tone.start + tone.length > kLongest)
+                    fault = "bad tone timing";
+                else if (tone.from <= 0 || tone.to <= 0)
+                    fault = "bad tone pitch";
                 if (!fault.empty()) break;
                 tone.wave = *wave;
                 sound.tones.push_back(tone);
@@ -194,7 +200,8 @@ bool SoundBank::LoadText(std::string_view text, std::string_view fileLabel) {
                 }
                 voice.wave = *wave;
                 voice.volume = part.attribute("volume").as_float(1);
-                if (ReadNotes(part.attribute("notes").as_string(), voice, fault)) sound.voices.push_back(std::move(voice));
+                if (ReadNotes(part.attribute("notes").as_string(), voice, fault))
+                    sound.voices.push_back(std::move(voice));
             }
             if (fault.empty() && sound.voices.empty()) fault = "music without voices";
             if (fault.empty() && Length(sound) > kLongest) fault = "music longer than a minute";
@@ -242,11 +249,11 @@ std::vector<float> SoundBank::Render(const SoundDef& sound, int rate) {
             for (const VoiceDef::Note& note : voice.notes) {
                 const auto first = static_cast<size_t>(at * beat * static_cast<float>(rate));
                 if (note.frequency > 0)
-                    AddTone(out, rate, first, voice.wave, note.frequency, note.frequency, note.beats * beat, voice.volume,
-                            kNoteAttack, kNoteRelease, noise);
+                    AddTone(out, rate, first, voice.wave, note.frequency, note.frequency, note.beats * beat,
+                            voice.volume, kNoteAttack, kNoteRelease, noise);
                 else if (note.frequency < 0)
-                    AddTone(out, rate, first, Wave::Noise, 1, 1, std::min(kHitLength, note.beats * beat), voice.volume, 0.001f,
-                            kHitLength * 0.8f, noise);
+                    AddTone(out, rate, first, Wave::Noise, 1, 1, std::min(kHitLength, note.beats * beat), voice.volume,
+                            0.001f, kHitLength * 0.8f, noise);
                 at += note.beats;
             }
         }

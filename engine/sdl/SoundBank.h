@@ -32,9 +32,9 @@ struct VoiceDef {
 struct SoundDef {
     std::string name;
     float volume = 1;
-    std::vector<ToneDef> tones;       // an effect
-    float tempo = 0;                  // beats a minute; above 0 for music
-    std::vector<VoiceDef> voices;     // music; each voice repeats to the longest one's length
+    std::vector<ToneDef> tones;    // an effect
+    float tempo = 0;               // beats a minute; above 0 for music
+    std::vector<VoiceDef> voices;  // music; each voice repeats to the longest one's length
 };
 
 // The made-up sounds of assets/sounds.xml, synthesised on demand:

@@ -50,8 +50,8 @@ Polygon Ellipse(P centre, float rx, float ry, int segments = 48) {
 
 Polygon RoundedRect(float x0, float y0, float x1, float y1, float radius) {
     radius = std::min({radius, 0.5f * (x1 - x0), 0.5f * (y1 - y0)});
-    const P corners[4] = {{x1 - radius, y1 - radius}, {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius},
-                          {x1 - radius, y0 + radius}};
+    const P corners[4] = {
+        {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius}, {x1 - radius, y0 + radius}};
     Polygon points;
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= 8; ++i) {
@@ -82,9 +82,11 @@ Polygon Heart(float x0, float y0, float x1, float y1) {
         const P p{16 * std::pow(std::sin(t), 3.0f),
                   13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)};
         raw.push_back(p);
-        lowX = std::min(lowX, p.x), highX = std::max(highX, p.x), lowY = std::min(lowY, p.y), highY = std::max(highY, p.y);
+        lowX = std::min(lowX, p.x), highX = std::max(highX, p.x), lowY = std::min(lowY, p.y),
+        highY = std::max(highY, p.y);
     }
-    for (P& p : raw) p = {x0 + (p.x - lowX) / (highX - lowX) * (x1 - x0), y0 + (p.y - lowY) / (highY - lowY) * (y1 - y0)};
+    for (P& p : raw)
+        p = {x0 + (p.x - lowX) / (highX - lowX) * (x1 - x0), y0 + (p.y - lowY) / (highY - lowY) * (y1 - y0)};
     return raw;
 }
 
@@ -187,8 +189,8 @@ public:
     void Flush(SDL_BlendMode mode = SDL_BLENDMODE_BLEND) {
         if (vertices_.empty()) return;
         SDL_SetRenderDrawBlendMode(renderer_, mode);
-        if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size())) != 0)
+        if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                               indices_.data(), static_cast<int>(indices_.size())) != 0)
             Log::Write("SDL_RenderGeometry failed: ", SDL_GetError());
         vertices_.clear();
         indices_.clear();
@@ -197,7 +199,8 @@ public:
 private:
     SDL_Vertex Vertex(P p, Color c) const {
         const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-        return SDL_Vertex{{p.x * scale_, (height_ - p.y) * scale_}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, {0, 0}};
+        return SDL_Vertex{
+            {p.x * scale_, (height_ - p.y) * scale_}, {byte(c.r), byte(c.g), byte(c.b), byte(c.a)}, {0, 0}};
     }
 
     SDL_Renderer* renderer_;
@@ -256,8 +259,10 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
     const float line = std::max(1.0f, mark.width * std::min(w, h) * mark.scale);
     const Polygon whole = {{-1, -1}, {w + 1, -1}, {w + 1, h + 1}, {-1, h + 1}};
     const auto inside = [&](const Polygon& convex, Color c) {
-        if (shape.empty()) canvas.Fill(ClipConvex(convex, whole), c);
-        else canvas.FillInside(convex, shape, c);
+        if (shape.empty())
+            canvas.Fill(ClipConvex(convex, whole), c);
+        else
+            canvas.FillInside(convex, shape, c);
     };
     switch (mark.kind) {
         case SpriteMarkKind::Shine: {
@@ -274,11 +279,16 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
             const float extent = across ? h : w;
             const float thickness = mark.width * extent * mark.scale;
             for (int i = 0; i < mark.count; ++i) {
-                const float c = 0.5f * extent + (static_cast<float>(i) - 0.5f * static_cast<float>(mark.count - 1)) * 2.2f * thickness;
-                const Polygon band = across ? Polygon{{-1, c - 0.5f * thickness}, {w + 1, c - 0.5f * thickness},
-                                                      {w + 1, c + 0.5f * thickness}, {-1, c + 0.5f * thickness}}
-                                            : Polygon{{c - 0.5f * thickness, -1}, {c + 0.5f * thickness, -1},
-                                                      {c + 0.5f * thickness, h + 1}, {c - 0.5f * thickness, h + 1}};
+                const float c = 0.5f * extent +
+                                (static_cast<float>(i) - 0.5f * static_cast<float>(mark.count - 1)) * 2.2f * thickness;
+                const Polygon band = across ? Polygon{{-1, c - 0.5f * thickness},
+                                                      {w + 1, c - 0.5f * thickness},
+                                                      {w + 1, c + 0.5f * thickness},
+                                                      {-1, c + 0.5f * thickness}}
+                                            : Polygon{{c - 0.5f * thickness, -1},
+                                                      {c + 0.5f * thickness, -1},
+                                                      {c + 0.5f * thickness, h + 1},
+                                                      {c - 0.5f * thickness, h + 1}};
                 inside(band, color);
             }
             break;
@@ -288,7 +298,8 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
             canvas.Ring(box.centre, radius, line, color);
             for (int i = 0; i < mark.count; ++i) {
                 const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(std::max(1, mark.count));
-                canvas.Fill(Ellipse(box.centre + P{std::cos(a), std::sin(a)} * (radius + 0.6f * line), 0.7f * line, 0.7f * line, 12),
+                canvas.Fill(Ellipse(box.centre + P{std::cos(a), std::sin(a)} * (radius + 0.6f * line), 0.7f * line,
+                                    0.7f * line, 12),
                             color);
             }
             break;
@@ -303,8 +314,8 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
                 const P a{x - 0.12f * w, 0.55f * h - 0.5f * length}, b{x + 0.12f * w, 0.55f * h + 0.5f * length};
                 canvas.Segment(a, b, line, streak);
             }
-            canvas.Stroke(Inset(outline.empty() ? RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)) : outline, shapeCentre,
-                                0.5f * line),
+            canvas.Stroke(Inset(outline.empty() ? RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)) : outline,
+                                shapeCentre, 0.5f * line),
                           line, true, WithAlpha({1, 1, 1, 1}, 0.8f));
             break;
         }
@@ -318,8 +329,8 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
                 const P mid1 = rim + (end - rim) * 0.35f + P{-(end - rim).y, (end - rim).x} * 0.18f;
                 const P mid2 = rim + (end - rim) * 0.7f - P{-(end - rim).y, (end - rim).x} * 0.14f;
                 canvas.Stroke({rim, mid1, mid2, end}, line, false, color);
-                canvas.Stroke({mid1, mid1 + (mid1 - rim) * 0.25f + P{(end - rim).y, -(end - rim).x} * 0.2f}, 0.7f * line,
-                              false, color);
+                canvas.Stroke({mid1, mid1 + (mid1 - rim) * 0.25f + P{(end - rim).y, -(end - rim).x} * 0.2f},
+                              0.7f * line, false, color);
             }
             break;
         }
@@ -369,12 +380,8 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
             inside({{-1, -1}, {w + 1, -1}, {w + 1, 0.14f * h}, {-1, 0.14f * h}}, {0, 0, 0, 0.22f});
             break;
         }
-        case SpriteMarkKind::Dot:
-            canvas.Fill(Ellipse(box.centre, box.half, box.half), color);
-            break;
-        case SpriteMarkKind::Ring:
-            canvas.Ring(box.centre, box.half, line, color);
-            break;
+        case SpriteMarkKind::Dot: canvas.Fill(Ellipse(box.centre, box.half, box.half), color); break;
+        case SpriteMarkKind::Ring: canvas.Ring(box.centre, box.half, line, color); break;
         case SpriteMarkKind::Cross:
             canvas.Stroke({box.At(0.15f, 0.15f), box.At(0.85f, 0.85f)}, line, false, color);
             canvas.Stroke({box.At(0.15f, 0.85f), box.At(0.85f, 0.15f)}, line, false, color);
@@ -422,8 +429,9 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
             const Polygon cord = {box.At(0.55f, 0.78f), box.At(0.62f, 0.9f), box.At(0.75f, 0.95f), box.At(0.84f, 0.9f)};
             canvas.Stroke(cord, line, false, color);
             const P spark = box.At(0.88f, 0.92f);
-            canvas.Fan(Radial(spark, 0.12f * 2 * box.half, 0.12f * 2 * box.half, 6, 0.45f), spark,
-                       [](P) { return Color{1, 0.85f, 0.2f, 1}; });
+            canvas.Fan(Radial(spark, 0.12f * 2 * box.half, 0.12f * 2 * box.half, 6, 0.45f), spark, [](P) {
+                return Color{1, 0.85f, 0.2f, 1};
+            });
             break;
         }
     }
@@ -477,7 +485,8 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
     // circles, even corners and upright labels.
     const float aspect = std::pow(kAspectStep, static_cast<float>(fit.aspect));
     const float longest = std::exp2(static_cast<float>(fit.size));
-    const float unitsWide = aspect >= 1 ? longest : longest * aspect, unitsHigh = aspect >= 1 ? longest / aspect : longest;
+    const float unitsWide = aspect >= 1 ? longest : longest * aspect,
+                unitsHigh = aspect >= 1 ? longest / aspect : longest;
     const float pixelsPerUnit = std::min(pixelsPerUnit_, static_cast<float>(kMaxSide) / longest);
     const int width = std::clamp(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)), 4, kMaxSide);
     const int height = std::clamp(static_cast<int>(std::lround(unitsHigh * pixelsPerUnit)), 4, kMaxSide);
@@ -490,7 +499,8 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
 
     SDL_Texture* big = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          width * kSupersample, height * kSupersample);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!big || !texture) {
         Log::Write("Sprite ", sprite.name, " cannot be drawn: ", SDL_GetError());
         if (big) SDL_DestroyTexture(big);
@@ -509,7 +519,8 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
     P centre;
     const Polygon outline = ShapeOutline(sprite, w, h, centre);
     std::vector<Polygon> shape;
-    for (size_t i = 0; i < outline.size(); ++i) shape.push_back({centre, outline[i], outline[(i + 1) % outline.size()]});
+    for (size_t i = 0; i < outline.size(); ++i)
+        shape.push_back({centre, outline[i], outline[(i + 1) % outline.size()]});
     {
         Canvas canvas(renderer_, w, h, kSupersample);
         const auto shade = [&](P p) {
@@ -518,7 +529,8 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
                 case SpriteGradient::Vertical: return Mix(sprite.fill2, sprite.fill, p.y / h);
                 case SpriteGradient::Horizontal: return Mix(sprite.fill, sprite.fill2, p.x / w);
                 case SpriteGradient::Radial:
-                    return Mix(sprite.fill, sprite.fill2, Length(P{(p.x - centre.x) / (0.5f * w), (p.y - centre.y) / (0.5f * h)}));
+                    return Mix(sprite.fill, sprite.fill2,
+                               Length(P{(p.x - centre.x) / (0.5f * w), (p.y - centre.y) / (0.5f * h)}));
             }
             return sprite.fill;
         };

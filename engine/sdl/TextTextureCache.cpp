@@ -5,7 +5,7 @@
 namespace engine {
 
 const TextTextureCache::Entry& TextTextureCache::Get(std::string_view font, int size, bool bold, bool italic,
-                                                      std::string_view text) {
+                                                     std::string_view text) {
     Key key{std::string(font), size, bold, italic, std::string(text)};
     auto it = entries_.find(key);
     if (it == entries_.end()) {

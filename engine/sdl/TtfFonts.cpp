@@ -80,7 +80,8 @@ TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bo
     TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(faces.front()))};
     for (const Segment& segment : Cut(faces, line)) {
         int width = 0, height = 0;
-        if (TTF_SizeUTF8(segment.font, segment.text.c_str(), &width, &height) == 0) result.width += static_cast<float>(width);
+        if (TTF_SizeUTF8(segment.font, segment.text.c_str(), &width, &height) == 0)
+            result.width += static_cast<float>(width);
         result.height = std::max(result.height, static_cast<float>(TTF_FontLineSkip(segment.font)));
     }
     return result;

@@ -224,8 +224,9 @@ TEST_F(Beams, BurstSystemByNumberAndNoneOutsideOneToThree) {
     InGameManager* root = Board({"GR BR GR", "BR GR BR", "GR BR GR"});
     ASSERT_NE(root, nullptr);
     root->PlayRowOrColumnBlast(CellAt(1, 2), 0, 2, false, 4);
-    for (const char* name : {"Efekti bljesak horizontala1", "Efekti bljesak horizontala2", "Efekti bljesak horizontala3",
-                             "Efekti bljesak vertikala1", "Efekti bljesak vertikala2", "Efekti bljesak vertikala3"})
+    for (const char* name :
+         {"Efekti bljesak horizontala1", "Efekti bljesak horizontala2", "Efekti bljesak horizontala3",
+          "Efekti bljesak vertikala1", "Efekti bljesak vertikala2", "Efekti bljesak vertikala3"})
         EXPECT_FALSE(Burst(name)->isPlaying()) << name;
     root->PlayRowOrColumnBlast(CellAt(1, 2), 0, 2, true, 3);
     EXPECT_TRUE(Burst("Efekti bljesak horizontala3")->isPlaying());
@@ -243,18 +244,16 @@ struct ShapeCase {
 
 class ShapeTest : public testing::TestWithParam<ShapeCase> {};
 
-TEST_P(ShapeTest, CheckLOrT) {
-    EXPECT_EQ(InGameManager::CheckLOrT(GetParam().x, GetParam().y), GetParam().expected);
-}
+TEST_P(ShapeTest, CheckLOrT) { EXPECT_EQ(InGameManager::CheckLOrT(GetParam().x, GetParam().y), GetParam().expected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Beams, ShapeTest,
-    testing::Values(
-        ShapeCase{"ShortRow", {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}, {1, 2}}, -42},
-        ShapeCase{"ShortColumn", {{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {1, 1}}, -42},
-        ShapeCase{"ThreeAndThreeAtTheEnd", {{0, 0}, {1, 0}, {2, 0}}, {{2, 0}, {2, 1}, {2, 2}}, 2},
-        ShapeCase{"ThreeAndFourInTheMiddle", {{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, 1001},
-        ShapeCase{"NoSharedCell", {{0, 0}, {1, 0}, {2, 0}}, {{3, 0}, {3, 1}, {3, 2}}, -42}),
+    testing::Values(ShapeCase{"ShortRow", {{0, 0}, {1, 0}}, {{1, 0}, {1, 1}, {1, 2}}, -42},
+                    ShapeCase{"ShortColumn", {{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {1, 1}}, -42},
+                    ShapeCase{"ThreeAndThreeAtTheEnd", {{0, 0}, {1, 0}, {2, 0}}, {{2, 0}, {2, 1}, {2, 2}}, 2},
+                    ShapeCase{
+                        "ThreeAndFourInTheMiddle", {{0, 0}, {1, 0}, {2, 0}}, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}, 1001},
+                    ShapeCase{"NoSharedCell", {{0, 0}, {1, 0}, {2, 0}}, {{3, 0}, {3, 1}, {3, 2}}, -42}),
     [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,7 +36,8 @@ protected:
             for (std::string cell; words >> cell;) cells.back().push_back(cell);
         }
         const size_t width = cells.empty() ? 0 : cells[0].size();
-        std::string table = std::to_string(width) + "\n" + std::to_string(cells.size()) + "\n" + std::to_string(colours);
+        std::string table =
+            std::to_string(width) + "\n" + std::to_string(cells.size()) + "\n" + std::to_string(colours);
         for (const auto& row : cells) {
             table += "\n";
             for (const std::string& cell : row) table += cell == ".." ? 'N' : cell[1];

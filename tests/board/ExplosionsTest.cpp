@@ -33,7 +33,8 @@ std::string SweepOrders(const InGameManager& root, GemColorEnum colour) {
         }
     std::string text;
     for (int r = root.brojVrsta - 1; r >= 0; --r) {
-        for (int c = 0; c < root.brojKolona; ++c) text += (c > 0 ? " " : "") + cells[static_cast<size_t>(r * root.brojKolona + c)];
+        for (int c = 0; c < root.brojKolona; ++c)
+            text += (c > 0 ? " " : "") + cells[static_cast<size_t>(r * root.brojKolona + c)];
         text += '\n';
     }
     return text;

@@ -48,33 +48,69 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PathCase{"TopRowHoleIsANewPiece", {"RRR", "RRR", "RRR"}, {}, {{1, 2}}, {1, 2}, "1:NemaLoptice|1:2"},
         PathCase{"SourceDirectlyAbove", {"RRR", "RRR", "RRR"}, {}, {{1, 0}}, {1, 0}, "1:1"},
-        PathCase{"EveryEmptyCellOnceThenTheCellAbove", {"RRR", "RRR", "RRR", "RRR"}, {}, {{1, 0}, {1, 1}, {1, 2}},
-                 {1, 0}, "1:3|1:2|1:1"},
-        PathCase{"EmptyColumnAboveRepeatsTheTopCell", {"RRR", "RRR", "RRR", "RRR"}, {}, {{1, 1}, {1, 2}, {1, 3}},
-                 {1, 1}, "1:NemaLoptice|1:3|1:3|1:2"},
+        PathCase{"EveryEmptyCellOnceThenTheCellAbove",
+                 {"RRR", "RRR", "RRR", "RRR"},
+                 {},
+                 {{1, 0}, {1, 1}, {1, 2}},
+                 {1, 0},
+                 "1:3|1:2|1:1"},
+        PathCase{"EmptyColumnAboveRepeatsTheTopCell",
+                 {"RRR", "RRR", "RRR", "RRR"},
+                 {},
+                 {{1, 1}, {1, 2}, {1, 3}},
+                 {1, 1},
+                 "1:NemaLoptice|1:3|1:3|1:2"},
         PathCase{"UnderAStoneFromTheRight", {"RRR", "R1R", "RRR"}, {}, {{1, 0}}, {1, 0}, "2:1|1:1"},
         PathCase{"UnderAStoneInTheLastColumnFromTheLeft", {"RRR", "RR2", "RRR"}, {}, {{2, 0}}, {2, 0}, "1:1|2:1"},
         PathCase{"UnderAStoneBesideAStoneFromTheLeft", {"RRR", "R11", "RRR"}, {}, {{1, 0}}, {1, 0}, "0:1|1:1"},
-        PathCase{"UnderAStoneBesideAnEmptyColumnFromANewPiece", {"RRR", "RDR", "RRR"}, {}, {{1, 0}, {2, 1}, {2, 2}},
-                 {1, 0}, "2:NemaLoptice|2:2|2:2|2:1|1:1"},
+        PathCase{"UnderAStoneBesideAnEmptyColumnFromANewPiece",
+                 {"RRR", "RDR", "RRR"},
+                 {},
+                 {{1, 0}, {2, 1}, {2, 2}},
+                 {1, 0},
+                 "2:NemaLoptice|2:2|2:2|2:1|1:1"},
         PathCase{"ThroughAPassThroughCell", {"RRR", "RMR", "RRR"}, {}, {{1, 0}}, {1, 0}, "1:2|1:1"},
         PathCase{"UnderAPassThroughCellInTheTopRow", {"RMR", "RRR"}, {}, {{1, 0}}, {1, 0}, "1:NemaLoptice|1:1|1:1"},
         PathCase{"BlockedOnEverySideIsADeadEnd", {"RDR", "D1D", "RRR"}, {}, {{1, 0}}, {1, 0}, "DEADEND"},
-        PathCase{"SixteenStepsStillReach", Column(20), {}, ColumnHoles(0, 16), {0, 0},
+        PathCase{"SixteenStepsStillReach",
+                 Column(20),
+                 {},
+                 ColumnHoles(0, 16),
+                 {0, 0},
                  "0:16|0:15|0:14|0:13|0:12|0:11|0:10|0:9|0:8|0:7|0:6|0:5|0:4|0:3|0:2|0:1"},
         PathCase{"SeventeenStepsAreADeadEnd", Column(20), {}, ColumnHoles(0, 17), {0, 0}, "DEADEND"},
-        PathCase{"KeyedTopCellThroughItsTeleporter", {"RRR", "RRR", "RRR"}, kCornerLink, {{2, 2}}, {2, 2},
+        PathCase{"KeyedTopCellThroughItsTeleporter",
+                 {"RRR", "RRR", "RRR"},
+                 kCornerLink,
+                 {{2, 2}},
+                 {2, 2},
                  "0:0|teleport|2:2"},
-        PathCase{"KeyedTopCellWithAnEmptyEntry", {"RRR", "RRR", "RRR"}, kCornerLink, {{2, 2}, {0, 0}}, {2, 2},
+        PathCase{"KeyedTopCellWithAnEmptyEntry",
+                 {"RRR", "RRR", "RRR"},
+                 kCornerLink,
+                 {{2, 2}, {0, 0}},
+                 {2, 2},
                  "0:1|teleport|2:2"},
         PathCase{"KeyedTopCellWithABlockedEntry", {"RRR", "RRR", "1RR"}, kCornerLink, {{2, 2}}, {2, 2}, "DEADEND"},
-        PathCase{"BelowAnEmptyKeyedCell", {"RRR", "RRR", "RRR"}, kCornerLink, {{2, 2}, {2, 1}}, {2, 1},
+        PathCase{"BelowAnEmptyKeyedCell",
+                 {"RRR", "RRR", "RRR"},
+                 kCornerLink,
+                 {{2, 2}, {2, 1}},
+                 {2, 1},
                  "0:0|teleport|2:2|2:2"},
-        PathCase{"UnderAStoneInTheExitCellFromTheLeft", {"RR1", "RRR", "RRR"}, kCornerLink, {{2, 1}}, {2, 1},
-                 "1:2|2:2"},
-        PathCase{"UnderAStoneAKeyedCellTakesItsTeleporter", {"RR1", "RRR", "RRR"}, kMiddleLink, {{2, 1}}, {2, 1},
+        PathCase{
+            "UnderAStoneInTheExitCellFromTheLeft", {"RR1", "RRR", "RRR"}, kCornerLink, {{2, 1}}, {2, 1}, "1:2|2:2"},
+        PathCase{"UnderAStoneAKeyedCellTakesItsTeleporter",
+                 {"RR1", "RRR", "RRR"},
+                 kMiddleLink,
+                 {{2, 1}},
+                 {2, 1},
                  "0:0|teleport|2:1"},
-        PathCase{"ALoopPassesItsExitOnce", {"RR", "RR", "RR"}, kColumnLoop, {{0, 0}, {0, 1}, {0, 2}}, {0, 2},
+        PathCase{"ALoopPassesItsExitOnce",
+                 {"RR", "RR", "RR"},
+                 kColumnLoop,
+                 {{0, 0}, {0, 1}, {0, 2}},
+                 {0, 2},
                  "1:2|0:2|0:1|teleport|0:2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -134,17 +170,21 @@ TEST_P(Waypoints, OnePerElementAfterTheFirstThenTheHole) {
     EXPECT_EQ(path, GetParam().path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Routes, Waypoints,
-    testing::Values(
-        WaypointCase{"ExistingPiece", FallRoute::Source(5, 4).Append(5, 3).Append(4, 3), {4, 2},
-                     {{5, 3}, {4, 3}, {4, 2}}},
-        WaypointCase{"NewPieceOneRowHigher", FallRoute::NewPiece(5, 8).Append(5, 8).Append(5, 7), {5, 6},
-                     {{5, 9}, {5, 9}, {5, 8}, {5, 6}}},
-        WaypointCase{"TeleporterExitNegated", FallRoute::Source(1, 0).AppendTeleport(4, 8).Append(4, 8), {4, 7},
-                     {{-4, -8}, {4, 8}, {4, 7}}},
-        WaypointCase{"SourceAboveTheHole", FallRoute::Source(3, 5), {3, 4}, {{3, 4}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Routes, Waypoints,
+                         testing::Values(WaypointCase{"ExistingPiece",
+                                                      FallRoute::Source(5, 4).Append(5, 3).Append(4, 3),
+                                                      {4, 2},
+                                                      {{5, 3}, {4, 3}, {4, 2}}},
+                                         WaypointCase{"NewPieceOneRowHigher",
+                                                      FallRoute::NewPiece(5, 8).Append(5, 8).Append(5, 7),
+                                                      {5, 6},
+                                                      {{5, 9}, {5, 9}, {5, 8}, {5, 6}}},
+                                         WaypointCase{"TeleporterExitNegated",
+                                                      FallRoute::Source(1, 0).AppendTeleport(4, 8).Append(4, 8),
+                                                      {4, 7},
+                                                      {{-4, -8}, {4, 8}, {4, 7}}},
+                                         WaypointCase{"SourceAboveTheHole", FallRoute::Source(3, 5), {3, 4}, {{3, 4}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using TeleporterKeys = RefillFixture;
 
@@ -161,8 +201,8 @@ TEST_F(TeleporterKeys, ACellPastColumnNineIsNoExitOfAnotherCell) {
     std::vector<std::string> board(12, std::string(12, 'R'));
     board[12 - 1 - 2][11] = '1';  // a stone at (11, 2)
     std::vector<std::string> layer(12, std::string(36, 'N'));
-    layer[0].replace(3, 3, "b01");        // exit at (1, 11)
-    layer[11].replace(15, 3, "a01");      // entry at (5, 0)
+    layer[0].replace(3, 3, "b01");    // exit at (1, 11)
+    layer[11].replace(15, 3, "a01");  // entry at (5, 0)
     InGameManager* root = Build(Board(board, layer));
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->teleporteri->size(), 1u);

@@ -15,16 +15,41 @@ using T = GemTypeEnum;
 
 TEST(GemDecoders, CellLetterToKind) {
     const std::vector<std::pair<std::string, T>> cases = {
-        {"R", T::Regular},    {"V", T::SpecialVertical}, {"H", T::SpecialHorizontal}, {"B", T::Bomb},
-        {"F", T::Frozen},     {"S", T::SpecialSuper},    {"C", T::Contagious},        {"1", T::Stone},
-        {"2", T::Stone2},     {"3", T::Stone3},          {"M", T::DeadMoveThrough},   {"D", T::Dead},
-        {"A", T::DropDown},   {"Y", T::MagicBreaker},    {"N", T::None},              {"K", T::KillerBomb},
-        {"U", T::FrozenKillerBomb}, {"O", T::Rocket},    {"L", T::Chameleon},         {"J", T::Jumper},
-        {"4", T::Jumper},     {"5", T::Jumper},          {"6", T::Jumper},            {"7", T::Jumper},
-        {"8", T::Jumper},     {"9", T::Jumper},
+        {"R", T::Regular},
+        {"V", T::SpecialVertical},
+        {"H", T::SpecialHorizontal},
+        {"B", T::Bomb},
+        {"F", T::Frozen},
+        {"S", T::SpecialSuper},
+        {"C", T::Contagious},
+        {"1", T::Stone},
+        {"2", T::Stone2},
+        {"3", T::Stone3},
+        {"M", T::DeadMoveThrough},
+        {"D", T::Dead},
+        {"A", T::DropDown},
+        {"Y", T::MagicBreaker},
+        {"N", T::None},
+        {"K", T::KillerBomb},
+        {"U", T::FrozenKillerBomb},
+        {"O", T::Rocket},
+        {"L", T::Chameleon},
+        {"J", T::Jumper},
+        {"4", T::Jumper},
+        {"5", T::Jumper},
+        {"6", T::Jumper},
+        {"7", T::Jumper},
+        {"8", T::Jumper},
+        {"9", T::Jumper},
         // Matched whole and case-sensitively; anything else is a plain piece.
-        {"r", T::Regular},    {"RR", T::Regular},        {"", T::Regular},            {"0", T::Regular},
-        {"NN", T::Regular},   {" N", T::Regular},        {"Z", T::Regular},           {"j", T::Regular},
+        {"r", T::Regular},
+        {"RR", T::Regular},
+        {"", T::Regular},
+        {"0", T::Regular},
+        {"NN", T::Regular},
+        {" N", T::Regular},
+        {"Z", T::Regular},
+        {"j", T::Regular},
     };
     for (const auto& [letter, kind] : cases) {
         EXPECT_EQ(Gem::ReverseFromToChar(letter), kind) << '"' << letter << '"';
@@ -50,12 +75,18 @@ TEST(GemDecoders, KindToLetterInvertsTheCellTable) {
 TEST(GemDecoders, GoalLetterToCollectKind) {
     using K = CollectTypeEnum;
     const std::vector<std::pair<std::string, K>> cases = {
-        {"A", K::All},          {"Q", K::SpecialVerticalOrSpecialHorizontal},
-        {"H", K::SpecialHorizontal}, {"V", K::SpecialVertical},
-        {"S", K::SpecialSuper}, {"B", K::Bomb},
-        {"T", K::Stone},        {"Z", K::All},
-        {"", K::All},           {"t", K::All},
-        {"TT", K::All},         {"F", K::All},
+        {"A", K::All},
+        {"Q", K::SpecialVerticalOrSpecialHorizontal},
+        {"H", K::SpecialHorizontal},
+        {"V", K::SpecialVertical},
+        {"S", K::SpecialSuper},
+        {"B", K::Bomb},
+        {"T", K::Stone},
+        {"Z", K::All},
+        {"", K::All},
+        {"t", K::All},
+        {"TT", K::All},
+        {"F", K::All},
     };
     for (const auto& [letter, kind] : cases) {
         EXPECT_EQ(Gem::ReverseTypeFromToChar(letter), kind) << '"' << letter << '"';
@@ -64,8 +95,8 @@ TEST(GemDecoders, GoalLetterToCollectKind) {
 
 TEST(GemDecoders, ColourLetterToNumber) {
     const std::vector<std::pair<char, int>> cases = {
-        {'R', 0}, {'B', 1}, {'G', 2}, {'Y', 3}, {'O', 4}, {'P', 5}, {'W', 6}, {'L', 7},
-        {'Q', 0}, {'r', 0}, {'b', 0}, {'1', 0}, {' ', 0}, {'\0', 0},
+        {'R', 0}, {'B', 1}, {'G', 2}, {'Y', 3}, {'O', 4}, {'P', 5}, {'W', 6},
+        {'L', 7}, {'Q', 0}, {'r', 0}, {'b', 0}, {'1', 0}, {' ', 0}, {'\0', 0},
     };
     for (const auto& [letter, number] : cases) {
         EXPECT_EQ(Gem::ConvertCharColorToNumber(letter), number) << "'" << letter << "'";
@@ -175,17 +206,28 @@ TEST(GemPredicates, Table) {
                              // IsStone IsLikeStone IsSpecialMinor IsSpecial IsDead
     };
     const std::vector<Row> rows = {
-        {T::Regular, "1111100000"},          {T::SpecialVertical, "1011100100"},
-        {T::SpecialHorizontal, "1011100100"}, {T::Bomb, "1011100100"},
-        {T::Frozen, "0010000000"},           {T::SpecialSuper, "1011100010"},
-        {T::Contagious, "0011001000"},       {T::Stone, "0001011000"},
-        {T::Stone2, "0001011000"},           {T::Stone3, "0001011000"},
-        {T::DeadMoveThrough, "0010000001"},  {T::Dead, "0000001001"},
-        {T::DropDown, "0010100000"},         {T::Jelly, "0011000000"},
-        {T::Jelly2, "0011000000"},           {T::MagicBreaker, "0011100000"},
-        {T::None, "0011000000"},             {T::KillerBomb, "0011100000"},
-        {T::FrozenKillerBomb, "0010000000"}, {T::Rocket, "0011100000"},
-        {T::Chameleon, "1111100000"},        {T::Jumper, "0011100000"},
+        {T::Regular, "1111100000"},
+        {T::SpecialVertical, "1011100100"},
+        {T::SpecialHorizontal, "1011100100"},
+        {T::Bomb, "1011100100"},
+        {T::Frozen, "0010000000"},
+        {T::SpecialSuper, "1011100010"},
+        {T::Contagious, "0011001000"},
+        {T::Stone, "0001011000"},
+        {T::Stone2, "0001011000"},
+        {T::Stone3, "0001011000"},
+        {T::DeadMoveThrough, "0010000001"},
+        {T::Dead, "0000001001"},
+        {T::DropDown, "0010100000"},
+        {T::Jelly, "0011000000"},
+        {T::Jelly2, "0011000000"},
+        {T::MagicBreaker, "0011100000"},
+        {T::None, "0011000000"},
+        {T::KillerBomb, "0011100000"},
+        {T::FrozenKillerBomb, "0010000000"},
+        {T::Rocket, "0011100000"},
+        {T::Chameleon, "1111100000"},
+        {T::Jumper, "0011100000"},
     };
     ASSERT_EQ(rows.size(), static_cast<size_t>(GemTypeEnumCount));
     for (const auto& row : rows) {
@@ -252,10 +294,9 @@ TEST(GemColourTint, Table) {
         GemTint tint;
     };
     const std::vector<Case> cases = {
-        {0, {0.8f, 0.2f, 0.2f, 1}}, {1, {0.2f, 0.2f, 0.8f, 1}}, {2, {0.2f, 0.8f, 0.2f, 1}},
-        {3, {0.9f, 0.9f, 0.1f, 1}}, {4, {1, 0.5f, 0, 1}},       {5, {1, 0, 1, 1}},
-        {6, {1, 0, 0, 1}},          {7, {1, 0, 0, 1}},          {8, {1, 1, 1, 1}},
-        {-1, {1, 1, 1, 1}},
+        {0, {0.8f, 0.2f, 0.2f, 1}}, {1, {0.2f, 0.2f, 0.8f, 1}}, {2, {0.2f, 0.8f, 0.2f, 1}}, {3, {0.9f, 0.9f, 0.1f, 1}},
+        {4, {1, 0.5f, 0, 1}},       {5, {1, 0, 1, 1}},          {6, {1, 0, 0, 1}},          {7, {1, 0, 0, 1}},
+        {8, {1, 1, 1, 1}},          {-1, {1, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         const GemTint got = Gem(c.colour).VratiBoju();

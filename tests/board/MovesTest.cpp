@@ -52,9 +52,8 @@ TEST_F(Moves, ABoardWithoutAMoveStartsOneReshuffle) {
     InGameManager::potezDozvoljen = true;
     const std::string before = root->StateDump();
     EXPECT_FALSE(root->checkForAvaiableMoves());
-    EXPECT_EQ(root->StateDump(), StateWith(before, {{"toRememberShuffle", "1"},
-                                                    {"shuffling", "true"},
-                                                    {"potezDozvoljen", "false"}}));
+    EXPECT_EQ(root->StateDump(),
+              StateWith(before, {{"toRememberShuffle", "1"}, {"shuffling", "true"}, {"potezDozvoljen", "false"}}));
     EXPECT_FLOAT_EQ(root->shufflingStart, engine::Time::time);
     // A second check while it runs starts nothing.
     EXPECT_FALSE(root->checkForAvaiableMoves());

@@ -45,7 +45,8 @@ protected:
         std::string text = std::to_string(columns) + "\n" + std::to_string(rows) + "\n" + std::to_string(level.colours);
         for (const std::string& row : level.board) text += "\n" + row;
         text += "\n" + level.missions;
-        text += "\n" + Number(level.magicBreakers) + "\n" + Number(level.bombs) + "\n" + std::to_string(level.bombCountdown);
+        text += "\n" + Number(level.magicBreakers) + "\n" + Number(level.bombs) + "\n" +
+                std::to_string(level.bombCountdown);
         for (int r = 0; r < rows; ++r) text += "\n" + std::string(2 * columns, '0');
         text += "\n\n0\n" + Number(level.chameleons);
         for (int r = 0; r < rows; ++r)
@@ -94,7 +95,7 @@ protected:
         for (const auto& [name, value] : changes) {
             const std::string key = name + "=";
             const size_t at = state.rfind("\n" + key) != std::string::npos ? state.rfind("\n" + key) + 1
-                                                                             : (state.starts_with(key) ? 0 : state.npos);
+                                                                           : (state.starts_with(key) ? 0 : state.npos);
             EXPECT_NE(at, state.npos) << name << " is not in the state dump";
             if (at == state.npos) continue;
             const size_t end = state.find('\n', at);

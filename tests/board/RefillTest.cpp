@@ -46,13 +46,14 @@ TEST_F(Refill, AnEmptiedColumnGetsNewPiecesStackedAboveTheBoardInHoleOrder) {
     }
     EXPECT_TRUE(GemScript::moveEnd);
     EXPECT_EQ(root->overTable, std::vector<int>(3, 0));
-    EXPECT_EQ(root->StateDump(), StateWith(before, {{"proveriLance", "true"},
-                                                    {"checkForMoves", "true"},
-                                                    {"brojLopticaKojeSeKrecu", "7"}}));
+    EXPECT_EQ(
+        root->StateDump(),
+        StateWith(before, {{"proveriLance", "true"}, {"checkForMoves", "true"}, {"brojLopticaKojeSeKrecu", "7"}}));
 
     std::vector<std::string> expected = Lines(root->BoardDump());
     engine::Random::InitState(11);
-    for (int r = 2; r < 9; ++r) expected[8 - r].replace(3, 2, std::string{kColourLetters[engine::Random::Range(0, 4)], 'R'});
+    for (int r = 2; r < 9; ++r)
+        expected[8 - r].replace(3, 2, std::string{kColourLetters[engine::Random::Range(0, 4)], 'R'});
     ASSERT_GT(Settle(), 0);
     EXPECT_EQ(root->BoardDump(), BoardText(expected));
 }
@@ -264,14 +265,12 @@ TEST_P(DropOdds, NewPiecesTakeTheirKindsInRollOrder) {
     EXPECT_EQ(root->BoardDump(), BoardText(rows));
 }
 
-INSTANTIATE_TEST_SUITE_P(Odds, DropOdds,
-                         testing::Values(OddsCase{"NoneAllRegular", 0, 0, 0, 0, 1},
-                                         OddsCase{"MagicBreakers", 4, 0, 0, 0, 2},
-                                         OddsCase{"ChameleonsAlwaysAbove99", 0, 0, 100, 0, 3},
-                                         OddsCase{"ChameleonsByRoll", 0, 0, 3, 0, 4},
-                                         OddsCase{"NoBombWithTwoOnTheBoard", 0, 1000, 0, 2, 5},
-                                         OddsCase{"EveryRateInTurn", 3, 0, 2, 1, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Odds, DropOdds,
+    testing::Values(OddsCase{"NoneAllRegular", 0, 0, 0, 0, 1}, OddsCase{"MagicBreakers", 4, 0, 0, 0, 2},
+                    OddsCase{"ChameleonsAlwaysAbove99", 0, 0, 100, 0, 3}, OddsCase{"ChameleonsByRoll", 0, 0, 3, 0, 4},
+                    OddsCase{"NoBombWithTwoOnTheBoard", 0, 1000, 0, 2, 5}, OddsCase{"EveryRateInTurn", 3, 0, 2, 1, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Refill, ACountdownBombIsDroppedWhenItsRollSucceeds) {
     Level level = Board({"RRR", "RRR", "RRR"});

@@ -253,8 +253,8 @@ TEST_F(AnimationClips, MalformedEntriesAreLoggedWithFileAndLineAndTheRestLoads) 
 </clip>)");
     std::shared_ptr<const AnimationClip> clip = AnimationClip::Load("broken");
     ASSERT_NE(clip, nullptr);
-    for (const char* where : {"clips/broken.xml:3:", "clips/broken.xml:6:", "clips/broken.xml:7:", "clips/broken.xml:9:",
-                              "clips/broken.xml:10:", "clips/broken.xml:11:"})
+    for (const char* where : {"clips/broken.xml:3:", "clips/broken.xml:6:", "clips/broken.xml:7:",
+                              "clips/broken.xml:9:", "clips/broken.xml:10:", "clips/broken.xml:11:"})
         EXPECT_TRUE(Log::Contains(where)) << where;
     ASSERT_EQ(clip->bindings.size(), 1u);
     EXPECT_EQ(clip->bindings[0].curves.size(), 3u);  // position.x, then position x and y
@@ -297,7 +297,8 @@ TEST_F(AnimationClips, SceneFieldsListClipsAndPlayTheDefault) {
     SceneLoader::BuildFromText(R"(<scene>
         <object name="auto"><Animation clips="other" clip="slide"/></object>
         <object name="manual"><Animation clips="slide;other" clip="slide" playAutomatically="false"/></object>
-      </scene>)", "test");
+      </scene>)",
+                               "test");
     auto* automatic = GameObject::Find("auto")->GetComponent<Animation>();
     auto* manual = GameObject::Find("manual")->GetComponent<Animation>();
     EXPECT_TRUE(automatic->IsPlaying("slide"));

@@ -66,8 +66,9 @@ TEST_F(ClockTest, IgnoresMovesThatCannotBeTimes) {
 TEST_F(ClockTest, MakeRefusesFieldsOutOfRange) {
     EXPECT_TRUE(Clock::Make({2024, 2, 29}).has_value());
     const Clock::Fields wrong[] = {
-        {2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1},  {2024, 4, 31},          {2024, 1, 1, 24},
-        {2024, 1, 1, 0, 60}, {2024, 1, 1, 0, 0, 60}, {2024, 1, 1, 0, 0, 0, 1000}, {0, 1, 1}, {10000, 1, 1},
+        {2023, 2, 29},    {2024, 13, 1},       {2024, 0, 1},           {2024, 4, 31},
+        {2024, 1, 1, 24}, {2024, 1, 1, 0, 60}, {2024, 1, 1, 0, 0, 60}, {2024, 1, 1, 0, 0, 0, 1000},
+        {0, 1, 1},        {10000, 1, 1},
     };
     for (const auto& fields : wrong)
         EXPECT_FALSE(Clock::Make(fields).has_value()) << fields.year << "-" << fields.month << "-" << fields.day;
@@ -120,10 +121,9 @@ TEST_F(ClockTest, ParseReadsTheInvariantForms) {
 }
 
 TEST_F(ClockTest, ParseRefusesWhatIsNoDate) {
-    for (const char* text :
-         {"", "hello", "2024-05", "2024-05-03 14", "2024-05-03 25:00", "2024-13-01", "2024-05/03",
-          "03.05.2024", "13/31/2024", "2024-05-03 14:07:09 XM", "5/3/2024 13:00 PM", "2024-05-03 14:07:09Z",
-          "20245-05-03", "2024-05-03 14:07:09.12345678", "2024-05-03x"})
+    for (const char* text : {"", "hello", "2024-05", "2024-05-03 14", "2024-05-03 25:00", "2024-13-01", "2024-05/03",
+                             "03.05.2024", "13/31/2024", "2024-05-03 14:07:09 XM", "5/3/2024 13:00 PM",
+                             "2024-05-03 14:07:09Z", "20245-05-03", "2024-05-03 14:07:09.12345678", "2024-05-03x"})
         EXPECT_FALSE(Clock::Parse(text).has_value()) << text;
 }
 

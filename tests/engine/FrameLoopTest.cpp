@@ -14,7 +14,9 @@ class Recorder : public Component {
     GEMFALL_COMPONENT(Recorder)
 public:
     static void Describe(TypeBuilder<Recorder>& type) {
-        type.Method("Waiter", &Recorder::Waiter).Method("EndWaiter", &Recorder::EndWaiter).Method("Called", &Recorder::Called);
+        type.Method("Waiter", &Recorder::Waiter)
+            .Method("EndWaiter", &Recorder::EndWaiter)
+            .Method("Called", &Recorder::Called);
     }
     void SetUp() override { g_trace.push_back("SetUp"); }
     void Start() override { g_trace.push_back("Start"); }

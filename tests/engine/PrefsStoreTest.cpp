@@ -28,9 +28,8 @@ void WriteFile(const fs::path& path, std::string_view text) { std::ofstream(path
 class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("gemfall-prefs-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() / ("gemfall-prefs-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         file_ = folder_ / "prefs.txt";
@@ -51,8 +50,8 @@ protected:
 TEST_F(PrefsStoreTest, EveryTypeComesBackAfterSaveAndOpen) {
     const int ints[] = {0, 1, -1, INT_MAX, INT_MIN};
     const float floats[] = {1.5f, 0.1f, -3.25e-7f, 3.4028235e38f, 1.17549435e-38f, 1.4e-45f, -0.0f, 16777217.0f};
-    const std::string strings[] = {"", "plain text", "a\\b", "two\nlines", "literal \\n", "ends with \\",
-                                   "key=value", "cr\r\nlf", "čćžšđ ☃", "\\\\n"};
+    const std::string strings[] = {"",          "plain text", "a\\b",    "two\nlines", "literal \\n", "ends with \\",
+                                   "key=value", "cr\r\nlf",   "čćžšđ ☃", "\\\\n"};
     for (size_t i = 0; i < std::size(ints); ++i) PrefsStore::SetInt("int" + std::to_string(i), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) PrefsStore::SetFloat("float" + std::to_string(i), floats[i]);
     for (size_t i = 0; i < std::size(strings); ++i) PrefsStore::SetString("string" + std::to_string(i), strings[i]);
@@ -152,17 +151,16 @@ TEST_F(PrefsStoreTest, TemporaryFileAloneIsNotTakenForSettings) {
 }
 
 TEST_F(PrefsStoreTest, MalformedFileIsMovedAsideKeepingWhatReads) {
-    const std::string original =
-        "coins=int:300\n"
-        "garbage without equals\n"
-        "big=int:99999999999\n"
-        "soundOn=int:1\r\n"
-        "\n"
-        "kind=double:2\n"
-        "half=int:12abc\n"
-        "path=string:C:\\games\n"
-        "count=float:1.5\n"
-        "name=string:last line, no newline";
+    const std::string original = "coins=int:300\n"
+                                 "garbage without equals\n"
+                                 "big=int:99999999999\n"
+                                 "soundOn=int:1\r\n"
+                                 "\n"
+                                 "kind=double:2\n"
+                                 "half=int:12abc\n"
+                                 "path=string:C:\\games\n"
+                                 "count=float:1.5\n"
+                                 "name=string:last line, no newline";
     WriteFile(file_, original);
     PrefsStore::Open(file_.string());
 

@@ -84,9 +84,11 @@ TEST_F(RendererTest, AnchorPlacesTheTextAroundItsPosition) {
         Vector3 center;
     };
     const Case cases[] = {
-        {TextAnchor::UpperLeft, {2, -1, 0}},   {TextAnchor::UpperCenter, {0, -1, 0}}, {TextAnchor::UpperRight, {-2, -1, 0}},
-        {TextAnchor::MiddleLeft, {2, 0, 0}},   {TextAnchor::MiddleCenter, {0, 0, 0}}, {TextAnchor::MiddleRight, {-2, 0, 0}},
-        {TextAnchor::LowerLeft, {2, 1, 0}},    {TextAnchor::LowerCenter, {0, 1, 0}},  {TextAnchor::LowerRight, {-2, 1, 0}},
+        {TextAnchor::UpperLeft, {2, -1, 0}},   {TextAnchor::UpperCenter, {0, -1, 0}},
+        {TextAnchor::UpperRight, {-2, -1, 0}}, {TextAnchor::MiddleLeft, {2, 0, 0}},
+        {TextAnchor::MiddleCenter, {0, 0, 0}}, {TextAnchor::MiddleRight, {-2, 0, 0}},
+        {TextAnchor::LowerLeft, {2, 1, 0}},    {TextAnchor::LowerCenter, {0, 1, 0}},
+        {TextAnchor::LowerRight, {-2, 1, 0}},
     };
     TextMesh* mesh = MakeText("abcd");
     for (const Case& c : cases) {
@@ -147,7 +149,8 @@ TEST_F(RendererTest, RichTextTagsStyleRunsAndQuadsTakeTheirSize) {
 TEST_F(RendererTest, TagsThatDoNotParseStayInTheText) {
     TenByTwenty metrics;
     TextLayout::Style style;
-    const char* literal[] = {"a < b", "<color=nocolour>x", "</b>x", "<quad size=60/>", "<size=0>x", "<unknown>x", "a<b"};
+    const char* literal[] = {"a < b",     "<color=nocolour>x", "</b>x", "<quad size=60/>",
+                             "<size=0>x", "<unknown>x",        "a<b"};
     for (const char* text : literal) {
         const TextLayout layout = TextLayout::Build(text, style, metrics);
         ASSERT_EQ(layout.lines.size(), 1u) << text;
@@ -202,8 +205,8 @@ TEST_F(RendererTest, OwnMaterialIsACopyAndSharedOneIsShared) {
 }
 
 TEST_F(RendererTest, SceneFieldsNameMaterialsAndTheirQueues) {
-    SpriteCatalog::Current().LoadText(R"(<sprites><material name="test_overlay" queue="3100" texture="tile"/></sprites>)",
-                                      "test.xml");
+    SpriteCatalog::Current().LoadText(
+        R"(<sprites><material name="test_overlay" queue="3100" texture="tile"/></sprites>)", "test.xml");
     GameObject* root = SceneLoader::BuildFromText(R"(<scene><object name="goal">
   <TextMesh text="12" font="NoSuchFont" materials="genericFontMaterial;test_overlay" sortingOrder="4" anchor="4"/>
 </object></scene>)",

@@ -17,9 +17,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("gemfall-resources-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ = fs::temp_directory_path() / ("gemfall-resources-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         Put("overlay/Tables/TableLevel1.txt", "overlay level 1");
         Put("shipped/Tables/TableLevel1.txt", "shipped level 1");
@@ -75,7 +74,7 @@ TEST_F(ResourcesTest, MissingFileIsAnEmptyResult) {
 TEST_F(ResourcesTest, PathsThatLeaveTheAssetFoldersAreRefused) {
     const std::string absolute = (root_ / "secret").string();
     for (const std::string& path : {std::string("../secret"), std::string("Tables/../../secret"),
-                                   std::string("..\\secret"), std::string(".."), absolute, std::string("")}) {
+                                    std::string("..\\secret"), std::string(".."), absolute, std::string("")}) {
         Log::Clear();
         EXPECT_FALSE(Resources::LoadText(path).has_value()) << path;
         EXPECT_FALSE(Resources::FindFile(path + ".txt").has_value()) << path;

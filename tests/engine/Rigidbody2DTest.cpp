@@ -67,8 +67,8 @@ TEST_F(Bodies, GravityOnlyWhenScaledAndKinematicIgnoresForces) {
 }
 
 TEST_F(Bodies, SceneFields) {
-    SceneLoader::BuildFromText(R"(<scene><object name="coin"><Rigidbody2D velocity="0 3" drag="0.5" mass="0"/></object></scene>)",
-                               "test");
+    SceneLoader::BuildFromText(
+        R"(<scene><object name="coin"><Rigidbody2D velocity="0 3" drag="0.5" mass="0"/></object></scene>)", "test");
     auto* body = GameObject::Find("coin")->GetComponent<Rigidbody2D>();
     EXPECT_FLOAT_EQ(body->velocity.y, 3);
     body->AddForce({0, 1}, ForceMode::Impulse);  // no mass: taken as the smallest one, not a division by zero

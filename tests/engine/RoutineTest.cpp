@@ -12,7 +12,9 @@ class Worker : public Component {
     GEMFALL_COMPONENT(Worker)
 public:
     static void Describe(TypeBuilder<Worker>& type) {
-        type.Method("Steps", &Worker::Steps).Method("SelfStopping", &Worker::SelfStopping).Method("Ping", &Worker::Ping);
+        type.Method("Steps", &Worker::Steps)
+            .Method("SelfStopping", &Worker::SelfStopping)
+            .Method("Ping", &Worker::Ping);
     }
     std::vector<std::string> trace;
     int pings = 0;

@@ -142,14 +142,16 @@ TEST_F(SpriteCatalogTest, ShippedCatalogLoadsCleanlyWithThePieceSprites) {
             EXPECT_NE(catalog.Find(std::string("gem_") + colour + suffix), nullptr) << colour << suffix;
         EXPECT_NE(catalog.Find(std::string("rocket_") + colour), nullptr) << colour;
     }
-    for (const char* name : {"colour_bomb", "blocker", "contagious", "stone_1", "stone_2", "stone_3", "magic_breaker",
-                             "dead_cell", "jelly_1", "jelly_2", "tile", "board_frame", "killer_bomb", "drop_down",
-                             "chameleon_mark", "jumper_mark", "panel", "star", "heart", "coin", "button_green"})
+    for (const char* name :
+         {"colour_bomb",    "blocker",     "contagious", "stone_1", "stone_2",     "stone_3",     "magic_breaker",
+          "dead_cell",      "jelly_1",     "jelly_2",    "tile",    "board_frame", "killer_bomb", "drop_down",
+          "chameleon_mark", "jumper_mark", "panel",      "star",    "heart",       "coin",        "button_green"})
         EXPECT_NE(catalog.Find(name), nullptr) << name;
     // Every layer names a sprite there is; every material's texture is a sprite.
     for (const auto& [name, sprite] : catalog.sprites())
         for (const SpriteLayer& layer : sprite.layers) EXPECT_NE(catalog.Find(layer.sprite), nullptr) << name;
-    for (const char* material : {"collectMaterial", "jellyMaterial", "bringMaterial", "rocketMaterial", "ballanceMaterial"}) {
+    for (const char* material :
+         {"collectMaterial", "jellyMaterial", "bringMaterial", "rocketMaterial", "ballanceMaterial"}) {
         const MaterialDef* def = catalog.FindMaterial(material);
         ASSERT_NE(def, nullptr) << material;
         EXPECT_NE(catalog.Find(def->texture), nullptr) << material;

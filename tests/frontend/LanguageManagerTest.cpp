@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/FontCatalog.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
-#include "engine/FontCatalog.h"
 #include "frontend/RightToLeftText.h"
 #include "tests/support/EngineFixture.h"
 
@@ -67,10 +67,13 @@ TEST_P(LanguageFileLength, FillsThePositionsTheFileHasAndKeepsTheRest) {
     ASSERT_TRUE(Load(file.suffix));
     auto from = [&](size_t position) { return std::string(file.word) + " " + std::to_string(position); };
     // Named fields at the edges of the blocks, so a shifted position table shows.
-    const std::vector<std::pair<size_t, const std::string*>> edges = {
-        {0, &LM::fullHpText},          {39, &LM::GJJellyText},        {40, &LM::ScoreInlineText},
-        {59, &LM::continueLongTimeText}, {60, &LM::continueLongBombText}, {89, &LM::digTimeText},
-        {91, &LM::digTutText}};
+    const std::vector<std::pair<size_t, const std::string*>> edges = {{0, &LM::fullHpText},
+                                                                      {39, &LM::GJJellyText},
+                                                                      {40, &LM::ScoreInlineText},
+                                                                      {59, &LM::continueLongTimeText},
+                                                                      {60, &LM::continueLongBombText},
+                                                                      {89, &LM::digTimeText},
+                                                                      {91, &LM::digTutText}};
     for (const auto& [position, field] : edges)
         EXPECT_EQ(*field, position < file.elements ? from(position) : "kept") << "position " << position;
     for (size_t position = 0; position < LM::kLoadedPositions; ++position) {
@@ -162,18 +165,17 @@ TEST_P(RightToLeftShape, GivesDisplayOrderWithJoinedForms) {
     EXPECT_EQ(RightToLeftText::Shape(GetParam().logical), GetParam().visual);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LanguageManager, RightToLeftShape,
-    ::testing::Values(
-        // kaf initial, teh medial, beh final, drawn right to left.
-        ShapeCase{"joining", "كتب", "\uFE90\uFE98\uFEDB"},
-        ShapeCase{"diacriticsDropped", "كَتَبَ", "\uFE90\uFE98\uFEDB"},
-        // Words reversed, the number kept in Western digits and reading order.
-        ShapeCase{"digits", "في 30 حركة", "\uFE94\uFEDB\uFEAE\uFEA3 30 \uFEF2\uFED3"},
-        ShapeCase{"linesStayInOrder", "كتب\nفي", "\uFE90\uFE98\uFEDB\n\uFEF2\uFED3"},
-        ShapeCase{"latinUnchanged", "abc", "abc"},
-        ShapeCase{"brokenUtf8", std::string("a\xE2\x82", 3), "\uFFFDa"}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(LanguageManager, RightToLeftShape,
+                         ::testing::Values(
+                             // kaf initial, teh medial, beh final, drawn right to left.
+                             ShapeCase{"joining", "كتب", "\uFE90\uFE98\uFEDB"},
+                             ShapeCase{"diacriticsDropped", "كَتَبَ", "\uFE90\uFE98\uFEDB"},
+                             // Words reversed, the number kept in Western digits and reading order.
+                             ShapeCase{"digits", "في 30 حركة", "\uFE94\uFEDB\uFEAE\uFEA3 30 \uFEF2\uFED3"},
+                             ShapeCase{"linesStayInOrder", "كتب\nفي", "\uFE90\uFE98\uFEDB\n\uFEF2\uFED3"},
+                             ShapeCase{"latinUnchanged", "abc", "abc"},
+                             ShapeCase{"brokenUtf8", std::string("a\xE2\x82", 3), "\uFFFDa"}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 // The shipped language files: each parses, fills every text, and keeps the placeholders of English.
 TEST_F(LanguageManagerTest, ShippedLanguageFilesFillEveryText) {
@@ -240,15 +242,13 @@ TEST_P(LanguageFont, FollowsTheLanguageLists) {
     EXPECT_EQ(&manager->ChosenFont(), &(manager->*GetParam().font));
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguageManager, LanguageFont,
-                         ::testing::Values(FontCase{"_rus", &LanguageManager::fallBackFont},
-                                           FontCase{"_tur", &LanguageManager::fallBackFont},
-                                           FontCase{"_ar", &LanguageManager::fallBackFont},
-                                           FontCase{"_ru", &LanguageManager::fallBackFont},
-                                           FontCase{"_kor", &LanguageManager::koreanFont},
-                                           FontCase{"_alien", &LanguageManager::ludFont},
-                                           FontCase{"_en", &LanguageManager::regularFont},
-                                           FontCase{"_de", &LanguageManager::regularFont}));
+INSTANTIATE_TEST_SUITE_P(
+    LanguageManager, LanguageFont,
+    ::testing::Values(FontCase{"_rus", &LanguageManager::fallBackFont},
+                      FontCase{"_tur", &LanguageManager::fallBackFont}, FontCase{"_ar", &LanguageManager::fallBackFont},
+                      FontCase{"_ru", &LanguageManager::fallBackFont}, FontCase{"_kor", &LanguageManager::koreanFont},
+                      FontCase{"_alien", &LanguageManager::ludFont}, FontCase{"_en", &LanguageManager::regularFont},
+                      FontCase{"_de", &LanguageManager::regularFont}));
 
 TEST(LanguageManagerFonts, EveryFontOfTheStoreIsNamedInTheFontTable) {
     engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});

@@ -26,9 +26,8 @@ class SoundSwitches : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        folder_ = fs::temp_directory_path() /
-                  ("gemfall-sound-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() / ("gemfall-sound-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         PrefsStore::Open((folder_ / "prefs.txt").string());
@@ -48,7 +47,9 @@ protected:
         std::ifstream in(folder_ / "prefs.txt");
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    static SoundManager* MakeManager() { return engine::GameObject::Create("sound settings")->AddComponent<SoundManager>(); }
+    static SoundManager* MakeManager() {
+        return engine::GameObject::Create("sound settings")->AddComponent<SoundManager>();
+    }
     static engine::AudioSource* SoundObject(const std::string& name) {
         auto* source = engine::GameObject::Create(name)->AddComponent<engine::AudioSource>();
         source->clip = name + " clip";
@@ -86,7 +87,8 @@ TEST_P(SoundSetUp, ReadsTheSavedSwitchesOrSavesBothOnAtTheFirstStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, SoundSetUp,
-    ::testing::Values(StoredCase{"FirstStart", std::nullopt, std::nullopt, true, true, "musicOn=int:1\nsoundOn=int:1\n"},
+    ::testing::Values(StoredCase{"FirstStart", std::nullopt, std::nullopt, true, true,
+                                 "musicOn=int:1\nsoundOn=int:1\n"},
                       StoredCase{"SoundWithoutMusicKey", 1, std::nullopt, true, false, "soundOn=int:1\n"},
                       StoredCase{"SoundOff", 0, 1, false, true, "musicOn=int:1\nsoundOn=int:0\n"},
                       StoredCase{"MusicOff", 1, 0, true, false, "musicOn=int:0\nsoundOn=int:1\n"},

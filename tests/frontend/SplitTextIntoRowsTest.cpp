@@ -24,23 +24,23 @@ TEST_P(SplitTextIntoRows, WrapsAsTheRowRuleSays) {
     EXPECT_EQ(LanguageManager::SplitTextIntoRows(c.text, c.limit), c.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitTextIntoRows,
-    ::testing::Values(RowCase{"_en", "one two three", 8, "one two \nthree "},
-                      // shorter than the limit: line feeds become spaces, nothing else changes
-                      RowCase{"_en", "a\nb", 8, "a b"},
-                      // a word as long as the limit stands alone
-                      RowCase{"_en", "hi extraordinary yo", 8, "hi \nextraordinary \nyo "},
-                      // with no room at all every word is a row
-                      RowCase{"_en", "ab cd", 0, "ab \ncd "},
-                      // every character is a word, joined without spaces
-                      RowCase{"_jp", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", 3,
-                              "\xE3\x81\x82\xE3\x81\x84\n\xE3\x81\x86\xE3\x81\x88"},
-                      RowCase{"_zh", "abcde", 3, "ab\ncd\ne"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SplitTextIntoRows,
+                         ::testing::Values(RowCase{"_en", "one two three", 8, "one two \nthree "},
+                                           // shorter than the limit: line feeds become spaces, nothing else changes
+                                           RowCase{"_en", "a\nb", 8, "a b"},
+                                           // a word as long as the limit stands alone
+                                           RowCase{"_en", "hi extraordinary yo", 8, "hi \nextraordinary \nyo "},
+                                           // with no room at all every word is a row
+                                           RowCase{"_en", "ab cd", 0, "ab \ncd "},
+                                           // every character is a word, joined without spaces
+                                           RowCase{"_jp", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", 3,
+                                                   "\xE3\x81\x82\xE3\x81\x84\n\xE3\x81\x86\xE3\x81\x88"},
+                                           RowCase{"_zh", "abcde", 3, "ab\ncd\ne"}));
 
 TEST(LanguageManagerStrings, ReverseStringReversesCharactersNotBytes) {
     EXPECT_EQ(LanguageManager::ReverseString("abc"), "cba");
-    EXPECT_EQ(LanguageManager::ReverseString("a\xC3\xA9"), "\xC3\xA9" "a");
+    EXPECT_EQ(LanguageManager::ReverseString("a\xC3\xA9"), "\xC3\xA9"
+                                                           "a");
     EXPECT_EQ(LanguageManager::SplitInHalf("kept whole"), "kept whole");
 }
 

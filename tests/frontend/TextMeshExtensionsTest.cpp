@@ -92,25 +92,23 @@ TEST_P(OneLineFit, ScalesByItsFactorsUntilTheRuleStopsAndNeverWraps) {
     const float size = mesh->characterSize;
     const Vector3 box = Box(*mesh);
     switch (c.outcome) {
-    case Outcome::Kept:
-        EXPECT_EQ(size, 1.0f);
-        break;
-    case Outcome::Grows: {
-        ASSERT_GT(size, 1.0f);
-        EXPECT_FALSE(std::isnan(PowerOf(TextMeshExtensions::kGrowFactor, size))) << size;
-        const Vector3 now = Extent(*mesh);
-        EXPECT_FALSE(box.x > 1.1f * now.x && box.y > 1.1f * now.y) << "one more step was allowed";
-        const Vector3 before = ExtentAt(*mesh, size / 1.1f);
-        EXPECT_TRUE(box.x > 1.1f * before.x && box.y > 1.1f * before.y) << "grew one step too many";
-        break;
-    }
-    case Outcome::Shrinks: {
-        ASSERT_LT(size, 1.0f);
-        EXPECT_FALSE(std::isnan(PowerOf(TextMeshExtensions::kShrinkFactor, size))) << size;
-        const Vector3 before = ExtentAt(*mesh, size / 0.9f);
-        EXPECT_TRUE(before.x > box.x || before.y > box.y) << "shrank one step too many";
-        break;
-    }
+        case Outcome::Kept: EXPECT_EQ(size, 1.0f); break;
+        case Outcome::Grows: {
+            ASSERT_GT(size, 1.0f);
+            EXPECT_FALSE(std::isnan(PowerOf(TextMeshExtensions::kGrowFactor, size))) << size;
+            const Vector3 now = Extent(*mesh);
+            EXPECT_FALSE(box.x > 1.1f * now.x && box.y > 1.1f * now.y) << "one more step was allowed";
+            const Vector3 before = ExtentAt(*mesh, size / 1.1f);
+            EXPECT_TRUE(box.x > 1.1f * before.x && box.y > 1.1f * before.y) << "grew one step too many";
+            break;
+        }
+        case Outcome::Shrinks: {
+            ASSERT_LT(size, 1.0f);
+            EXPECT_FALSE(std::isnan(PowerOf(TextMeshExtensions::kShrinkFactor, size))) << size;
+            const Vector3 before = ExtentAt(*mesh, size / 0.9f);
+            EXPECT_TRUE(before.x > box.x || before.y > box.y) << "shrank one step too many";
+            break;
+        }
     }
 }
 
@@ -160,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WrapFit,
     ::testing::Values(
         // The first unit fills the width, so the wider second one shrinks the text until it fits below.
-        WrapCase{"SecondUnitShrinksOnItsOwnLine", "one three", true, true, false, 1.05f, "one", 10, "x", "one\nthree", 0, 8},
+        WrapCase{"SecondUnitShrinksOnItsOwnLine", "one three", true, true, false, 1.05f, "one", 10, "x", "one\nthree",
+                 0, 8},
         // Two lines fit, a third does not: the first two units join, and the fourth follows the third.
         WrapCase{"AJoinThatFitsCarriesToTheNextUnit", "internationalization i j k", true, true, false, 1.08f,
                  "internationalization", 2.5f, "x", "internationalization i\nj k", 0, 0},
@@ -191,8 +190,10 @@ TEST_P(ParagraphFit, EndsInsideTheBoxWithEveryUnitInOrder) {
     EXPECT_NE(mesh->text.find('\n'), std::string::npos) << mesh->text;
     std::string rejoined;
     for (char ch : mesh->text)
-        if (ch != '\n') rejoined += ch;
-        else if (c.hasWhiteSpaces) rejoined += ' ';
+        if (ch != '\n')
+            rejoined += ch;
+        else if (c.hasWhiteSpaces)
+            rejoined += ' ';
     EXPECT_EQ(rejoined, c.text);
 }
 
@@ -223,19 +224,17 @@ TEST_P(Occurrences, CountFromPositionOneOn) {
     EXPECT_EQ(TextMeshExtensions::ReplaceNextOccurence(c.s, c.match, "_", c.occurence), c.replaced);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Occurrences,
-                         ::testing::Values(OccurrenceCase{"a\nb\nc", "\n", 1, 1, "a_b\nc"},
-                                           OccurrenceCase{"a\nb\nc", "\n", 2, 3, "a\nb_c"},
-                                           OccurrenceCase{"a\nb\nc", "\n", 3, -1, "a\nb\nc"},
-                                           OccurrenceCase{"a\nb\nc", "\n", 0, -1, "a\nb\nc"},
-                                           OccurrenceCase{"a\nb\nc", "\n", -2, -1, "a\nb\nc"},
-                                           // A match at position 0 is not counted.
-                                           OccurrenceCase{"\na\nb", "\n", 1, 2, "\na_b"},
-                                           OccurrenceCase{"\n", "\n", 1, -1, "\n"},
-                                           // The next search starts one past the last match.
-                                           OccurrenceCase{"xaaaa", "aa", 2, 2, "xa_a"},
-                                           OccurrenceCase{"ab cd ef", " ", 2, 5, "ab cd_ef"},
-                                           OccurrenceCase{"", "\n", 1, -1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Occurrences,
+    ::testing::Values(OccurrenceCase{"a\nb\nc", "\n", 1, 1, "a_b\nc"}, OccurrenceCase{"a\nb\nc", "\n", 2, 3, "a\nb_c"},
+                      OccurrenceCase{"a\nb\nc", "\n", 3, -1, "a\nb\nc"},
+                      OccurrenceCase{"a\nb\nc", "\n", 0, -1, "a\nb\nc"},
+                      OccurrenceCase{"a\nb\nc", "\n", -2, -1, "a\nb\nc"},
+                      // A match at position 0 is not counted.
+                      OccurrenceCase{"\na\nb", "\n", 1, 2, "\na_b"}, OccurrenceCase{"\n", "\n", 1, -1, "\n"},
+                      // The next search starts one past the last match.
+                      OccurrenceCase{"xaaaa", "aa", 2, 2, "xa_a"}, OccurrenceCase{"ab cd ef", " ", 2, 5, "ab cd_ef"},
+                      OccurrenceCase{"", "\n", 1, -1, ""}));
 
 // ---- texts with nothing to scale, and broken set-ups -------------------------------------------
 
@@ -277,8 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"ZeroCharacterSize", "Play", {10, 2, 0}, 0, false, true, true, "Play", nullptr},
         StopCase{"ZeroCharacterSizeWrapped", "a b", {10, 2, 0}, 0, true, true, true, "a\nb", nullptr},
         StopCase{"InfiniteCharacterSize", "Play", {10, 2, 0}, kInfinity, true, true, true, "Play", "character size"},
-        StopCase{"NotANumberCharacterSize", "Play", {10, 2, 0}, std::nanf(""), false, true, true, "Play",
-                 "character size"},
+        StopCase{
+            "NotANumberCharacterSize", "Play", {10, 2, 0}, std::nanf(""), false, true, true, "Play", "character size"},
         // Too small to grow back within the step limit.
         StopCase{"VanishingCharacterSize", "Play", {10, 2, 0}, 1e-44f, false, true, true, "Play", "gave up growing"}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });

@@ -22,14 +22,13 @@ TEST_F(DumpBlocks, ObjectsAreActiveNameTreesInCreationOrder) {
     GameObject::Create("Main Camera");
     GameObject* late = GameObject::Create("late child");
     late->transform().SetParent(&root->transform());
-    EXPECT_EQ(Dumps::Objects(),
-              "_Root_\n"
-              "  Board\n"
-              "    Loptica(Clone)\n"
-              "    Loptica(Clone)\n"
-              "  HUD\n"
-              "  late child\n"
-              "Main Camera\n");
+    EXPECT_EQ(Dumps::Objects(), "_Root_\n"
+                                "  Board\n"
+                                "    Loptica(Clone)\n"
+                                "    Loptica(Clone)\n"
+                                "  HUD\n"
+                                "  late child\n"
+                                "Main Camera\n");
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {

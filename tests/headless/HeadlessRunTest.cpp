@@ -58,23 +58,22 @@ protected:
 };
 
 TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
-    const fs::path script = Write("run.txt",
-                                  "at 0 dump objects\n"
-                                  "at 2 tap 0 0\n"
-                                  "at 3 set coins int:25\n"
-                                  "at 3 jump\n"
-                                  "at 4 dump prefs\n"
-                                  "at 6 key back\n");
-    const std::string arguments = "--headless --seed 7 --script " + Quote(script.string()) + " --dump objects --dump prefs";
+    const fs::path script = Write("run.txt", "at 0 dump objects\n"
+                                             "at 2 tap 0 0\n"
+                                             "at 3 set coins int:25\n"
+                                             "at 3 jump\n"
+                                             "at 4 dump prefs\n"
+                                             "at 6 key back\n");
+    const std::string arguments =
+        "--headless --seed 7 --script " + Quote(script.string()) + " --dump objects --dump prefs";
     const RunResult first = RunGame(arguments, dir / "err1.txt");
     const RunResult second = RunGame(arguments, dir / "err2.txt");
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
     EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(first.out,
-              "== objects @0\nInput\nMain Camera\n"
-              "== prefs @4\ncoins=int:25\n"
-              "== objects @6\nInput\nMain Camera\n"
-              "== prefs @6\ncoins=int:25\n");
+    EXPECT_EQ(first.out, "== objects @0\nInput\nMain Camera\n"
+                         "== prefs @4\ncoins=int:25\n"
+                         "== objects @6\nInput\nMain Camera\n"
+                         "== prefs @6\ncoins=int:25\n");
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
 
@@ -87,7 +86,8 @@ TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
     fs::create_directories(dir / "assets" / "scenes");
     Write("assets/scenes/Intro.xml", "<scene><object name=\"Overlay\"><Camera/></object></scene>");
-    const RunResult run = RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
+    const RunResult run =
+        RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
 }
@@ -115,8 +115,8 @@ TEST_F(GameBinary, BadCommandLinesExitWithTwo) {
 TEST_F(GameBinary, HelpListsEveryOption) {
     const RunResult run = RunGame("--help", dir / "err.txt");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level", "--frames",
-                               "--script", "--dump", "--screenshot"})
+    for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level",
+                               "--frames", "--script", "--dump", "--screenshot"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
 }
 
@@ -133,9 +133,9 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
 TEST_F(GameBinary, PrefsFileIsReadAndSavedAtExit) {
     const fs::path prefs = Write("prefs.txt", "coins=int:3\n");
     const fs::path script = Write("set.txt", "at 1 set soundOn int:0\n");
-    const RunResult run = RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " + Quote(script.string()) +
-                                  " --dump prefs",
-                              dir / "err.txt");
+    const RunResult run =
+        RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " + Quote(script.string()) + " --dump prefs",
+                dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(run.out, "== prefs @1\ncoins=int:3\nsoundOn=int:0\n");
     EXPECT_EQ(ReadFile(prefs), "coins=int:3\nsoundOn=int:0\n");

@@ -39,8 +39,10 @@ std::string Describe(const ScriptAction& a) {
             break;
     }
     if (a.kind == Kind::Press || a.kind == Kind::Move || a.kind == Kind::Release) {
-        if (a.point.isCell) out << " cell " << a.point.column << ' ' << a.point.row;
-        else out << ' ' << a.point.x << ' ' << a.point.y;
+        if (a.point.isCell)
+            out << " cell " << a.point.column << ' ' << a.point.row;
+        else
+            out << ' ' << a.point.x << ' ' << a.point.y;
     }
     return out.str();
 }
@@ -159,16 +161,16 @@ protected:
         std::vector<std::string> seen;
         for (int i = 0; i < frames; ++i) {
             World::Current().RunFrame(1.0f / 60.0f, {[&] {
-                                          InputState::BeginFrame();
-                                          player.BeforeFrame(Time::frameCount);
-                                      },
-                                      {}});
+                                                         InputState::BeginFrame();
+                                                         player.BeforeFrame(Time::frameCount);
+                                                     },
+                                                     {}});
             player.AfterFrame(Time::frameCount, out);
             std::ostringstream line;
             const Vector3 p = InputState::mousePosition();
             line << (InputState::GetMouseButtonDown(0) ? "down " : "") << (InputState::GetMouseButton(0) ? "held " : "")
-                 << (InputState::GetMouseButtonUp(0) ? "up " : "") << (InputState::GetKeyUp(InputState::kBackKey) ? "back " : "")
-                 << p.x << "," << p.y;
+                 << (InputState::GetMouseButtonUp(0) ? "up " : "")
+                 << (InputState::GetKeyUp(InputState::kBackKey) ? "back " : "") << p.x << "," << p.y;
             seen.push_back(line.str());
         }
         return seen;

@@ -23,12 +23,14 @@ std::string Table(int colours, const std::vector<std::string>& rows, const std::
     return text;
 }
 
-std::vector<std::string> Square(int size, char cell = 'R') { return std::vector<std::string>(size, std::string(size, cell)); }
+std::vector<std::string> Square(int size, char cell = 'R') {
+    return std::vector<std::string>(size, std::string(size, cell));
+}
 
 // Trailer items 1 to 8 for a board of `columns` x `rows` with nothing in them but the given
 // rocket line and teleporter rows (top row first).
-std::string Trailer(int columns, int rows, const std::string& rockets = "",
-                    std::vector<std::string> teleporters = {}, std::vector<std::string> countdowns = {}) {
+std::string Trailer(int columns, int rows, const std::string& rockets = "", std::vector<std::string> teleporters = {},
+                    std::vector<std::string> countdowns = {}) {
     std::string text = "0\n0\n0";
     if (countdowns.empty()) countdowns.assign(rows, std::string(2 * columns, '0'));
     for (const std::string& row : countdowns) text += "\n" + row;
@@ -84,13 +86,14 @@ TEST_P(NoChainDraw, NoBuiltBoardStartsWithARunOfThree) {
     EXPECT_FALSE(engine::Log::Contains("keeps cell"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, NoChainDraw,
-    testing::Values(DrawCase{"ThreeColours9x9", 3, Square(9)}, DrawCase{"SixColours9x9", 6, Square(9)},
-                    DrawCase{"HolesStonesAndSpecials", 3,
-                             {"RRRNRRRRR", "RVHBR1RRR", "RRRRRRDRR", "N2RRRRRRR", "RRRRFRRRR", "RRSRRRRRN",
-                              "RRRRMRRRR", "R3RRRRRRR", "RRRRRRRRR"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, NoChainDraw,
+                         testing::Values(DrawCase{"ThreeColours9x9", 3, Square(9)},
+                                         DrawCase{"SixColours9x9", 6, Square(9)},
+                                         DrawCase{"HolesStonesAndSpecials",
+                                                  3,
+                                                  {"RRRNRRRRR", "RVHBR1RRR", "RRRRRRDRR", "N2RRRRRRR", "RRRRFRRRR",
+                                                   "RRSRRRRRN", "RRRRMRRRR", "R3RRRRRRR", "RRRRRRRRR"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardBuilder, ALeftAndALowerNeighbourOfOneColourAlsoForceARedraw) {
     // With three colours every third draw would otherwise be free to match both neighbours.
@@ -161,7 +164,8 @@ TEST_F(BoardBuilder, FirstPlaysOfLevels1To5TakeTheCompanionColours) {
     }
     InGameManager* root = Load(1, 3, 1);
     const auto cells = Cells(*root);
-    EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"GR", "GR", "GR"}, {"BR", "BR", "BR"}, {"OR", "PR", "WR"}}));
+    EXPECT_EQ(cells,
+              (std::vector<std::vector<std::string>>{{"GR", "GR", "GR"}, {"BR", "BR", "BR"}, {"OR", "PR", "WR"}}));
 
     engine::World::Current().Reset();
     root = Load(1, 3, 2);
@@ -251,19 +255,24 @@ TEST_P(BringDownLayer, MarksEntriesAndExitsAndSignsOpenExits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, BringDownLayer,
-    testing::Values(BringDownCase{"SomeExits", 3, 4, {"SS0", "000", "E0S"}, {2, 2, 0}, {0, -1, -1}, {{0, -0.9f, -3}}},
-                    BringDownCase{"ExitInEveryColumn", 3, 4, {"SSS", "0E0", "E0E"}, {2, 2, 2}, {0, 1, 0}, {}},
-                    BringDownCase{"EveryColumnOnWorld2Level17", 2, 17, {"SSS", "0E0", "E0E"}, {2, 2, 2}, {0, 1, 0},
-                                  {{0, -0.9f, -3}, {1, 0.1f, -3}, {2, -0.9f, -3}}},
-                    BringDownCase{"LowerMarkCounts", 3, 4, {"EES", "E0S", "0E0"}, {-1, -1, 1}, {1, 0, -1},
-                                  {{0, 0.1f, -3}, {1, -0.9f, -3}}}),
+    testing::Values(
+        BringDownCase{"SomeExits", 3, 4, {"SS0", "000", "E0S"}, {2, 2, 0}, {0, -1, -1}, {{0, -0.9f, -3}}},
+        BringDownCase{"ExitInEveryColumn", 3, 4, {"SSS", "0E0", "E0E"}, {2, 2, 2}, {0, 1, 0}, {}},
+        BringDownCase{"EveryColumnOnWorld2Level17",
+                      2,
+                      17,
+                      {"SSS", "0E0", "E0E"},
+                      {2, 2, 2},
+                      {0, 1, 0},
+                      {{0, -0.9f, -3}, {1, 0.1f, -3}, {2, -0.9f, -3}}},
+        BringDownCase{
+            "LowerMarkCounts", 3, 4, {"EES", "E0S", "0E0"}, {-1, -1, 1}, {1, 0, -1}, {{0, 0.1f, -3}, {1, -0.9f, -3}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardBuilder, RocketStartsFillTheirSlots) {
     WriteTable(3, 4, Table(3, Square(3), kScore, Trailer(3, 3, "2:0$1:-1$")));
     InGameManager* root = Load(3, 4, 2);
-    EXPECT_EQ(root->rocketPositions,
-              (std::vector<engine::Vector2>{{2, 0}, {1, -1}, {0, 0}}));
+    EXPECT_EQ(root->rocketPositions, (std::vector<engine::Vector2>{{2, 0}, {1, -1}, {0, 0}}));
     engine::World::Current().Reset();
     WriteTable(3, 4, Table(3, Square(3), kScore, Trailer(3, 3, "2:0$1:-1")));
     root = Load(3, 4, 2);
@@ -301,8 +310,9 @@ TEST_F(BoardBuilder, TeleporterLinksAndFillChains) {
 
 TEST_F(BoardBuilder, WholeColumnChainsComeFirstLeftColumnFirst) {
     // Column 2's exit at its top is fed from column 0's bottom: columns 1 and 3 stay whole.
-    WriteTable(3, 4, Table(3, Square(4), kScore,
-                           Trailer(4, 4, "", {"NNNNNNb07NNN", "NNNNNNNNNNNN", "NNNNNNNNNNNN", "a07NNNNNNNNN"})));
+    WriteTable(3, 4,
+               Table(3, Square(4), kScore,
+                     Trailer(4, 4, "", {"NNNNNNb07NNN", "NNNNNNNNNNNN", "NNNNNNNNNNNN", "a07NNNNNNNNN"})));
     InGameManager* root = Load(3, 4, 2);
     using Chain = std::vector<engine::Vector2>;
     const std::vector<Chain> expected = {

@@ -11,7 +11,8 @@ namespace {
 
 // Runs the game headless with the given options; stdout only.
 std::string RunGame(const std::string& options) {
-    const std::string command = std::string(GEMFALL_BINARY) + " --headless --scene GameScene " + options + " 2>/dev/null";
+    const std::string command =
+        std::string(GEMFALL_BINARY) + " --headless --scene GameScene " + options + " 2>/dev/null";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -48,11 +49,13 @@ TEST(LevelCommandLine, DumpsTheBuiltBoardAndTheLevelsMissions) {
 }
 
 TEST(LevelCommandLine, ATableGivenWithAssetsIsBuilt) {
-    const auto folder = std::filesystem::temp_directory_path() / ("gemfall-assets-" + std::to_string(std::random_device{}()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("gemfall-assets-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder / "Tables");
     // Two blocks: the header counts them.
     std::ofstream(folder / "Tables" / "TableLevel45.txt")
-        << "4\n3\n3\n#2\nRDRR\nRRRR\nNRR1\nCollectInTurns\n5;6B\n6\n7;8B\n21\nJellyInTurns\n30\n31\n32\n1200\n0000\n0002";
+        << "4\n3\n3\n#2\nRDRR\nRRRR\nNRR1\nCollectInTurns\n5;6B\n6\n7;"
+           "8B\n21\nJellyInTurns\n30\n31\n32\n1200\n0000\n0002";
     const std::string output =
         RunGame("--assets " + folder.string() + " --world 3 --level 5 --frames 3 --dump board --dump state");
     std::filesystem::remove_all(folder);

@@ -42,11 +42,11 @@ TEST_F(LevelDumps, StateDumpNamesTheFields) {
     WriteTable(3, 4, "3\n2\n3\nRRR\nRRR\nCollectInTurns\n1\n2;3B\n4\n17");
     Load(3, 4, 2);
     const std::string state = Dump("state");
-    for (const char* line : {"== state @4\n", "\nmovesSoFar=17\n", "\nscore=0\n", "\ntipNivoa=1\n",
-                             "\ntipNivoa[0]=CollectTurns\n", "\ncollectCandyRegular=2\n",
-                             "\ncollectCandyRegular[1].number=3\n", "\ncollectCandyRegular[1].tip=Bomb\n",
-                             "\ntotalCollect=5\n", "\npotezDozvoljen=false\n", "\nendOfGame=false\n",
-                             "\nwin=false\n", "\nbrojLopticaKojeSeKrecu=0\n"})
+    for (const char* line :
+         {"== state @4\n", "\nmovesSoFar=17\n", "\nscore=0\n", "\ntipNivoa=1\n", "\ntipNivoa[0]=CollectTurns\n",
+          "\ncollectCandyRegular=2\n", "\ncollectCandyRegular[1].number=3\n", "\ncollectCandyRegular[1].tip=Bomb\n",
+          "\ntotalCollect=5\n", "\npotezDozvoljen=false\n", "\nendOfGame=false\n", "\nwin=false\n",
+          "\nbrojLopticaKojeSeKrecu=0\n"})
         EXPECT_NE(state.find(line), std::string::npos) << line << " in\n" << state;
 }
 

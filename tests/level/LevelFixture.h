@@ -45,9 +45,9 @@ protected:
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::LaunchArguments::Clear();
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("gemfall-level-" + std::to_string(std::random_device{}()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ =
+            std::filesystem::temp_directory_path() / ("gemfall-level-" + std::to_string(std::random_device{}()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(scratch_ / "Tables");
         std::filesystem::create_directories(scratch_ / "templates");
         WriteFile("templates/TestEdge.xml", "<template><object name=\"TestEdge\"/></template>");

@@ -21,8 +21,7 @@ std::string ScoreTable(std::initializer_list<std::string_view> boardRows = {"RRK
 }
 
 // Every item, for the score table's board.
-const std::string kTrailer =
-    "\n0.5\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN";
+const std::string kTrailer = "\n0.5\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN";
 // Every item with nothing in it.
 const std::string kPlainTrailer = "\n0\n0\n0\n000000\n000000\n\n0\n0\nNNNNNNNNN\nNNNNNNNNN";
 
@@ -77,15 +76,15 @@ const std::string kTwoMissions =
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelTableHeader,
-    testing::Values(
-        HeaderCase{"ThreeLineHeader", ScoreTable() + kTrailer, 3, 2, 3, 1, 5, 'R', nullptr},
-        HeaderCase{"MissionCountLine", kTwoMissions, 3, 2, 4, 2, 7, 'N', nullptr},
-        HeaderCase{"ColourComment", "3\n2\n5#five colours\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2,
-                   5, 1, 5, 'R', nullptr},
-        HeaderCase{"TwoColoursCannotDealAChainFreeBoard",
-                   "3\n2\n2\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2, 3, 1, 5, 'R', "out of 3..6"},
-        HeaderCase{"SevenColoursWouldDealWhite", "3\n2\n7\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2,
-                   6, 1, 5, 'R', "out of 3..6"}),
+    testing::Values(HeaderCase{"ThreeLineHeader", ScoreTable() + kTrailer, 3, 2, 3, 1, 5, 'R', nullptr},
+                    HeaderCase{"MissionCountLine", kTwoMissions, 3, 2, 4, 2, 7, 'N', nullptr},
+                    HeaderCase{"ColourComment", "3\n2\n5#five colours\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer,
+                               3, 2, 5, 1, 5, 'R', nullptr},
+                    HeaderCase{"TwoColoursCannotDealAChainFreeBoard",
+                               "3\n2\n2\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer, 3, 2, 3, 1, 5, 'R',
+                               "out of 3..6"},
+                    HeaderCase{"SevenColoursWouldDealWhite", "3\n2\n7\nRRK\nRRR\nScoreInTurns\n1\n2\n3\n20" + kTrailer,
+                               3, 2, 6, 1, 5, 'R', "out of 3..6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTableTest, BoardRowsRunFromTheTopAndShortRowsAreFilledWithNoCell) {
@@ -125,23 +124,38 @@ TEST_P(LevelTableBlock, TakesTierAlternativesAndFixedLinesAtTheirOffsets) {
     EXPECT_TRUE(table.trailerComplete);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelTableBlock,
-    testing::Values(
-        BlockCase{"Score", {"ScoreInTurns", "100", "200", "300", "25"}, GameTypes::PointsTurns, {100, 200, 300},
-                  {25, 25, 25}},
-        BlockCase{"BringDownTakesMovesAfterTheCount",
-                  {"BringDownInTime", "4", "60", "50", "40", "SSS", "EEE"},
-                  GameTypes::BringDownTime, {60, 50, 40}, {60, 50, 40}},
-        BlockCase{"JellyLayerFollowsTheTiers", {"JellyInTurns", "30", "25", "20", "012", "210"},
-                  GameTypes::JellyTurns, {30, 25, 20}, {30, 25, 20}},
-        BlockCase{"DigDepthMovesAndFirstRow", {"DigInTurns", "3", "4", "5", "22", "2"}, GameTypes::DigTurns,
-                  {3, 4, 5}, {22, 22, 22}},
-        BlockCase{"KeyWithCarriageReturnIsAScoreBlock", {"DigInTurns\r", "3", "4", "5", "22"},
-                  GameTypes::PointsTurns, {3, 4, 5}, {22, 22, 22}},
-        BlockCase{"UnknownKeyIsAScoreBlock", {"Whatever", "3", "4", "5", "22"}, GameTypes::PointsTurns, {3, 4, 5},
-                  {22, 22, 22}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelTableBlock,
+                         testing::Values(BlockCase{"Score",
+                                                   {"ScoreInTurns", "100", "200", "300", "25"},
+                                                   GameTypes::PointsTurns,
+                                                   {100, 200, 300},
+                                                   {25, 25, 25}},
+                                         BlockCase{"BringDownTakesMovesAfterTheCount",
+                                                   {"BringDownInTime", "4", "60", "50", "40", "SSS", "EEE"},
+                                                   GameTypes::BringDownTime,
+                                                   {60, 50, 40},
+                                                   {60, 50, 40}},
+                                         BlockCase{"JellyLayerFollowsTheTiers",
+                                                   {"JellyInTurns", "30", "25", "20", "012", "210"},
+                                                   GameTypes::JellyTurns,
+                                                   {30, 25, 20},
+                                                   {30, 25, 20}},
+                                         BlockCase{"DigDepthMovesAndFirstRow",
+                                                   {"DigInTurns", "3", "4", "5", "22", "2"},
+                                                   GameTypes::DigTurns,
+                                                   {3, 4, 5},
+                                                   {22, 22, 22}},
+                                         BlockCase{"KeyWithCarriageReturnIsAScoreBlock",
+                                                   {"DigInTurns\r", "3", "4", "5", "22"},
+                                                   GameTypes::PointsTurns,
+                                                   {3, 4, 5},
+                                                   {22, 22, 22}},
+                                         BlockCase{"UnknownKeyIsAScoreBlock",
+                                                   {"Whatever", "3", "4", "5", "22"},
+                                                   GameTypes::PointsTurns,
+                                                   {3, 4, 5},
+                                                   {22, 22, 22}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTableTest, LayersGiveJellyDigitsAndBringDownMarks) {
     const LevelTable jelly = ReadLevelTable(
@@ -198,18 +212,25 @@ TEST_P(LevelTableGoals, ReadsEntriesOfTheTierLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelTableGoals,
-    testing::Values(
-        GoalCase{"TwoColourGoals", "CollectInTurns", "10;12", {{10, 0}, {12, 0}}, {}, nullptr},
-        GoalCase{"KindLetterAfterTheCount", "CollectInTurns", "8; 3B", {{8, 0}, {3, 'B'}}, {}, nullptr},
-        GoalCase{"MoreEntriesThanColoursAreCut", "CollectInTurns", "1;2;3;4", {{1, 0}, {2, 0}, {3, 0}}, {},
-                 "4 entries for 3 colours"},
-        GoalCase{"EmptyEntryIsLeftOut", "CollectInTurns", "5;;3", {{5, 0}, {3, 0}}, {}, "goal entry \"\""},
-        GoalCase{"LetterWithoutCountIsLeftOut", "CollectInTurns", "B;4", {{4, 0}}, {}, "goal entry \"B\""},
-        GoalCase{"RocketListHoldsCountsOnly", "RocketInTurns", "3;2B", {{3, 0}}, {}, "goal entry \"2B\""},
-        GoalCase{"PansSplitAtTheSlash", "BalanceInTurns", "6/1B/9", {{6, 0}}, {{1, 'B'}}, nullptr},
-        GoalCase{"PansShareTheColours", "BalanceInTurns", "6;2;2/1B;3", {{6, 0}, {2, 0}}, {{1, 'B'}},
-                 "pans hold 5 entries for 3 colours"},
-        GoalCase{"PanLineWithoutSlash", "BalanceInTurns", "6", {{6, 0}}, {}, "without '/'"}),
+    testing::Values(GoalCase{"TwoColourGoals", "CollectInTurns", "10;12", {{10, 0}, {12, 0}}, {}, nullptr},
+                    GoalCase{"KindLetterAfterTheCount", "CollectInTurns", "8; 3B", {{8, 0}, {3, 'B'}}, {}, nullptr},
+                    GoalCase{"MoreEntriesThanColoursAreCut",
+                             "CollectInTurns",
+                             "1;2;3;4",
+                             {{1, 0}, {2, 0}, {3, 0}},
+                             {},
+                             "4 entries for 3 colours"},
+                    GoalCase{"EmptyEntryIsLeftOut", "CollectInTurns", "5;;3", {{5, 0}, {3, 0}}, {}, "goal entry \"\""},
+                    GoalCase{"LetterWithoutCountIsLeftOut", "CollectInTurns", "B;4", {{4, 0}}, {}, "goal entry \"B\""},
+                    GoalCase{"RocketListHoldsCountsOnly", "RocketInTurns", "3;2B", {{3, 0}}, {}, "goal entry \"2B\""},
+                    GoalCase{"PansSplitAtTheSlash", "BalanceInTurns", "6/1B/9", {{6, 0}}, {{1, 'B'}}, nullptr},
+                    GoalCase{"PansShareTheColours",
+                             "BalanceInTurns",
+                             "6;2;2/1B;3",
+                             {{6, 0}, {2, 0}},
+                             {{1, 'B'}},
+                             "pans hold 5 entries for 3 colours"},
+                    GoalCase{"PanLineWithoutSlash", "BalanceInTurns", "6", {{6, 0}}, {}, "without '/'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTableTest, GoalLettersDecodeToCollectKinds) {
@@ -280,28 +301,73 @@ TEST_P(LevelTableTrailer, StopsAtTheFirstFailureAndKeepsWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelTableTrailer,
-    testing::Values(
-        TrailerCase{"EndsAfterTheBlocks", "", false, {"TableLevel8 line 11: missing line"}, 0, 0, 0, 0},
-        TrailerCase{"EndsWithALineFeed", "\n", false, {"TableLevel8 line 12: missing line"}, 0, 0, 0, 0},
-        TrailerCase{"MagicWeightThatIsNoNumberIsZero",
-                    "\nabc\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN", true, {}, 0,
-                    0.5f, 1, 3},
-        TrailerCase{"BombWeightThatIsNoNumber", "\n0.5\nabc\n7\n000012\n000000", false,
-                    {"TableLevel8 line 12: countdown bomb weight is not a number"}, 0.5f, 0, 0, 0},
-        TrailerCase{"EntriesWithoutAnyExit", "\n0.5\n1.5\n7\n000012\n000000\n0:0$\n0.5\n2\nNNNNNNa01\na01NNNNNN",
-                    false, {"teleporter entry without any exit"}, 0.5f, 0.5f, 0, 3},
-        TrailerCase{"CountdownOnACellWithoutAPiece", "\n0.5\n1.5\n7\n000000\n120000\n0:0$\n0.5\n2", false,
-                    {"countdown on a cell without a piece"}, 0.5f, 0, 0, 0, "NRR"},
-        TrailerCase{"CountdownOnAPlainPieceIsLeftOut",
-                    "\n0.5\n1.5\n7\n000000\n001200\n0:0$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN", true,
-                    {"TableLevel8 line 15: countdown on a cell that holds no countdown bomb"}, 0.5f, 0.5f, 0, 3},
-        TrailerCase{"RocketStartWithoutColon", "\n0.5\n1.5\n7\n000000\n000000\n0:0$5$\n0.5\n2", false,
-                    {"rocket start without ':'"}, 0.5f, 0, 0, 3},
-        TrailerCase{"EmptyAndSurplusRocketStarts",
-                    "\n0.5\n1.5\n7\n000000\n000000\n0:0$$1:0$1:1$2:1$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN", true,
-                    {"RocketPozition Problem", "RocketPozition Problem x1 larger"}, 0.5f, 0.5f, 0, 3},
-        TrailerCase{"ShortTeleporterRow", "\n0.5\n1.5\n7\n000000\n000000\n0:0$\n0.5\n2\nNNNNNNb01\nNNN", false,
-                    {"teleporter row is shorter"}, 0.5f, 0.5f, 1, 3}),
+    testing::Values(TrailerCase{"EndsAfterTheBlocks", "", false, {"TableLevel8 line 11: missing line"}, 0, 0, 0, 0},
+                    TrailerCase{"EndsWithALineFeed", "\n", false, {"TableLevel8 line 12: missing line"}, 0, 0, 0, 0},
+                    TrailerCase{"MagicWeightThatIsNoNumberIsZero",
+                                "\nabc\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN",
+                                true,
+                                {},
+                                0,
+                                0.5f,
+                                1,
+                                3},
+                    TrailerCase{"BombWeightThatIsNoNumber",
+                                "\n0.5\nabc\n7\n000012\n000000",
+                                false,
+                                {"TableLevel8 line 12: countdown bomb weight is not a number"},
+                                0.5f,
+                                0,
+                                0,
+                                0},
+                    TrailerCase{"EntriesWithoutAnyExit",
+                                "\n0.5\n1.5\n7\n000012\n000000\n0:0$\n0.5\n2\nNNNNNNa01\na01NNNNNN",
+                                false,
+                                {"teleporter entry without any exit"},
+                                0.5f,
+                                0.5f,
+                                0,
+                                3},
+                    TrailerCase{"CountdownOnACellWithoutAPiece",
+                                "\n0.5\n1.5\n7\n000000\n120000\n0:0$\n0.5\n2",
+                                false,
+                                {"countdown on a cell without a piece"},
+                                0.5f,
+                                0,
+                                0,
+                                0,
+                                "NRR"},
+                    TrailerCase{"CountdownOnAPlainPieceIsLeftOut",
+                                "\n0.5\n1.5\n7\n000000\n001200\n0:0$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN",
+                                true,
+                                {"TableLevel8 line 15: countdown on a cell that holds no countdown bomb"},
+                                0.5f,
+                                0.5f,
+                                0,
+                                3},
+                    TrailerCase{"RocketStartWithoutColon",
+                                "\n0.5\n1.5\n7\n000000\n000000\n0:0$5$\n0.5\n2",
+                                false,
+                                {"rocket start without ':'"},
+                                0.5f,
+                                0,
+                                0,
+                                3},
+                    TrailerCase{"EmptyAndSurplusRocketStarts",
+                                "\n0.5\n1.5\n7\n000000\n000000\n0:0$$1:0$1:1$2:1$\n0.5\n2\nNNNNNNNNN\nNNNNNNNNN",
+                                true,
+                                {"RocketPozition Problem", "RocketPozition Problem x1 larger"},
+                                0.5f,
+                                0.5f,
+                                0,
+                                3},
+                    TrailerCase{"ShortTeleporterRow",
+                                "\n0.5\n1.5\n7\n000000\n000000\n0:0$\n0.5\n2\nNNNNNNb01\nNNN",
+                                false,
+                                {"teleporter row is shorter"},
+                                0.5f,
+                                0.5f,
+                                1,
+                                3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelTableTest, RocketStartsFillSlotsUpToTheLastDollar) {
@@ -318,8 +384,8 @@ TEST_F(LevelTableTest, RocketStartsFillSlotsUpToTheLastDollar) {
 }
 
 TEST_F(LevelTableTest, ExitWithoutEntryIsFedFromTheCorner) {
-    const LevelTable table = ReadLevelTable(
-        ScoreTable() + "\n0\n0\n0\n000000\n000000\n\n0\n0\nb01b02NNN\nNNNNNNa02", "TableLevel2");
+    const LevelTable table =
+        ReadLevelTable(ScoreTable() + "\n0\n0\n0\n000000\n000000\n\n0\n0\nb01b02NNN\nNNNNNNa02", "TableLevel2");
     ASSERT_EQ(table.teleporterExits.size(), 2u);
     EXPECT_EQ(table.teleporterExits[0].x1, 0);
     EXPECT_EQ(table.teleporterExits[1].x1, 2);
@@ -333,9 +399,8 @@ TEST_F(LevelTableTest, TeleportersOnABoardWithHolesAreLogged) {
     EXPECT_TRUE(Logged("a board with teleporters has 'N' cells"));
 }
 
-const std::string kDigTable =
-    "3\n2\n4\nR1K\n2RR\nDigInTurns\n3\n4\n5\n20\n2"
-    "\n0\n0\n9\n000015\n000000\n0:0$1:0$2:0$\n0\n0\nNNNNNNNNN\nNNNNNNNNN";
+const std::string kDigTable = "3\n2\n4\nR1K\n2RR\nDigInTurns\n3\n4\n5\n20\n2"
+                              "\n0\n0\n9\n000015\n000000\n0:0$1:0$2:0$\n0\n0\nNNNNNNNNN\nNNNNNNNNN";
 
 TEST_F(LevelTableTest, DigRowsJoinCellsAndCountdowns) {
     const LevelTable table = ReadLevelTable(kDigTable + "\nK1U\nR2D\n120015\n000000\n1", "T");
@@ -461,8 +526,7 @@ TEST_F(ShippedLevelTables, EveryTableKeepsTheFormatAndItsHazardsAreComplete) {
             keys.insert(LevelTable::KeyOf(mission.kind));
             EXPECT_TRUE(families.insert(LevelTable::FamilyOf(mission.kind)).second) << "two blocks of one family";
             if (LevelTable::FamilyOf(mission.kind) == "Balance") {
-                for (int t = 1; t <= 3; ++t)
-                    EXPECT_NE(table.lines[mission.keyLine + t].find('/'), std::string::npos);
+                for (int t = 1; t <= 3; ++t) EXPECT_NE(table.lines[mission.keyLine + t].find('/'), std::string::npos);
             }
         }
         EXPECT_FALSE(families.count("Collect") && families.count("Balance"));
@@ -498,14 +562,16 @@ TEST_F(ShippedLevelTables, EveryTableKeepsTheFormatAndItsHazardsAreComplete) {
             for (const auto& prefab : table.digPrefabs) EXPECT_EQ(prefab.size(), 27u);
             const int line = table.missions.front().firstRow - 1;
             int stones = 0;
-            for (int column = 0; column < 9; ++column) stones += std::string_view("123").find(table.Cell(column, line)) != std::string_view::npos;
+            for (int column = 0; column < 9; ++column)
+                stones += std::string_view("123").find(table.Cell(column, line)) != std::string_view::npos;
             EXPECT_GE(stones, 1) << "the first dig must be earned";
         } else {
             EXPECT_TRUE(table.digPrefabs.empty());
         }
     }
     for (int value = 0; value <= 13; ++value)
-        EXPECT_TRUE(keys.count(LevelTable::KeyOf(static_cast<GameTypes>(value)))) << LevelTable::KeyOf(static_cast<GameTypes>(value));
+        EXPECT_TRUE(keys.count(LevelTable::KeyOf(static_cast<GameTypes>(value))))
+            << LevelTable::KeyOf(static_cast<GameTypes>(value));
     for (char letter : std::string_view("NRVHBFSC123MDAYKUOLJ456789")) EXPECT_TRUE(letters.count(letter)) << letter;
 }
 
@@ -517,8 +583,8 @@ std::set<std::pair<int, int>> Runs(const ColourGrid& grid) {
         if (colour == '?') continue;
         for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{0, 1}}) {
             std::vector<std::pair<int, int>> run = {cell};
-            for (auto next = std::pair{cell.first + dc, cell.second + dr};
-                 grid.count(next) && grid.at(next) == colour; next = {next.first + dc, next.second + dr})
+            for (auto next = std::pair{cell.first + dc, cell.second + dr}; grid.count(next) && grid.at(next) == colour;
+                 next = {next.first + dc, next.second + dr})
                 run.push_back(next);
             if (run.size() >= 3) cells.insert(run.begin(), run.end());
         }
@@ -551,9 +617,9 @@ std::string ShapeOf(const std::set<std::pair<int, int>>& run) {
 
 struct TutorialCase {
     int level;
-    std::pair<int, int> from, to;   // the swap the tutorial shows first
-    const char* shape;              // what it makes
-    std::pair<int, int> from2, to2; // its second hint, (-1, -1) for none
+    std::pair<int, int> from, to;    // the swap the tutorial shows first
+    const char* shape;               // what it makes
+    std::pair<int, int> from2, to2;  // its second hint, (-1, -1) for none
 };
 
 class ShippedTutorialTables : public ShippedLevelTables, public testing::WithParamInterface<TutorialCase> {};
@@ -595,14 +661,13 @@ TEST_P(ShippedTutorialTables, CompanionColoursMakeTheShapeTheTutorialShows) {
     EXPECT_EQ(Runs(second).size(), 3u) << "the second hint makes a match";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, ShippedTutorialTables,
-    testing::Values(TutorialCase{1, {1, 4}, {2, 4}, "column of 3", {4, 6}, {4, 5}},
-                    TutorialCase{2, {3, 4}, {4, 4}, "column of 4", {2, 3}, {2, 2}},
-                    TutorialCase{3, {7, 6}, {6, 6}, "L of 5", {2, 3}, {2, 2}},
-                    TutorialCase{4, {2, 7}, {2, 6}, "row of 5", {-1, -1}, {-1, -1}},
-                    TutorialCase{5, {0, 0}, {0, 0}, nullptr, {-1, -1}, {-1, -1}}),
-    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedTutorialTables,
+                         testing::Values(TutorialCase{1, {1, 4}, {2, 4}, "column of 3", {4, 6}, {4, 5}},
+                                         TutorialCase{2, {3, 4}, {4, 4}, "column of 4", {2, 3}, {2, 2}},
+                                         TutorialCase{3, {7, 6}, {6, 6}, "L of 5", {2, 3}, {2, 2}},
+                                         TutorialCase{4, {2, 7}, {2, 6}, "row of 5", {-1, -1}, {-1, -1}},
+                                         TutorialCase{5, {0, 0}, {0, 0}, nullptr, {-1, -1}, {-1, -1}}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST_F(ShippedLevelTables, LevelSixHasJellyWhereItsTutorialPoints) {
     const LevelTable table = Read("TableLevel6");

@@ -55,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"ScoreInTime", "ScoreInTime\n100\n200\n300\n90", 2, GameTypes::PointsTime, -1, 90, 200},
         BlockCase{"UnknownKeyIsAScoreBlock", "ScoreInTurns\r\n100\n200\n300\n25", 2, GameTypes::PointsTurns, 25, -1,
                   200},
-        BlockCase{"BringDownInTimeTier2", "BringDownInTime\n4\n60\n70\n80\n" + kLayer, 2, GameTypes::BringDownTime,
-                  -1, 70, 200},
-        BlockCase{"BringDownInTurnsTier3", "BringDownInTurns\n4\n20\n21\n22\n" + kLayer, 3,
-                  GameTypes::BringDownTurns, 22, -1, 200},
+        BlockCase{"BringDownInTimeTier2", "BringDownInTime\n4\n60\n70\n80\n" + kLayer, 2, GameTypes::BringDownTime, -1,
+                  70, 200},
+        BlockCase{"BringDownInTurnsTier3", "BringDownInTurns\n4\n20\n21\n22\n" + kLayer, 3, GameTypes::BringDownTurns,
+                  22, -1, 200},
         BlockCase{"CollectInTurns", "CollectInTurns\n5\n6\n7\n33", 3, GameTypes::CollectTurns, 33, -1, 200},
         BlockCase{"CollectInTime", "CollectInTime\n5\n6\n7\n99", 1, GameTypes::CollectTime, -1, 99, 200},
         BlockCase{"JellyInTime", "JellyInTime\n40\n50\n60\n" + kLayer, 1, GameTypes::JellyTime, -1, 40, 200},
@@ -124,16 +124,16 @@ TEST_P(FirstPlayMoves, TutorialLevelsStartWithTenMoves) {
     EXPECT_EQ(InGameManager::movesSoFar, c.moves);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, FirstPlayMoves,
-    testing::Values(FirstPlayCase{"Level3Tier1", 1, 3, 1, false, "ScoreInTurns\n1\n2\n3\n25", 10},
-                    FirstPlayCase{"Level3Tier2", 1, 3, 2, false, "ScoreInTurns\n1\n2\n3\n25", 25},
-                    FirstPlayCase{"Level3Won", 1, 3, 1, true, "ScoreInTurns\n1\n2\n3\n25", 25},
-                    FirstPlayCase{"Level6", 1, 6, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
-                    FirstPlayCase{"World2Level3", 2, 3, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
-                    FirstPlayCase{"DigLevel5", 1, 5, 1, false, "DigInTurns\n4\n5\n6\n40\n3", 10},
-                    FirstPlayCase{"CollectIsNotShortened", 1, 2, 1, false, "CollectInTurns\n5\n6\n7\n33", 33}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, FirstPlayMoves,
+                         testing::Values(FirstPlayCase{"Level3Tier1", 1, 3, 1, false, "ScoreInTurns\n1\n2\n3\n25", 10},
+                                         FirstPlayCase{"Level3Tier2", 1, 3, 2, false, "ScoreInTurns\n1\n2\n3\n25", 25},
+                                         FirstPlayCase{"Level3Won", 1, 3, 1, true, "ScoreInTurns\n1\n2\n3\n25", 25},
+                                         FirstPlayCase{"Level6", 1, 6, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
+                                         FirstPlayCase{"World2Level3", 2, 3, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
+                                         FirstPlayCase{"DigLevel5", 1, 5, 1, false, "DigInTurns\n4\n5\n6\n40\n3", 10},
+                                         FirstPlayCase{"CollectIsNotShortened", 1, 2, 1, false,
+                                                       "CollectInTurns\n5\n6\n7\n33", 33}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 std::set<GemColorEnum> Colours(const std::vector<Candy>& a, const std::vector<Candy>& b = {}) {
     std::set<GemColorEnum> colours;
@@ -178,8 +178,8 @@ TEST_F(LevelFixture, BalancePansShareNoColour) {
 TEST_F(LevelFixture, RocketEntriesCountRocketsAtEveryTier) {
     WriteTable(3, 4, Table({"RocketInTime\n1\n2\n3;4\n80"}));
     InGameManager* root = Load(3, 4, 3);
-    EXPECT_EQ(root->collectCandyRocket,
-              (std::vector<Candy>{{3, GemColorEnum::Red, CollectTypeEnum::Rocket}, {4, GemColorEnum::Red, CollectTypeEnum::Rocket}}));
+    EXPECT_EQ(root->collectCandyRocket, (std::vector<Candy>{{3, GemColorEnum::Red, CollectTypeEnum::Rocket},
+                                                            {4, GemColorEnum::Red, CollectTypeEnum::Rocket}}));
     EXPECT_EQ(root->totalRocket, 7);
     EXPECT_EQ(root->totalSoFarRocket, 7);
 }

@@ -5,10 +5,10 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Log.h"
-#include "engine/Screen.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
@@ -85,8 +85,8 @@ TEST_F(SetUpSequence, ResetsThePerPlayStatics) {
     EXPECT_FALSE(InGameManager::killBomb);
     EXPECT_FALSE(InGameManager::destroyAgain);
     EXPECT_TRUE(InGameManager::destroyBombAgainList.empty());
-    EXPECT_EQ(InGameManager::movesSoFar, 20);     // the table's
-    EXPECT_EQ(InGameManager::secondsSoFar, 77);   // copied from startSeconds
+    EXPECT_EQ(InGameManager::movesSoFar, 20);    // the table's
+    EXPECT_EQ(InGameManager::secondsSoFar, 77);  // copied from startSeconds
     EXPECT_EQ(InGameManager::levelInRow, row + 1);
     EXPECT_EQ(InGameManager::whatMusic, 1);
     EXPECT_FLOAT_EQ(InGameManager::brzinaPada, 13.2f);
@@ -227,14 +227,16 @@ TEST_F(GameSceneSwitches, TheSceneBindsItsSoundsParticlesAndTexts) {
     EXPECT_TRUE(root->listicZaPoteze);
     EXPECT_TRUE(root->comboSpriteRenderer);
     EXPECT_TRUE(root->HolderKill->activeSelf());
-    EXPECT_EQ(engine::GameObject::Find("Restart")->GetComponent<engine::TextMesh>()->text, LanguageManager::restartText);
-    EXPECT_EQ(engine::GameObject::Find("NoTnxText")->GetComponent<engine::TextMesh>()->text, LanguageManager::notHvalaText);
+    EXPECT_EQ(engine::GameObject::Find("Restart")->GetComponent<engine::TextMesh>()->text,
+              LanguageManager::restartText);
+    EXPECT_EQ(engine::GameObject::Find("NoTnxText")->GetComponent<engine::TextMesh>()->text,
+              LanguageManager::notHvalaText);
     // The top-left buttons stand in the view's corner.
     const engine::Camera* view = engine::Camera::main();
     const engine::Vector3 corner = engine::GameObject::Find("ButtonsTopLeftHolder")->transform().position();
     EXPECT_TRUE(engine::Vector3::Same(
-        corner, view->transform().position() + engine::Vector3(-view->aspect() * view->orthographicSize,
-                                                               view->orthographicSize, 0)));
+        corner, view->transform().position() +
+                    engine::Vector3(-view->aspect() * view->orthographicSize, view->orthographicSize, 0)));
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 
 // Lines that tell of something the level or its scene could not build as written.
 constexpr std::string_view kFaults[] = {
-    " line ",         "ERROR2!",     "Template not found", "unknown component", "bad value", "has no field",
-    "no kind visual", "not among the", "keeps cell",       "no such",           "Clip not found",
-    "Sprite not found", "no text object",
+    " line ",         "ERROR2!",          "Template not found", "unknown component", "bad value",
+    "has no field",   "no kind visual",   "not among the",      "keeps cell",        "no such",
+    "Clip not found", "Sprite not found", "no text object",
 };
 
 std::string FirstFault() {

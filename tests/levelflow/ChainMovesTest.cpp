@@ -47,7 +47,8 @@ protected:
         for (const auto& [cell, frame] : emptiedAt) first = std::min(first, frame);
         std::string text;
         for (const auto& [cell, frame] : emptiedAt)
-            text += std::to_string(cell.first) + ":" + std::to_string(cell.second) + "+" + std::to_string(frame - first) + " ";
+            text += std::to_string(cell.first) + ":" + std::to_string(cell.second) + "+" +
+                    std::to_string(frame - first) + " ";
         return text;
     }
 

@@ -38,9 +38,9 @@ protected:
         engine::LaunchArguments::Clear();
         engine::InputState::Reset();
         engine::Screen::Reset();
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("gemfall-move-" + std::to_string(std::random_device{}()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        scratch_ =
+            std::filesystem::temp_directory_path() / ("gemfall-move-" + std::to_string(std::random_device{}()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(scratch_ / "Tables");
         engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
@@ -106,10 +106,10 @@ protected:
         std::ostringstream out;
         for (int i = 0; i < frames; ++i) {
             engine::World::Current().RunFrame(1.0f / 60.0f, {[&] {
-                                                  engine::InputState::BeginFrame();
-                                                  player.BeforeFrame(engine::Time::frameCount);
-                                              },
-                                              {}});
+                                                                 engine::InputState::BeginFrame();
+                                                                 player.BeforeFrame(engine::Time::frameCount);
+                                                             },
+                                                             {}});
             player.AfterFrame(engine::Time::frameCount, out);
         }
         return out.str();

@@ -61,27 +61,42 @@ TEST_P(CountWithoutFlight, LowersEveryEntryThatTakesThePiece) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, CountWithoutFlight,
     ::testing::Values(
-        CountCase{"ColourAndKindBothTakeAStripedPiece",
-                  {{3, GemColorEnum::Red, CollectTypeEnum::All}, {2, GemColorEnum::Red, CollectTypeEnum::SpecialVertical}},
-                  'R', 'V', {2, 1}},
+        CountCase{
+            "ColourAndKindBothTakeAStripedPiece",
+            {{3, GemColorEnum::Red, CollectTypeEnum::All}, {2, GemColorEnum::Red, CollectTypeEnum::SpecialVertical}},
+            'R',
+            'V',
+            {2, 1}},
         CountCase{"EitherStripeTakesBothStripes",
-                  {{3, GemColorEnum::Blue, CollectTypeEnum::SpecialVerticalOrSpecialHorizontal}}, 'R', 'H', {2}},
+                  {{3, GemColorEnum::Blue, CollectTypeEnum::SpecialVerticalOrSpecialHorizontal}},
+                  'R',
+                  'H',
+                  {2}},
         CountCase{"AnotherColourIsNotTaken", {{3, GemColorEnum::Blue, CollectTypeEnum::All}}, 'R', 'R', {3}},
         CountCase{"AStoneIsTakenByEveryStoneEntry",
                   {{1, GemColorEnum::Red, CollectTypeEnum::Stone},
                    {1, GemColorEnum::Red, CollectTypeEnum::Stone2},
                    {1, GemColorEnum::Red, CollectTypeEnum::Stone3}},
-                  'L', '1', {0, 0, 0}},
+                  'L',
+                  '1',
+                  {0, 0, 0}},
         CountCase{"AStone2IsTakenOnlyByAStone2Entry",
-                  {{1, GemColorEnum::Red, CollectTypeEnum::Stone}, {1, GemColorEnum::Red, CollectTypeEnum::Stone2},
+                  {{1, GemColorEnum::Red, CollectTypeEnum::Stone},
+                   {1, GemColorEnum::Red, CollectTypeEnum::Stone2},
                    {1, GemColorEnum::Red, CollectTypeEnum::Stone3}},
-                  'L', '2', {1, 0, 1}},
+                  'L',
+                  '2',
+                  {1, 0, 1}},
         CountCase{"ABombIsTakenByBombAndCountdownEntries",
                   {{2, GemColorEnum::Red, CollectTypeEnum::Bomb}, {2, GemColorEnum::Red, CollectTypeEnum::KillerBomb}},
-                  'G', 'B', {1, 1}},
+                  'G',
+                  'B',
+                  {1, 1}},
         CountCase{"AnEmptyEntryTakesNothingAndTheNextOneCounts",
-                  {{0, GemColorEnum::Green, CollectTypeEnum::All}, {4, GemColorEnum::Green, CollectTypeEnum::All}}, 'G',
-                  'R', {0, 3}}),
+                  {{0, GemColorEnum::Green, CollectTypeEnum::All}, {4, GemColorEnum::Green, CollectTypeEnum::All}},
+                  'G',
+                  'R',
+                  {0, 3}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoalCounters, BalancePansAreCountedLeftThenRightIntoOneTotal) {
@@ -121,8 +136,8 @@ TEST_F(GoalCounters, ClearedPiecesFlyTheirVisualByColourButABombByKindKeepsIt) {
 
 TEST_F(GoalCounters, TheLastGoalWinsTheLevelAndLaterCountsChangeNothing) {
     ASSERT_NE(LoadWith("ScoreInTurns\n100000\n200000\n300000\n20"), nullptr);
-    Missions({GameTypes::CollectTurns}, {{1, GemColorEnum::Yellow, CollectTypeEnum::All},
-                                         {1, GemColorEnum::Orange, CollectTypeEnum::All}});
+    Missions({GameTypes::CollectTurns},
+             {{1, GemColorEnum::Yellow, CollectTypeEnum::All}, {1, GemColorEnum::Orange, CollectTypeEnum::All}});
     root->CollectStuff2(At(0, 0));
     EXPECT_FALSE(InGameManager::endOfGame);
     root->CollectStuff2(At(1, 0));
@@ -162,18 +177,18 @@ TEST_P(WinTest, PassesOnlyWhenEveryMissionIsMet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Missions, WinTest,
-    ::testing::Values(WinCase{"NoMissions", {}, 0, 5, 5, 5, 5, 5, true},
-                      WinCase{"PointsAtTheCapExactly", {GameTypes::PointsTurns}, 1500, 5, 5, 5, 5, 5, true},
-                      WinCase{"PointsBelowTheCap", {GameTypes::PointsTime}, 1499, 0, 0, 0, 0, 0, false},
-                      WinCase{"BringDownPastZero", {GameTypes::BringDownTurns}, 0, -1, 5, 5, 5, 5, true},
-                      WinCase{"CollectLeft", {GameTypes::CollectTime}, 0, 0, 1, 0, 0, 0, false},
-                      WinCase{"BalanceDone", {GameTypes::BalanceTurns}, 0, 5, 0, 5, 5, 5, true},
-                      WinCase{"JellyDone", {GameTypes::JellyTurns}, 0, 5, 5, 0, 5, 5, true},
-                      WinCase{"RocketsLeft", {GameTypes::RocketTime}, 0, 0, 0, 0, 2, 0, false},
-                      WinCase{"DigDone", {GameTypes::DigTurns}, 0, 5, 5, 5, 5, 0, true},
-                      WinCase{"OneOfTwoMet", {GameTypes::JellyTurns, GameTypes::CollectTurns}, 0, 0, 3, 0, 0, 0, false},
-                      WinCase{"BothMetInEitherOrder", {GameTypes::CollectTurns, GameTypes::JellyTurns}, 0, 5, 0, 0, 5,
-                              5, true}),
+    ::testing::Values(
+        WinCase{"NoMissions", {}, 0, 5, 5, 5, 5, 5, true},
+        WinCase{"PointsAtTheCapExactly", {GameTypes::PointsTurns}, 1500, 5, 5, 5, 5, 5, true},
+        WinCase{"PointsBelowTheCap", {GameTypes::PointsTime}, 1499, 0, 0, 0, 0, 0, false},
+        WinCase{"BringDownPastZero", {GameTypes::BringDownTurns}, 0, -1, 5, 5, 5, 5, true},
+        WinCase{"CollectLeft", {GameTypes::CollectTime}, 0, 0, 1, 0, 0, 0, false},
+        WinCase{"BalanceDone", {GameTypes::BalanceTurns}, 0, 5, 0, 5, 5, 5, true},
+        WinCase{"JellyDone", {GameTypes::JellyTurns}, 0, 5, 5, 0, 5, 5, true},
+        WinCase{"RocketsLeft", {GameTypes::RocketTime}, 0, 0, 0, 0, 2, 0, false},
+        WinCase{"DigDone", {GameTypes::DigTurns}, 0, 5, 5, 5, 5, 0, true},
+        WinCase{"OneOfTwoMet", {GameTypes::JellyTurns, GameTypes::CollectTurns}, 0, 0, 3, 0, 0, 0, false},
+        WinCase{"BothMetInEitherOrder", {GameTypes::CollectTurns, GameTypes::JellyTurns}, 0, 5, 0, 0, 5, 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GoalCounters, ATutorialPlayIsWonWhenItsMovesRunOutWhateverItsScore) {

@@ -25,10 +25,10 @@ TEST_F(LevelFrameStep, ADragOntoANeighbourThatMakesARunSwapsThePairAndSpendsAMov
     ASSERT_TRUE(InGameManager::potezDozvoljen);
     const int moves = InGameManager::movesSoFar;
     const int64_t f = engine::Time::frameCount + 1;
-    const std::string out = Play("at " + std::to_string(f) + " drag cell 2 3 cell 2 4\n" +
-                                     "at " + std::to_string(f + 1) + " dump state\n" +
-                                     "at " + std::to_string(f + 13) + " dump board\n",
-                                 14);
+    const std::string out =
+        Play("at " + std::to_string(f) + " drag cell 2 3 cell 2 4\n" + "at " + std::to_string(f + 1) + " dump state\n" +
+                 "at " + std::to_string(f + 13) + " dump board\n",
+             14);
     const std::string state = Block(out, "state", f + 1);
     EXPECT_EQ(StateValue(state, "movesSoFar"), std::to_string(moves - 1));
     EXPECT_EQ(StateValue(state, "potezDozvoljen"), "false");
@@ -45,12 +45,11 @@ TEST_F(LevelFrameStep, ADragThatMakesNoRunGoesThereAndBackAndKeepsTheMove) {
     const int moves = InGameManager::movesSoFar;
     const std::string before = root->BoardDump();
     const int64_t f = engine::Time::frameCount + 1;
-    const std::string out = Play("at " + std::to_string(f) + " drag cell 0 2 cell 0 1\n" +
-                                     "at " + std::to_string(f + 1) + " dump state\n" +
-                                     "at " + std::to_string(f + 12) + " dump board\n" +
-                                     "at " + std::to_string(f + 30) + " dump board\n" +
-                                     "at " + std::to_string(f + 30) + " dump state\n",
-                                 31);
+    const std::string out =
+        Play("at " + std::to_string(f) + " drag cell 0 2 cell 0 1\n" + "at " + std::to_string(f + 1) + " dump state\n" +
+                 "at " + std::to_string(f + 12) + " dump board\n" + "at " + std::to_string(f + 30) + " dump board\n" +
+                 "at " + std::to_string(f + 30) + " dump state\n",
+             31);
     EXPECT_EQ(StateValue(Block(out, "state", f + 1), "potezDozvoljen"), "false");
     EXPECT_EQ(StateValue(Block(out, "state", f + 1), "brojLopticaKojeSeKrecu"), "2");
     EXPECT_EQ(Block(out, "board", f + 12), before);
@@ -75,10 +74,10 @@ TEST_F(LevelFrameStep, ADragOntoADiagonalOrAFixedPieceSwapsNothing) {
     ASSERT_TRUE(root->PaintCell(1, 2, 'O', 'F'));
     const std::string before = root->BoardDump();
     const int64_t f = engine::Time::frameCount + 1;
-    const std::string out = Play("at " + std::to_string(f) + " drag cell 0 2 cell 1 3\n" +
-                                     "at " + std::to_string(f + 5) + " drag cell 0 2 cell 1 2\n" +
-                                     "at " + std::to_string(f + 8) + " dump state\n",
-                                 9);
+    const std::string out =
+        Play("at " + std::to_string(f) + " drag cell 0 2 cell 1 3\n" + "at " + std::to_string(f + 5) +
+                 " drag cell 0 2 cell 1 2\n" + "at " + std::to_string(f + 8) + " dump state\n",
+             9);
     EXPECT_EQ(root->BoardDump(), before);
     EXPECT_EQ(StateValue(Block(out, "state", f + 8), "potezDozvoljen"), "true");
     EXPECT_EQ(StateValue(Block(out, "state", f + 8), "brojLopticaKojeSeKrecu"), "0");

@@ -11,8 +11,8 @@
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "tests/support/PlayBot.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PlayBot.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ protected:
 
     // Plays one level with one seed until its moves run out, it ends, or the play's moves are made.
     void Play(int world, int level, uint32_t seed) {
-        const std::string play = "world " + std::to_string(world) + " level " + std::to_string(level) + " seed " +
-                                 std::to_string(seed);
+        const std::string play =
+            "world " + std::to_string(world) + " level " + std::to_string(level) + " seed " + std::to_string(seed);
         engine::World::Current().Reset();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
@@ -63,8 +63,8 @@ protected:
         int idle = 0;
         while (!InGameManager::endOfGame && moves < kMovesPerPlay) {
             if (!bot.MayMove() || !bot.Move()) {
-                ASSERT_LT(++idle, kIdleBound) << play << ": no move was allowed for a minute, after " << moves
-                                              << " moves";
+                ASSERT_LT(++idle, kIdleBound)
+                    << play << ": no move was allowed for a minute, after " << moves << " moves";
                 PlayBot::Frame();
                 continue;
             }

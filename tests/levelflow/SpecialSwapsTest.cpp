@@ -73,12 +73,12 @@ TEST_F(SpecialSwaps, StripedPieceOntoABombClearsThreeColumnsAndThreeRows) {
         },
         2, 2, 2, 1);
     EXPECT_EQ(cleared, Rows({
-                            "YR .. .. .. OR",
-                            ".. .. .. .. ..",
-                            ".. .. .. .. ..",
-                            ".. .. .. .. ..",
-                            "OR .. .. .. PR",
-                        }));
+                           "YR .. .. .. OR",
+                           ".. .. .. .. ..",
+                           ".. .. .. .. ..",
+                           ".. .. .. .. ..",
+                           "OR .. .. .. PR",
+                       }));
     EXPECT_TRUE(Settled()) << "after " << frames << " frames";
     EXPECT_EQ(Holes(root->BoardDump()), 0);
 }
@@ -94,12 +94,12 @@ TEST_F(SpecialSwaps, TwoStripedPiecesClearTheRowAndTheColumnOfTheSecondCell) {
         },
         1, 2, 2, 2);
     EXPECT_EQ(cleared, Rows({
-                            "YR OR .. YR OR",
-                            "OR PR .. OR PR",
-                            ".. .. .. .. ..",
-                            "YR OR .. YR OR",
-                            "OR PR .. OR PR",
-                        }));
+                           "YR OR .. YR OR",
+                           "OR PR .. OR PR",
+                           ".. .. .. .. ..",
+                           "YR OR .. YR OR",
+                           "OR PR .. OR PR",
+                       }));
     EXPECT_TRUE(Settled()) << "after " << frames << " frames";
 }
 
@@ -115,12 +115,12 @@ TEST_F(SpecialSwaps, TwoBombsExplodeOnceStayFallAndExplodeAgain) {
         2, 2, 2, 1);
     // The first stage takes the whole square around them and leaves the two bombs.
     EXPECT_EQ(cleared, Rows({
-                            ".. .. .. .. ..",
-                            ".. .. .. .. ..",
-                            ".. .. BB .. ..",
-                            ".. .. RB .. ..",
-                            ".. .. .. .. ..",
-                        }));
+                           ".. .. .. .. ..",
+                           ".. .. .. .. ..",
+                           ".. .. BB .. ..",
+                           ".. .. RB .. ..",
+                           ".. .. .. .. ..",
+                       }));
     EXPECT_EQ(StateValue(clearedState, "aktivneBombe"), "2");
     EXPECT_TRUE(Settled()) << "after " << frames << " frames";
     EXPECT_TRUE(InGameManager::potezDozvoljen);

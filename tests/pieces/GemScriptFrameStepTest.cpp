@@ -46,8 +46,8 @@ TEST_F(PieceFrameStep, ChainMembersShrinkAndLeaveThreeFramesApartByOrder) {
     // its object is gone once that frame has ended.
     EXPECT_EQ(firstShrink, (std::vector<int>{1, 4, 7}));
     EXPECT_EQ(gone, (std::vector<int>{11, 14, 17}));
-    EXPECT_EQ(root->BoardDump(), Rows({"RR RR OR PR YR", "YR OR RR YR OR", "OR PR .. OR PR", "PR YR .. PR YR",
-                                       "YR OR .. YR OR"}));
+    EXPECT_EQ(root->BoardDump(),
+              Rows({"RR RR OR PR YR", "YR OR RR YR OR", "OR PR .. OR PR", "PR YR .. PR YR", "YR OR .. YR OR"}));
     EXPECT_TRUE(InGameManager::brojLopticaKojeSeKrecu.empty());
 }
 

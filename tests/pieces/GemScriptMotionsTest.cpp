@@ -57,7 +57,8 @@ TEST_F(Motions, TheFlyOutWaitsByRowAndDistanceFromColumnFour) {
             EXPECT_NEAR(Vector3::Distance(pieces[0]->transform().position(), Vector3(4, 0, 0)), 25.0f / 60, 1e-4);
         }
     }
-    for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(moved[i], starts[i].frame) << starts[i].x << ":" << starts[i].y;
+    for (size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(moved[i], starts[i].frame) << starts[i].x << ":" << starts[i].y;
     const Vector3 outside = pieces[0]->pozitionOutside;
     Step(60);
     for (GemScript* piece : pieces) {

@@ -276,8 +276,10 @@ TEST_F(GemScriptTest, ACountdownBombShowsItsNumberOnlyWhenSet) {
 TEST_F(GemScriptTest, ARocketsVisualShowsTheRocketOfItsColour) {
     for (const bool byLetter : {false, true}) {
         GemScript* gem = Piece(byLetter ? 1 : 0, 0, 0);
-        if (byLetter) gem->OfarbajSe(4, std::string("O"));
-        else gem->OfarbajSe(4, static_cast<int>(Kind::Rocket));
+        if (byLetter)
+            gem->OfarbajSe(4, std::string("O"));
+        else
+            gem->OfarbajSe(4, static_cast<int>(Kind::Rocket));
         GameObject* visual = KindVisual(gem);
         ASSERT_NE(visual, nullptr);
         EXPECT_EQ(visual->GetComponent<engine::SpriteRenderer>()->sprite, "s34");
@@ -313,20 +315,19 @@ TEST_P(JumperFirstTurn, SitsOutTheFirstSettleAsItsFormSays) {
     manager->restarting = c.restarting;
     InGameManager::endOfGame = c.ended;
     GemScript* gem = Piece(0, 0);
-    if (c.byLetter) gem->OfarbajSe(0, std::string("J"));
-    else gem->OfarbajSe(0, static_cast<int>(Kind::Jumper));
+    if (c.byLetter)
+        gem->OfarbajSe(0, std::string("J"));
+    else
+        gem->OfarbajSe(0, static_cast<int>(Kind::Jumper));
     EXPECT_EQ(gem->jumpThisTurn, c.skips);
 }
 
-INSTANTIATE_TEST_SUITE_P(GemScript, JumperFirstTurn,
-                         ::testing::Values(JumperSkipCase{false, false, false, true},
-                                           JumperSkipCase{false, true, false, false},
-                                           JumperSkipCase{false, false, true, false},
-                                           JumperSkipCase{false, true, true, false},
-                                           JumperSkipCase{true, false, false, true},
-                                           JumperSkipCase{true, true, false, false},
-                                           JumperSkipCase{true, false, true, true},
-                                           JumperSkipCase{true, true, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    GemScript, JumperFirstTurn,
+    ::testing::Values(JumperSkipCase{false, false, false, true}, JumperSkipCase{false, true, false, false},
+                      JumperSkipCase{false, false, true, false}, JumperSkipCase{false, true, true, false},
+                      JumperSkipCase{true, false, false, true}, JumperSkipCase{true, true, false, false},
+                      JumperSkipCase{true, false, true, true}, JumperSkipCase{true, true, true, true}));
 
 TEST_F(GemScriptTest, ASpriteTableTooShortIsLoggedNotReadPast) {
     manager->Sprites.resize(10);
@@ -397,16 +398,17 @@ TEST_P(PressRefused, SelectsNothing) {
     EXPECT_EQ(GemScript::currentClick, kNone);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GemScript, PressRefused,
-    ::testing::Values(RefusedPress{"Frozen", Kind::Frozen, true, false, false},
-                      RefusedPress{"Stone2", Kind::Stone2, true, false, false},
-                      RefusedPress{"Contagious", Kind::Contagious, true, false, false},
-                      RefusedPress{"FrozenKillerBomb", Kind::FrozenKillerBomb, true, false, false},
-                      RefusedPress{"Settling", Kind::Regular, false, false, false},
-                      RefusedPress{"Ended", Kind::Regular, true, true, false},
-                      RefusedPress{"ReadyToFinish", Kind::Regular, true, false, true}),
-    [](const ::testing::TestParamInfo<RefusedPress>& info) { return std::string(info.param.why); });
+INSTANTIATE_TEST_SUITE_P(GemScript, PressRefused,
+                         ::testing::Values(RefusedPress{"Frozen", Kind::Frozen, true, false, false},
+                                           RefusedPress{"Stone2", Kind::Stone2, true, false, false},
+                                           RefusedPress{"Contagious", Kind::Contagious, true, false, false},
+                                           RefusedPress{"FrozenKillerBomb", Kind::FrozenKillerBomb, true, false, false},
+                                           RefusedPress{"Settling", Kind::Regular, false, false, false},
+                                           RefusedPress{"Ended", Kind::Regular, true, true, false},
+                                           RefusedPress{"ReadyToFinish", Kind::Regular, true, false, true}),
+                         [](const ::testing::TestParamInfo<RefusedPress>& info) {
+                             return std::string(info.param.why);
+                         });
 
 // Presses (2, 3) and holds the button.
 class GemScriptDrag : public GemScriptTest {

@@ -45,7 +45,8 @@ protected:
         EngineFixture::TearDown();
     }
     void Frame() {
-        World::Current().RunFrame(backend->FrameDelta(), {[this] { backend->PollEvents(); }, [this] { backend->Draw(); }});
+        World::Current().RunFrame(backend->FrameDelta(),
+                                  {[this] { backend->PollEvents(); }, [this] { backend->Draw(); }});
         backend->Present();
     }
     std::unique_ptr<SdlBackend> backend;

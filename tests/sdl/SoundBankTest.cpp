@@ -94,7 +94,8 @@ TEST_F(SoundBankTest, MalformedEntriesAreLoggedWithTheirLineAndLeftOut) {
         SCOPED_TRACE(c.entry);
         SoundBank fresh;
         Log::Clear();
-        EXPECT_TRUE(fresh.LoadText(std::string("<sounds>\n<sound name=\"good\"><tone/></sound>\n") + c.entry + "\n</sounds>", "s.xml"));
+        EXPECT_TRUE(fresh.LoadText(
+            std::string("<sounds>\n<sound name=\"good\"><tone/></sound>\n") + c.entry + "\n</sounds>", "s.xml"));
         ASSERT_EQ(Log::Lines().size(), 1u);
         EXPECT_EQ(Log::Lines()[0].rfind("s.xml:3: ", 0), 0u) << Log::Lines()[0];
         EXPECT_NE(Log::Lines()[0].find(c.logged), std::string::npos) << Log::Lines()[0];
@@ -106,7 +107,8 @@ TEST_F(SoundBankTest, MalformedEntriesAreLoggedWithTheirLineAndLeftOut) {
 TEST_F(SoundBankTest, ShippedSoundsLoadCleanlyAndAreAudible) {
     ASSERT_TRUE(bank.LoadShipped());
     EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
-    for (const char* name : {"soundClick", "soundConnect3Combo1True", "soundDestroyBomb", "soundWinner", "musicGame1"}) {
+    for (const char* name :
+         {"soundClick", "soundConnect3Combo1True", "soundDestroyBomb", "soundWinner", "musicGame1"}) {
         const SoundDef* sound = bank.Find(name);
         ASSERT_NE(sound, nullptr) << name;
         EXPECT_GT(Peak(SoundBank::Render(*sound, 8000)), 0.05f) << name;

@@ -22,7 +22,12 @@ protected:
         return object ? object->GetComponent<LifeManager>() : nullptr;
     }
     static std::string Shown() {
-        return engine::GameObject::Find("LifeManager")->transform().Find("lifes")->gameObject().GetComponent<engine::TextMesh>()->text;
+        return engine::GameObject::Find("LifeManager")
+            ->transform()
+            .Find("lifes")
+            ->gameObject()
+            .GetComponent<engine::TextMesh>()
+            ->text;
     }
 };
 

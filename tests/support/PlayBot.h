@@ -59,8 +59,9 @@ public:
 
     // The level takes a move now: moves allowed, nothing moving, no reshuffle or rebuild running.
     bool MayMove() const {
-        return InGameManager::potezDozvoljen && !InGameManager::endOfGame && InGameManager::brojLopticaKojeSeKrecu.empty() &&
-               !root_->shuffling && !root_->restarting && root_->jumping == 0;
+        return InGameManager::potezDozvoljen && !InGameManager::endOfGame &&
+               InGameManager::brojLopticaKojeSeKrecu.empty() && !root_->shuffling && !root_->restarting &&
+               root_->jumping == 0;
     }
 
     // Swaps a random pair that is a move, as a press and a drag would; false when there is none.

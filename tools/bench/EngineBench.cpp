@@ -54,7 +54,8 @@ void BM_IdleFrameOf1000Objects(benchmark::State& state) {
         World::Current().RunFrame(1.0f / 60.0f, hooks);
         allocations += g_allocations.load() - before;
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     World::Current().Reset();
 }
 BENCHMARK(BM_IdleFrameOf1000Objects)->Unit(benchmark::kMicrosecond);

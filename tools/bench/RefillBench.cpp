@@ -107,8 +107,7 @@ void BM_MoveCheckWithoutAMove(benchmark::State& state) {
         return;
     }
     for (int c = 0; c < root->brojKolona; ++c)
-        for (int r = 0; r < root->brojVrsta; ++r)
-            root->PaintCell(c, r, "RBGY"[(c + 2 * (r % 2)) % 4], 'R');
+        for (int r = 0; r < root->brojVrsta; ++r) root->PaintCell(c, r, "RBGY"[(c + 2 * (r % 2)) % 4], 'R');
     root->jumping = 1;  // no reshuffle starts
     for (auto _ : state) benchmark::DoNotOptimize(root->checkForAvaiableMoves());
     CloseLevel();

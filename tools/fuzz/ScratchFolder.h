@@ -40,7 +40,8 @@ public:
     std::string Write(const std::filesystem::path& relativePath, std::string_view text) const {
         const std::filesystem::path path = root_ / relativePath;
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(text.data(), static_cast<std::streamsize>(text.size()));
         return path.string();
     }
 

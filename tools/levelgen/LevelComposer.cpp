@@ -158,7 +158,11 @@ void LevelComposer::ComposeTutorial() {
     LevelTable::Mission mission;
     if (level_ <= 5) {
         static constexpr std::array<std::array<int, 4>, 5> kScores = {{
-            {200, 400, 600, 15}, {250, 500, 750, 15}, {300, 600, 900, 18}, {300, 700, 1000, 18}, {300, 800, 1200, 20},
+            {200, 400, 600, 15},
+            {250, 500, 750, 15},
+            {300, 600, 900, 18},
+            {300, 700, 1000, 18},
+            {300, 800, 1200, 20},
         }};
         const auto& score = kScores[level_ - 1];
         mission.kind = GameTypes::PointsTurns;
@@ -266,8 +270,9 @@ void LevelComposer::SprinkleCells() {
         const auto [lowRow, highRow] = Rows(letter);
         const bool corner = letter == 'C';
         int column = 0, row = 0;
-        bool found = corner ? PickCell(lowRow, highRow, 0, 1, column, row) || PickCell(lowRow, highRow, 7, kTop, column, row)
-                            : PickCell(lowRow, highRow, 0, kTop, column, row);
+        bool found =
+            corner ? PickCell(lowRow, highRow, 0, 1, column, row) || PickCell(lowRow, highRow, 7, kTop, column, row)
+                   : PickCell(lowRow, highRow, 0, kTop, column, row);
         // One dead cell a column, so that no column is cut off from the refill.
         if (found && (letter == 'D' || letter == 'M'))
             for (int r = 0; r < kSide; ++r)
@@ -320,10 +325,14 @@ int LevelComposer::BaseBudget(GameTypes kind) const {
 
 void LevelComposer::ComposeMissions() {
     const int world = world_, level = level_;
-    if (world == 1) collectEntries_ = level <= 10 ? 1 : 2;
-    else if (world == 2) collectEntries_ = 2;
-    else if (world <= 7) collectEntries_ = 2 + level % 2;
-    else collectEntries_ = 3 + global_ % 4;
+    if (world == 1)
+        collectEntries_ = level <= 10 ? 1 : 2;
+    else if (world == 2)
+        collectEntries_ = 2;
+    else if (world <= 7)
+        collectEntries_ = 2 + level % 2;
+    else
+        collectEntries_ = 3 + global_ % 4;
     for (GameTypes kind : kinds_) {
         if (IsFamily(kind, "Collect")) table_.brojRazlBoja = std::max(table_.brojRazlBoja, collectEntries_);
         if (IsFamily(kind, "Balance")) table_.brojRazlBoja = std::max(table_.brojRazlBoja, 4);
@@ -465,7 +474,8 @@ void LevelComposer::ColourJumpers() {
     if (!Carries('J')) return;
     int entries = 0;
     for (const auto& mission : table_.missions) {
-        if (IsFamily(mission.kind, "Collect")) entries = static_cast<int>(mission.tierGoals[0].size());
+        if (IsFamily(mission.kind, "Collect"))
+            entries = static_cast<int>(mission.tierGoals[0].size());
         else if (IsFamily(mission.kind, "Balance") && entries == 0)
             entries = static_cast<int>(mission.tierGoals[0].size() + mission.tierRightPan[0].size());
     }
@@ -474,7 +484,8 @@ void LevelComposer::ColourJumpers() {
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'J') jumpers.emplace_back(column, row);
-    for (int column = 0, row = 0; static_cast<int>(jumpers.size()) < std::min(entries, 6) && PickCell(2, 6, 0, kTop, column, row);) {
+    for (int column = 0, row = 0;
+         static_cast<int>(jumpers.size()) < std::min(entries, 6) && PickCell(2, 6, 0, kTop, column, row);) {
         At(column, row) = 'J';
         jumpers.emplace_back(column, row);
     }
@@ -491,7 +502,8 @@ void LevelComposer::ComposeTrailer() {
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'K' || At(column, row) == 'U')
-                table_.countdowns.push_back({column, row, std::clamp(26 - level_ / 2 - world_ / 2 + Roll(-2, 2), 10, 30)});
+                table_.countdowns.push_back(
+                    {column, row, std::clamp(26 - level_ / 2 - world_ / 2 + Roll(-2, 2), 10, 30)});
     for (GameTypes kind : kinds_) {
         if (!IsFamily(kind, "Rocket")) continue;
         table_.rocketRate = RocketRate();
@@ -512,7 +524,8 @@ void LevelComposer::ComposeDigRows() {
     for (int row = 0; row < kSide; ++row) {
         std::string letters(kSide, 'R');
         for (int column = 0; column < kSide; ++column)
-            if (Roll(0, 99) < 40 || column == (row * 4 + level_) % kSide) letters[column] = stones[Roll(0, static_cast<int>(stones.size()) - 1)];
+            if (Roll(0, 99) < 40 || column == (row * 4 + level_) % kSide)
+                letters[column] = stones[Roll(0, static_cast<int>(stones.size()) - 1)];
         const auto put = [&](char letter) { letters[Roll(0, kTop)] = letter; };
         if (Carries('K') && row % 3 == 0) put('K');
         if (Carries('L') && row % 2 == 1) put('L');

@@ -22,7 +22,7 @@ public:
 private:
     static constexpr int kSide = LevelDesign::kSide;
 
-    int Roll(int low, int high);  // inclusive
+    int Roll(int low, int high);               // inclusive
     bool Asks(std::string_view family) const;  // a mission of this family
     bool Carries(char letter) const;
     bool IsCell(int column, int row) const;

@@ -20,38 +20,38 @@ const LevelDesign::World kWorldLines[LevelDesign::kWorlds] = {
 };
 
 const std::vector<LevelDesign::Board> kShapes = {
-    {".........", ".........", ".........", ".........", ".........", ".........", ".........",
-     ".........", "........."},
-    {"D.......D", ".........", ".........", ".........", ".........", ".........", ".........",
-     ".........", "D.......D"},
-    {".........", ".........", ".........", "...D.D...", ".........", "...D.D...", ".........",
-     ".........", "........."},
-    {"NN.....NN", "N.......N", ".........", ".........", ".........", ".........", ".........",
-     ".........", "........."},
-    {".........", ".........", ".D.....D.", ".D.....D.", ".........", ".........", ".........",
-     ".........", "........."},
-    {"....M....", "....M....", ".........", ".........", ".........", "..M...M..", ".........",
-     ".........", "........."},
-    {"DD.....DD", "D.......D", ".........", ".........", "....D....", ".........", ".........",
-     ".........", "........."},
-    {".........", ".........", "..MM.MM..", ".........", ".........", ".........", ".D.....D.",
-     ".........", "........."},
+    {".........", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+     "........."},
+    {"D.......D", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+     "D.......D"},
+    {".........", ".........", ".........", "...D.D...", ".........", "...D.D...", ".........", ".........",
+     "........."},
+    {"NN.....NN", "N.......N", ".........", ".........", ".........", ".........", ".........", ".........",
+     "........."},
+    {".........", ".........", ".D.....D.", ".D.....D.", ".........", ".........", ".........", ".........",
+     "........."},
+    {"....M....", "....M....", ".........", ".........", ".........", "..M...M..", ".........", ".........",
+     "........."},
+    {"DD.....DD", "D.......D", ".........", ".........", "....D....", ".........", ".........", ".........",
+     "........."},
+    {".........", ".........", "..MM.MM..", ".........", ".........", ".........", ".D.....D.", ".........",
+     "........."},
 };
 
 // Five colours. Level 1: swap (1,4)-(2,4), then (4,6)-(4,5); level 2: a four in column 4 by
 // (3,4)-(4,4), then (2,3)-(2,2); level 3: an L by (7,6)-(6,6), then (2,3)-(2,2); level 4: a five in
 // row 6 by (2,7)-(2,6); level 5: the bomb and the stripe at (3,4) and (4,4).
 const LevelDesign::Board kTutorialColours[5] = {
-    {"GRGROYRRY", "YGBGORYOY", "GOYGGOGRG", "BORYBGGBG", "OBYYOBRYR", "GGBBOBRYR", "YBBOYROBG",
-     "BOYBYYBRG", "RBBOORGRR"},
-    {"OGBGYYOGB", "RRBGBRGBO", "RORRBYYBY", "BRRGRGOYR", "RYGRBOBRO", "YGYYRBRYY", "YYOGRYRBB",
-     "BBRGBYORG", "BYRROOBGG"},
-    {"BORBBRYBB", "YORYBGRRG", "RROBOOGOO", "OOBBGYORG", "GYOGROOGO", "OOYGOBBYR", "YYBOGYORR",
-     "YRYBBGGOY", "RYGYROBGG"},
-    {"GYRGRYBBR", "YBGRROOGR", "GGOGGBOBB", "YRYOYOBGY", "BGBYROOBO", "YYRORRYYB", "YYGOYRBRY",
-     "RBBYRGBOY", "BRYOROYYO"},
-    {"GRRGOGRGO", "YOYGGRRYB", "GGOOBRORG", "RROBOBOBY", "YGYRRBRYB", "YBOBBYBYR", "GYGRGOORG",
-     "YGGRRGOYO", "GGBYOGROY"},
+    {"GRGROYRRY", "YGBGORYOY", "GOYGGOGRG", "BORYBGGBG", "OBYYOBRYR", "GGBBOBRYR", "YBBOYROBG", "BOYBYYBRG",
+     "RBBOORGRR"},
+    {"OGBGYYOGB", "RRBGBRGBO", "RORRBYYBY", "BRRGRGOYR", "RYGRBOBRO", "YGYYRBRYY", "YYOGRYRBB", "BBRGBYORG",
+     "BYRROOBGG"},
+    {"BORBBRYBB", "YORYBGRRG", "RROBOOGOO", "OOBBGYORG", "GYOGROOGO", "OOYGOBBYR", "YYBOGYORR", "YRYBBGGOY",
+     "RYGYROBGG"},
+    {"GYRGRYBBR", "YBGRROOGR", "GGOGGBOBB", "YRYOYOBGY", "BGBYROOBO", "YYRORRYYB", "YYGOYRBRY", "RBBYRGBOY",
+     "BRYOROYYO"},
+    {"GRRGOGRGO", "YOYGGRRYB", "GGOOBRORG", "RROBOBOBY", "YGYRRBRYB", "YBOBBYBYR", "GYGRGOORG", "YGGRRGOYO",
+     "GGBYOGROY"},
 };
 
 }  // namespace
@@ -60,4 +60,6 @@ const LevelDesign::World& LevelDesign::WorldAt(int world) { return kWorldLines[s
 
 const std::vector<LevelDesign::Board>& LevelDesign::Shapes() { return kShapes; }
 
-const LevelDesign::Board& LevelDesign::TutorialColours(int level) { return kTutorialColours[std::clamp(level, 1, 5) - 1]; }
+const LevelDesign::Board& LevelDesign::TutorialColours(int level) {
+    return kTutorialColours[std::clamp(level, 1, 5) - 1];
+}

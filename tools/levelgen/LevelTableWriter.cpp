@@ -51,9 +51,12 @@ void AppendBlock(const LevelTable::Mission& mission, std::vector<std::string>& l
     lines.emplace_back(LevelTable::KeyOf(mission.kind));
     if (family == "BringDown") lines.push_back(std::to_string(mission.bringDownCount));
     for (int t = 0; t < 3; ++t) {
-        if (family == "Collect" || family == "Rocket") lines.push_back(Goals(mission.tierGoals[t]));
-        else if (family == "Balance") lines.push_back(Goals(mission.tierGoals[t]) + "/" + Goals(mission.tierRightPan[t]));
-        else lines.push_back(std::to_string(mission.tierValue[t]));
+        if (family == "Collect" || family == "Rocket")
+            lines.push_back(Goals(mission.tierGoals[t]));
+        else if (family == "Balance")
+            lines.push_back(Goals(mission.tierGoals[t]) + "/" + Goals(mission.tierRightPan[t]));
+        else
+            lines.push_back(std::to_string(mission.tierValue[t]));
     }
     if (family == "BringDown" || family == "Jelly") {
         lines.insert(lines.end(), mission.layer.begin(), mission.layer.end());

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
                 clean = ReadsClean(name) && clean;
             }
             if (!clean || !Save(folder / (name + ".txt"), text) ||
-                (!companion.empty() && !Save(folder / ("TutorijalTableLevel" + std::to_string(number) + ".txt"), companion))) {
+                (!companion.empty() &&
+                 !Save(folder / ("TutorijalTableLevel" + std::to_string(number) + ".txt"), companion))) {
                 ++failed;
                 continue;
             }
