@@ -1,0 +1,40 @@
+#include "engine/Invariant.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+struct InvariantState {
+    Invariant::Handler handler;
+    int broken = 0;
+};
+InvariantState& State() {
+    static InvariantState state;
+    return state;
+}
+}  // namespace
+
+void Invariant::Broken(std::string_view what, std::source_location where) {
+    std::string message = "invariant broken: " + std::string(what) + " (" + where.file_name() + ":" +
+                          std::to_string(where.line()) + ")";
+    Log::Line(message);
+    auto& state = State();
+    ++state.broken;
+    if (state.handler) {
+        state.handler(message);
+        return;
+    }
+#ifdef GEMFALL_STRICT_INVARIANTS
+    std::abort();
+#endif
+}
+
+void Invariant::SetHandler(Handler handler) { State().handler = std::move(handler); }
+
+int Invariant::BrokenCount() { return State().broken; }
+
+}  // namespace engine
