@@ -39,11 +39,6 @@ protected:
         EngineFixture::SetUp();
         TextMetrics::Set(std::make_shared<TenByTwenty>());
     }
-    void TearDown() override {
-        TextMetrics::Set(nullptr);
-        Material::ForgetShared();
-        EngineFixture::TearDown();
-    }
     TextMesh* MakeText(const std::string& text) {
         auto* mesh = GameObject::Create("text")->AddComponent<TextMesh>();
         mesh->text = text;
