@@ -139,5 +139,9 @@ int main(int argc, char** argv) {
         std::cout << Options::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "gemfall " << GEMFALL_VERSION << '\n';
+        return 0;
+    }
     return Run(*options);
 }

@@ -116,8 +116,17 @@ TEST_F(GameBinary, HelpListsEveryOption) {
     const RunResult run = RunGame("--help", dir / "err.txt");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level",
-                               "--frames", "--script", "--dump", "--screenshot"})
+                               "--frames", "--script", "--dump", "--screenshot", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(GameBinary, VersionPrintsTheNameAndVersion) {
+    for (const char* arguments : {"--version", "--headless --version"}) {
+        const RunResult run = RunGame(arguments, dir / "err.txt");
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_EQ(run.out, "gemfall " GEMFALL_VERSION "\n") << arguments;
+    }
+    EXPECT_EQ(RunGame("--version=1", dir / "err.txt").exitCode, 2);
 }
 
 TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
