@@ -23,9 +23,11 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the game binary with the arguments (and variables set before it); stdout is captured, stderr goes to errFile.
-RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
-    const std::string command = environment + Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
+// Runs a program with the arguments (and shell words before it: variables, a cd); stdout is captured,
+// stderr goes to errFile.
+RunResult RunProgram(const fs::path& program, const std::string& arguments, const fs::path& errFile,
+                     const std::string& before = "") {
+    const std::string command = before + Quote(program.string()) + " " + arguments + " 2>" + Quote(errFile.string());
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -35,6 +37,10 @@ RunResult RunGame(const std::string& arguments, const fs::path& errFile, const s
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
+    return RunProgram(GEMFALL_BINARY, arguments, errFile, environment);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -127,6 +133,29 @@ TEST_F(GameBinary, VersionPrintsTheNameAndVersion) {
         EXPECT_EQ(run.out, "gemfall " GEMFALL_VERSION "\n") << arguments;
     }
     EXPECT_EQ(RunGame("--version=1", dir / "err.txt").exitCode, 2);
+}
+
+TEST_F(GameBinary, FindsItsAssetsUnderTheInstallPrefixFromAnyFolder) {
+    fs::create_directories(dir / "prefix/bin");
+    fs::create_directories(dir / "prefix/share/gemfall");
+    fs::copy_file(GEMFALL_BINARY, dir / "prefix/bin/gemfall");
+    fs::create_directory_symlink(GEMFALL_ASSET_DIR, dir / "prefix/share/gemfall/assets");
+    const RunResult run =
+        RunProgram(dir / "prefix/bin/gemfall", "--headless --frames 2 --scene 'MAPA scena' --dump objects",
+                   dir / "err.txt", "cd / && ");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, "== objects @1\nInput\nMain Camera\n");
+}
+
+TEST_F(GameBinary, NoAssetFolderIsOneClearLineAndExitCodeThree) {
+    fs::create_directories(dir / "alone");
+    fs::copy_file(GEMFALL_BINARY, dir / "alone/gemfall");
+    const RunResult run = RunProgram(dir / "alone/gemfall", "--headless --dump objects", dir / "err.txt", "cd / && ");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(err, "gemfall: cannot find the game's assets: no folder " + (dir / "alone/assets").string() + " or " +
+                       (dir / "share/gemfall/assets").string() + "\n");
 }
 
 TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
