@@ -151,7 +151,7 @@ public:
 private:
     // The dress of both forms; letter is the cell letter of the letter form, none for the number form.
     void Dress(const std::string* letter);
-    // Shows entry index of InGameManager::Sprites on a renderer; an index outside it is logged.
+    // Shows entry index of InGameManager::Sprites on a renderer; an index outside it breaks an invariant.
     void ShowSprite(engine::SpriteRenderer* renderer, int index) const;
     void ShowSprite(int index) const;
     // The controller's kind-visual template, placed at the piece's x and y and at depth z under child 0.
