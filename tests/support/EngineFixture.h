@@ -17,7 +17,7 @@ protected:
         engine::Log::SetEcho(false);
     }
     void TearDown() override { engine::ResetEngine(); }
-    static void Step(int frames = 1, engine::World::FrameHooks hooks = {}) {
+    static void Step(int frames = 1, const engine::World::FrameHooks& hooks = {}) {
         for (int i = 0; i < frames; ++i) engine::World::Current().RunFrame(1.0f / 60.0f, hooks);
     }
 };
