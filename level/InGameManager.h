@@ -339,7 +339,7 @@ public:
     void SetMissionText();
     void EnableScale();
     void TutorialHandler();
-    void TutorialHandler2(std::string label);
+    void TutorialHandler2(const std::string& label);
     void otvoriVrata();
     void Intro2Wait();
     engine::Routine LoadingAnimacijaIzlaz();
@@ -350,7 +350,7 @@ public:
     void NadjiBombe();
     void CoolBombs();
     void DozvoliPotez();
-    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    bool checkLanac(Cell a, Cell b) const;
     int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
                             int skupljeniBroj) const;
     engine::GameObject* RaycastFunct(engine::Vector3 point);
@@ -363,7 +363,7 @@ public:
     // Board phases of the other move-cycle parts, and calls into later parts.
     void PopuniTablu2();
     void PronadjiLance();
-    void PronadjiLanceSmall(Cell a, Cell b);
+    void PronadjiLanceSmall(Cell selekcija, Cell selekcija2);
     void CheckForRandomMove();
     void StopAnimiranjeHinta();
     void InicirajNovu();

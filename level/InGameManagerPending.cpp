@@ -27,7 +27,7 @@ void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
 void InGameManager::SetMissionText() { Pending("SetMissionText"); }
 void InGameManager::EnableScale() { Pending("EnableScale"); }
 void InGameManager::TutorialHandler() { Pending("TutorialHandler"); }
-void InGameManager::TutorialHandler2(std::string label) {
+void InGameManager::TutorialHandler2(const std::string& label) {
     engine::Log::Write("TutorialHandler2 ", label);
     Pending("TutorialHandler2");
 }

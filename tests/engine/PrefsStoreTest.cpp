@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,8 @@ TEST_F(PrefsStoreTest, EveryTypeComesBackAfterSaveAndOpen) {
     for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PrefsStore::GetInt("int" + std::to_string(i), 7), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
         const float read = PrefsStore::GetFloat("float" + std::to_string(i), 7);
-        EXPECT_EQ(std::memcmp(&read, &floats[i], sizeof read), 0) << floats[i] << " read back as " << read;
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i]))
+            << floats[i] << " read back as " << read;
     }
     for (size_t i = 0; i < std::size(strings); ++i)
         EXPECT_EQ(PrefsStore::GetString("string" + std::to_string(i), "x"), strings[i]);
