@@ -18,6 +18,9 @@ namespace {
 using LM = LanguageManager;
 
 constexpr size_t kRequiredTexts = 40;
+// A language file is some kilobytes and its longest text a few sentences.
+constexpr size_t kMostFileBytes = 1u << 20;
+constexpr size_t kMostTextBytes = 2000;
 // The field of each element position of a language file; position 90 is never read.
 constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPosition = {
     &LM::fullHpText,
@@ -162,6 +165,11 @@ bool LanguageManager::RefreshTexts() {
         engine::Log::Write("Language file missing: ", path);
         return false;
     }
+    if (content->size() > kMostFileBytes) {
+        engine::Log::Write("Language file ", path, " holds ", content->size(), " bytes, more than ", kMostFileBytes,
+                           "; not read");
+        return false;
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer(content->data(), content->size(), pugi::parse_default | pugi::parse_ws_pcdata);
@@ -173,7 +181,7 @@ bool LanguageManager::RefreshTexts() {
 
     std::vector<pugi::xml_node> elements;
     for (pugi::xml_node child : document.document_element().children())
-        if (child.type() == pugi::node_element) elements.push_back(child);
+        if (child.type() == pugi::node_element && elements.size() < kLoadedPositions) elements.push_back(child);
 
     std::vector<std::string*> loaded;
     for (size_t position = 0; position < kLoadedPositions; ++position) {
@@ -188,6 +196,22 @@ bool LanguageManager::RefreshTexts() {
             break;
         }
         *field = TextOf(elements[position]);
+        if (field->size() > kMostTextBytes) {
+            // Cut at a character boundary.
+            size_t end = 0;
+            for (size_t at = 0; at < field->size(); end = at) {
+                engine::Utf8::Next(*field, at);
+                if (at > kMostTextBytes) break;
+            }
+            const auto line =
+                1 + std::count(content->begin(),
+                               content->begin() + std::min<ptrdiff_t>(elements[position].offset_debug(),
+                                                                      static_cast<ptrdiff_t>(content->size())),
+                               '\n');
+            engine::Log::Write("Language file ", path, " line ", line, ": text ", position, " holds ", field->size(),
+                               " bytes, cut to ", end);
+            field->resize(end);
+        }
         loaded.push_back(field);
     }
 

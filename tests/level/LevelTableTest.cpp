@@ -376,8 +376,12 @@ TEST_F(LevelTableTest, RocketStartsFillSlotsUpToTheLastDollar) {
         return ReadLevelTable(ScoreTable() + trailer, "T").rocketPositions;
     };
     EXPECT_EQ(starts("2:0$1:-1$"), (std::vector<LevelTable::RocketStart>{{2, 0}, {1, -1}, {0, 0}}));
-    EXPECT_EQ(starts("2:0$1:-1"), (std::vector<LevelTable::RocketStart>{{2, 0}, {0, 0}, {0, 0}}));
     EXPECT_EQ(engine::Log::Lines().size(), 0u);
+    // Text after the last '$' is no entry, and says so.
+    EXPECT_EQ(starts("2:0$1:-1"), (std::vector<LevelTable::RocketStart>{{2, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(Logged("T line 16: rocket starts \"1:-1\" are not ended by '$', not read"));
+    EXPECT_EQ(starts("garbage"), (std::vector<LevelTable::RocketStart>{{0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(Logged("rocket starts \"garbage\" are not ended by '$'"));
     // The spawn reads the grid at a start without testing the upper bounds.
     EXPECT_EQ(starts("3:0$0:2$"), (std::vector<LevelTable::RocketStart>{{-1, -1}, {-1, -1}, {0, 0}}));
     EXPECT_TRUE(Logged("rocket start \"3:0\" is off the board"));
