@@ -330,9 +330,12 @@ private:
 
     // An empty list would count as met at once; so would an entry of zero or fewer pieces.
     void RequireGoals(int line, std::string_view what, const LevelTable::GoalList& goals) {
-        if (goals.empty()) Refuse(line, std::string(what) + " holds no entry");
-        for (const LevelTable::GoalEntry& goal : goals)
-            RequireCount(line, std::string(what) + " count", goal.number, LevelTable::kMaxGoalCount);
+        if (goals.empty()) Refuse(line, "no entry in the " + std::string(what));
+        for (const LevelTable::GoalEntry& goal : goals) {
+            if (goal.number >= 1 && goal.number <= LevelTable::kMaxGoalCount) continue;
+            Refuse(line, "count " + std::to_string(goal.number) + " in the " + std::string(what) + " is out of 1.." +
+                             std::to_string(LevelTable::kMaxGoalCount));
+        }
     }
 
     LevelTable::GoalList ReadGoals(int line, std::string_view text, bool letters) const {
@@ -379,7 +382,7 @@ private:
         if (left.empty() || right.empty()) Fault(line, "a balance pan holds no entry");
         LevelTable::GoalList both = left;
         both.insert(both.end(), right.begin(), right.end());
-        RequireGoals(line, "pan lists", both);
+        RequireGoals(line, "balance pans", both);
     }
 
     void ReadJellyLayer(LevelTable::Mission& mission, int first) {
