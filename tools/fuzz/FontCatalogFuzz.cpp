@@ -6,14 +6,11 @@
 
 #include "engine/FontCatalog.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/sdl/TtfFonts.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder folder("fonts");
-    static const bool searched = (engine::Resources::SetSearchPaths({folder.root().string()}), true);
-    static_cast<void>(searched);
+    const ScratchFolder& folder = ScratchAssets("fonts");
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     const std::string_view text(reinterpret_cast<const char*>(data), size);

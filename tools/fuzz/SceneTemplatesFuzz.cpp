@@ -7,15 +7,12 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder folder("templates");
-    static const bool searched = (engine::Resources::SetSearchPaths({folder.root().string()}), true);
-    static_cast<void>(searched);
+    const ScratchFolder& folder = ScratchAssets("templates");
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     std::string_view text(reinterpret_cast<const char*>(data), size);
