@@ -135,6 +135,12 @@ std::string TextOf(pugi::xml_node element) {
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";
 
+// Line (from 1) of a byte offset in the file's text.
+long LineOf(std::string_view text, ptrdiff_t offset) {
+    const auto end = text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
+    return 1 + std::count(text.begin(), end, '\n');
+}
+
 }  // namespace
 
 GEMFALL_REGISTER_COMPONENT(LanguageManager);
@@ -174,8 +180,8 @@ bool LanguageManager::RefreshTexts() {
     const pugi::xml_parse_result parsed =
         document.load_buffer(content->data(), content->size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        engine::Log::Write("Language file ", path, " does not parse: ", parsed.description(), " at offset ",
-                           parsed.offset);
+        engine::Log::Write("Language file ", path, " does not parse: ", parsed.description(), " at line ",
+                           LineOf(*content, parsed.offset));
         return false;
     }
 
@@ -203,13 +209,8 @@ bool LanguageManager::RefreshTexts() {
                 engine::Utf8::Next(*field, at);
                 if (at > kMostTextBytes) break;
             }
-            const auto line =
-                1 + std::count(content->begin(),
-                               content->begin() + std::min<ptrdiff_t>(elements[position].offset_debug(),
-                                                                      static_cast<ptrdiff_t>(content->size())),
-                               '\n');
-            engine::Log::Write("Language file ", path, " line ", line, ": text ", position, " holds ", field->size(),
-                               " bytes, cut to ", end);
+            engine::Log::Write("Language file ", path, " line ", LineOf(*content, elements[position].offset_debug()),
+                               ": text ", position, " holds ", field->size(), " bytes, cut to ", end);
             field->resize(end);
         }
         loaded.push_back(field);
