@@ -153,7 +153,7 @@ TEST_F(PrefsStoreTest, TemporaryFileAloneIsNotTakenForSettings) {
     EXPECT_FALSE(PrefsStore::HasKey("coins"));
 }
 
-TEST_F(PrefsStoreTest, MalformedFileIsMovedAsideKeepingWhatReads) {
+TEST_F(PrefsStoreTest, MalformedFileIsRewrittenWithWhatReadsAndKeptAside) {
     const std::string original = "coins=int:300\n"
                                  "garbage without equals\n"
                                  "big=int:99999999999\n"
@@ -179,7 +179,7 @@ TEST_F(PrefsStoreTest, MalformedFileIsMovedAsideKeepingWhatReads) {
         EXPECT_TRUE(Log::Contains(file_.string() + " line " + std::to_string(line) + ":")) << "line " << line;
     for (const int line : {1, 4, 5, 9, 10})
         EXPECT_FALSE(Log::Contains(file_.string() + " line " + std::to_string(line) + ":")) << "line " << line;
-    EXPECT_TRUE(Log::Contains("moved it to " + file_.string() + ".bad-1"));
+    EXPECT_TRUE(Log::Contains("the unreadable original is kept as " + file_.string() + ".bad-1"));
 
     WriteFile(file_, "again broken\n");
     PrefsStore::Open(file_.string());

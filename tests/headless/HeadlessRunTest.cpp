@@ -8,39 +8,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game binary with the arguments (and variables set before it); stdout is captured, stderr goes to errFile.
-RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
-    const std::string command = environment + Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 class GameBinary : public ::testing::Test {
 protected:
