@@ -14,6 +14,8 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("Intro2Wait", &InGameManager::Intro2Wait)
         .Method("LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz)
         .Method("gameCountDown", &InGameManager::gameCountDown)
+        .Method("BEZI", &InGameManager::BEZI)
+        .Method("DodajUTeglu", &InGameManager::DodajUTeglu)
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)

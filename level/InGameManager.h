@@ -337,6 +337,11 @@ public:
     void AnimiranjeKrajaFail();
     void SetUpMissionText();
     void SetMissionText();
+    // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
+    std::string VratiSprajt(const CandyForCollecting& g) const;
+    // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
+    engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
+    void DodajUTeglu();
     void EnableScale();
     void TutorialHandler();
     void TutorialHandler2(std::string label);

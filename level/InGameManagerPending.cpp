@@ -23,8 +23,6 @@ void InGameManager::AnimiranjeKrajaFail() {
     Pending("AnimiranjeKrajaFail");
     endOfGame = true;
 }
-void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
-void InGameManager::SetMissionText() { Pending("SetMissionText"); }
 void InGameManager::EnableScale() { Pending("EnableScale"); }
 void InGameManager::TutorialHandler() { Pending("TutorialHandler"); }
 void InGameManager::TutorialHandler2(std::string label) {
@@ -35,10 +33,6 @@ void InGameManager::otvoriVrata() { Pending("otvoriVrata"); }
 void InGameManager::Intro2Wait() { Pending("Intro2Wait"); }
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     Pending("LoadingAnimacijaIzlaz");
-    co_return;
-}
-engine::Routine InGameManager::gameCountDown() {
-    Pending("gameCountDown");
     co_return;
 }
 void InGameManager::InicirajNovu() { Pending("InicirajNovu"); }
