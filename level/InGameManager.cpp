@@ -16,6 +16,8 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("gameCountDown", &InGameManager::gameCountDown)
         .Method("BEZI", &InGameManager::BEZI)
         .Method("DodajUTeglu", &InGameManager::DodajUTeglu)
+        .Method("PomocnoAnimiranjeKrajaPobeda", &InGameManager::PomocnoAnimiranjeKrajaPobeda)
+        .Method("ContinueLoading", &InGameManager::ContinueLoading)
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)

@@ -373,7 +373,13 @@ public:
     void StopAnimiranjeHinta();
     void InicirajNovu();
     void CheckMake();
+    // The win start: ends the level, records the stars and opens the next level, then the win sequence.
     void AnimiranjeKrajaPobeda();
+    engine::Routine PomocnoAnimiranjeKrajaPobeda();
+    // 1.5 s on, a bonus piece becomes a striped piece.
+    engine::Routine MarkCandy(engine::Ref<GemScript> candy);
+    // Reloads the level scene for the next level.
+    void ContinueLoading();
     bool CheckBalance();
     bool CheckFirstRow();
     void MoveTableUp();

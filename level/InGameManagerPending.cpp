@@ -37,12 +37,6 @@ engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
 }
 void InGameManager::InicirajNovu() { Pending("InicirajNovu"); }
 void InGameManager::CheckMake() { Pending("CheckMake"); }
-// The win and fail sequences mark the level ended before they return; their callers rely on it.
-void InGameManager::AnimiranjeKrajaPobeda() {
-    Pending("AnimiranjeKrajaPobeda");
-    endOfGame = true;
-    win = true;
-}
 // Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
     PendingOnce("CheckBalance");

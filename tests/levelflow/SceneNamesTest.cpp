@@ -38,7 +38,12 @@ protected:
     }
     void ExpectAllFound() {
         ASSERT_FALSE(Asked().empty());
-        for (const std::string& name : Asked()) EXPECT_TRUE(InScene(name)) << "\"" << name << "\" is not in GameScene";
+        // The start scene makes it when analytics are available; the level only asks whether it is there.
+        const std::set<std::string, std::less<>> madeElsewhere = {"AnalyticsManager"};
+        for (const std::string& name : Asked()) {
+            if (madeElsewhere.contains(name)) continue;
+            EXPECT_TRUE(InScene(name)) << "\"" << name << "\" is not in GameScene";
+        }
     }
 };
 
@@ -54,6 +59,17 @@ TEST_F(SceneNames, EveryLookedUpObjectExistsInTheLevelScene) {
         Play("at 120 drag cell 2 3 cell 2 4\n", 600);
         ExpectAllFound();
     }
+}
+
+TEST_F(SceneNames, TheWinSequenceFindsEveryObjectItPlays) {
+    engine::PrefsStore::SetInt("world1star3", 1);
+    engine::PrefsStore::SetInt("world1UnlockedMoreStars", 1);
+    InGameManager::startStars = 2;
+    ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, "ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    Play("at 150 drag cell 2 3 cell 2 4\n", 4000);
+    EXPECT_TRUE(root->animiranjeDoKraja);
+    ExpectAllFound();
 }
 
 }  // namespace
