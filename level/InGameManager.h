@@ -337,6 +337,11 @@ public:
     void AnimiranjeKrajaFail();
     void SetUpMissionText();
     void SetMissionText();
+    // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
+    std::string VratiSprajt(const CandyForCollecting& g) const;
+    // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
+    engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
+    void DodajUTeglu();
     void EnableScale();
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);
@@ -368,7 +373,13 @@ public:
     void StopAnimiranjeHinta();
     void InicirajNovu();
     void CheckMake();
+    // The win start: ends the level, records the stars and opens the next level, then the win sequence.
     void AnimiranjeKrajaPobeda();
+    engine::Routine PomocnoAnimiranjeKrajaPobeda();
+    // 1.5 s on, a bonus piece becomes a striped piece.
+    engine::Routine MarkCandy(engine::Ref<GemScript> candy);
+    // Reloads the level scene for the next level.
+    void ContinueLoading();
     bool CheckBalance();
     bool CheckFirstRow();
     void MoveTableUp();

@@ -274,7 +274,10 @@ void InGameManager::SetUpScene() {
         NextLevel = false;
         waitForNext = true;
     } else if (!engine::GameObject::Find("LOADING")) {
-        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff)) {
+        // The curtain's camera looks where the level's camera does, so a tap meets the same object through either.
+        const engine::Camera* view = engine::Camera::main();
+        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
             curtain->SetName("Camera");
             engine::KeepAcrossScenes(curtain);
         }
@@ -297,8 +300,9 @@ void InGameManager::SetUpScene() {
     if (!view) view = engine::Camera::main();
     if (corner && view) {
         const float size = view->orthographicSize;
-        corner->transform().SetPosition(view->transform().position() +
-                                        engine::Vector3(-view->aspect() * size, size, 0));
+        // The corner keeps its depth: at the camera's it would stand behind the ray casts' start.
+        const engine::Vector3 at = view->transform().position();
+        corner->transform().SetPosition({at.x - view->aspect() * size, at.y + size, corner->transform().position().z});
     }
     listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
     comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");

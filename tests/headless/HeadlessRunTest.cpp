@@ -42,9 +42,9 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
     const RunResult second = RunGame(arguments, dir / "err2.txt");
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
     EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(first.out, "== objects @0\nInput\nMain Camera\n"
+    EXPECT_EQ(first.out, "== objects @0\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @4\ncoins=int:25\n"
-                         "== objects @6\nInput\nMain Camera\n"
+                         "== objects @6\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @6\ncoins=int:25\n");
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
@@ -52,7 +52,7 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @29\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
@@ -61,7 +61,7 @@ TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
     const RunResult run =
         RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
+    EXPECT_EQ(run.out, "== objects @0\nOverlay active=1 pos=0,0,0\n");
 }
 
 TEST_F(GameBinary, BadCommandLinesExitWithTwo) {
@@ -98,7 +98,7 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
                                       Quote(shot.string()) + " --dump objects",
                                   dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @2\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @2\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
     EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 

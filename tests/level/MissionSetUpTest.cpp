@@ -235,12 +235,19 @@ TEST_F(LevelFixture, TheClockStartsOnlyWithoutATurnsMission) {
     InGameManager* root = Load(3, 4, 2);
     EXPECT_TRUE(root->IsTurnMission());
     EXPECT_FALSE(root->IsTimeMission());
-    EXPECT_FALSE(engine::Log::Contains("gameCountDown"));
+    // A second of the clock after the first press.
+    const auto secondsAfterPress = [](InGameManager& level) {
+        const int before = InGameManager::secondsSoFar;
+        level.firsClick = true;
+        for (int frame = 0; frame < 64; ++frame) engine::World::Current().RunFrame(1.0f / 60.0f, {});
+        return before - InGameManager::secondsSoFar;
+    };
+    EXPECT_EQ(secondsAfterPress(*root), 0);
     engine::World::Current().Reset();
     WriteTable(3, 4, Table({"ScoreInTime\n1\n2\n3\n60", "JellyInTime\n10\n11\n12\n" + kJellyLayer}));
     root = Load(3, 4, 2);
     EXPECT_TRUE(root->IsTimeMission());
-    EXPECT_TRUE(engine::Log::Contains("gameCountDown"));
+    EXPECT_EQ(secondsAfterPress(*root), 1);
 }
 
 }  // namespace
