@@ -1,7 +1,6 @@
 // Striped-piece beams: the row, the column and the cross of two striped pieces, the colour wipe
-// of a colour bomb a beam meets, the beam bursts, and the L/T shape test of the chain scans.
-#include <algorithm>
-
+// of a colour bomb a beam meets, the beam bursts, and the camera shake and effect sound that
+// every blast shares.
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr float kBlastSpeedPerCell = 22.5f;
 constexpr int kMostWipeColours = 12;
-constexpr int kNoShape = -42;
 
 bool Dealt(GemColorEnum colour, int colours) {
     const int value = static_cast<int>(colour);
@@ -26,19 +24,6 @@ bool Dealt(GemColorEnum colour, int colours) {
 }
 
 }  // namespace
-
-GemScript* InGameManager::LivePieceAt(int column, int row) const {
-    GemScript* piece = PieceAt(column, row);
-    return piece && !piece->markedForDestroy ? piece : nullptr;
-}
-
-void InGameManager::TakeAsChainMember(GemScript& piece, int order) {
-    piece.krecemSe = true;
-    piece.lanacUspesan = true;
-    piece.vecProverena = true;
-    piece.redniBrojUlancu = order;
-    brojLopticaKojeSeKrecu.emplace_back(&piece);
-}
 
 void InGameManager::TakeByBeam(GemScript& piece, int order) {
     piece.dontNotifyNeighbours = true;
@@ -199,12 +184,4 @@ void InGameManager::PlayRowOrColumnBlast(Cell poz, int grL, int grD, bool horizo
             upper->startSpeed = kBlastSpeedPerCell * (static_cast<float>(grD) - p);
     blast->startSpeed = kBlastSpeedPerCell * (p - static_cast<float>(grL));
     blast->Play();
-}
-
-int InGameManager::CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y) {
-    if (x.size() < 3 || y.size() < 3) return kNoShape;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (std::find(y.begin(), y.end(), x[i]) != y.end())
-            return static_cast<int>(i) + (x.size() + y.size() >= 7 ? 1000 : 0);
-    return kNoShape;
 }

@@ -1,6 +1,8 @@
 // The whole-board chain scan that follows every refill: runs of three or more like pieces, the
 // L and T shapes they form, the specials those shapes and long runs leave, the chain members
-// with their orders, and the points of each shape.
+// with their orders, the points of each shape, and the L/T test of two runs that the swap's
+// runs use too.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -301,4 +303,12 @@ void InGameManager::PronadjiLance() {
 
     proveriRupe = true;
     popuniTabluBezPoteza = 0;
+}
+
+int InGameManager::CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y) {
+    if (x.size() < 3 || y.size() < 3) return kNoShape;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::find(y.begin(), y.end(), x[i]) != y.end())
+            return static_cast<int>(i) + (x.size() + y.size() >= 7 ? 1000 : 0);
+    return kNoShape;
 }

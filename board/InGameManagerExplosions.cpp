@@ -1,5 +1,6 @@
 // Bomb and colour-bomb explosions: the two-stage 3 x 3 bomb with its re-arming record, the
-// random colour wipe of a cleared colour bomb, and the second wipe after a colour bomb met a bomb.
+// random colour wipe of a cleared colour bomb, the second wipe after a colour bomb met a bomb,
+// and the cooling of countdown bombs after a bought continue.
 #include <algorithm>
 #include <string>
 
@@ -151,4 +152,15 @@ engine::Routine InGameManager::UnistiPonovo() {
     }
     destroyAgain = false;
     proveriRupe = true;
+}
+
+void InGameManager::CoolBombs() {
+    for (int c = 0; c < brojKolona; ++c) {
+        for (int r = 0; r < brojVrsta; ++r) {
+            GemScript* piece = PieceAt(c, r);
+            if (!piece || piece->markedForDestroy) continue;
+            const Kind kind = piece->tipLoptice.gemType;
+            if (kind == Kind::KillerBomb || kind == Kind::FrozenKillerBomb) piece->ContinueBombGame();
+        }
+    }
 }

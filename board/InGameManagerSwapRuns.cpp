@@ -16,7 +16,6 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-constexpr int kNoShape = -42;
 constexpr int kSixOrMore = 1000;
 
 void RemoveOneFromMoving(GemScript& piece) {
@@ -210,7 +209,7 @@ void ResolveSwapRuns(InGameManager& root, Cell first, Cell second, const Gem& a,
         Cells& row = *shapes[pair].first;
         Cells& column = *shapes[pair].second;
         const int r = InGameManager::CheckLOrT(row, column);
-        if (r == kNoShape) continue;
+        if (r == InGameManager::kNoShape) continue;
         if (r >= kSixOrMore)
             walk.SixPlus(row, column, static_cast<size_t>(r - kSixOrMore));
         else

@@ -66,13 +66,6 @@ void InGameManager::InicijalizujTablu() {
     BuildLevel(table);
 }
 
-GemScript* InGameManager::PieceAt(int column, int row) const {
-    if (column < 0 || row < 0 || column >= static_cast<int>(glavnaMatrica.size())) return nullptr;
-    const auto& line = glavnaMatrica[column];
-    if (row >= static_cast<int>(line.size())) return nullptr;
-    return line[row].get();
-}
-
 GemScript* InGameManager::NovaLoptica(int c, int r) {
     engine::Transform* parent = lopticeHolder ? &lopticeHolder->transform() : nullptr;
     engine::GameObject* object = engine::Instantiate(
