@@ -62,11 +62,9 @@ bool InGameManager::BeamHit(int column, int row, int& order, GemColorEnum wipeCo
 
 int InGameManager::WipeColour(GemColorEnum colour) {
     int order = 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (piece && !piece->vecProverena && piece->tipLoptice.gemColor == colour) TakeByBeam(*piece, order++);
-        }
+    ForEachLivePiece([&](GemScript& piece, Cell) {
+        if (!piece.vecProverena && piece.tipLoptice.gemColor == colour) TakeByBeam(piece, order++);
+    });
     return order;
 }
 
@@ -128,13 +126,13 @@ void InGameManager::BeamSides(int x0, int y0, bool horizontal, GemColorEnum wipe
 
 void InGameManager::BeamSound(Cell pozition, bool noSound) {
     if (noSound) return;
-    GemScript* origin = LivePieceAt(static_cast<int>(pozition.x), static_cast<int>(pozition.y));
+    GemScript* origin = LivePieceAt(pozition);
     if (!origin || !origin->soundPusten) PlayEffectSound(soundDestroyStriped);
 }
 
 // The origin's colour and value; a cell without a piece gives no colour and no points.
 InGameManager::BeamOrigin InGameManager::OriginOf(Cell pozition) const {
-    const GemScript* origin = PieceAt(static_cast<int>(pozition.x), static_cast<int>(pozition.y));
+    const GemScript* origin = PieceAt(pozition);
     if (!origin) return {};
     return {origin->tipLoptice.gemColor, origin->pointValue, origin->tipLoptice.VratiBoju(), true};
 }

@@ -56,8 +56,6 @@ ScanScratch& Scratch() {
     return scratch;
 }
 
-Cell CellOf(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
-
 bool Horizontal(const Cells& run) { return run.size() > 1 && run[0].y == run[1].y; }
 
 // A piece joins a run through its colour only when the match rule lets it match at all: a
@@ -197,7 +195,7 @@ void InGameManager::PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int p
         const GemScript* piece = PieceAt(x, y);
         if (!piece || piece->markedForDestroy || piece->vecProverena || piece->tipLoptice != tipLopticeZaProveru)
             return;
-        lista.push_back(CellOf(x, y));
+        lista.push_back(InGameManager::CellAt(x, y));
     }
 }
 
@@ -260,9 +258,9 @@ void InGameManager::PronadjiLance() {
             Cells& run = scan.NewRun();
             const int dx = horizontal ? 1 : 0;
             const int dy = horizontal ? 0 : 1;
-            run.push_back(CellOf(x, y));
-            for (int k = 1; k <= forward; ++k) run.push_back(CellOf(x + k * dx, y + k * dy));
-            for (int k = 1; k <= backward; ++k) run.push_back(CellOf(x - k * dx, y - k * dy));
+            run.push_back(InGameManager::CellAt(x, y));
+            for (int k = 1; k <= forward; ++k) run.push_back(InGameManager::CellAt(x + k * dx, y + k * dy));
+            for (int k = 1; k <= backward; ++k) run.push_back(InGameManager::CellAt(x - k * dx, y - k * dy));
             scan.list.push_back(scan.used - 1);
         }
     }

@@ -53,7 +53,7 @@ void InGameManager::RememberBombToRearm(int x, int y, bool aktivnaBomba, engine:
         destroyBombAgainList.emplace_back(bomba);
     }
     if (!bottomRow) engine::Log::Write("destroyif");
-    wherebomb = Cell{static_cast<float>(x), static_cast<float>(y)};
+    wherebomb = CellAt(x, y);
 }
 
 void InGameManager::DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba) {
@@ -116,16 +116,13 @@ void InGameManager::DestroySuper() {
     const auto colour = Gem::RandomEnum<GemColorEnum>(0, brojRazlBoja);
     ShakeCamera(true);
     int order = 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (!piece || piece->tipLoptice.gemColor != colour || piece->tipLoptice.gemType == Kind::Jumper ||
-                piece->vecProverena)
-                continue;
-            piece->ubijaCrna = true;
-            if (piece->tipLoptice.gemType == Kind::Contagious) destroyedContagious = true;
-            TakeAsChainMember(*piece, order++);
-        }
+    ForEachLivePiece([&](GemScript& piece, Cell) {
+        if (piece.tipLoptice.gemColor != colour || piece.tipLoptice.gemType == Kind::Jumper || piece.vecProverena)
+            return;
+        piece.ubijaCrna = true;
+        if (piece.tipLoptice.gemType == Kind::Contagious) destroyedContagious = true;
+        TakeAsChainMember(piece, order++);
+    });
     destroyAgain = false;
     proveriRupe = true;
 }
@@ -141,12 +138,9 @@ engine::Routine InGameManager::UnistiPonovo() {
         while (colour == destroyedBoja) colour = Gem::RandomEnum<GemColorEnum>(0, brojRazlBoja);
         PlayEffectSound(soundBombAndSuper);
         int order = 0;
-        for (int c = 0; c < brojKolona; ++c)
-            for (int r = 0; r < brojVrsta; ++r) {
-                GemScript* piece = LivePieceAt(c, r);
-                if (piece && piece->tipLoptice.gemColor == colour && !piece->vecProverena)
-                    TakeAsChainMember(*piece, order++);
-            }
+        ForEachLivePiece([&](GemScript& piece, Cell) {
+            if (piece.tipLoptice.gemColor == colour && !piece.vecProverena) TakeAsChainMember(piece, order++);
+        });
     } else {
         engine::Log::Write("UnistiPonovo: no colour but ", ToString(destroyedBoja), " in play, no second wipe");
     }
@@ -155,12 +149,8 @@ engine::Routine InGameManager::UnistiPonovo() {
 }
 
 void InGameManager::CoolBombs() {
-    for (int c = 0; c < brojKolona; ++c) {
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = PieceAt(c, r);
-            if (!piece || piece->markedForDestroy) continue;
-            const Kind kind = piece->tipLoptice.gemType;
-            if (kind == Kind::KillerBomb || kind == Kind::FrozenKillerBomb) piece->ContinueBombGame();
-        }
-    }
+    ForEachLivePiece([](GemScript& piece, Cell) {
+        const Kind kind = piece.tipLoptice.gemType;
+        if (kind == Kind::KillerBomb || kind == Kind::FrozenKillerBomb) piece.ContinueBombGame();
+    });
 }

@@ -1,6 +1,7 @@
 // The moving list's protocol: pieces taken onto the list, its text for the log, the rebuild from
 // the board, the forcing of bombs that wait for their second explosion, and the two watchdogs
 // that repair a list or a bomb count that stalls.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@ namespace {
 
 // A list or a bomb count unchanged this many frames is repaired.
 constexpr int kStallFrames = 90;
+
+// A bomb that has gone off once and waits for its second explosion.
+bool IsSecondStageBomb(const GemScript& piece) {
+    return piece.tipLoptice.gemType == Kind::Bomb && piece.bombCounter == 0;
+}
 
 }  // namespace
 
@@ -34,47 +40,37 @@ void InGameManager::CheckLopticeKojeSeKrecu() {
     engine::Log::Write("AAAAAAAAAAAAAAAAAAAAAA", MovingListText());
     int moving = 0;
     std::vector<Cell> bombs;
-    for (int c = 0; c < brojKolona; ++c) {
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = PieceAt(c, r);
-            if (!piece || piece->markedForDestroy) continue;
-            if (piece->krecemSe) {
-                brojLopticaKojeSeKrecu.push_back(piece);
-                ++moving;
-            } else if (piece->tipLoptice.gemType == Kind::Bomb && piece->bombCounter == 0) {
-                bombs.push_back({static_cast<float>(c), static_cast<float>(r)});
-            }
+    ForEachLivePiece([&](GemScript& piece, Cell cell) {
+        if (piece.krecemSe) {
+            brojLopticaKojeSeKrecu.push_back(&piece);
+            ++moving;
+        } else if (IsSecondStageBomb(piece)) {
+            bombs.push_back(cell);
         }
-    }
+    });
     if (moving > 0) return;
     aktivneBombe = 0;
     killBomb = false;
     brojLopticaKojeSeKrecu = {};
     for (const Cell cell : bombs) {
-        GemScript* piece = PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
-        if (piece && piece->tipLoptice.gemType == Kind::Bomb && piece->bombCounter == 0 && !piece->krecemSe)
-            piece->krecemSe = true;
+        GemScript* piece = PieceAt(cell);
+        if (piece && IsSecondStageBomb(*piece) && !piece->krecemSe) piece->krecemSe = true;
     }
 }
 
 void InGameManager::NadjiBombe() {
     killBomb = false;
-    for (int c = 0; c < brojKolona; ++c) {
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = PieceAt(c, r);
-            if (!piece || piece->markedForDestroy || piece->vecProverena || piece->tipLoptice.gemType != Kind::Bomb ||
-                piece->bombCounter != 0)
-                continue;
-            proveriRupe = true;
-            piece->vecProverena = true;
-            if (!piece->krecemSe) {
-                piece->krecemSe = true;
-                brojLopticaKojeSeKrecu.push_back(piece);
-            }
-            piece->lanacUspesan = true;
-            piece->redniBrojUlancu = 0;
+    ForEachLivePiece([&](GemScript& piece, Cell) {
+        if (piece.vecProverena || !IsSecondStageBomb(piece)) return;
+        proveriRupe = true;
+        piece.vecProverena = true;
+        if (!piece.krecemSe) {
+            piece.krecemSe = true;
+            brojLopticaKojeSeKrecu.push_back(&piece);
         }
-    }
+        piece.lanacUspesan = true;
+        piece.redniBrojUlancu = 0;
+    });
     killBomb = false;
 }
 
@@ -84,6 +80,13 @@ void InGameManager::TakeAsChainMember(GemScript& piece, int order) {
     piece.vecProverena = true;
     piece.redniBrojUlancu = order;
     brojLopticaKojeSeKrecu.emplace_back(&piece);
+}
+
+void InGameManager::TakeOffMovingList(GemScript& piece) {
+    auto& moving = brojLopticaKojeSeKrecu;
+    if (const auto entry = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(&piece));
+        entry != moving.end())
+        moving.erase(entry);
 }
 
 void InGameManager::BombWatchdog() {
@@ -109,15 +112,7 @@ void InGameManager::BombWatchdog() {
     NadjiBombe();
 }
 
-bool InGameManager::SecondStageBombLeft() const {
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r)
-            if (const GemScript* piece = PieceAt(c, r); piece && !piece->markedForDestroy &&
-                                                        piece->tipLoptice.gemType == GemTypeEnum::Bomb &&
-                                                        piece->bombCounter == 0)
-                return true;
-    return false;
-}
+bool InGameManager::SecondStageBombLeft() const { return AnyLivePiece(IsSecondStageBomb); }
 
 void InGameManager::MovingListWatchdog() {
     const auto count = static_cast<float>(brojLopticaKojeSeKrecu.size());

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kSixOrMore = 1000;
 
-void RemoveOneFromMoving(GemScript& piece) {
-    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
-    if (auto it = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(&piece)); it != moving.end())
-        moving.erase(it);
-}
-
 // What the walks of one swap share: the chain order and the specials handed on to a later cell.
 struct SwapWalk {
     InGameManager& root;
@@ -132,7 +126,7 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
                         before->lanacUspesan = false;
                         before->vecProverena = false;
                         before->redniBrojUlancu = order + 1;
-                        RemoveOneFromMoving(*before);
+                        InGameManager::TakeOffMovingList(*before);
                         before->switchToBomb();
                         at = row[i - 1];
                         scored = before;
@@ -146,7 +140,7 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
             } else {
                 if (secondRow) engine::Log::Write("NapravioBombu");
                 piece->switchToBomb();
-                RemoveOneFromMoving(*piece);
+                InGameManager::TakeOffMovingList(*piece);
                 pendingSmallSpecial = false;
             }
             root.AddPoints(at, Points(row, column), scored->tipLoptice.VratiBoju(), true, true);

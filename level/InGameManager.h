@@ -365,12 +365,38 @@ public:
     bool PaintCell(int column, int row, char colour, char kind);
 
     // ---- Grid access: board/InGameManagerGrid.cpp ----
-    // The piece at a cell, none outside the board.
+    static Cell CellAt(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
+    // Whether (column, row) is a cell of the grid.
+    bool InBoard(int column, int row) const;
+    bool InBoard(Cell cell) const { return InBoard(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+    // The piece at a cell, none outside the board (the neighbour scans ask past the edges).
     GemScript* PieceAt(int column, int row) const;
     GemScript* PieceAt(Cell cell) const { return PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
     // The piece at a cell unless it has been cleared; none outside the board.
     GemScript* LivePieceAt(int column, int row) const;
+    GemScript* LivePieceAt(Cell cell) const { return LivePieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
     bool proveriPozicijuUMatrici(int x, int y) const;
+    // Puts a piece (or none) in a cell; a cell outside the board is a broken invariant and
+    // changes nothing.
+    void SetPieceAt(Cell cell, GemScript* piece);
+    // Calls visit(piece, cell) for every live piece, column by column from the left, each column
+    // from the bottom up.
+    template <typename Visit>
+    void ForEachLivePiece(Visit&& visit) const {
+        for (int c = 0; c < brojKolona; ++c)
+            for (int r = 0; r < brojVrsta; ++r)
+                if (GemScript* piece = LivePieceAt(c, r)) visit(*piece, CellAt(c, r));
+    }
+    // Whether some live piece passes the test, asked in the same order.
+    template <typename Test>
+    bool AnyLivePiece(Test&& test) const {
+        for (int c = 0; c < brojKolona; ++c)
+            for (int r = 0; r < brojVrsta; ++r)
+                if (const GemScript* piece = LivePieceAt(c, r); piece && test(*piece)) return true;
+        return false;
+    }
+    // The step from one cell towards another along each axis: -1, 0 or 1.
+    static Cell Direction(Cell from, Cell to);
 
     // ---- The moving list: board/InGameManagerMovingList.cpp ----
     // Every piece that moves or waits to be cleared is on brojLopticaKojeSeKrecu and takes itself
@@ -387,6 +413,8 @@ public:
     // Makes the piece a chain member of that order and adds it to the moving list; its own frame
     // step removes it.
     void TakeAsChainMember(GemScript& piece, int order);
+    // Takes one entry of the piece off the moving list, if it has one.
+    static void TakeOffMovingList(GemScript& piece);
 
 private:
     void BombWatchdog();

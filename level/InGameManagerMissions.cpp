@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 
@@ -37,7 +38,7 @@ void InGameManager::SetMoves(int moves) {
     movesSoFar = moves;
     startMoves = movesSoFar;
     engine::GameObject* text = engine::GameObject::Find("movesText");
-    if (auto* mesh = text ? text->GetComponent<engine::TextMesh>() : nullptr) mesh->text = std::to_string(movesSoFar);
+    if (auto* mesh = Extensions::Get<engine::TextMesh>(text)) mesh->text = std::to_string(movesSoFar);
 }
 
 void InGameManager::SetSeconds(int seconds) {

@@ -22,16 +22,11 @@
 #include "level/InGameManager.h"
 
 #include "engine/Material.h"
+#include "frontend/Extensions.h"
 
 namespace {
 
-template <typename T>
-T* ComponentOf(std::string_view objectName) {
-    engine::GameObject* object = engine::GameObject::Find(objectName);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-engine::TextMesh* TextOf(std::string_view objectName) { return ComponentOf<engine::TextMesh>(objectName); }
+engine::TextMesh* TextOf(std::string_view objectName) { return Extensions::Find<engine::TextMesh>(objectName); }
 
 struct TextLine {
     const char* object;
@@ -123,7 +118,7 @@ void InGameManager::SetUpTexts() {
     for (const TextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
 
     if (engine::GameObject::Find("LanguageManager")) {
-        const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
         const std::string& language = LanguageManager::chosenLanguage;
         const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
@@ -188,7 +183,7 @@ void InGameManager::BindSceneObjects() {
         {&InGameManager::soundSweet, "soundSweet"},
         {&InGameManager::soundTerrific, "soundTerrific"},
     };
-    for (const auto& [field, name] : sounds) this->*field = ComponentOf<engine::AudioSource>(name);
+    for (const auto& [field, name] : sounds) this->*field = Extensions::Find<engine::AudioSource>(name);
 }
 
 void InGameManager::BindParticles() {
@@ -206,7 +201,7 @@ void InGameManager::BindParticles() {
         {&InGameManager::bljesakHorizontalna3, "Efekti bljesak horizontala3"},
         {&InGameManager::bljesakVertikalna3, "Efekti bljesak vertikala3"},
     };
-    for (const auto& [field, name] : particles) this->*field = ComponentOf<engine::ParticleSystem>(name);
+    for (const auto& [field, name] : particles) this->*field = Extensions::Find<engine::ParticleSystem>(name);
 }
 
 void InGameManager::TakeLaunchLevel() {
@@ -242,7 +237,7 @@ void InGameManager::SetUpScene() {
     SetUpTexts();
 
     if (engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars"))
-        if (auto* marker = ComponentOf<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
+        if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
 
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
@@ -277,24 +272,24 @@ void InGameManager::SetUpScene() {
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
 
     if (!SoundOn())
-        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
+        if (auto* button = Extensions::Find<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
     if (!MusicOn()) {
-        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
+        if (auto* button = Extensions::Find<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
         if (!SoundOn())
-            if (auto* varider = ComponentOf<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
+            if (auto* varider = Extensions::Find<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
     }
 
     pauzaHolder = engine::GameObject::Find("Interfejs Gameplay_pauza");
     engine::GameObject* corner = engine::GameObject::Find("ButtonsTopLeftHolder");
-    engine::Camera* view = ComponentOf<engine::Camera>("Camera");
+    engine::Camera* view = Extensions::Find<engine::Camera>("Camera");
     if (!view) view = engine::Camera::main();
     if (corner && view) {
         const float size = view->orthographicSize;
         corner->transform().SetPosition(view->transform().position() +
                                         engine::Vector3(-view->aspect() * size, size, 0));
     }
-    listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
-    comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");
+    listicZaPoteze = Extensions::Find<engine::Animator>("Crveni Alarm telo");
+    comboSpriteRenderer = Extensions::Find<engine::SpriteRenderer>("Sweet_0");
 
     BindParticles();
 
@@ -303,7 +298,7 @@ void InGameManager::SetUpScene() {
     timeSoFar2 = TextOf("timeText2");
     timeSoFar3 = TextOf("timeText3");
     timeSoFar4 = TextOf("timeText4");
-    const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
     for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
         if (!goal) continue;
         if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
@@ -337,7 +332,7 @@ void InGameManager::FitCamera() {
 
 void InGameManager::MusicLooper() {
     if (!MusicOn()) return;
-    if (auto* music = ComponentOf<engine::AudioSource>("musicGame1")) music->Play();
+    if (auto* music = Extensions::Find<engine::AudioSource>("musicGame1")) music->Play();
 }
 
 void InGameManager::PauseChanged(bool pausedNow) {

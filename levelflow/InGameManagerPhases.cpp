@@ -112,16 +112,8 @@ void InGameManager::DigStep() {
 
 void InGameManager::ContagiousSpread() {
     if (foundContagious || IsDigMission()) {
-        foundContagious = false;
-        for (int c = 0; c < brojKolona && !foundContagious; ++c) {
-            for (int r = 0; r < brojVrsta; ++r) {
-                const GemScript* piece = PieceAt(c, r);
-                if (piece && !piece->markedForDestroy && piece->tipLoptice.gemType == GemTypeEnum::Contagious) {
-                    foundContagious = true;
-                    break;
-                }
-            }
-        }
+        foundContagious =
+            AnyLivePiece([](const GemScript& piece) { return piece.tipLoptice.gemType == GemTypeEnum::Contagious; });
     }
     if (!destroyedContagious && foundContagious && !onlyOnce) {
         onlyOnce = true;

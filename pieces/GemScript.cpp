@@ -8,6 +8,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 
@@ -22,9 +23,6 @@ GEMFALL_REGISTER_COMPONENT(GemScript);
 namespace {
 
 constexpr Vector2 kNoClick{-1, -1};
-
-// Calls of the conversions and hazards, logged until those are built.
-void Pending(const char* method) { Log::Write("GemScript::", method, " (not built yet)"); }
 
 }  // namespace
 
@@ -45,10 +43,9 @@ void GemScript::SetUp() {
     myTransform = &transform();
     Path.clear();
     pointValue = 10;
-    GameObject* root = GameObject::Find("_Root_");
-    _root_ = root ? root->GetComponent<InGameManager>() : nullptr;
+    _root_ = Extensions::Find<InGameManager>("_Root_");
     engine::Transform* holder = SpriteHolder();
-    sprtRenderer = holder ? holder->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+    sprtRenderer = Extensions::Get<SpriteRenderer>(holder);
     if (!sprtRenderer) Log::Write("GemScript on ", name(), ": child 0 has no sprite renderer");
 }
 
@@ -90,8 +87,7 @@ void GemScript::MouseEnterClick() {
     }
     // No swap with this piece: forget the pressed one, the drag goes on.
     if (currentClick.x != -1)
-        if (GemScript* pressed = root->PieceAt(static_cast<int>(currentClick.x), static_cast<int>(currentClick.y)))
-            pressed->SelektujSe(false);
+        if (GemScript* pressed = root->PieceAt(currentClick)) pressed->SelektujSe(false);
     currentClick = kNoClick;
 }
 
@@ -229,7 +225,7 @@ void GemScript::Dress(const std::string* letter) {
             if (!letter) ActivateRocket();
             Hide();
             GameObject* visual = AddKindVisual(root->rocketPrefab, 16);
-            ShowSprite(visual ? visual->GetComponent<SpriteRenderer>() : nullptr, own);
+            ShowSprite(Extensions::Get<SpriteRenderer>(visual), own);
             if (letter) ActivateRocket();
             break;
         }
@@ -276,18 +272,9 @@ void GemScript::Hide() {
 
 void GemScript::ShiftZ(float dz) { transform().Translate({0, 0, dz}); }
 
-void GemScript::ActivateRocket() { Pending("ActivateRocket"); }
-void GemScript::ActivateChameleon() { Pending("ActivateChameleon"); }
-void GemScript::JumpOnNext() { Pending("JumpOnNext"); }
-
-engine::Routine GemScript::SetJumperColor(std::string) {
-    Pending("SetJumperColor");
-    co_return;
-}
-
 engine::Transform* GemScript::SpriteHolder() const { return transform().GetChild(0); }
 
 engine::Animation* GemScript::SpriteAnimation() const {
     engine::Transform* holder = SpriteHolder();
-    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
+    return Extensions::Get<engine::Animation>(holder);
 }
