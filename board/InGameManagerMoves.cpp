@@ -103,13 +103,9 @@ void InGameManager::StopHint(Cell& cell, bool skipMarked) {
     cell = kNoCell;
 }
 
-engine::Routine InGameManager::ShuffleBoard() {
-    if (restarting || shuffling || endOfGame) co_return;
-    shufflingStart = engine::Time::time;
-    shuffling = true;
+void InGameManager::AnnounceShuffle() {
     if (SoundOn())
-        if (engine::GameObject* sound = engine::GameObject::Find("soundShuffle"))
-            if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Play();
+        if (auto* source = Extensions::Find<engine::AudioSource>("soundShuffle")) source->Play();
     potezDozvoljen = false;
     if (engine::SpriteRenderer* banner = comboSpriteRenderer.get()) {
         if (comboSprites.size() > kShuffleBanner) banner->sprite = comboSprites[kShuffleBanner];
@@ -118,6 +114,31 @@ engine::Routine InGameManager::ShuffleBoard() {
     if (engine::Animator* shuffler = Extensions::Animator(engine::GameObject::Find("Shuffler_0")))
         shuffler->Play("Shuffle izlazi");
     StopAnimiranjeHinta();
+}
+
+void InGameManager::DealShuffledPieces() {
+    for (const Cell& cell : pozicijeZaShuffle) {
+        const int index = engine::Random::Range(0, static_cast<int>(listaZaShuffle.size()));
+        GemScript* piece = listaZaShuffle[static_cast<size_t>(index)].get();
+        listaZaShuffle.erase(listaZaShuffle.begin() + index);
+        if (!piece) {
+            engine::Log::Write("ShuffleBoard: a piece taken off the board is gone; cell ", cell.x, ":", cell.y,
+                               " is left to the refill");
+            proveriRupe = true;
+            continue;
+        }
+        SetPieceAt(cell, piece);
+        piece->polozajUmatrici = cell;
+        piece->targetPolozajUmatrici = cell;
+        if (!piece->markedForDestroy) piece->MoveBack();
+    }
+}
+
+engine::Routine InGameManager::ShuffleBoard() {
+    if (restarting || shuffling || endOfGame) co_return;
+    shufflingStart = engine::Time::time;
+    shuffling = true;
+    AnnounceShuffle();
     potezDozvoljen = false;
     co_await engine::Seconds{0.3f};
 
@@ -140,21 +161,7 @@ engine::Routine InGameManager::ShuffleBoard() {
         potezDozvoljen = true;
         co_return;
     }
-    for (const Cell& cell : pozicijeZaShuffle) {
-        const int index = engine::Random::Range(0, static_cast<int>(listaZaShuffle.size()));
-        GemScript* piece = listaZaShuffle[static_cast<size_t>(index)].get();
-        listaZaShuffle.erase(listaZaShuffle.begin() + index);
-        if (!piece) {
-            engine::Log::Write("ShuffleBoard: a piece taken off the board is gone; cell ", cell.x, ":", cell.y,
-                               " is left to the refill");
-            proveriRupe = true;
-            continue;
-        }
-        SetPieceAt(cell, piece);
-        piece->polozajUmatrici = cell;
-        piece->targetPolozajUmatrici = cell;
-        if (!piece->markedForDestroy) piece->MoveBack();
-    }
+    DealShuffledPieces();
 
     while (!brojLopticaKojeSeKrecu.empty()) {
         co_await engine::NextFrame{};

@@ -283,7 +283,15 @@ public:
     static int StarTier(int world, int level);
 
 private:
+    // The steps of SetUpScene, in its order.
     void TakeLaunchLevel();
+    void UnlockBoosters();
+    void StartCounters();
+    void EnterScene();
+    void ShowSoundSwitches() const;
+    void PlaceHud();
+    void SetUpGoalTexts();
+    void PrepareBoard();
     void SetUpTexts();
     void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
     void BindSceneObjects();
@@ -338,6 +346,11 @@ private:
 
     // ---- Mission build: level/InGameManagerMissions.cpp ----
     void ReadMissions(const LevelTable& table);
+    // The steps of ReadMissions: the first mission's meter, then each mission's goals and clock.
+    void ShowMissionMeter(GameTypes kind);
+    void ReadMission(const LevelTable::Mission& mission, int tier);
+    void ReadRocketMission(const LevelTable::Mission& mission, int tier);
+    void ReadDigMission(const LevelTable::Mission& mission, int tier);
     void SetMoves(int moves);
     void SetSeconds(int seconds);
     std::vector<CandyForCollecting> GoalEntries(const LevelTable::GoalList& goals, GameTypes kind,
@@ -460,6 +473,10 @@ public:
 
 private:
     void StopHint(Cell& cell, bool skipMarked);
+    // The reshuffle's sound, banner and swirl; then the pieces dealt back at random to the cells
+    // they left.
+    void AnnounceShuffle();
+    void DealShuffledPieces();
 
 public:
     // ---- The swap: board/InGameManagerSwap.cpp ----

@@ -215,47 +215,60 @@ void InGameManager::TakeLaunchLevel() {
 
 void InGameManager::SetUpScene() {
     TakeLaunchLevel();
-    const int world = LoadWorld;
-    const int level = LoadLevel;
-    const int global = GlobalLevelNumber();
-
     brojLopticaKojeSeKrecu.clear();
     EndOfMove.Clear();
     EndOfMoveRocket.Clear();
     ++levelInRow;
-
-    for (const auto& [key, holder] : {std::pair{"KillPower", HolderKill}, std::pair{"ShufflePower", HolderShuffle},
-                                      std::pair{"MakePower", HolderMake}}) {
-        if (global >= 1) engine::PrefsStore::SetInt(key, 1);
-        if (holder) holder->SetActive(global >= 1);
-    }
-
+    UnlockBoosters();
     brzinaPada = 13.2f;
     brzinaRokade = 6;
 
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
     SetUpTexts();
-
-    if (engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars"))
+    if (engine::PrefsStore::HasKey("world" + std::to_string(LoadWorld) + "UnlockedMoreStars"))
         if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
-
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
     if (lives) lives->transform().SetPosition({-13.22245f, 22.89205f, 0});
-
     BindSceneObjects();
 
+    StartCounters();
+    iviceDonjeParent = engine::GameObject::Find("iviceHolder");
+    SetPreviousLevel(engine::SceneManager::ActiveSceneName());
+    if (startStars == -1) startStars = StarTier(LoadWorld, LoadLevel);
+
+    EnterScene();
+    ShowSoundSwitches();
+    PlaceHud();
+    BindParticles();
+    lopticeHolder = engine::GameObject::Find("lopticeHolder");
+    SetUpGoalTexts();
+
+    PrepareBoard();
+    InicijalizujTablu();
+    overTable.assign(brojKolona, 0);
+    if (MusicOn()) MusicLooper();
+}
+
+void InGameManager::UnlockBoosters() {
+    const int global = GlobalLevelNumber();
+    for (const auto& [key, holder] : {std::pair{"KillPower", HolderKill}, std::pair{"ShufflePower", HolderShuffle},
+                                      std::pair{"MakePower", HolderMake}}) {
+        if (global >= 1) engine::PrefsStore::SetInt(key, 1);
+        if (holder) holder->SetActive(global >= 1);
+    }
+}
+
+void InGameManager::StartCounters() {
     secondsSoFar = startSeconds;
     pozicijeZaKamenPartikle.clear();
     whatMusic = whatMusic == 1 ? 2 : 1;
     movesSoFar = startMoves;
     score = 0;
     endOfGame = false;
-    iviceDonjeParent = engine::GameObject::Find("iviceHolder");
-    SetPreviousLevel(engine::SceneManager::ActiveSceneName());
+}
 
-    if (startStars == -1) startStars = StarTier(world, level);
-
+void InGameManager::EnterScene() {
     if (NextLevel) {
         engine::Log::Line("NExt LEvel");
         Invoke("Intro2Wait", 0.5f);
@@ -270,7 +283,9 @@ void InGameManager::SetUpScene() {
         StartRoutine("LoadingAnimacijaIzlaz");
     }
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
+}
 
+void InGameManager::ShowSoundSwitches() const {
     if (!SoundOn())
         if (auto* button = Extensions::Find<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
     if (!MusicOn()) {
@@ -278,7 +293,9 @@ void InGameManager::SetUpScene() {
         if (!SoundOn())
             if (auto* varider = Extensions::Find<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
     }
+}
 
+void InGameManager::PlaceHud() {
     pauzaHolder = engine::GameObject::Find("Interfejs Gameplay_pauza");
     engine::GameObject* corner = engine::GameObject::Find("ButtonsTopLeftHolder");
     engine::Camera* view = Extensions::Find<engine::Camera>("Camera");
@@ -290,10 +307,9 @@ void InGameManager::SetUpScene() {
     }
     listicZaPoteze = Extensions::Find<engine::Animator>("Crveni Alarm telo");
     comboSpriteRenderer = Extensions::Find<engine::SpriteRenderer>("Sweet_0");
+}
 
-    BindParticles();
-
-    lopticeHolder = engine::GameObject::Find("lopticeHolder");
+void InGameManager::SetUpGoalTexts() {
     timeSoFar1 = TextOf("timeText");
     timeSoFar2 = TextOf("timeText2");
     timeSoFar3 = TextOf("timeText3");
@@ -307,7 +323,9 @@ void InGameManager::SetUpScene() {
             GiveFont(*goal, store->koreanFont);
         TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }
+}
 
+void InGameManager::PrepareBoard() {
     brojLopticaKojeSeKrecu.clear();
     proveriLance = false;
     proveriLanceSmall = false;
@@ -319,10 +337,6 @@ void InGameManager::SetUpScene() {
     destroyBombAgainList.clear();
     glavnaMatrica.assign(brojKolona, std::vector<engine::Ref<GemScript>>(brojVrsta));
     pomereneLoptice.assign(static_cast<size_t>(brojVrsta) * brojKolona, Cell{0, 0});
-
-    InicijalizujTablu();
-    overTable.assign(brojKolona, 0);
-    if (MusicOn()) MusicLooper();
 }
 
 void InGameManager::FitCamera() {

@@ -185,50 +185,12 @@ void GemScript::Dress(const std::string* letter) {
             ShowSprite(own);
             break;
         case Kind::DeadMoveThrough:
-        case Kind::Dead:
-            ShowSprite(own);
-            Hide();
-            MakeBlack();
-            if (sprtRenderer) sprtRenderer->sortingOrder = -2;
-            ShiftZ(-0.1f);
-            break;
-        case Kind::DropDown:
-            --root->bringDownNumberToSpawn;
-            ++root->bringDownOnScreen;
-            ShowSprite(own);
-            AddKindVisual(root->dropDownAlien, 16);
-            MakeBlack();
-            Hide();
-            ShiftZ(-0.1f);
-            break;
-        case Kind::Jumper:
-            if (letter && *letter != "J") StartRoutine("SetJumperColor", *letter);
-            AddKindVisual(root->jumperPrefab, 20);
-            MakeBlack();
-            Hide();
-            ShiftZ(-0.1f);
-            if (letter ? !root->restarting || InGameManager::endOfGame : !root->restarting && !InGameManager::endOfGame)
-                jumpThisTurn = true;
-            // One subscription per piece, however often it is painted a jumper.
-            InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::JumpOnNext);
-            InGameManager::EndOfMoveRocket.Subscribe(this, &GemScript::JumpOnNext);
-            break;
+        case Kind::Dead: DressDead(own); break;
+        case Kind::DropDown: DressBringDown(*root, own); break;
+        case Kind::Jumper: DressJumper(*root, letter); break;
         case Kind::KillerBomb:
-        case Kind::FrozenKillerBomb:
-            ShowSprite(own);
-            bombChild = AddKindVisual(root->killerBomb, 16);
-            if (bombValue != -2 && bombChild)
-                if (auto* countdown = bombChild->GetComponentInChildren<engine::TextMesh>(true))
-                    countdown->text = std::to_string(bombValue);
-            break;
-        case Kind::Rocket: {
-            if (!letter) ActivateRocket();
-            Hide();
-            GameObject* visual = AddKindVisual(root->rocketPrefab, 16);
-            ShowSprite(Extensions::Get<SpriteRenderer>(visual), own);
-            if (letter) ActivateRocket();
-            break;
-        }
+        case Kind::FrozenKillerBomb: DressCountdownBomb(*root, own); break;
+        case Kind::Rocket: DressRocket(*root, own, letter); break;
         case Kind::Chameleon:
             AddKindVisual(root->chameleonMarkPrefab, -1);
             ShowSprite(own);
@@ -242,6 +204,53 @@ void GemScript::Dress(const std::string* letter) {
         case Kind::None:
         default: Log::Write("GemScript::OfarbajSe: no dress for kind ", static_cast<int>(kind)); break;
     }
+}
+
+void GemScript::DressDead(int own) {
+    ShowSprite(own);
+    Hide();
+    MakeBlack();
+    if (sprtRenderer) sprtRenderer->sortingOrder = -2;
+    ShiftZ(-0.1f);
+}
+
+void GemScript::DressBringDown(InGameManager& root, int own) {
+    --root.bringDownNumberToSpawn;
+    ++root.bringDownOnScreen;
+    ShowSprite(own);
+    AddKindVisual(root.dropDownAlien, 16);
+    MakeBlack();
+    Hide();
+    ShiftZ(-0.1f);
+}
+
+void GemScript::DressJumper(const InGameManager& root, const std::string* letter) {
+    if (letter && *letter != "J") StartRoutine("SetJumperColor", *letter);
+    AddKindVisual(root.jumperPrefab, 20);
+    MakeBlack();
+    Hide();
+    ShiftZ(-0.1f);
+    if (letter ? !root.restarting || InGameManager::endOfGame : !root.restarting && !InGameManager::endOfGame)
+        jumpThisTurn = true;
+    // One subscription per piece, however often it is painted a jumper.
+    InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::JumpOnNext);
+    InGameManager::EndOfMoveRocket.Subscribe(this, &GemScript::JumpOnNext);
+}
+
+void GemScript::DressCountdownBomb(const InGameManager& root, int own) {
+    ShowSprite(own);
+    bombChild = AddKindVisual(root.killerBomb, 16);
+    if (bombValue != -2 && bombChild)
+        if (auto* countdown = bombChild->GetComponentInChildren<engine::TextMesh>(true))
+            countdown->text = std::to_string(bombValue);
+}
+
+void GemScript::DressRocket(const InGameManager& root, int own, const std::string* letter) {
+    if (!letter) ActivateRocket();
+    Hide();
+    GameObject* visual = AddKindVisual(root.rocketPrefab, 16);
+    ShowSprite(Extensions::Get<SpriteRenderer>(visual), own);
+    if (letter) ActivateRocket();
 }
 
 void GemScript::ShowSprite(SpriteRenderer* renderer, int index) const {

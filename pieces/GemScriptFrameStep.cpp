@@ -84,6 +84,60 @@ void ShowRegularSprite(GemScript& gem, const InGameManager& root) {
         gem.sprtRenderer->sprite = root.Sprites[static_cast<size_t>(index)];
 }
 
+// A striped piece fires its beam along its row or column as it goes.
+void RemoveStriped(GemScript& gem, InGameManager& root, Vector2 cell) {
+    if (gem.tipLoptice.gemType == Kind::SpecialHorizontal)
+        root.DestroyHorizontal(cell, 1, false);
+    else
+        root.DestroyVertical(cell, 1, false);
+    gem.LeaveMovingList();
+    if (root.IsCollectingWithoutRockets()) root.CollectStuff(&gem);
+    if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(cell);
+    if (root.IsJellyMission()) root.BreakJelly(cell);
+    DestroyPiece(gem);
+}
+
+// A bomb explodes twice: the first time it stays on the board as a second-stage bomb, the
+// second time it goes.
+void RemoveBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
+    if (gem.bombCounter == 1) {
+        Log::Write("LOGLOG3 ", InGameManager::MovingListText());
+        root.DestroyBomb(cell, false, true, &gem.gameObject());
+        if (root.IsJellyMission()) root.BreakJelly(cell);
+        if (root.IsCollectingMission()) root.CollectStuff2(&gem);
+        gem.bombCounter = 0;
+        gem.LeaveMovingList();
+        ClearChainFlags(gem);
+    } else {
+        Log::Line("LOGLOG");
+        root.DestroyBomb(cell, false, false, &gem.gameObject());
+        gem.LeaveMovingList();
+        DestroyPiece(gem);
+    }
+}
+
+// A colour bomb cleared by a chain wipes a random colour, unless a combination already did.
+void RemoveColourBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
+    --root.numberOfSpecial;
+    root.EnableMake();
+    gem.LeaveMovingList();
+    DestroyPiece(gem);
+    if (!gem.superRegularDestroy) root.DestroySuper();
+    if (root.IsJellyMission()) root.BreakJelly(cell);
+    if (root.IsCollectingMission()) root.CollectStuff(&gem);
+    if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(cell);
+}
+
+// Ice breaks and the piece under it stays, a plain piece or a countdown bomb.
+void Thaw(GemScript& gem, InGameManager& root) {
+    gem.LeaveMovingList();
+    ClearChainFlags(gem);
+    root.pozicijeZaKamenPartikle.push_back(gem.transform().position());
+    root.AnimatorControlerZaKamen();
+    gem.tipLoptice.gemType = gem.tipLoptice.gemType == Kind::Frozen ? Kind::Regular : Kind::KillerBomb;
+    ShowRegularSprite(gem, root);
+}
+
 void Removal(GemScript& gem) {
     InGameManager* root = gem._root_.get();
     if (!root) {
@@ -130,52 +184,11 @@ void Removal(GemScript& gem) {
             DestroyPiece(gem);
             break;
         case Kind::SpecialHorizontal:
-        case Kind::SpecialVertical:
-            if (gem.tipLoptice.gemType == Kind::SpecialHorizontal)
-                root->DestroyHorizontal(cell, 1, false);
-            else
-                root->DestroyVertical(cell, 1, false);
-            gem.LeaveMovingList();
-            if (root->IsCollectingWithoutRockets()) root->CollectStuff(&gem);
-            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
-            if (root->IsJellyMission()) root->BreakJelly(cell);
-            DestroyPiece(gem);
-            break;
-        case Kind::Bomb:
-            if (gem.bombCounter == 1) {
-                Log::Write("LOGLOG3 ", InGameManager::MovingListText());
-                root->DestroyBomb(cell, false, true, &gem.gameObject());
-                if (root->IsJellyMission()) root->BreakJelly(cell);
-                if (root->IsCollectingMission()) root->CollectStuff2(&gem);
-                gem.bombCounter = 0;
-                gem.LeaveMovingList();
-                ClearChainFlags(gem);
-            } else {
-                Log::Line("LOGLOG");
-                root->DestroyBomb(cell, false, false, &gem.gameObject());
-                gem.LeaveMovingList();
-                DestroyPiece(gem);
-            }
-            break;
-        case Kind::SpecialSuper:
-            --root->numberOfSpecial;
-            root->EnableMake();
-            gem.LeaveMovingList();
-            DestroyPiece(gem);
-            if (!gem.superRegularDestroy) root->DestroySuper();
-            if (root->IsJellyMission()) root->BreakJelly(cell);
-            if (root->IsCollectingMission()) root->CollectStuff(&gem);
-            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
-            break;
+        case Kind::SpecialVertical: RemoveStriped(gem, *root, cell); break;
+        case Kind::Bomb: RemoveBomb(gem, *root, cell); break;
+        case Kind::SpecialSuper: RemoveColourBomb(gem, *root, cell); break;
         case Kind::Frozen:
-        case Kind::FrozenKillerBomb:
-            gem.LeaveMovingList();
-            ClearChainFlags(gem);
-            root->pozicijeZaKamenPartikle.push_back(gem.transform().position());
-            root->AnimatorControlerZaKamen();
-            gem.tipLoptice.gemType = gem.tipLoptice.gemType == Kind::Frozen ? Kind::Regular : Kind::KillerBomb;
-            ShowRegularSprite(gem, *root);
-            break;
+        case Kind::FrozenKillerBomb: Thaw(gem, *root); break;
         case Kind::Contagious:
             gem.LeaveMovingList();
             ClearChainFlags(gem);
