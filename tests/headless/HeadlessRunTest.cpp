@@ -8,45 +8,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs a program with the arguments (and shell words before it: variables, a cd); stdout is captured,
-// stderr goes to errFile.
-RunResult RunProgram(const fs::path& program, const std::string& arguments, const fs::path& errFile,
-                     const std::string& before = "") {
-    const std::string command = before + Quote(program.string()) + " " + arguments + " 2>" + Quote(errFile.string());
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
-    return RunProgram(GEMFALL_BINARY, arguments, errFile, environment);
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 class GameBinary : public ::testing::Test {
 protected:
@@ -76,9 +42,9 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
     const RunResult second = RunGame(arguments, dir / "err2.txt");
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
     EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(first.out, "== objects @0\nInput\nMain Camera\n"
+    EXPECT_EQ(first.out, "== objects @0\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @4\ncoins=int:25\n"
-                         "== objects @6\nInput\nMain Camera\n"
+                         "== objects @6\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @6\ncoins=int:25\n");
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
@@ -86,7 +52,7 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @29\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
@@ -95,7 +61,7 @@ TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
     const RunResult run =
         RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
+    EXPECT_EQ(run.out, "== objects @0\nOverlay active=1 pos=0,0,0\n");
 }
 
 TEST_F(GameBinary, BadCommandLinesExitWithTwo) {
@@ -140,11 +106,11 @@ TEST_F(GameBinary, FindsItsAssetsUnderTheInstallPrefixFromAnyFolder) {
     fs::create_directories(dir / "prefix/share/gemfall");
     fs::copy_file(GEMFALL_BINARY, dir / "prefix/bin/gemfall");
     fs::create_directory_symlink(GEMFALL_ASSET_DIR, dir / "prefix/share/gemfall/assets");
-    const RunResult run =
-        RunProgram(dir / "prefix/bin/gemfall", "--headless --frames 2 --scene 'MAPA scena' --dump objects",
-                   dir / "err.txt", "cd / && ");
+    const std::string arguments = "--headless --frames 2 --scene 'MAPA scena' --dump objects";
+    const RunResult run = RunProgram(dir / "prefix/bin/gemfall", arguments, dir / "err.txt", "cd / && ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @1\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, RunGame(arguments, dir / "built.txt").out);
+    EXPECT_NE(run.out.find("Main Camera"), std::string::npos) << run.out;
 }
 
 TEST_F(GameBinary, NoAssetFolderIsOneClearLineAndExitCodeThree) {
@@ -164,7 +130,7 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
                                       Quote(shot.string()) + " --dump objects",
                                   dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @2\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @2\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
     EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
