@@ -38,7 +38,9 @@ struct ScanScratch {
     int columns = 0;
     int rows = 0;
 
-    size_t At(int x, int y) const { return static_cast<size_t>(x * rows + y); }
+    size_t At(int x, int y) const {
+        return static_cast<size_t>(x) * static_cast<size_t>(rows) + static_cast<size_t>(y);
+    }
 
     Cells& NewRun() {
         if (used == runs.size()) runs.emplace_back();

@@ -482,7 +482,7 @@ private:
 public:
     // ---- The swap: board/InGameManagerSwap.cpp ----
     bool selektujemLopticu(Cell selekcija, bool isStart);
-    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    bool checkLanac(Cell a, Cell b) const;
     int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
                             int skupljeniBroj) const;
 
@@ -492,7 +492,7 @@ private:
 
 public:
     // ---- Runs through the swapped pair: board/InGameManagerSwapRuns.cpp ----
-    void PronadjiLanceSmall(Cell a, Cell b);
+    void PronadjiLanceSmall(Cell selekcija, Cell selekcija2);
 
     // ---- The whole-board chain scan: board/InGameManagerChains.cpp ----
     void PronadjiLance();
@@ -614,21 +614,40 @@ private:
     bool MissionMet(GameTypes kind) const;
 
 public:
+    // ---- The goal display: levelflow/InGameManagerGoalDisplay.cpp ----
+    void SetUpMissionText();
+    void SetMissionText();
+    // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
+    std::string VratiSprajt(const CandyForCollecting& g) const;
+    // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
+    engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
+    void DodajUTeglu();
+
+    // ---- The clock of a time level: levelflow/InGameManagerClock.cpp ----
+    engine::Routine gameCountDown();
+
+    // ---- The won level: levelflow/InGameManagerWin.cpp ----
+    // The win start: ends the level, records the stars and opens the next level, then the win
+    // sequence. It marks the level ended before it returns; its callers rely on it.
+    void AnimiranjeKrajaPobeda();
+    engine::Routine PomocnoAnimiranjeKrajaPobeda();
+    // 1.5 s on, a bonus piece becomes a striped piece.
+    engine::Routine MarkCandy(engine::Ref<GemScript> candy);
+    // Reloads the level scene for the next level.
+    void ContinueLoading();
+
     // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
     void EnableMake();
     void DisableMake();
-    // The win and fail sequences mark the level ended before they return; their callers rely on it.
+    // The fail sequence marks the level ended before it returns; its callers rely on it.
     void AnimiranjeKrajaFail();
-    void AnimiranjeKrajaPobeda();
-    void SetUpMissionText();
-    void SetMissionText();
     void EnableScale();
     void TutorialHandler();
-    void TutorialHandler2(std::string label);
+    void TutorialHandler2(const std::string& label);
     void otvoriVrata();
+    void zatvoriVrata();
     void Intro2Wait();
     engine::Routine LoadingAnimacijaIzlaz();
-    engine::Routine gameCountDown();
     void InicirajNovu();
     void CheckMake();
     bool CheckBalance();

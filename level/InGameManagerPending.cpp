@@ -1,6 +1,6 @@
-// The controller's calls whose work is not built yet: the make-special booster, the mission
-// texts, the tutorials, the stage opening and countdown, the win and fail sequences, the
-// contagious spread, the balance and the dig scroll. Each logs through NotBuiltYet.
+// The controller's calls whose work is not built yet: the make-special booster, the scale, the
+// tutorials, the stage opening, the fail sequence, the contagious spread, the balance and the dig
+// scroll. Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
@@ -16,37 +16,23 @@ void InGameManager::AnimiranjeKrajaFail() {
     NotBuiltYet::Log<"InGameManager::AnimiranjeKrajaFail", &InGameManager::AnimiranjeKrajaFail>();
     endOfGame = true;
 }
-void InGameManager::SetUpMissionText() {
-    NotBuiltYet::Log<"InGameManager::SetUpMissionText", &InGameManager::SetUpMissionText>();
-}
-void InGameManager::SetMissionText() {
-    NotBuiltYet::Log<"InGameManager::SetMissionText", &InGameManager::SetMissionText>();
-}
 void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
 void InGameManager::TutorialHandler() {
     NotBuiltYet::Log<"InGameManager::TutorialHandler", &InGameManager::TutorialHandler>();
 }
-void InGameManager::TutorialHandler2(std::string label) {
+void InGameManager::TutorialHandler2(const std::string& label) {
     engine::Log::Write("TutorialHandler2 ", label);
     NotBuiltYet::Log<"InGameManager::TutorialHandler2", &InGameManager::TutorialHandler2>();
 }
 void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
+void InGameManager::zatvoriVrata() { NotBuiltYet::Log<"InGameManager::zatvoriVrata", &InGameManager::zatvoriVrata>(); }
 void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();
     co_return;
 }
-engine::Routine InGameManager::gameCountDown() {
-    NotBuiltYet::Log<"InGameManager::gameCountDown", &InGameManager::gameCountDown>();
-    co_return;
-}
 void InGameManager::InicirajNovu() { NotBuiltYet::Log<"InGameManager::InicirajNovu", &InGameManager::InicirajNovu>(); }
 void InGameManager::CheckMake() { NotBuiltYet::Log<"InGameManager::CheckMake", &InGameManager::CheckMake>(); }
-void InGameManager::AnimiranjeKrajaPobeda() {
-    NotBuiltYet::Log<"InGameManager::AnimiranjeKrajaPobeda", &InGameManager::AnimiranjeKrajaPobeda>();
-    endOfGame = true;
-    win = true;
-}
 // Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
     NotBuiltYet::LogOnce<"InGameManager::CheckBalance", &InGameManager::CheckBalance>();
