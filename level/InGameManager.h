@@ -425,7 +425,7 @@ public:
     // Puts every second-stage bomb on the moving list as a chain member of order 0.
     void NadjiBombe();
     // Makes the piece a chain member of that order and adds it to the moving list; its own frame
-    // step removes it.
+    // step removes it. A cleared piece is a broken invariant and is not taken.
     void TakeAsChainMember(GemScript& piece, int order);
     // Takes one entry of the piece off the moving list, if it has one.
     static void TakeOffMovingList(GemScript& piece);
