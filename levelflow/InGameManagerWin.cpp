@@ -92,7 +92,7 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     ShowFigure(Lopov3, false);
     ShowFigure(Lopov4, true);
     SoundManager::PlaySound("soundWinner");
-    engine::Log::Line("InGameManager::zatvoriVrata (not built yet)");
+    zatvoriVrata();
     SoundManager::PlaySound("soundLopovUzima");
     PlayState("Sef", "Sef Animacija 2");
     ShowFigure(Lopov3, false);
