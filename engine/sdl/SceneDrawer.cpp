@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/QualitySettings.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
@@ -84,7 +85,10 @@ void SceneDrawer::DrawFrame(int width, int height) {
     SDL_RenderClear(renderer_);
     if (!cameras.empty()) {
         const Camera& main = *cameras.front();
-        sprites_.SetPixelsPerUnit(2.0f * static_cast<float>(height) / (2 * std::max(0.01f, main.orthographicSize)));
+        // Small devices drop the largest detail levels: each halves the rasterised resolution.
+        const float detail = 1.0f / static_cast<float>(1 << std::clamp(QualitySettings::masterTextureLimit, 0, 4));
+        sprites_.SetPixelsPerUnit(detail * 2.0f * static_cast<float>(height) /
+                                  (2 * std::max(0.01f, main.orthographicSize)));
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
     texts_.EndFrame();
