@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/TextMesh.h"
 #include "frontend/Input.h"
+#include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
 #include "frontend/StartScreenServices.h"
@@ -26,6 +27,21 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
            });
+}
+
+// The body in rows of an even width, paragraph by paragraph, for the fitter to scale into its box.
+constexpr int kBodyRowLimit = 48;
+
+std::string WrapParagraphs(const std::string& body) {
+    std::string wrapped;
+    size_t start = 0;
+    while (start <= body.size()) {
+        const size_t end = std::min(body.find('\n', start), body.size());
+        if (!wrapped.empty()) wrapped += '\n';
+        wrapped += LanguageManager::SplitTextIntoRows(std::string_view(body).substr(start, end - start), kBodyRowLimit);
+        start = end + 1;
+    }
+    return wrapped;
 }
 
 }  // namespace
@@ -149,8 +165,8 @@ engine::Routine PrivacyPolicyLoader::LoadPrivacy() {
     if (privacyPolicyLink) privacyPolicyLink->text = linkPrivacyPolicy;
     if (privacyPolicyText) {
         privacyPolicyText->richText = true;
-        privacyPolicyText->text = textPrivacyPolicy;
-        StartScreenTexts::Fit(*privacyPolicyText, true);
+        privacyPolicyText->text = WrapParagraphs(textPrivacyPolicy);
+        StartScreenTexts::Fit(*privacyPolicyText, false);
     }
     if (privacyPolicyEmail) privacyPolicyEmail->text = emailPrivacyPolicy;
     for (engine::TextMesh* line : {privacyPolicyLink.get(), privacyPolicyEmail.get()})
