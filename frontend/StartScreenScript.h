@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,9 @@ public:
 private:
     // Set-up and the texts of the chosen language.
     void CreatePersistentObjects();
+    // Lowers the alpha of the colour by step every two frames, from the next frame, until it is
+    // below 0; then counts one finished fade.
+    engine::Routine FadeOut(std::function<engine::Color*()> colour, engine::Color tone, float step);
     void ShowSavedFlag();
 
     // Frame step modes.

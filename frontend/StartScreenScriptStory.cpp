@@ -1,4 +1,5 @@
 // The intro story after Play: the darkening overlay, the story and its fades, the skip, the map load.
+#include <functional>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -100,44 +101,31 @@ Routine StartScreenScript::startAlphaBlack() {
     }
 }
 
-Routine StartScreenScript::goToAlphaBlack() {
-    const engine::Ref<engine::Renderer> quad = Overlay();
+Routine StartScreenScript::FadeOut(std::function<engine::Color*()> colour, engine::Color tone, float step) {
     co_await NextFrame{};
-    while (FadeStep(OwnColour(quad), kBlack, 0.03f)) {
+    while (FadeStep(colour(), tone, step)) {
         co_await NextFrame{};
         co_await NextFrame{};
     }
     ++cekanje;
+}
+
+Routine StartScreenScript::goToAlphaBlack() {
+    return FadeOut([quad = engine::Ref<engine::Renderer>(Overlay())] { return OwnColour(quad); }, kBlack, 0.03f);
 }
 
 Routine StartScreenScript::goToAlphaBlack2() {
-    const engine::Ref<engine::Renderer> quad = Overlay();
-    co_await NextFrame{};
-    while (FadeStep(SharedColour(quad), kBlack, 0.06f)) {
-        co_await NextFrame{};
-        co_await NextFrame{};
-    }
-    ++cekanje;
+    return FadeOut([quad = engine::Ref<engine::Renderer>(Overlay())] { return SharedColour(quad); }, kBlack, 0.06f);
 }
 
 Routine StartScreenScript::goToAlpha(engine::Ref<engine::GameObject> d) {
-    const engine::Ref<engine::SpriteRenderer> sprite = d ? d->GetComponent<engine::SpriteRenderer>() : nullptr;
-    co_await NextFrame{};
-    while (FadeStep(SpriteColour(sprite), engine::Color::white(), 0.03f)) {
-        co_await NextFrame{};
-        co_await NextFrame{};
-    }
-    ++cekanje;
+    engine::Ref<engine::SpriteRenderer> sprite = d ? d->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return FadeOut([sprite] { return SpriteColour(sprite); }, engine::Color::white(), 0.03f);
 }
 
 Routine StartScreenScript::goToAlpha2(engine::Ref<engine::GameObject> d) {
-    const engine::Ref<engine::SpriteRenderer> sprite = d ? d->GetComponent<engine::SpriteRenderer>() : nullptr;
-    co_await NextFrame{};
-    while (FadeStep(SpriteColour(sprite), engine::Color::white(), 0.06f)) {
-        co_await NextFrame{};
-        co_await NextFrame{};
-    }
-    ++cekanje;
+    engine::Ref<engine::SpriteRenderer> sprite = d ? d->GetComponent<engine::SpriteRenderer>() : nullptr;
+    return FadeOut([sprite] { return SpriteColour(sprite); }, engine::Color::white(), 0.06f);
 }
 
 Routine StartScreenScript::BrodicPodize() {
