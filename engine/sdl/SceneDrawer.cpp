@@ -25,6 +25,15 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// Whether a world box meets the camera's view; what lies wholly outside is not drawn (nor rasterised).
+bool InView(const Camera& camera, const Bounds& box) {
+    const Vector3 eye = camera.transform().position();
+    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
+    const Vector3 lo = box.min(), hi = box.max();
+    return hi.x >= eye.x - halfWidth && lo.x <= eye.x + halfWidth && hi.y >= eye.y - halfHeight &&
+           lo.y <= eye.y + halfHeight;
+}
+
 bool Visible(const Camera& camera, const GameObject& object) {
     const int layer = std::clamp(object.layer, 0, 31);
     return (static_cast<unsigned>(camera.cullingMask) >> layer) & 1u;
@@ -109,7 +118,7 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
                   nullptr};
         item.sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
         item.text = dynamic_cast<const TextMesh*>(&renderer);
-        if (item.sprite || item.text) items.push_back(item);
+        if ((item.sprite || item.text) && InView(camera, renderer.bounds())) items.push_back(item);
     });
     for (const auto& object : World::Current().objects()) {
         if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
