@@ -98,7 +98,7 @@ void StartScreenScript::SetUp() {
         quad->sharedMaterial()->color = {0, 0, 0, 0};
     if (GameObject* story = introPrica.get()) story->SetActive(false);
     previousLevel = engine::SceneManager::ActiveSceneName();
-    if (!GameObject::Find("SoundManager")) EnsurePersistent("SoundManager", soundManager);
+    EnsurePersistent("SoundManager", soundManager);
     if (auto* button = StartScreenTexts::ComponentOf<engine::SpriteRenderer>("ButtonSound");
         button && !SoundManager::soundOn)
         button->sprite = soundOffSprite;
@@ -144,16 +144,23 @@ void StartScreenScript::ShowSavedFlag() {
         Invoke("openLanguages", kLanguagesDelay);
         return;
     }
-    const std::string saved = engine::PrefsStore::GetString(kLanguageKey);
-    auto* button = StartScreenTexts::ComponentOf<engine::SpriteRenderer>("ButtonLanguage");
-    engine::Transform* flag = languageHolder ? languageHolder->transform().Find(saved) : nullptr;
-    auto* flagSprite = flag ? flag->gameObject().GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (!flagSprite) {
-        // A language this build does not offer: the button keeps the face the scene gave it.
-        engine::Log::Write("StartScreenScript: no flag for the saved language \"", saved, "\"");
+    ShowFlag(engine::PrefsStore::GetString(kLanguageKey));
+}
+
+void StartScreenScript::ShowFlag(std::string_view language) {
+    engine::Transform* flag = languageHolder ? languageHolder->transform().Find(language) : nullptr;
+    if (!flag) {
+        // A language this build does not offer: the button keeps the face it has.
+        engine::Log::Write("StartScreenScript: no flag for the language \"", language, "\"");
         return;
     }
-    if (button) button->sprite = flagSprite->sprite;
+    auto* flagSprite = flag->gameObject().GetComponent<engine::SpriteRenderer>();
+    if (!flagSprite || !flagSprite->spriteDef()) {
+        engine::Log::Write("StartScreenScript: the flag \"", language, "\" has no sprite to show");
+        return;
+    }
+    if (auto* button = StartScreenTexts::ComponentOf<engine::SpriteRenderer>("ButtonLanguage"))
+        button->sprite = flagSprite->sprite;
 }
 
 engine::Camera* StartScreenScript::OwnCamera() const { return GetComponent<engine::Camera>(); }

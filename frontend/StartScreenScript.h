@@ -104,6 +104,8 @@ private:
     // below 0; then counts one finished fade.
     engine::Routine FadeOut(std::function<engine::Color*()> colour, engine::Color tone, float step);
     void ShowSavedFlag();
+    // The button shows the flag of the language; logged and left as it is when there is none.
+    void ShowFlag(std::string_view language);
 
     // Frame step modes.
     void LanguageListStep();

@@ -101,19 +101,13 @@ void StartScreenScript::ChooseLanguage(GameObject& flag) {
     SoundManager::PlaySound("soundClick");
     languageActive = false;
     closeLanguages();
-    auto* flagSprite = flag.GetComponent<engine::SpriteRenderer>();
-    if (flagSprite && flagSprite->spriteDef()) {
-        if (auto* button = StartScreenTexts::ComponentOf<engine::SpriteRenderer>("ButtonLanguage"))
-            button->sprite = flagSprite->sprite;
-    } else {
-        engine::Log::Write("StartScreenScript: the flag \"", flag.name(), "\" has no sprite to show");
-    }
     LanguageManager::chosenLanguage = flag.name();
     if (!LanguageManager::RefreshTexts()) {
         // A language whose file is missing or broken: the screen goes on in English.
         LanguageManager::chosenLanguage = "_en";
         static_cast<void>(LanguageManager::RefreshTexts());
     }
+    ShowFlag(LanguageManager::chosenLanguage);
     PrefsStore::SetString(kLanguageKey, LanguageManager::chosenLanguage);
     StartDailyRewardClock();
     StartScreenTexts::ApplyFonts(StartScreenTexts::FontTime::LanguageChosen);

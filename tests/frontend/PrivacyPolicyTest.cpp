@@ -62,7 +62,9 @@ TEST_F(PrivacyPanel, OpensFromItsButtonShowsTheShippedPolicyAndHoldsTheScreenUnt
     EXPECT_FALSE(Screen()->clickable);
     EXPECT_EQ(TextOf("PrivacyTitle"), "Privacy Policy");
     std::string body = TextOf("PrivacyBody");
+    // Rows keep their trailing space: read the body as one line with single spaces.
     std::replace(body.begin(), body.end(), '\n', ' ');
+    body.erase(std::unique(body.begin(), body.end(), [](char a, char b) { return a == ' ' && b == ' '; }), body.end());
     EXPECT_NE(body.find("sends your progress and coins to the game server"), std::string::npos);
     EXPECT_NE(body.find("prefs.txt"), std::string::npos);
     EXPECT_EQ(TextOf("PrivacyLink"), "https://gemfall.example.org/privacy");

@@ -101,6 +101,7 @@ TEST_F(LanguageList, ABrokenLanguageFileOrAMissingFlagSpriteLeavesTheScreenUsabl
     EXPECT_EQ(LanguageManager::chosenLanguage, "_en");
     EXPECT_EQ(PrefsStore::GetString("choosenLanguage"), "_en");
     EXPECT_EQ(GameObject::Find("dailyText")->GetComponent<engine::TextMesh>()->text, "Daily Reward!");
+    EXPECT_EQ(GameObject::Find("ButtonLanguage")->GetComponent<engine::SpriteRenderer>()->sprite, "flag_en");
 
     Run(TapOn("ButtonLanguage", Later()), 40);
     Run(TapOn("_es", Later()), 10);

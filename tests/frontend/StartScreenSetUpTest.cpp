@@ -119,7 +119,7 @@ TEST_F(StartScreenSetUp, TextsOfTheSavedLanguageTakeItsFontAndFitTheirBoxes) {
 TEST_F(StartScreenSetUp, AnUnknownSavedLanguageKeepsTheSceneFlagAndEnglishTexts) {
     ASSERT_NE(Load("_xx"), nullptr);
     Run("", 1);
-    EXPECT_EQ(LogCount("no flag for the saved language \"_xx\""), 1);
+    EXPECT_EQ(LogCount("no flag for the language \"_xx\""), 1);
     EXPECT_EQ(GameObject::Find("ButtonLanguage")->GetComponent<engine::SpriteRenderer>()->sprite, "flag_en");
     EXPECT_EQ(GameObject::Find("dailyText")->GetComponent<engine::TextMesh>()->text, "Daily Reward!");
     EXPECT_FALSE(Screen()->languageActive);
