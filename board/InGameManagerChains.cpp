@@ -214,7 +214,9 @@ void InGameManager::PronadjiLance() {
     scan.keys.resize(cells);
     scan.across.resize(cells);
     scan.along.resize(cells);
-    const auto at = [rows](int x, int y) { return static_cast<size_t>(x * rows + y); };
+    const auto at = [rows](int x, int y) {
+        return static_cast<size_t>(x) * static_cast<size_t>(rows) + static_cast<size_t>(y);
+    };
     for (int x = 0; x < columns; ++x) {
         const size_t c = static_cast<size_t>(x);
         const size_t height = c < glavnaMatrica.size() ? glavnaMatrica[c].size() : 0;

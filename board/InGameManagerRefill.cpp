@@ -60,7 +60,7 @@ void InGameManager::FillHole(int x, int y) {
     if (route.deadEnd()) return;
     const Cell hole{static_cast<float>(x), static_cast<float>(y)};
     if (route.newPiece()) {
-        const int column = route[0].x;
+        const int column = route[0].x;  // NOLINT(bugprone-signed-char-misuse): a small signed cell number
         const int k = ++overTable[column];
         GemScript* piece = NovaLoptica(column, brojVrsta + k - 1);
         if (!piece) return;

@@ -337,9 +337,14 @@ public:
     void AnimiranjeKrajaFail();
     void SetUpMissionText();
     void SetMissionText();
+    // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
+    std::string VratiSprajt(const CandyForCollecting& g) const;
+    // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
+    engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
+    void DodajUTeglu();
     void EnableScale();
     void TutorialHandler();
-    void TutorialHandler2(std::string label);
+    void TutorialHandler2(const std::string& label);
     void otvoriVrata();
     void Intro2Wait();
     engine::Routine LoadingAnimacijaIzlaz();
@@ -350,7 +355,7 @@ public:
     void NadjiBombe();
     void CoolBombs();
     void DozvoliPotez();
-    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    bool checkLanac(Cell a, Cell b) const;
     int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
                             int skupljeniBroj) const;
     engine::GameObject* RaycastFunct(engine::Vector3 point);
@@ -363,12 +368,18 @@ public:
     // Board phases of the other move-cycle parts, and calls into later parts.
     void PopuniTablu2();
     void PronadjiLance();
-    void PronadjiLanceSmall(Cell a, Cell b);
+    void PronadjiLanceSmall(Cell selekcija, Cell selekcija2);
     void CheckForRandomMove();
     void StopAnimiranjeHinta();
     void InicirajNovu();
     void CheckMake();
+    // The win start: ends the level, records the stars and opens the next level, then the win sequence.
     void AnimiranjeKrajaPobeda();
+    engine::Routine PomocnoAnimiranjeKrajaPobeda();
+    // 1.5 s on, a bonus piece becomes a striped piece.
+    engine::Routine MarkCandy(engine::Ref<GemScript> candy);
+    // Reloads the level scene for the next level.
+    void ContinueLoading();
     bool CheckBalance();
     bool CheckFirstRow();
     void MoveTableUp();

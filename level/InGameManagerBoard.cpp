@@ -53,9 +53,19 @@ void InGameManager::InicijalizujTablu() {
     const std::string path = TablePath(LoadWorld, LoadLevel);
     const std::optional<std::string> text = engine::Resources::LoadText(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (!text) engine::Log::Write(path, ": no such level table; the level is built empty");
+    if (!text) engine::Log::Write(path, ": no such level table");
     engine::Log::Write(path, " ", name);
     LevelTable table = ReadLevelTable(text.value_or(""), name);
+    if (!table.Playable()) {
+        // Nothing is built and the level has ended: no move, no clock, no win.
+        engine::Log::Write(name, ": the level cannot be played (", table.refusal, "); it is not built");
+        brojKolona = 0;
+        brojVrsta = 0;
+        glavnaMatrica.clear();
+        pomereneLoptice.clear();
+        endOfGame = true;
+        return;
+    }
     if (FirstPlay(5)) {
         const std::string companionPath = "Tables/TutorijalTableLevel" + std::to_string(GlobalLevelNumber());
         if (const auto companion = engine::Resources::LoadText(companionPath))

@@ -23,11 +23,9 @@ void InGameManager::AnimiranjeKrajaFail() {
     Pending("AnimiranjeKrajaFail");
     endOfGame = true;
 }
-void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
-void InGameManager::SetMissionText() { Pending("SetMissionText"); }
 void InGameManager::EnableScale() { Pending("EnableScale"); }
 void InGameManager::TutorialHandler() { Pending("TutorialHandler"); }
-void InGameManager::TutorialHandler2(std::string label) {
+void InGameManager::TutorialHandler2(const std::string& label) {
     engine::Log::Write("TutorialHandler2 ", label);
     Pending("TutorialHandler2");
 }
@@ -37,18 +35,8 @@ engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     Pending("LoadingAnimacijaIzlaz");
     co_return;
 }
-engine::Routine InGameManager::gameCountDown() {
-    Pending("gameCountDown");
-    co_return;
-}
 void InGameManager::InicirajNovu() { Pending("InicirajNovu"); }
 void InGameManager::CheckMake() { Pending("CheckMake"); }
-// The win and fail sequences mark the level ended before they return; their callers rely on it.
-void InGameManager::AnimiranjeKrajaPobeda() {
-    Pending("AnimiranjeKrajaPobeda");
-    endOfGame = true;
-    win = true;
-}
 // Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
     PendingOnce("CheckBalance");

@@ -1,6 +1,7 @@
 // The level scene's set-up: statics, the objects kept across scenes, texts and fonts, sounds,
 // particles and HUD bound by name, the star tier, the way in, the level build and the music;
 // the camera fit and the pause handler that owes a life.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -83,7 +84,13 @@ bool InGameManager::MusicOn() { return SoundManager::musicOn; }
 
 int InGameManager::StarTier(int world, int level) {
     const std::string stars = "world" + std::to_string(world) + "star" + std::to_string(level);
-    int tier = engine::PrefsStore::GetInt(stars, 0) + 1;
+    const int saved = engine::PrefsStore::GetInt(stars, 0);
+    // A level holds 0 to 3 stars; a saved count past them would overflow the tier.
+    const int held = std::clamp(saved, 0, 3);
+    if (held != saved)
+        engine::Log::Write("Prefs: ", engine::PrefsStore::Path(), " key ", stars, " = ", saved,
+                           " is out of 0..3, read as ", held);
+    int tier = held + 1;
     if (tier < 1) tier = 1;
     if (!engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars")) tier = 1;
     if (tier > 3) tier = 1;
@@ -267,7 +274,10 @@ void InGameManager::SetUpScene() {
         NextLevel = false;
         waitForNext = true;
     } else if (!engine::GameObject::Find("LOADING")) {
-        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff)) {
+        // The curtain's camera looks where the level's camera does, so a tap meets the same object through either.
+        const engine::Camera* view = engine::Camera::main();
+        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
             curtain->SetName("Camera");
             engine::KeepAcrossScenes(curtain);
         }
@@ -290,8 +300,9 @@ void InGameManager::SetUpScene() {
     if (!view) view = engine::Camera::main();
     if (corner && view) {
         const float size = view->orthographicSize;
-        corner->transform().SetPosition(view->transform().position() +
-                                        engine::Vector3(-view->aspect() * size, size, 0));
+        // The corner keeps its depth: at the camera's it would stand behind the ray casts' start.
+        const engine::Vector3 at = view->transform().position();
+        corner->transform().SetPosition({at.x - view->aspect() * size, at.y + size, corner->transform().position().z});
     }
     listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
     comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");

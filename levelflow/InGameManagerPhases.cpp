@@ -46,7 +46,8 @@ void InGameManager::EndOfMoveStep() {
     if (!endOfGame) {
         if (!paused) {
             const bool turns = IsTurnMission();
-            if (tutorijalOnThisLevel && movesSoFar == 0) {
+            // The order of these tests is the rule, so two branches may do the same.
+            if (tutorijalOnThisLevel && movesSoFar == 0) {  // NOLINT(bugprone-branch-clone)
                 ProveriPobedu();
             } else if (ProveriPobedu() && static_cast<float>(score) >= levelScoreCap &&
                        LevelTypeContainsAny({GameTypes::PointsTurns, GameTypes::PointsTime}) && !tutorijalOnThisLevel) {
