@@ -17,6 +17,7 @@ void AnimationHelper::Describe(engine::TypeBuilder<AnimationHelper>& type) {
 
 void AnimationHelper::pustiZvukZaLogoStart() { SoundManager::PlaySound("soundLogoIzlazi"); }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void AnimationHelper::PauseAtHalf(std::string ime) {
     engine::Log::Write("LevelSelectionScript::aktivanNastavi = true (not built yet)");
     if (auto* animation = GetComponent<engine::Animation>())

@@ -277,6 +277,7 @@ void StartScreenScript::ToggleOptions(GameObject& button) {
     optionsOut = !optionsOut;
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void StartScreenScript::AnimInApp(std::string what) {
     for (const CoinPack& pack : kCoinPacks) {
         if (what != pack.id) continue;
