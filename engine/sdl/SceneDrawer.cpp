@@ -168,19 +168,21 @@ void SceneDrawer::Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Colo
 void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const SpriteDef* def = sprite.spriteDef();
     if (!def) return;
+    const Material& material = *sprite.sharedMaterial();
+    const Color tint = Times(sprite.color, material.color);
+    if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
     SDL_Texture* texture = sprites_.TextureOf(*def, {scale3.x, scale3.y});
     if (!texture) return;
-    const Material& material = *sprite.sharedMaterial();
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
     const Vector3 angles = transform.eulerAngles();
-    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv,
-         Times(sprite.color, material.color), sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
+    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
+         sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
 }
 
 void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
