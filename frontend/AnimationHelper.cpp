@@ -2,9 +2,9 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "frontend/SoundManager.h"
+#include "frontend/StartScreenServices.h"
 
 GEMFALL_REGISTER_COMPONENT(AnimationHelper);
 
@@ -19,7 +19,7 @@ void AnimationHelper::pustiZvukZaLogoStart() { SoundManager::PlaySound("soundLog
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void AnimationHelper::PauseAtHalf(std::string ime) {
-    engine::Log::Write("LevelSelectionScript::aktivanNastavi = true (not built yet)");
+    StartScreenServices::Call("LevelSelectionScript::aktivanNastavi = true");
     if (auto* animation = GetComponent<engine::Animation>())
         if (engine::AnimationState* state = animation->State(ime)) state->speed = 0;
 }
@@ -27,7 +27,7 @@ void AnimationHelper::PauseAtHalf(std::string ime) {
 void AnimationHelper::SkviciSvinja() { SoundManager::PlaySound("soundPrase"); }
 
 void AnimationHelper::AnimirajSvinju() {
-    engine::Log::Write("CoinManager::AddCoins(10 after a won level, else 5) (not built yet)");
+    StartScreenServices::Call("CoinManager::AddCoins(10 after a won level, else 5)");
     engine::Transform* holder = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
     engine::Transform* burst = holder && holder->childCount() > 0 ? holder->GetChild(0) : nullptr;
     if (auto* particles = burst ? burst->gameObject().GetComponent<engine::ParticleSystem>() : nullptr)

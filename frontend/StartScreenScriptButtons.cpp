@@ -1,4 +1,5 @@
 // The start screen's buttons by name, the coin-pack credit and the login buttons.
+#include <sstream>
 #include <string>
 
 #include "engine/Animation.h"
@@ -152,7 +153,7 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
     for (const auto& [pack, coins] : kShopPacks) {
         if (name != pack) continue;
         CloseCoinShop(false);
-        engine::Log::Write("OpenIABGoogleInappManager::MakePurchase(", coins, ") (not built yet)");
+        Services::Call("OpenIABGoogleInappManager::MakePurchase(" + std::to_string(coins) + ")");
         return true;
     }
     if (name == "fortumo") {
@@ -202,7 +203,7 @@ bool StartScreenScript::RunDialogButton(GameObject& button) {
     } else if (name == "collectDaily") {
         HidePopup("DailyScreen");
         SoundManager::PlaySound("soundDailyOut");
-        engine::Log::Write("CoinManager::AddCoins(", DailyCoins(button), ") (not built yet)");
+        Services::Call("CoinManager::AddCoins(" + std::to_string(DailyCoins(button)) + ")");
     } else if (name == "ButtonFBLogin" || name == "ButtonFBLogin2") {
         SoundManager::PlaySound("soundClick");
         Services::Call("ServerManager::Login(\"" + name + " at " + std::to_string(engine::Time::time) + "\")");
@@ -281,10 +282,12 @@ void StartScreenScript::ToggleOptions(GameObject& button) {
 void StartScreenScript::AnimInApp(std::string what) {
     for (const CoinPack& pack : kCoinPacks) {
         if (what != pack.id) continue;
-        engine::Log::Write("ServerManager::AddInApp(", what, ", ", pack.coins, ", ", pack.price, ", ", pack.store,
-                           ") (not built yet)");
+        std::ostringstream report;
+        report << "ServerManager::AddInApp(" << what << ", " << pack.coins << ", " << pack.price << ", " << pack.store
+               << ")";
+        Services::Call(report.str());
         if (!pack.burstAfterCredit) EmitCoins(pack.burst);
-        engine::Log::Write("CoinManager::AddCoinsNoServer(", pack.coins, ") (not built yet)");
+        Services::Call("CoinManager::AddCoinsNoServer(" + std::to_string(pack.coins) + ")");
         if (pack.burstAfterCredit) EmitCoins(pack.burst);
         return;
     }

@@ -1,9 +1,9 @@
 #include "frontend/StartScreenServices.h"
 
-#include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "frontend/NotBuiltYet.h"
 
-void StartScreenServices::Call(std::string_view call) { engine::Log::Write(call, " (not built yet)"); }
+void StartScreenServices::Call(std::string_view call) { NotBuiltYet::Line(call); }
 
 std::string StartScreenServices::UserId() { return "-1"; }
 
@@ -23,7 +23,7 @@ bool StartScreenServices::CheckForInternetConnection() {
 int StartScreenServices::Coins() { return engine::PrefsStore::GetInt("coins", 0); }
 
 bool StartScreenServices::ReduceCoins(int amount) {
-    engine::Log::Write("CoinManager::ReduceCoins(", amount, ") (not built yet)");
+    Call("CoinManager::ReduceCoins(" + std::to_string(amount) + ")");
     return false;
 }
 
