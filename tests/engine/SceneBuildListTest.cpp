@@ -35,7 +35,7 @@ TEST_F(ShippedScenes, EachStartsWithItsMainCamera) {
 
 TEST_F(ShippedScenes, LoadsByNameAndIndexKeepKeptObjects) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Intro"));
-    GameObject* keeper = GameObject::Create("LifeManager");
+    GameObject* keeper = GameObject::Create("keeper");
     GameObject::Create("kept child", keeper);
     KeepAcrossScenes(keeper);
     const Ref<GameObject> kept(keeper);
