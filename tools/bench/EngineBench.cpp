@@ -1,28 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-
-// Counts heap allocations so a benchmark can show that an idle frame makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tools/bench/AllocationCounter.h"
 
 namespace {
 
@@ -45,20 +28,26 @@ void BuildIdleScene(int objects) {
     World::Current().RunFrame(1.0f / 60.0f, {});  // Start of every component
 }
 
-void BM_IdleFrameOf1000Objects(benchmark::State& state) {
-    BuildIdleScene(1000);
+// Objects that each step and wait on a long routine: the frame's cost per object at rest.
+void BM_IdleFrame(benchmark::State& state) {
+    BuildIdleScene(static_cast<int>(state.range(0)));
     const World::FrameHooks hooks;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = AllocationCount();
         World::Current().RunFrame(1.0f / 60.0f, hooks);
-        allocations += g_allocations.load() - before;
+        allocations += AllocationCount() - before;
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     World::Current().Reset();
 }
-BENCHMARK(BM_IdleFrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_FindAmong10000Objects(benchmark::State& state) {
     World::Current().Reset();
