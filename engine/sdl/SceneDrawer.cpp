@@ -69,6 +69,12 @@ SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
 }
 
+bool SceneDrawer::ReadsFrameBack() const {
+    bool blurs = false;
+    Camera::ForEach([&](const Camera& camera) { blurs = blurs || (camera.blur && camera.isActiveAndEnabled()); });
+    return blurs;
+}
+
 void SceneDrawer::DrawFrame(int width, int height) {
     width_ = width;
     height_ = height;

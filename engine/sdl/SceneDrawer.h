@@ -30,6 +30,8 @@ public:
 
     // Draws into the renderer's current target, `width` x `height` pixels (the Screen's size).
     void DrawFrame(int width, int height);
+    // An active camera blurs: the frame must be drawn into a texture it can read back.
+    bool ReadsFrameBack() const;
 
 private:
     struct Corners {
