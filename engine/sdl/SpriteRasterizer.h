@@ -5,12 +5,15 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
 
 namespace engine {
 
 struct SpriteDef;
+struct SpriteLayer;
 class TtfFonts;
 
 // Draws the sprite shapes of assets/sprites.xml into textures with SDL_RenderGeometry, once per
@@ -44,6 +47,10 @@ private:
     SDL_Texture* Get(const SpriteDef& sprite, Fit fit, int depth);
     SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth);
     SDL_Texture* Find(std::string_view name, int depth);
+    using LayerTextures = std::vector<std::pair<const SpriteLayer*, SDL_Texture*>>;
+    void PaintShape(const SpriteDef& sprite, const LayerTextures& layers, float w, float h, float outlinePixels);
+    // Down to the final size with linear filtering: the supersampled edges become smooth.
+    void Shrink(SDL_Texture* big, SDL_Texture* texture);
     void DrawLabels(const SpriteDef& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
