@@ -94,6 +94,7 @@ void SceneDrawer::DrawFrame(int width, int height) {
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
     texts_.EndFrame();
+    sprites_.EndFrame();
 }
 
 void SceneDrawer::DrawCamera(const Camera& camera) {

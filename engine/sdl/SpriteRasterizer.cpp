@@ -475,8 +475,20 @@ SpriteRasterizer::~SpriteRasterizer() { Clear(); }
 
 void SpriteRasterizer::Clear() {
     for (auto& entry : textures_)
-        if (entry.second) SDL_DestroyTexture(entry.second);
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     textures_.clear();
+}
+
+void SpriteRasterizer::EndFrame() {
+    if (++frame_ % kSweepEvery != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SpriteRasterizer::SetPixelsPerUnit(float pixelsPerUnit) {
@@ -498,10 +510,13 @@ SpriteRasterizer::Fit SpriteRasterizer::FitOf(const SpriteDef& sprite, Vector2 s
 }
 
 SDL_Texture* SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
-    const std::string key = sprite.name + "|" + std::to_string(fit.aspect) + "|" + std::to_string(fit.size);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(std::tuple<std::string_view, int, int>(sprite.name, fit.aspect, fit.size));
+        it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
     SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr;
-    textures_.emplace(key, texture);
+    textures_.emplace(Key{sprite.name, fit}, Cached{texture, frame_});
     return texture;
 }
 

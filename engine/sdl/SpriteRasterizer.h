@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,9 @@ public:
     SDL_Texture* TextureOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
     // The texture of a sprite of the catalog by name; null when there is none.
     SDL_Texture* TextureOf(std::string_view name) { return Find(name, 0); }
+    // Drops the textures of shapes and sizes not drawn for a while (a piece that grew or shrank).
+    void EndFrame();
+    size_t size() const { return textures_.size(); }
     void Clear();
 
 private:
@@ -53,10 +58,33 @@ private:
     void Shrink(SDL_Texture* big, SDL_Texture* texture);
     void DrawLabels(const SpriteDef& sprite, int width, int height);
 
+    struct Key {
+        std::string name;
+        Fit fit;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return Tie(a) < Tie(b);
+        }
+        static auto Tie(const Key& k) {
+            return std::tuple<std::string_view, int, int>(k.name, k.fit.aspect, k.fit.size);
+        }
+        static auto Tie(const std::tuple<std::string_view, int, int>& k) { return k; }
+    };
+    struct Cached {
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+    };
+    static constexpr int64_t kUnusedFrames = 600;
+    static constexpr int64_t kSweepEvery = 60;
+
     SDL_Renderer* renderer_;
     TtfFonts& fonts_;
     float pixelsPerUnit_ = 128;
-    std::map<std::string, SDL_Texture*, std::less<>> textures_;
+    std::map<Key, Cached, KeyLess> textures_;
+    int64_t frame_ = 0;
 };
 
 }  // namespace engine
