@@ -469,21 +469,27 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
 
 }  // namespace
 
-SpriteRasterizer::SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+SpriteRasterizer::SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts)
+    : renderer_(renderer), atlas_(renderer), fonts_(fonts) {}
 
 SpriteRasterizer::~SpriteRasterizer() { Clear(); }
 
 void SpriteRasterizer::Clear() {
     for (auto& entry : textures_)
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        if (entry.second.ownTexture) SDL_DestroyTexture(entry.second.image.texture);
     textures_.clear();
+    atlas_.Clear();
 }
 
 void SpriteRasterizer::EndFrame() {
     if (++frame_ % kSweepEvery != 0) return;
+    if (atlas_.pageCount() > kMostPages) {
+        Clear();
+        return;
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.ownTexture) SDL_DestroyTexture(it->second.image.texture);
             it = textures_.erase(it);
         } else {
             ++it;
@@ -498,7 +504,7 @@ void SpriteRasterizer::SetPixelsPerUnit(float pixelsPerUnit) {
     Clear();
 }
 
-SDL_Texture* SpriteRasterizer::TextureOf(const SpriteDef& sprite, Vector2 scale) {
+SpriteImage SpriteRasterizer::ImageOf(const SpriteDef& sprite, Vector2 scale) {
     return Get(sprite, FitOf(sprite, scale), 0);
 }
 
@@ -509,20 +515,31 @@ SpriteRasterizer::Fit SpriteRasterizer::FitOf(const SpriteDef& sprite, Vector2 s
             std::clamp(static_cast<int>(std::lround(std::log2(std::max(width, height)))), -4, 6)};
 }
 
-SDL_Texture* SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
+SpriteImage SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
     if (auto it = textures_.find(std::tuple<std::string_view, int, int>(sprite.name, fit.aspect, fit.size));
         it != textures_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.image;
     }
-    SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr;
-    textures_.emplace(Key{sprite.name, fit}, Cached{texture, frame_});
-    return texture;
+    Cached cached{{}, false, frame_};
+    if (SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr) {
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        cached.image = atlas_.Place(texture, width, height);
+        if (cached.image) {
+            SDL_DestroyTexture(texture);
+        } else {
+            cached.image = {texture, {0, 0, width, height}};
+            cached.ownTexture = true;
+        }
+    }
+    textures_.emplace(Key{sprite.name, fit}, cached);
+    return cached.image;
 }
 
-SDL_Texture* SpriteRasterizer::Find(std::string_view name, int depth) {
+SpriteImage SpriteRasterizer::Find(std::string_view name, int depth) {
     const SpriteDef* sprite = SpriteCatalog::Current().Find(name);
-    return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : nullptr;
+    return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : SpriteImage{};
 }
 
 SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth) {
@@ -594,12 +611,12 @@ void SpriteRasterizer::PaintShape(const SpriteDef& sprite, const LayerTextures& 
         };
         canvas.Fan(outline, centre, shade);
         canvas.Flush(SDL_BLENDMODE_NONE);
-        for (const auto& [layer, layerTexture] : layers) {
-            if (!layerTexture) continue;
+        for (const auto& [layer, layerImage] : layers) {
+            if (!layerImage) continue;
             const SDL_FRect where{layer->x * w * kSupersample, (1 - layer->y - layer->h) * h * kSupersample,
                                   layer->w * w * kSupersample, layer->h * h * kSupersample};
-            SDL_SetTextureBlendMode(layerTexture, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(renderer_, layerTexture, nullptr, &where);
+            SDL_SetTextureBlendMode(layerImage.texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(renderer_, layerImage.texture, &layerImage.rect, &where);
         }
         for (const SpriteMark& mark : sprite.marks) {
             DrawMark(canvas, mark, w, h, outline, shape, centre);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/SpriteAtlas.h"
 
 namespace engine {
 
@@ -18,8 +19,8 @@ struct SpriteDef;
 struct SpriteLayer;
 class TtfFonts;
 
-// Draws the sprite shapes of assets/sprites.xml into textures with SDL_RenderGeometry, once per
-// sprite, supersampled for smooth edges.
+// Draws the sprite shapes of assets/sprites.xml with SDL_RenderGeometry, once per sprite and size,
+// supersampled for smooth edges, and keeps the images in an atlas.
 class SpriteRasterizer {
 public:
     SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts);
@@ -32,9 +33,9 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The sprite's texture for an object of that scale, made on first use; null when it cannot be made.
     // Textures are kept by name and by the shape and size of the scaled box, in steps.
-    SDL_Texture* TextureOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
-    // The texture of a sprite of the catalog by name; null when there is none.
-    SDL_Texture* TextureOf(std::string_view name) { return Find(name, 0); }
+    SpriteImage ImageOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
+    // The image of a sprite of the catalog by name; empty when there is none.
+    SpriteImage ImageOf(std::string_view name) { return Find(name, 0); }
     // Drops the textures of shapes and sizes not drawn for a while (a piece that grew or shrank).
     void EndFrame();
     size_t size() const { return textures_.size(); }
@@ -49,10 +50,10 @@ private:
     };
     static const float kAspectStep;
     static Fit FitOf(const SpriteDef& sprite, Vector2 scale);
-    SDL_Texture* Get(const SpriteDef& sprite, Fit fit, int depth);
+    SpriteImage Get(const SpriteDef& sprite, Fit fit, int depth);
     SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth);
-    SDL_Texture* Find(std::string_view name, int depth);
-    using LayerTextures = std::vector<std::pair<const SpriteLayer*, SDL_Texture*>>;
+    SpriteImage Find(std::string_view name, int depth);
+    using LayerTextures = std::vector<std::pair<const SpriteLayer*, SpriteImage>>;
     void PaintShape(const SpriteDef& sprite, const LayerTextures& layers, float w, float h, float outlinePixels);
     // Down to the final size with linear filtering: the supersampled edges become smooth.
     void Shrink(SDL_Texture* big, SDL_Texture* texture);
@@ -74,13 +75,17 @@ private:
         static auto Tie(const std::tuple<std::string_view, int, int>& k) { return k; }
     };
     struct Cached {
-        SDL_Texture* texture = nullptr;
+        SpriteImage image;
+        bool ownTexture = false;  // not in the atlas
         int64_t lastUsed = 0;
     };
     static constexpr int64_t kUnusedFrames = 600;
     static constexpr int64_t kSweepEvery = 60;
+    // Atlas space is not reused: past this many pages every image is drawn again as it is next used.
+    static constexpr size_t kMostPages = 6;
 
     SDL_Renderer* renderer_;
+    SpriteAtlas atlas_;
     TtfFonts& fonts_;
     float pixelsPerUnit_ = 128;
     std::map<Key, Cached, KeyLess> textures_;
