@@ -82,7 +82,7 @@ private:
     static constexpr int64_t kUnusedFrames = 600;
     static constexpr int64_t kSweepEvery = 60;
     // Atlas space is not reused: past this many pages every image is drawn again as it is next used.
-    static constexpr size_t kMostPages = 6;
+    static constexpr size_t kMostPages = 4;
 
     SDL_Renderer* renderer_;
     SpriteAtlas atlas_;

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "engine/Animation.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "tools/bench/AllocationCounter.h"
 
@@ -43,6 +46,38 @@ void BM_IdleFrame(benchmark::State& state) {
     World::Current().Reset();
 }
 BENCHMARK(BM_IdleFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Objects with nothing to do in a frame, as most of a level at rest: a sprite, a collider, an
+// animation that plays nothing, and a routine waiting on a long time.
+void BM_RestingObjects(benchmark::State& state) {
+    World::Current().Reset();
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* object = GameObject::Create("resting " + std::to_string(i));
+        object->AddComponent<SpriteRenderer>()->sprite = "gem_red";
+        object->AddComponent<BoxCollider>();
+        object->AddComponent<Animation>();
+        auto* idler = object->AddComponent<Idler>();
+        idler->enabled = false;  // no step of its own
+        idler->StartRoutine("Wait", idler->Wait());
+    }
+    const World::FrameHooks hooks;
+    for (int i = 0; i < 3; ++i) World::Current().RunFrame(1.0f / 60.0f, hooks);
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        World::Current().RunFrame(1.0f / 60.0f, hooks);
+        allocations += AllocationCount() - before;
+    }
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    World::Current().Reset();
+}
+BENCHMARK(BM_RestingObjects)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond)
