@@ -31,9 +31,8 @@ void BuildIdleScene(int objects) {
     World::Current().RunFrame(1.0f / 60.0f, {});  // Start of every component
 }
 
-// Objects that each step and wait on a long routine: the frame's cost per object at rest.
-void BM_IdleFrame(benchmark::State& state) {
-    BuildIdleScene(static_cast<int>(state.range(0)));
+// Timed frames of the world as it stands, with their allocations; the world is reset after.
+void TimeFrames(benchmark::State& state) {
     const World::FrameHooks hooks;
     long allocations = 0;
     for (auto _ : state) {
@@ -44,6 +43,12 @@ void BM_IdleFrame(benchmark::State& state) {
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     World::Current().Reset();
+}
+
+// Objects that each step and wait on a long routine: the frame's cost per object at rest.
+void BM_IdleFrame(benchmark::State& state) {
+    BuildIdleScene(static_cast<int>(state.range(0)));
+    TimeFrames(state);
 }
 BENCHMARK(BM_IdleFrame)
     ->Arg(1000)
