@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 
 GEMFALL_REGISTER_COMPONENT(LifeManager);
@@ -14,8 +15,7 @@ namespace {
 constexpr const char* kLivesKey = "LIVES";
 
 engine::TextMesh* ChildText(engine::Transform& parent, const char* name) {
-    engine::Transform* child = parent.Find(name);
-    return child ? child->gameObject().GetComponent<engine::TextMesh>() : nullptr;
+    return Extensions::Get<engine::TextMesh>(parent.Find(name));
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ protected:
     }
     static LifeManager* Make() {
         engine::GameObject* object = engine::Instantiate("LifeManagerAndroid");
-        return object ? object->GetComponent<LifeManager>() : nullptr;
+        return Extensions::Get<LifeManager>(object);
     }
     static std::string Shown() {
         return engine::GameObject::Find("LifeManager")

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// The player services the level's end hands its results to: the game server's progress, the
+// analytics events and the host's ad actions. Each call is written to the log with its arguments
+// until the services land.
+class LaterServices {
+public:
+    // ServerManager::SetProgress on the live server manager.
+    static void SetProgress(int world, int level, int stars, int score);
+    static void NewStar(int world, int level, int star);
+    static void LevelPassed(int world, int level, int star, int highScore, int left, bool timeMission);
+    static void LevelFailed(int world, int level);
+};
