@@ -45,17 +45,17 @@ void TimeFrames(benchmark::State& state) {
     World::Current().Reset();
 }
 
+// A thousand objects and ten thousand, medians of five runs.
+void ByObjectCount(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 // Objects that each step and wait on a long routine: the frame's cost per object at rest.
 void BM_IdleFrame(benchmark::State& state) {
     BuildIdleScene(static_cast<int>(state.range(0)));
     TimeFrames(state);
 }
-BENCHMARK(BM_IdleFrame)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleFrame)->Apply(ByObjectCount);
 
 // Objects with nothing to do in a frame, as most of a level at rest: a sprite, a collider, an
 // animation that plays nothing, and a routine waiting on a long time.
@@ -67,27 +67,13 @@ void BM_RestingObjects(benchmark::State& state) {
         object->AddComponent<BoxCollider>();
         object->AddComponent<Animation>();
         auto* idler = object->AddComponent<Idler>();
-        idler->enabled = false;  // no step of its own
+        idler->enabled = false;  // its step does not run
         idler->StartRoutine("Wait", idler->Wait());
     }
-    const World::FrameHooks hooks;
-    for (int i = 0; i < 3; ++i) World::Current().RunFrame(1.0f / 60.0f, hooks);
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = AllocationCount();
-        World::Current().RunFrame(1.0f / 60.0f, hooks);
-        allocations += AllocationCount() - before;
-    }
-    state.counters["allocations_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    World::Current().Reset();
+    for (int i = 0; i < 3; ++i) World::Current().RunFrame(1.0f / 60.0f, {});  // the animations come to rest
+    TimeFrames(state);
 }
-BENCHMARK(BM_RestingObjects)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RestingObjects)->Apply(ByObjectCount);
 
 void BM_FindAmong10000Objects(benchmark::State& state) {
     World::Current().Reset();
