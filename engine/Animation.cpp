@@ -51,6 +51,7 @@ bool Animation::Play(std::string_view name) {
     for (AnimationState& other : states_)
         if (&other != state && other.layer == state->layer && other.enabled()) other.Rewind();
     state->SetEnabled(true);
+    World::Current().Wake(*this);
     return true;
 }
 
@@ -58,6 +59,7 @@ AnimationState* Animation::PlayQueued(std::string_view name) {
     AnimationState* state = State(name);
     if (!state) return nullptr;
     queued_.emplace_back(name);
+    World::Current().Wake(*this);
     if (!isPlaying()) StartQueued();
     return state;
 }
@@ -89,25 +91,33 @@ bool Animation::isPlaying() const {
     return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled(); });
 }
 
+void Animation::RestIfIdle() {
+    if (queued_.empty() && !isPlaying()) World::Current().Rest(*this);
+}
+
 void Animation::Tick(float deltaTime) {
     if (!isPlaying()) {
         // Nothing to advance, pose or send: only a queued clip may start.
         StartQueued();
+        RestIfIdle();
         return;
     }
-    std::vector<AnimationEvent> passed;
-    std::vector<AnimationState*> posed, ended;
+    passed_.clear();
+    posed_.clear();
+    ended_.clear();
     for (AnimationState& state : states_) {
         if (!state.enabled()) continue;
-        posed.push_back(&state);
-        if (state.Advance(deltaTime, passed)) ended.push_back(&state);
+        posed_.push_back(&state);
+        if (state.Advance(deltaTime, passed_)) ended_.push_back(&state);
     }
-    std::stable_sort(posed.begin(), posed.end(),
-                     [](const AnimationState* a, const AnimationState* b) { return a->layer < b->layer; });
-    for (const AnimationState* state : posed) state->Sample(gameObject());
-    for (AnimationState* state : ended) state->Rewind();  // the last pose stays
-    AnimationClip::Send(gameObject(), passed);
+    // Lower layers first, in clip order within a layer (a stable insertion sort: a few states, no buffer).
+    for (size_t i = 1; i < posed_.size(); ++i)
+        for (size_t j = i; j > 0 && posed_[j]->layer < posed_[j - 1]->layer; --j) std::swap(posed_[j], posed_[j - 1]);
+    for (const AnimationState* state : posed_) state->Sample(gameObject());
+    for (AnimationState* state : ended_) state->Rewind();  // the last pose stays
+    AnimationClip::Send(gameObject(), passed_);
     if (!isPlaying()) StartQueued();
+    RestIfIdle();
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ namespace engine {
 
 // Clips played by name on the object and its children, advanced in the animation phase of the
 // frame. Play does not rewind a clip that is playing, or one whose time was set while stopped;
-// a Once clip that ends stops, leaves its last pose and rewinds to its start.
+// a Once clip that ends stops, leaves its last pose and rewinds to its start. While nothing plays
+// or is queued it rests out of the animation phase.
 class Animation : public Component, public Ticking {
     GEMFALL_COMPONENT(Animation)
 public:
@@ -46,9 +47,13 @@ private:
     AnimationState* Find(std::string_view name);
     const AnimationState* Find(std::string_view name) const;
     void StartQueued();
+    void RestIfIdle();
 
     std::deque<AnimationState> states_;  // stable addresses
     std::vector<std::string> queued_;
+    // Scratch lists of a tick, kept so that ticks do not allocate.
+    std::vector<AnimationEvent> passed_;
+    std::vector<AnimationState*> posed_, ended_;
     AnimationState missing_{"", nullptr};
 };
 

@@ -383,7 +383,11 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
             target = &found->gameObject();
         }
         Transform& transform = target->transform();
-        auto* tintable = target->GetComponent<Tintable>();
+        // The colour holder is looked up only for the bindings that need it: a cross-cast per component.
+        const bool tints = std::any_of(binding.curves.begin(), binding.curves.end(), [](const AnimationCurve& curve) {
+            return curve.property >= AnimatedProperty::ColorR;
+        });
+        auto* tintable = tints ? target->GetComponent<Tintable>() : nullptr;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();
         bool moved = false, tinted = false;

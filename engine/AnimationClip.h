@@ -17,6 +17,7 @@ enum class WrapMode { Once, Loop, PingPong, ClampForever };
 
 // One animated value of an object: a transform component, a colour channel of its renderer, or
 // the renderer's enabled flag.
+// Colours and the enabled flag come last: a binding needs the colour holder when it has one of them.
 enum class AnimatedProperty {
     PositionX,
     PositionY,

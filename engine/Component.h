@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,10 +63,14 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class RoutineScheduler;
     GameObject* owner_ = nullptr;
+    uint32_t routineCount_ = 0;  // running routines, so that stopping those of a component without any is free
     bool setUpDone_ = false;
     bool started_ = false;
     bool stepsEachFrame_ = true;  // the type's, cached when the component is added
+    bool stepsInOrder_ = false;   // has a FrameStep of its own and is no input gate
+    uint64_t addSequence_ = 0;    // order of adding, across the world
 };
 
 }  // namespace engine

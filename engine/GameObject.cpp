@@ -46,6 +46,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     const bool was = activeInHierarchy_;
     activeInHierarchy_ = parentActive && activeSelf_;
+    if (activeInHierarchy_ != was) World::Current().ActivationChanged(*this);
     if (activeInHierarchy_ && !was) World::Current().BecameActive(*this);
     for (Transform* child : transform_->children()) child->gameObject().RefreshActiveInHierarchy(activeInHierarchy_);
 }

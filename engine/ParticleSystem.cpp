@@ -43,6 +43,7 @@ void ParticleSystem::Play(bool withChildren) {
     for (ParticleSystem* system : WithChildren(withChildren)) {
         if (system->emitting_) continue;
         system->playing_ = system->emitting_ = true;
+        World::Current().Wake(*system);
         system->playTime_ = 0;
         system->emitDebt_ = 0;
         system->Emit(system->burst);
@@ -59,6 +60,7 @@ void ParticleSystem::Emit(int count) {
     const Vector3 origin = transform().position();
     const float facing = transform().eulerAngles().z;
     count = std::min(count, maxParticles - particleCount());
+    if (count > 0) World::Current().Wake(*this);
     for (int i = 0; i < count; ++i) {
         const float angle = (facing + Random::Range(-spreadAngle, spreadAngle) * 0.5f) * Mathf::Deg2Rad;
         const Vector3 direction(-std::sin(angle), std::cos(angle));
@@ -93,7 +95,10 @@ void ParticleSystem::Tick(float deltaTime) {
         emitDebt_ -= static_cast<float>(due);
         Emit(due);
     }
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        World::Current().Rest(*this);  // until played or emitting again
+    }
 }
 
 }  // namespace engine

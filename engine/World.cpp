@@ -74,19 +74,48 @@ void World::EndBuild() {
 void World::ComponentAdded(Component& component) {
     const TypeInfo& type = component.Type();
     component.stepsEachFrame_ = type.stepsEachFrame;
+    component.addSequence_ = nextAddSequence_++;
     if (component.StepsFirst())
         firstSteppers_.emplace_back(&component);
     else if (type.stepsEachFrame)
         ++component.gameObject().steppers_;
+    component.stepsInOrder_ = type.stepsEachFrame && !component.StepsFirst();
     // Nothing can tell a Start that does nothing from one not yet run.
     if (type.hasStart)
         pendingStart_.emplace_back(&component);
     else
         component.started_ = true;
+    JoinSteps(component);
     if (buildDepth_ > 0)
         builtComponents_.emplace_back(&component);
     else if (component.gameObject().activeInHierarchy())
         SetUpComponent(component);
+}
+
+WorkList<Component>::Key World::StepKey(const Component& component) {
+    return {component.gameObject().creationIndex_, component.addSequence_};
+}
+
+void World::JoinSteps(Component& component) {
+    if (component.stepsInOrder_ && component.started_ && component.gameObject().activeInHierarchy())
+        steps_.Add(StepKey(component), &component);
+}
+
+void World::ActivationChanged(GameObject& object) {
+    if (object.steppers_ == 0) return;
+    for (const auto& component : object.components_) {
+        if (!component->stepsInOrder_ || !component->started_) continue;
+        if (object.activeInHierarchy())
+            steps_.Add(StepKey(*component), component.get());
+        else
+            steps_.Remove(StepKey(*component), component.get());
+    }
+}
+
+void World::ComponentGone(Component& component) {
+    if (component.stepsInOrder_) steps_.Remove(StepKey(component), &component);
+    if (auto* ticking = dynamic_cast<Ticking*>(&component); ticking && ticking->tickSequence_ != 0)
+        ticking_[static_cast<size_t>(ticking->phase_)].Remove({ticking->tickSequence_, 0}, ticking);
 }
 
 void World::SetUpComponent(Component& component) {
@@ -103,7 +132,24 @@ void World::BecameActive(GameObject& object) {
 
 void World::AddTicking(TickPhase phase, Component& component) {
     auto* ticking = dynamic_cast<Ticking*>(&component);
-    if (ticking) ticking_[static_cast<size_t>(phase)].push_back({Ref<Component>(&component), ticking});
+    if (!ticking || ticking->tickSequence_ != 0) return;
+    ticking->tickOwner_ = &component;
+    ticking->tickSequence_ = ++nextTickSequence_;
+    ticking->phase_ = phase;
+    ticking->resting_ = false;
+    ticking_[static_cast<size_t>(phase)].Add({ticking->tickSequence_, 0}, ticking);
+}
+
+void World::Rest(Ticking& ticking) {
+    if (ticking.tickSequence_ == 0 || ticking.resting_) return;
+    ticking.resting_ = true;
+    ticking_[static_cast<size_t>(ticking.phase_)].Remove({ticking.tickSequence_, 0}, &ticking);
+}
+
+void World::Wake(Ticking& ticking) {
+    if (ticking.tickSequence_ == 0 || !ticking.resting_) return;
+    ticking.resting_ = false;
+    ticking_[static_cast<size_t>(ticking.phase_)].Add({ticking.tickSequence_, 0}, &ticking);
 }
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
@@ -120,6 +166,7 @@ void World::RunStarts() {
         Component* component = pendingStart_[i].get();
         if (!component || !component->setUpDone_ || !component->isActiveAndEnabled()) continue;
         component->started_ = true;
+        JoinSteps(*component);
         component->Start();
         pendingStart_[i] = nullptr;
     }
@@ -133,35 +180,17 @@ void World::RunFrameSteps() {
         Component* component = firstSteppers_[i].get();
         if (component && component->started_ && component->isActiveAndEnabled()) component->FrameStep();
     }
-    const size_t count = objects_.size();
-    for (size_t i = 0; i < count; ++i) {
-        GameObject* object = objects_[i].get();
-        if (object->steppers_ == 0 || !object->activeInHierarchy()) continue;
-        for (size_t c = 0; c < object->components_.size(); ++c) {
-            Component* component = object->components_[c].get();
-            if (component->stepsEachFrame_ && component->started_ && component->enabled && !component->StepsFirst())
-                component->FrameStep();
-            if (!object->activeInHierarchy()) break;
-        }
-    }
+    // Objects made during the phase wait for the next frame.
+    steps_.Walk({nextCreationIndex_, 0}, [](Component* component) {
+        if (component->enabled) component->FrameStep();
+    });
 }
 
 void World::RunTicking(TickPhase phase) {
-    std::vector<TickEntry>& entries = ticking_[static_cast<size_t>(phase)];
-    const size_t count = entries.size();
-    bool anyDead = false;
-    for (size_t i = 0; i < count; ++i) {
-        // By index and re-read: a tick may add components, and so entries.
-        Component* component = entries[i].component.get();
-        if (!component) {
-            anyDead = true;
-            continue;
-        }
-        if (component->isActiveAndEnabled()) entries[i].ticking->Tick(Time::deltaTime);
-    }
-    if (anyDead)
-        entries.erase(std::remove_if(entries.begin(), entries.end(), [](const TickEntry& e) { return !e.component; }),
-                      entries.end());
+    // Components registered during the phase wait for the next frame.
+    ticking_[static_cast<size_t>(phase)].Walk({nextTickSequence_ + 1, 0}, [](Ticking* ticking) {
+        if (ticking->tickOwner_->isActiveAndEnabled()) ticking->Tick(Time::deltaTime);
+    });
 }
 
 void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
@@ -212,7 +241,8 @@ void World::RunDestroys() {
                 if (dynamic_cast<Transform*>(component)) continue;  // a transform goes with its object
                 routines_.StopAll(*component);
                 delayedCalls_.CancelAll(*component);
-                if (component->stepsEachFrame_ && !component->StepsFirst()) --component->gameObject().steppers_;
+                ComponentGone(*component);
+                if (component->stepsInOrder_) --component->gameObject().steppers_;
                 auto& list = component->gameObject().components_;
                 list.erase(
                     std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),
@@ -229,6 +259,7 @@ void World::DestroyNow(GameObject& object) {
     for (const auto& component : object.components_) {
         routines_.StopAll(*component);
         delayedCalls_.CancelAll(*component);
+        ComponentGone(*component);
     }
     object.transform().DetachFromParent();
     auto named = byName_.find(object.name());
@@ -267,6 +298,8 @@ void World::BroadcastQuit() {
 void World::Reset() {
     routines_.Clear();
     delayedCalls_.Clear();
+    steps_.Clear();
+    for (auto& entries : ticking_) entries.Clear();
     // Objects may refer to each other from destructors: take them out of the lists first.
     std::vector<std::unique_ptr<GameObject>> all;
     all.swap(objects_);
@@ -276,7 +309,6 @@ void World::Reset() {
     firstSteppers_.clear();
     pendingStart_.clear();
     builtComponents_.clear();
-    for (auto& entries : ticking_) entries.clear();
     destroyRequests_.clear();
     buildDepth_ = 0;
     pendingScene_.clear();

@@ -11,17 +11,29 @@
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/WorkList.h"
 
 namespace engine {
 
 // Work of the later frame phases: animation, then particles.
 enum class TickPhase { Animation, Particles };
 
-// A component advanced in one of the later phases of the frame.
+// A component advanced in one of the later phases of the frame. One that has nothing to do may
+// rest (World::Rest) until something gives it work again (World::Wake).
 class Ticking {
 public:
+    Ticking() = default;
+    Ticking(const Ticking&) {}  // a copy is registered afresh
+    Ticking& operator=(const Ticking&) { return *this; }
     virtual ~Ticking() = default;
     virtual void Tick(float deltaTime) = 0;
+
+private:
+    friend class World;
+    Component* tickOwner_ = nullptr;
+    uint64_t tickSequence_ = 0;  // 0 until registered
+    TickPhase phase_ = TickPhase::Animation;
+    bool resting_ = false;
 };
 
 // Everything alive, the frame loop and its schedules.
@@ -55,7 +67,10 @@ public:
     void BeginBuild();
     void EndBuild();
 
+    // Registers a Ticking component for its phase, in the order of registration.
     void AddTicking(TickPhase phase, Component& component);
+    void Rest(Ticking& ticking);
+    void Wake(Ticking& ticking);
 
     // Scene loads happen at the end of the frame; the loader builds the objects of a scene name.
     void RequestScene(std::string name) { pendingScene_ = std::move(name); }
@@ -69,6 +84,7 @@ public:
     void Renamed(GameObject& object, const std::string& oldName);
     void ComponentAdded(Component& component);
     void BecameActive(GameObject& object);
+    void ActivationChanged(GameObject& object);
     void RequestDestroy(Object& object, float delaySeconds);
 
 private:
@@ -79,6 +95,9 @@ private:
     void DestroyNow(GameObject& object);
     void LoadPendingScene();
     void SetUpComponent(Component& component);
+    void JoinSteps(Component& component);
+    void ComponentGone(Component& component);
+    static WorkList<Component>::Key StepKey(const Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     struct NameHash {
@@ -89,12 +108,13 @@ private:
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;
-    struct TickEntry {
-        Ref<Component> component;
-        Ticking* ticking;
-    };
-    // One list a phase, each in the order the components were added.
-    std::array<std::vector<TickEntry>, 2> ticking_;
+    // Started components with a FrameStep of their own on active objects, in object creation
+    // order, then the order the components were added.
+    WorkList<Component> steps_;
+    uint64_t nextAddSequence_ = 0;
+    // One list a phase of the components that have work, in the order they were registered.
+    std::array<WorkList<Ticking>, 2> ticking_;
+    uint64_t nextTickSequence_ = 0;
     struct DestroyRequest {
         ObjectId object;
         double due;

@@ -79,6 +79,12 @@ SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
 }
 
+bool SceneDrawer::ReadsFrameBack() const {
+    bool blurs = false;
+    Camera::ForEach([&](const Camera& camera) { blurs = blurs || (camera.blur && camera.isActiveAndEnabled()); });
+    return blurs;
+}
+
 void SceneDrawer::DrawFrame(int width, int height) {
     width_ = width;
     height_ = height;
@@ -101,6 +107,7 @@ void SceneDrawer::DrawFrame(int width, int height) {
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
     texts_.EndFrame();
+    sprites_.EndFrame();
 }
 
 void SceneDrawer::DrawCamera(const Camera& camera) {
@@ -137,6 +144,7 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
         else
             DrawParticles(camera, *item.particles);
     }
+    Flush();
     if (camera.blur) Blur();
     if (camera.vignette) Vignette();
 }
@@ -152,17 +160,32 @@ SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform&
     return corners;
 }
 
-void SceneDrawer::Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY) {
+void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY) {
     if (color.a <= 0) return;
+    if (image.texture != batchTexture_) {
+        Flush();
+        batchTexture_ = image.texture;
+    }
     if (flipX) std::swap(uv.u0, uv.u1);
     if (flipY) std::swap(uv.v0, uv.v1);
     const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const auto u = [&](float f) { return image.u0 + f * (image.u1 - image.u0); };
+    const auto v = [&](float f) { return image.v0 + f * (image.v1 - image.v0); };
     // Lower left, lower right, upper right, upper left; v counts from the texture's top.
-    const SDL_FPoint coords[4] = {{uv.u0, uv.v1}, {uv.u1, uv.v1}, {uv.u1, uv.v0}, {uv.u0, uv.v0}};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) vertices[i] = {corners.point[i], tint, coords[i]};
-    const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+    const SDL_FPoint coords[4] = {
+        {u(uv.u0), v(uv.v1)}, {u(uv.u1), v(uv.v1)}, {u(uv.u1), v(uv.v0)}, {u(uv.u0), v(uv.v0)}};
+    const int base = static_cast<int>(batchVertices_.size());
+    for (int i = 0; i < 4; ++i) batchVertices_.push_back({corners.point[i], tint, coords[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+}
+
+void SceneDrawer::Flush() {
+    if (!batchVertices_.empty())
+        SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_ = nullptr;
 }
 
 void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
@@ -173,15 +196,15 @@ void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite)
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
-    SDL_Texture* texture = sprites_.TextureOf(*def, {scale3.x, scale3.y});
-    if (!texture) return;
+    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
+    if (!image) return;
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
     const Vector3 angles = transform.eulerAngles();
-    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
+    Quad(image, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
          sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
 }
 
@@ -219,7 +242,7 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
             const TextTextureCache::Entry& entry =
                 texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
             if (!entry.texture) continue;
-            Quad(entry.texture, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+            Quad({entry.texture}, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
         }
     }
 }
@@ -240,23 +263,23 @@ void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const
         if (std::fabs(layer.x - quad.x) < kQuadRectTolerance && std::fabs(layer.y - quad.y) < kQuadRectTolerance &&
             std::fabs(layer.w - quad.width) < kQuadRectTolerance &&
             std::fabs(layer.h - quad.height) < kQuadRectTolerance) {
-            if (SDL_Texture* texture = sprites_.TextureOf(layer.sprite))
-                Quad(texture, corners, {}, material.color, flipX, flipY);
+            if (const SpriteImage image = sprites_.ImageOf(layer.sprite))
+                Quad(image, corners, {}, material.color, flipX, flipY);
             return;
         }
     }
-    if (SDL_Texture* texture = sprites_.TextureOf(*atlas)) {
+    if (const SpriteImage image = sprites_.ImageOf(*atlas)) {
         const Uv uv{std::clamp(quad.x, 0.0f, 1.0f), std::clamp(1 - quad.y - quad.height, 0.0f, 1.0f),
                     std::clamp(quad.x + quad.width, 0.0f, 1.0f), std::clamp(1 - quad.y, 0.0f, 1.0f)};
-        Quad(texture, corners, uv, material.color, flipX, flipY);
+        Quad(image, corners, uv, material.color, flipX, flipY);
     }
 }
 
 void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& system) {
     static const SpriteDef dot = ParticleDot();
     const SpriteDef* def = system.sprite.empty() ? &dot : SpriteCatalog::Current().Find(system.sprite);
-    SDL_Texture* texture = def ? sprites_.TextureOf(*def) : nullptr;
-    if (!texture) return;
+    const SpriteImage image = def ? sprites_.ImageOf(*def) : SpriteImage{};
+    if (!image) return;
     for (const Particle& particle : system.particles()) {
         const float half = 0.5f * particle.size;
         Corners corners;
@@ -265,7 +288,7 @@ void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& syst
             const Vector3 screen = camera.WorldToScreenPoint(particle.position + local[i]);
             corners.point[i] = {screen.x, static_cast<float>(height_) - screen.y};
         }
-        Quad(texture, corners, {}, particle.color, false, false);
+        Quad(image, corners, {}, particle.color, false, false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/TextLayout.h"
@@ -20,7 +21,8 @@ class Transform;
 
 // Draws the world as each active camera sees it, cameras in depth order: the first clears to its
 // background colour, each draws the renderers and particles of its culling mask by render queue,
-// sorting order and distance, then its blur and vignette.
+// sorting order and distance, then its blur and vignette. Quads of one texture that follow each
+// other in that order go to the renderer as one batch.
 class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts);
@@ -30,6 +32,8 @@ public:
 
     // Draws into the renderer's current target, `width` x `height` pixels (the Screen's size).
     void DrawFrame(int width, int height);
+    // An active camera blurs: the frame must be drawn into a texture it can read back.
+    bool ReadsFrameBack() const;
 
 private:
     struct Corners {
@@ -46,7 +50,9 @@ private:
     void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
                       float x1, float y1, bool flipX, bool flipY);
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
-    void Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    // `uv` are fractions of the image; the image may be a part of its texture.
+    void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    void Flush();
     void Blur();
     void Vignette();
 
@@ -55,6 +61,9 @@ private:
     SpriteRasterizer sprites_;
     TextTextureCache texts_;
     SDL_Texture* blurTexture_ = nullptr;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> batchVertices_;
+    std::vector<int> batchIndices_;
     int width_ = 0, height_ = 0;
 };
 

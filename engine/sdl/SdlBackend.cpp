@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Application.h"
 #include "engine/InputState.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "engine/sdl/FrameTimeLog.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/TtfFonts.h"
 
@@ -72,11 +74,14 @@ bool SdlBackend::Start(const Options& options) {
     fonts_ = std::make_shared<TtfFonts>();
     drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_);
     UpdateSize();
+    if (const char* path = std::getenv("GEMFALL_FRAME_TIMES"); path && *path)
+        frameTimes_ = std::make_unique<FrameTimeLog>(path);
     lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
-    return frame_ != nullptr;
+    return width_ > 0 && height_ > 0;
 }
 
 SdlBackend::~SdlBackend() {
+    frameTimes_.reset();
     drawer_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -88,15 +93,21 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::UpdateSize() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    if (width < 1 || height < 1 || (frame_ && width == width_ && height == height_)) return;
+    if (width < 1 || height < 1 || (width == width_ && height == height_)) return;
     if (frame_) SDL_DestroyTexture(frame_);
-    // Frames are drawn into a texture of their own, so that the last one can be read back.
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!frame_) Log::Write("No frame texture: ", SDL_GetError());
+    frame_ = nullptr;
     width_ = width;
     height_ = height;
     drawn_ = false;
     Screen::SetSize(width, height);
+}
+
+SDL_Texture* SdlBackend::FrameTexture() {
+    if (!frame_) {
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+        if (!frame_) Log::Write("No frame texture: ", SDL_GetError());
+    }
+    return frame_;
 }
 
 SDL_FPoint SdlBackend::ToPixels(int x, int y) const {
@@ -162,21 +173,22 @@ float SdlBackend::FrameDelta() {
 }
 
 void SdlBackend::Draw() {
-    if (!frame_) return;
-    SDL_SetRenderTarget(renderer_, frame_);
+    if (width_ < 1) return;
+    SDL_Texture* through = drawer_->ReadsFrameBack() ? FrameTexture() : nullptr;
+    SDL_SetRenderTarget(renderer_, through);
     drawer_->DrawFrame(width_, height_);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    if (through) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(through, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, through, nullptr, nullptr);
+    }
     drawn_ = true;
 }
 
 void SdlBackend::Present() {
-    if (!frame_) return;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (width_ < 1) return;
     SDL_RenderPresent(renderer_);
+    if (frameTimes_) frameTimes_->EndFrame();
     // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
@@ -186,13 +198,16 @@ void SdlBackend::Present() {
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
-    if (!frame_ || !drawn_) {
+    SDL_Texture* frame = drawn_ ? FrameTexture() : nullptr;
+    if (!frame) {
         Log::Write("No frame drawn yet for the screenshot ", path);
         return false;
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    SDL_SetRenderTarget(renderer_, frame_);
+    // The back buffer is gone once presented: the world is drawn again, as it stands, to be read.
+    SDL_SetRenderTarget(renderer_, frame);
+    drawer_->DrawFrame(width_, height_);
     const bool read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -10,12 +10,15 @@
 
 namespace engine {
 
+class FrameTimeLog;
 class SceneDrawer;
 class TtfFonts;
 
 // The game in an SDL2 window: portrait, resizable, drawn at the window's pixel size, vsync and at
 // most 60 frames a second. The mouse is the touch (button 0 the finger), Escape and Backspace are
-// the back key, closing the window quits, minimising it pauses the game.
+// the back key, closing the window quits, minimising it pauses the game. Frames are drawn straight
+// into the window's back buffer; only a camera's blur, which reads the frame back, draws through a
+// texture. GEMFALL_FRAME_TIMES=FILE in the environment writes each frame's CPU time there at exit.
 class SdlBackend final : public Backend {
 public:
     struct Options {
@@ -52,13 +55,15 @@ private:
     SdlBackend() = default;
     bool Start(const Options& options);
     void UpdateSize();
+    SDL_Texture* FrameTexture();
     SDL_FPoint ToPixels(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;
+    SDL_Texture* frame_ = nullptr;  // made when a frame needs to be read back
     std::shared_ptr<TtfFonts> fonts_;
     std::unique_ptr<SceneDrawer> drawer_;
+    std::unique_ptr<FrameTimeLog> frameTimes_;
     int width_ = 0, height_ = 0;
     bool drawn_ = false;
     bool minimised_ = false;

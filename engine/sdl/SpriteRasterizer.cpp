@@ -252,134 +252,188 @@ struct MarkBox {
     float Of(float fraction) const { return 2 * half * fraction; }
 };
 
-void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Polygon& outline,
-              const std::vector<Polygon>& shape, P shapeCentre) {
-    MarkBox box{{(0.5f + mark.offset.x) * w, (0.5f + mark.offset.y) * h}, 0.5f * mark.scale * std::min(w, h)};
-    const Color color = mark.color;
-    const float line = std::max(1.0f, mark.width * std::min(w, h) * mark.scale);
-    const Polygon whole = {{-1, -1}, {w + 1, -1}, {w + 1, h + 1}, {-1, h + 1}};
-    const auto inside = [&](const Polygon& convex, Color c) {
+// One mark of a sprite, drawn over its shape: the box it sits in, its colour and line width.
+struct MarkPen {
+    Canvas& canvas;
+    const SpriteMark& mark;
+    float w, h;
+    const Polygon& outline;
+    const std::vector<Polygon>& shape;  // the shape as fan triangles; empty for no shape
+    P shapeCentre;
+    MarkBox box;
+    Color color;
+    float line;
+
+    MarkPen(Canvas& canvas, const SpriteMark& mark, float w, float h, const Polygon& outline,
+            const std::vector<Polygon>& shape, P shapeCentre)
+        : canvas(canvas),
+          mark(mark),
+          w(w),
+          h(h),
+          outline(outline),
+          shape(shape),
+          shapeCentre(shapeCentre),
+          box{{(0.5f + mark.offset.x) * w, (0.5f + mark.offset.y) * h}, 0.5f * mark.scale * std::min(w, h)},
+          color(mark.color),
+          line(std::max(1.0f, mark.width * std::min(w, h) * mark.scale)) {}
+
+    // The convex polygon, limited to the sprite's shape (or its box when it has none).
+    void FillInShape(const Polygon& convex, Color c) const {
+        const Polygon whole = {{-1, -1}, {w + 1, -1}, {w + 1, h + 1}, {-1, h + 1}};
         if (shape.empty())
             canvas.Fill(ClipConvex(convex, whole), c);
         else
             canvas.FillInside(convex, shape, c);
-    };
-    switch (mark.kind) {
-        case SpriteMarkKind::Shine: {
-            const P at{(0.5f + mark.offset.x - 0.16f * mark.scale) * w, (0.5f + mark.offset.y + 0.2f * mark.scale) * h};
-            inside(Rotated(Ellipse(at, 0.2f * w * mark.scale, 0.09f * h * mark.scale), at, 35), color);
-            canvas.Fill(Ellipse(at + P{0.22f * w * mark.scale, -0.12f * h * mark.scale}, 0.035f * w * mark.scale,
-                                0.035f * w * mark.scale),
+    }
+
+    void DrawShine() const {
+        const P at{(0.5f + mark.offset.x - 0.16f * mark.scale) * w, (0.5f + mark.offset.y + 0.2f * mark.scale) * h};
+        FillInShape(Rotated(Ellipse(at, 0.2f * w * mark.scale, 0.09f * h * mark.scale), at, 35), color);
+        canvas.Fill(Ellipse(at + P{0.22f * w * mark.scale, -0.12f * h * mark.scale}, 0.035f * w * mark.scale,
+                            0.035f * w * mark.scale),
+                    color);
+    }
+    void DrawStripes() const {
+        const bool across = mark.kind == SpriteMarkKind::StripesH;
+        const float extent = across ? h : w;
+        const float thickness = mark.width * extent * mark.scale;
+        for (int i = 0; i < mark.count; ++i) {
+            const float c =
+                0.5f * extent + (static_cast<float>(i) - 0.5f * static_cast<float>(mark.count - 1)) * 2.2f * thickness;
+            const Polygon band = across ? Polygon{{-1, c - 0.5f * thickness},
+                                                  {w + 1, c - 0.5f * thickness},
+                                                  {w + 1, c + 0.5f * thickness},
+                                                  {-1, c + 0.5f * thickness}}
+                                        : Polygon{{c - 0.5f * thickness, -1},
+                                                  {c + 0.5f * thickness, -1},
+                                                  {c + 0.5f * thickness, h + 1},
+                                                  {c - 0.5f * thickness, h + 1}};
+            FillInShape(band, color);
+        }
+    }
+    void DrawBombRing() const {
+        const float radius = box.half * 0.85f;
+        canvas.Ring(box.centre, radius, line, color);
+        for (int i = 0; i < mark.count; ++i) {
+            const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(std::max(1, mark.count));
+            canvas.Fill(Ellipse(box.centre + P{std::cos(a), std::sin(a)} * (radius + 0.6f * line), 0.7f * line,
+                                0.7f * line, 12),
                         color);
-            break;
         }
+    }
+    void DrawIce() const {
+        for (const Polygon& triangle : shape) canvas.Fill(triangle, color);
+        if (shape.empty()) canvas.Fill(RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)), color);
+        const Color streak = WithAlpha({1, 1, 1, 1}, std::min(1.0f, color.a + 0.3f));
+        for (int i = 0; i < 3; ++i) {
+            const float x = (0.25f + 0.22f * static_cast<float>(i)) * w;
+            const float length = (i == 1 ? 0.5f : 0.3f) * h;
+            const P a{x - 0.12f * w, 0.55f * h - 0.5f * length}, b{x + 0.12f * w, 0.55f * h + 0.5f * length};
+            canvas.Segment(a, b, line, streak);
+        }
+        canvas.Stroke(Inset(outline.empty() ? RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)) : outline, shapeCentre,
+                            0.5f * line),
+                      line, true, WithAlpha({1, 1, 1, 1}, 0.8f));
+    }
+    void DrawCracks() const {
+        // Zigzags from the rim towards the middle, one per crack.
+        const float starts[3] = {0.15f, 0.55f, 0.85f};
+        for (int i = 0; i < std::min(mark.count, 3); ++i) {
+            const float a = 2 * kPi * starts[i] + 0.3f;
+            const P rim = shapeCentre + P{std::cos(a) * 0.48f * w, std::sin(a) * 0.48f * h};
+            const P end = shapeCentre + P{std::cos(a + 0.6f) * 0.08f * w, std::sin(a + 0.6f) * 0.08f * h};
+            const P mid1 = rim + (end - rim) * 0.35f + P{-(end - rim).y, (end - rim).x} * 0.18f;
+            const P mid2 = rim + (end - rim) * 0.7f - P{-(end - rim).y, (end - rim).x} * 0.14f;
+            canvas.Stroke({rim, mid1, mid2, end}, line, false, color);
+            canvas.Stroke({mid1, mid1 + (mid1 - rim) * 0.25f + P{(end - rim).y, -(end - rim).x} * 0.2f}, 0.7f * line,
+                          false, color);
+        }
+    }
+    void DrawJelly() const {
+        const Polygon body = RoundedRect(0.04f * w, 0.04f * h, 0.96f * w, 0.96f * h, 0.3f * std::min(w, h));
+        canvas.Fill(body, color);
+        canvas.Stroke(Inset(body, {0.5f * w, 0.5f * h}, 0.5f * line), line, true, Darker(color, 0.25f));
+        const Color gloss = WithAlpha({1, 1, 1, 1}, 0.55f);
+        canvas.Fill(Ellipse({0.27f * w, 0.74f * h}, 0.1f * w, 0.06f * h), gloss);
+        canvas.Fill(Ellipse({0.42f * w, 0.8f * h}, 0.04f * w, 0.04f * w), gloss);
+    }
+    void DrawArrow() const {
+        Polygon shaft = {box.At(0.42f, 0.1f), box.At(0.58f, 0.1f), box.At(0.58f, 0.55f), box.At(0.42f, 0.55f)};
+        Polygon head = {box.At(0.2f, 0.52f), box.At(0.8f, 0.52f), box.At(0.5f, 0.92f)};
+        canvas.Fill(Rotated(shaft, box.centre, mark.angle), color);
+        canvas.Fill(Rotated(head, box.centre, mark.angle), color);
+    }
+    void DrawHeart() const {
+        const P low = box.At(0.08f, 0.1f), high = box.At(0.92f, 0.9f);
+        canvas.Fan(Heart(low.x, low.y, high.x, high.y), box.At(0.5f, 0.45f), [c = color](P) { return c; });
+    }
+    void DrawCoin() const {
+        canvas.Fill(Ellipse(box.centre, box.half, box.half), Darker(color, 0.25f));
+        canvas.Fill(Ellipse(box.centre, 0.86f * box.half, 0.86f * box.half), color);
+        canvas.Ring(box.centre, 0.7f * box.half, 0.08f * box.half, Darker(color, 0.2f));
+        canvas.Fill(RoundedRect(box.At(0.44f, 0.28f).x, box.At(0.44f, 0.28f).y, box.At(0.56f, 0.72f).x,
+                                box.At(0.56f, 0.72f).y, 0.06f * box.half),
+                    Lighter(color, 0.45f));
+    }
+    void DrawLock() const {
+        canvas.Ring(box.At(0.5f, 0.6f), 0.26f * 2 * box.half, line, color);
+        const P low = box.At(0.2f, 0.1f), high = box.At(0.8f, 0.6f);
+        canvas.Fill(RoundedRect(low.x, low.y, high.x, high.y, 0.08f * box.half), color);
+        canvas.Fill(Ellipse(box.At(0.5f, 0.38f), 0.08f * box.half, 0.08f * box.half), Darker(color, 0.6f));
+    }
+    void DrawButton() const {
+        FillInShape(RoundedRect(0.08f * w, 0.52f * h, 0.92f * w, 0.92f * h, 0.2f * std::min(w, h)), color);
+        FillInShape({{-1, -1}, {w + 1, -1}, {w + 1, 0.14f * h}, {-1, 0.14f * h}}, {0, 0, 0, 0.22f});
+    }
+    void DrawFlame() const {
+        const auto drop = [&](float grow, Color c) {
+            Polygon points;
+            const P centre = box.At(0.5f, 0.32f);
+            const float r = 0.3f * grow * 2 * box.half;
+            // The lower arc, from 160 degrees round the bottom to 20 degrees, then the tip.
+            for (int i = 0; i <= 20; ++i) {
+                const float a = kPi * (160.0f + 220.0f * static_cast<float>(i) / 20.0f) / 180.0f;
+                points.push_back(centre + P{std::cos(a), std::sin(a)} * r);
+            }
+            points.push_back(box.At(0.5f, 0.32f + 0.65f * grow));
+            canvas.Fill(Rotated(points, box.centre, mark.angle), c);
+        };
+        drop(1, color);
+        drop(0.55f, Lighter(color, 0.6f));
+    }
+    void DrawFuse() const {
+        const Polygon cord = {box.At(0.55f, 0.78f), box.At(0.62f, 0.9f), box.At(0.75f, 0.95f), box.At(0.84f, 0.9f)};
+        canvas.Stroke(cord, line, false, color);
+        const P spark = box.At(0.88f, 0.92f);
+        canvas.Fan(Radial(spark, 0.12f * 2 * box.half, 0.12f * 2 * box.half, 6, 0.45f), spark, [](P) {
+            return Color{1, 0.85f, 0.2f, 1};
+        });
+    }
+};
+
+void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Polygon& outline,
+              const std::vector<Polygon>& shape, P shapeCentre) {
+    const MarkPen pen(canvas, mark, w, h, outline, shape, shapeCentre);
+    const MarkBox& box = pen.box;
+    const Color color = pen.color;
+    const float line = pen.line;
+    switch (mark.kind) {
+        case SpriteMarkKind::Shine: pen.DrawShine(); break;
         case SpriteMarkKind::StripesH:
-        case SpriteMarkKind::StripesV: {
-            const bool across = mark.kind == SpriteMarkKind::StripesH;
-            const float extent = across ? h : w;
-            const float thickness = mark.width * extent * mark.scale;
-            for (int i = 0; i < mark.count; ++i) {
-                const float c = 0.5f * extent +
-                                (static_cast<float>(i) - 0.5f * static_cast<float>(mark.count - 1)) * 2.2f * thickness;
-                const Polygon band = across ? Polygon{{-1, c - 0.5f * thickness},
-                                                      {w + 1, c - 0.5f * thickness},
-                                                      {w + 1, c + 0.5f * thickness},
-                                                      {-1, c + 0.5f * thickness}}
-                                            : Polygon{{c - 0.5f * thickness, -1},
-                                                      {c + 0.5f * thickness, -1},
-                                                      {c + 0.5f * thickness, h + 1},
-                                                      {c - 0.5f * thickness, h + 1}};
-                inside(band, color);
-            }
-            break;
-        }
-        case SpriteMarkKind::BombRing: {
-            const float radius = box.half * 0.85f;
-            canvas.Ring(box.centre, radius, line, color);
-            for (int i = 0; i < mark.count; ++i) {
-                const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(std::max(1, mark.count));
-                canvas.Fill(Ellipse(box.centre + P{std::cos(a), std::sin(a)} * (radius + 0.6f * line), 0.7f * line,
-                                    0.7f * line, 12),
-                            color);
-            }
-            break;
-        }
-        case SpriteMarkKind::Ice: {
-            for (const Polygon& triangle : shape) canvas.Fill(triangle, color);
-            if (shape.empty()) canvas.Fill(RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)), color);
-            const Color streak = WithAlpha({1, 1, 1, 1}, std::min(1.0f, color.a + 0.3f));
-            for (int i = 0; i < 3; ++i) {
-                const float x = (0.25f + 0.22f * static_cast<float>(i)) * w;
-                const float length = (i == 1 ? 0.5f : 0.3f) * h;
-                const P a{x - 0.12f * w, 0.55f * h - 0.5f * length}, b{x + 0.12f * w, 0.55f * h + 0.5f * length};
-                canvas.Segment(a, b, line, streak);
-            }
-            canvas.Stroke(Inset(outline.empty() ? RoundedRect(0, 0, w, h, 0.15f * std::min(w, h)) : outline,
-                                shapeCentre, 0.5f * line),
-                          line, true, WithAlpha({1, 1, 1, 1}, 0.8f));
-            break;
-        }
-        case SpriteMarkKind::Cracks: {
-            // Zigzags from the rim towards the middle, one per crack.
-            const float starts[3] = {0.15f, 0.55f, 0.85f};
-            for (int i = 0; i < std::min(mark.count, 3); ++i) {
-                const float a = 2 * kPi * starts[i] + 0.3f;
-                const P rim = shapeCentre + P{std::cos(a) * 0.48f * w, std::sin(a) * 0.48f * h};
-                const P end = shapeCentre + P{std::cos(a + 0.6f) * 0.08f * w, std::sin(a + 0.6f) * 0.08f * h};
-                const P mid1 = rim + (end - rim) * 0.35f + P{-(end - rim).y, (end - rim).x} * 0.18f;
-                const P mid2 = rim + (end - rim) * 0.7f - P{-(end - rim).y, (end - rim).x} * 0.14f;
-                canvas.Stroke({rim, mid1, mid2, end}, line, false, color);
-                canvas.Stroke({mid1, mid1 + (mid1 - rim) * 0.25f + P{(end - rim).y, -(end - rim).x} * 0.2f},
-                              0.7f * line, false, color);
-            }
-            break;
-        }
-        case SpriteMarkKind::Jelly: {
-            const Polygon body = RoundedRect(0.04f * w, 0.04f * h, 0.96f * w, 0.96f * h, 0.3f * std::min(w, h));
-            canvas.Fill(body, color);
-            canvas.Stroke(Inset(body, {0.5f * w, 0.5f * h}, 0.5f * line), line, true, Darker(color, 0.25f));
-            const Color gloss = WithAlpha({1, 1, 1, 1}, 0.55f);
-            canvas.Fill(Ellipse({0.27f * w, 0.74f * h}, 0.1f * w, 0.06f * h), gloss);
-            canvas.Fill(Ellipse({0.42f * w, 0.8f * h}, 0.04f * w, 0.04f * w), gloss);
-            break;
-        }
-        case SpriteMarkKind::Arrow: {
-            Polygon shaft = {box.At(0.42f, 0.1f), box.At(0.58f, 0.1f), box.At(0.58f, 0.55f), box.At(0.42f, 0.55f)};
-            Polygon head = {box.At(0.2f, 0.52f), box.At(0.8f, 0.52f), box.At(0.5f, 0.92f)};
-            canvas.Fill(Rotated(shaft, box.centre, mark.angle), color);
-            canvas.Fill(Rotated(head, box.centre, mark.angle), color);
-            break;
-        }
-        case SpriteMarkKind::Heart: {
-            const P low = box.At(0.08f, 0.1f), high = box.At(0.92f, 0.9f);
-            canvas.Fan(Heart(low.x, low.y, high.x, high.y), box.At(0.5f, 0.45f), [color](P) { return color; });
-            break;
-        }
-        case SpriteMarkKind::Coin: {
-            canvas.Fill(Ellipse(box.centre, box.half, box.half), Darker(color, 0.25f));
-            canvas.Fill(Ellipse(box.centre, 0.86f * box.half, 0.86f * box.half), color);
-            canvas.Ring(box.centre, 0.7f * box.half, 0.08f * box.half, Darker(color, 0.2f));
-            canvas.Fill(RoundedRect(box.At(0.44f, 0.28f).x, box.At(0.44f, 0.28f).y, box.At(0.56f, 0.72f).x,
-                                    box.At(0.56f, 0.72f).y, 0.06f * box.half),
-                        Lighter(color, 0.45f));
-            break;
-        }
+        case SpriteMarkKind::StripesV: pen.DrawStripes(); break;
+        case SpriteMarkKind::BombRing: pen.DrawBombRing(); break;
+        case SpriteMarkKind::Ice: pen.DrawIce(); break;
+        case SpriteMarkKind::Cracks: pen.DrawCracks(); break;
+        case SpriteMarkKind::Jelly: pen.DrawJelly(); break;
+        case SpriteMarkKind::Arrow: pen.DrawArrow(); break;
+        case SpriteMarkKind::Heart: pen.DrawHeart(); break;
+        case SpriteMarkKind::Coin: pen.DrawCoin(); break;
         case SpriteMarkKind::Star:
             canvas.Fan(Radial(box.At(0.5f, 0.47f), box.half, box.half * 1.05f, 5, 0.45f), box.At(0.5f, 0.47f),
                        [color](P) { return color; });
             break;
-        case SpriteMarkKind::Lock: {
-            canvas.Ring(box.At(0.5f, 0.6f), 0.26f * 2 * box.half, line, color);
-            const P low = box.At(0.2f, 0.1f), high = box.At(0.8f, 0.6f);
-            canvas.Fill(RoundedRect(low.x, low.y, high.x, high.y, 0.08f * box.half), color);
-            canvas.Fill(Ellipse(box.At(0.5f, 0.38f), 0.08f * box.half, 0.08f * box.half), Darker(color, 0.6f));
-            break;
-        }
-        case SpriteMarkKind::Button: {
-            inside(RoundedRect(0.08f * w, 0.52f * h, 0.92f * w, 0.92f * h, 0.2f * std::min(w, h)), color);
-            inside({{-1, -1}, {w + 1, -1}, {w + 1, 0.14f * h}, {-1, 0.14f * h}}, {0, 0, 0, 0.22f});
-            break;
-        }
+        case SpriteMarkKind::Lock: pen.DrawLock(); break;
+        case SpriteMarkKind::Button: pen.DrawButton(); break;
         case SpriteMarkKind::Dot: canvas.Fill(Ellipse(box.centre, box.half, box.half), color); break;
         case SpriteMarkKind::Ring: canvas.Ring(box.centre, box.half, line, color); break;
         case SpriteMarkKind::Cross:
@@ -402,51 +456,45 @@ void DrawMark(Canvas& canvas, const SpriteMark& mark, float w, float h, const Po
         case SpriteMarkKind::Check:
             canvas.Stroke({box.At(0.15f, 0.5f), box.At(0.4f, 0.22f), box.At(0.88f, 0.8f)}, line, false, color);
             break;
-        case SpriteMarkKind::Flame: {
-            const auto drop = [&](float grow, Color c) {
-                Polygon points;
-                const P centre = box.At(0.5f, 0.32f);
-                const float r = 0.3f * grow * 2 * box.half;
-                // The lower arc, from 160 degrees round the bottom to 20 degrees, then the tip.
-                for (int i = 0; i <= 20; ++i) {
-                    const float a = kPi * (160.0f + 220.0f * static_cast<float>(i) / 20.0f) / 180.0f;
-                    points.push_back(centre + P{std::cos(a), std::sin(a)} * r);
-                }
-                points.push_back(box.At(0.5f, 0.32f + 0.65f * grow));
-                canvas.Fill(Rotated(points, box.centre, mark.angle), c);
-            };
-            drop(1, color);
-            drop(0.55f, Lighter(color, 0.6f));
-            break;
-        }
+        case SpriteMarkKind::Flame: pen.DrawFlame(); break;
         case SpriteMarkKind::Eyes:
             for (float u : {0.3f, 0.7f}) {
                 canvas.Fill(Ellipse(box.At(u, 0.55f), 0.17f * 2 * box.half, 0.2f * 2 * box.half), {1, 1, 1, 1});
                 canvas.Fill(Ellipse(box.At(u + 0.03f, 0.5f), 0.08f * 2 * box.half, 0.1f * 2 * box.half), color);
             }
             break;
-        case SpriteMarkKind::Fuse: {
-            const Polygon cord = {box.At(0.55f, 0.78f), box.At(0.62f, 0.9f), box.At(0.75f, 0.95f), box.At(0.84f, 0.9f)};
-            canvas.Stroke(cord, line, false, color);
-            const P spark = box.At(0.88f, 0.92f);
-            canvas.Fan(Radial(spark, 0.12f * 2 * box.half, 0.12f * 2 * box.half, 6, 0.45f), spark, [](P) {
-                return Color{1, 0.85f, 0.2f, 1};
-            });
-            break;
-        }
+        case SpriteMarkKind::Fuse: pen.DrawFuse(); break;
     }
 }
 
 }  // namespace
 
-SpriteRasterizer::SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts) : renderer_(renderer), fonts_(fonts) {}
+SpriteRasterizer::SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts)
+    : renderer_(renderer), atlas_(renderer), fonts_(fonts) {}
 
 SpriteRasterizer::~SpriteRasterizer() { Clear(); }
 
 void SpriteRasterizer::Clear() {
     for (auto& entry : textures_)
-        if (entry.second) SDL_DestroyTexture(entry.second);
+        if (entry.second.ownTexture) SDL_DestroyTexture(entry.second.image.texture);
     textures_.clear();
+    atlas_.Clear();
+}
+
+void SpriteRasterizer::EndFrame() {
+    if (++frame_ % kSweepEvery != 0) return;
+    if (atlas_.pageCount() > kMostPages) {
+        Clear();
+        return;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            if (it->second.ownTexture) SDL_DestroyTexture(it->second.image.texture);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SpriteRasterizer::SetPixelsPerUnit(float pixelsPerUnit) {
@@ -456,7 +504,7 @@ void SpriteRasterizer::SetPixelsPerUnit(float pixelsPerUnit) {
     Clear();
 }
 
-SDL_Texture* SpriteRasterizer::TextureOf(const SpriteDef& sprite, Vector2 scale) {
+SpriteImage SpriteRasterizer::ImageOf(const SpriteDef& sprite, Vector2 scale) {
     return Get(sprite, FitOf(sprite, scale), 0);
 }
 
@@ -467,17 +515,31 @@ SpriteRasterizer::Fit SpriteRasterizer::FitOf(const SpriteDef& sprite, Vector2 s
             std::clamp(static_cast<int>(std::lround(std::log2(std::max(width, height)))), -4, 6)};
 }
 
-SDL_Texture* SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
-    const std::string key = sprite.name + "|" + std::to_string(fit.aspect) + "|" + std::to_string(fit.size);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
-    SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr;
-    textures_.emplace(key, texture);
-    return texture;
+SpriteImage SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
+    if (auto it = textures_.find(std::tuple<std::string_view, int, int>(sprite.name, fit.aspect, fit.size));
+        it != textures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.image;
+    }
+    Cached cached{{}, false, frame_};
+    if (SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr) {
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        cached.image = atlas_.Place(texture, width, height);
+        if (cached.image) {
+            SDL_DestroyTexture(texture);
+        } else {
+            cached.image = {texture, {0, 0, width, height}};
+            cached.ownTexture = true;
+        }
+    }
+    textures_.emplace(Key{sprite.name, fit}, cached);
+    return cached.image;
 }
 
-SDL_Texture* SpriteRasterizer::Find(std::string_view name, int depth) {
+SpriteImage SpriteRasterizer::Find(std::string_view name, int depth) {
     const SpriteDef* sprite = SpriteCatalog::Current().Find(name);
-    return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : nullptr;
+    return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : SpriteImage{};
 }
 
 SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth) {
@@ -494,7 +556,7 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
     const float scaled = std::sqrt(unitsWide / sprite.size.x * unitsHigh / sprite.size.y);
     const float outlinePixels = std::max(1.0f, sprite.outlineWidth * scaled * pixelsPerUnit);
     // Layers first: they are textures of their own, drawn before this one becomes the target.
-    std::vector<std::pair<const SpriteLayer*, SDL_Texture*>> layers;
+    LayerTextures layers;
     for (const SpriteLayer& layer : sprite.layers) layers.emplace_back(&layer, Find(layer.sprite, depth + 1));
 
     SDL_Texture* big = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
@@ -509,13 +571,26 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, big);
+    PaintShape(sprite, layers, static_cast<float>(width), static_cast<float>(height), outlinePixels);
+    DrawLabels(sprite, width * kSupersample, height * kSupersample);
+
+    Shrink(big, texture);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(big);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// The shape filled with its gradient, then its layers, marks and outline, into the current target.
+void SpriteRasterizer::PaintShape(const SpriteDef& sprite, const LayerTextures& layers, float w, float h,
+                                  float outlinePixels) {
     const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     // Transparent in the fill's colour, so that filtered edges do not darken.
     SDL_SetRenderDrawColor(renderer_, byte(sprite.fill.r), byte(sprite.fill.g), byte(sprite.fill.b), 0);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
 
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
     P centre;
     const Polygon outline = ShapeOutline(sprite, w, h, centre);
     std::vector<Polygon> shape;
@@ -536,12 +611,12 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
         };
         canvas.Fan(outline, centre, shade);
         canvas.Flush(SDL_BLENDMODE_NONE);
-        for (const auto& [layer, layerTexture] : layers) {
-            if (!layerTexture) continue;
+        for (const auto& [layer, layerImage] : layers) {
+            if (!layerImage) continue;
             const SDL_FRect where{layer->x * w * kSupersample, (1 - layer->y - layer->h) * h * kSupersample,
                                   layer->w * w * kSupersample, layer->h * h * kSupersample};
-            SDL_SetTextureBlendMode(layerTexture, SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyF(renderer_, layerTexture, nullptr, &where);
+            SDL_SetTextureBlendMode(layerImage.texture, SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyF(renderer_, layerImage.texture, &layerImage.rect, &where);
         }
         for (const SpriteMark& mark : sprite.marks) {
             DrawMark(canvas, mark, w, h, outline, shape, centre);
@@ -551,20 +626,15 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
             canvas.Stroke(Inset(outline, centre, 0.5f * outlinePixels), outlinePixels, true, *sprite.outline);
         }
     }
-    DrawLabels(sprite, width * kSupersample, height * kSupersample);
+}
 
-    // Down to the final size with linear filtering: the supersampled edges become smooth.
+void SpriteRasterizer::Shrink(SDL_Texture* big, SDL_Texture* texture) {
     SDL_SetRenderTarget(renderer_, texture);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, big, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_DestroyTexture(big);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
 }
 
 void SpriteRasterizer::DrawLabels(const SpriteDef& sprite, int width, int height) {

@@ -2,19 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/Math.h"
+#include "engine/sdl/SpriteAtlas.h"
 
 namespace engine {
 
 struct SpriteDef;
+struct SpriteLayer;
 class TtfFonts;
 
-// Draws the sprite shapes of assets/sprites.xml into textures with SDL_RenderGeometry, once per
-// sprite, supersampled for smooth edges.
+// Draws the sprite shapes of assets/sprites.xml with SDL_RenderGeometry, once per sprite and size,
+// supersampled for smooth edges, and keeps the images in an atlas.
 class SpriteRasterizer {
 public:
     SpriteRasterizer(SDL_Renderer* renderer, TtfFonts& fonts);
@@ -27,9 +33,12 @@ public:
     float pixelsPerUnit() const { return pixelsPerUnit_; }
     // The sprite's texture for an object of that scale, made on first use; null when it cannot be made.
     // Textures are kept by name and by the shape and size of the scaled box, in steps.
-    SDL_Texture* TextureOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
-    // The texture of a sprite of the catalog by name; null when there is none.
-    SDL_Texture* TextureOf(std::string_view name) { return Find(name, 0); }
+    SpriteImage ImageOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
+    // The image of a sprite of the catalog by name; empty when there is none.
+    SpriteImage ImageOf(std::string_view name) { return Find(name, 0); }
+    // Drops the textures of shapes and sizes not drawn for a while (a piece that grew or shrank).
+    void EndFrame();
+    size_t size() const { return textures_.size(); }
     void Clear();
 
 private:
@@ -41,15 +50,46 @@ private:
     };
     static const float kAspectStep;
     static Fit FitOf(const SpriteDef& sprite, Vector2 scale);
-    SDL_Texture* Get(const SpriteDef& sprite, Fit fit, int depth);
+    SpriteImage Get(const SpriteDef& sprite, Fit fit, int depth);
     SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth);
-    SDL_Texture* Find(std::string_view name, int depth);
+    SpriteImage Find(std::string_view name, int depth);
+    using LayerTextures = std::vector<std::pair<const SpriteLayer*, SpriteImage>>;
+    void PaintShape(const SpriteDef& sprite, const LayerTextures& layers, float w, float h, float outlinePixels);
+    // Down to the final size with linear filtering: the supersampled edges become smooth.
+    void Shrink(SDL_Texture* big, SDL_Texture* texture);
     void DrawLabels(const SpriteDef& sprite, int width, int height);
 
+    struct Key {
+        std::string name;
+        Fit fit;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            return Tie(a) < Tie(b);
+        }
+        static auto Tie(const Key& k) {
+            return std::tuple<std::string_view, int, int>(k.name, k.fit.aspect, k.fit.size);
+        }
+        static auto Tie(const std::tuple<std::string_view, int, int>& k) { return k; }
+    };
+    struct Cached {
+        SpriteImage image;
+        bool ownTexture = false;  // not in the atlas
+        int64_t lastUsed = 0;
+    };
+    static constexpr int64_t kUnusedFrames = 600;
+    static constexpr int64_t kSweepEvery = 60;
+    // Atlas space is not reused: past this many pages every image is drawn again as it is next used.
+    static constexpr size_t kMostPages = 4;
+
     SDL_Renderer* renderer_;
+    SpriteAtlas atlas_;
     TtfFonts& fonts_;
     float pixelsPerUnit_ = 128;
-    std::map<std::string, SDL_Texture*, std::less<>> textures_;
+    std::map<Key, Cached, KeyLess> textures_;
+    int64_t frame_ = 0;
 };
 
 }  // namespace engine

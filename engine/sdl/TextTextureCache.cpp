@@ -6,8 +6,7 @@ namespace engine {
 
 const TextTextureCache::Entry& TextTextureCache::Get(std::string_view font, int size, bool bold, bool italic,
                                                      std::string_view text) {
-    Key key{std::string(font), size, bold, italic, std::string(text)};
-    auto it = entries_.find(key);
+    auto it = entries_.find(KeyView{font, size, bold, italic, text});
     if (it == entries_.end()) {
         Entry entry;
         if (SDL_Surface* surface = fonts_.Render(font, size, bold, italic, text)) {
@@ -20,15 +19,14 @@ const TextTextureCache::Entry& TextTextureCache::Get(std::string_view font, int 
                 SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
             }
         }
-        it = entries_.emplace(std::move(key), entry).first;
+        it = entries_.emplace(Key{std::string(font), size, bold, italic, std::string(text)}, entry).first;
     }
     it->second.lastUsed = frame_;
     return it->second;
 }
 
 void TextTextureCache::EndFrame() {
-    ++frame_;
-    if (entries_.size() <= kKeep) return;
+    if (++frame_ % kSweepEvery != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kUnusedFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

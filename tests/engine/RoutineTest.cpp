@@ -51,6 +51,10 @@ public:
         co_await Seconds{0.5f};
         log->push_back("child done " + std::to_string(Time::frameCount));
     }
+    Routine Awaits(RoutineHandle other, std::vector<std::string>* log) {
+        co_await other;
+        log->push_back("resumed " + std::to_string(Time::frameCount));
+    }
     Routine WaitUntil(const bool* flag, int64_t* resumedAt) {
         co_await Until{[flag] { return *flag; }};
         *resumedAt = Time::frameCount;
@@ -128,6 +132,41 @@ TEST_F(Routines, AwaitingAStartedRoutineResumesWhenItEnds) {
     worker->StartRoutine("parent", worker->Parent(&log));
     Step(40);
     EXPECT_EQ(log, (std::vector<std::string>{"parent starts", "child done 30", "parent resumes 30"}));
+}
+
+// The awaited routine stopped from outside, in each way a routine ends early: the awaiting one
+// carries on in the next routine phase, unless it was stopped with it.
+TEST_F(Routines, AwaitingAStoppedRoutineResumesAsIfItHadEnded) {
+    struct Case {
+        const char* how;
+        bool sameOwner;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"StopRoutine", false, {"resumed 5"}},     {"StopRoutine", true, {"resumed 5"}},
+        {"StopAllRoutines", false, {"resumed 5"}}, {"StopAllRoutines", true, {}},
+        {"Destroy", false, {"resumed 6"}},  // destroyed at the end of frame 5
+    };
+    for (const Case& c : cases) {
+        World::Current().Reset();
+        auto* waiter = GameObject::Create("waiter")->AddComponent<Worker>();
+        GameObject* childObject = c.sameOwner ? &waiter->gameObject() : GameObject::Create("child");
+        auto* child = c.sameOwner ? waiter : childObject->AddComponent<Worker>();
+        std::vector<std::string> log;
+        const RoutineHandle handle = child->StartRoutine("child", child->Child(&log));
+        waiter->StartRoutine("waits", waiter->Awaits(handle, &log));
+        Step(5);
+        const std::string how = c.how;
+        if (how == "StopRoutine")
+            child->StopRoutine("child");
+        else if (how == "StopAllRoutines")
+            child->StopAllRoutines();
+        else
+            Destroy(childObject);
+        Step(60);
+        EXPECT_EQ(log, c.expected) << c.how << (c.sameOwner ? " on the same component" : "");
+        EXPECT_EQ(World::Current().routines().runningCount(), 0u) << c.how;
+    }
 }
 
 TEST_F(Routines, UntilResumesOnceTheConditionHolds) {

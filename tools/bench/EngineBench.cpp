@@ -1,28 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "engine/Animation.h"
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/World.h"
-
-// Counts heap allocations so a benchmark can show that an idle frame makes none.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tools/bench/AllocationCounter.h"
 
 namespace {
 
@@ -45,20 +31,49 @@ void BuildIdleScene(int objects) {
     World::Current().RunFrame(1.0f / 60.0f, {});  // Start of every component
 }
 
-void BM_IdleFrameOf1000Objects(benchmark::State& state) {
-    BuildIdleScene(1000);
+// Timed frames of the world as it stands, with their allocations; the world is reset after.
+void TimeFrames(benchmark::State& state) {
     const World::FrameHooks hooks;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = AllocationCount();
         World::Current().RunFrame(1.0f / 60.0f, hooks);
-        allocations += g_allocations.load() - before;
+        allocations += AllocationCount() - before;
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     World::Current().Reset();
 }
-BENCHMARK(BM_IdleFrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+// A thousand objects and ten thousand, medians of five runs.
+void ByObjectCount(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// Objects that each step and wait on a long routine: the frame's cost per object at rest.
+void BM_IdleFrame(benchmark::State& state) {
+    BuildIdleScene(static_cast<int>(state.range(0)));
+    TimeFrames(state);
+}
+BENCHMARK(BM_IdleFrame)->Apply(ByObjectCount);
+
+// Objects with nothing to do in a frame, as most of a level at rest: a sprite, a collider, an
+// animation that plays nothing, and a routine waiting on a long time.
+void BM_RestingObjects(benchmark::State& state) {
+    World::Current().Reset();
+    for (int i = 0; i < state.range(0); ++i) {
+        GameObject* object = GameObject::Create("resting " + std::to_string(i));
+        object->AddComponent<SpriteRenderer>()->sprite = "gem_red";
+        object->AddComponent<BoxCollider>();
+        object->AddComponent<Animation>();
+        auto* idler = object->AddComponent<Idler>();
+        idler->enabled = false;  // its step does not run
+        idler->StartRoutine("Wait", idler->Wait());
+    }
+    for (int i = 0; i < 3; ++i) World::Current().RunFrame(1.0f / 60.0f, {});  // the animations come to rest
+    TimeFrames(state);
+}
+BENCHMARK(BM_RestingObjects)->Apply(ByObjectCount);
 
 void BM_FindAmong10000Objects(benchmark::State& state) {
     World::Current().Reset();

@@ -3,11 +3,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/ResetEngine.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/support/PlayBot.h"
+#include "tools/bench/AllocationCounter.h"
 
 // The headless game played by the bot on a busy 9x9 level (world 2 level 2: five colours, stones,
 // ice, dead cells, on the clock so the moves never run out), and the whole-board chain scan.
@@ -30,23 +33,93 @@ void BM_BotFrame(benchmark::State& state) {
     Open(bot);
     int64_t frames = 0;
     int64_t moves = 0;
+    long allocations = 0;
     for (auto _ : state) {
         if (InGameManager::endOfGame) {
             state.PauseTiming();
             Open(bot);
             state.ResumeTiming();
         }
+        const long before = AllocationCount();
         if (bot.MayMove() && bot.Move()) ++moves;
         PlayBot::Frame();
+        allocations += AllocationCount() - before;
         ++frames;
         if ((frames & 4095) == 0) engine::Log::Clear();
     }
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["moves"] = static_cast<double>(moves);
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     engine::World::Current().Reset();
     engine::Log::SetEcho(true);
 }
 BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Frames of a level at rest: the board has settled and nobody moves (world 1 level 1 on moves,
+// world 2 level 2 on the clock).
+void BM_LevelAtRestFrame(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::ResetEngine();
+    engine::Log::SetEcho(false);
+    GameRunState::Reset();
+    PlayBot bot(7);
+    if (!bot.Load(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) || bot.Settle(1800) < 0) {
+        state.SkipWithError("the level did not come to rest");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) PlayBot::Frame();
+    long allocations = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const long before = AllocationCount();
+        PlayBot::Frame();
+        allocations += AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    engine::World::Current().Reset();
+    engine::Log::SetEcho(true);
+}
+BENCHMARK(BM_LevelAtRestFrame)
+    ->Args({1, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The play-through bot over every shipped level, one seed: up to 40 moves a level, each played
+// out until the level takes the next one.
+void BM_PlayThroughEveryLevel(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        for (int world = 1; world <= 11; ++world)
+            for (int level = 1; level <= 20; ++level) {
+                engine::ResetEngine();
+                engine::Log::SetEcho(false);
+                GameRunState::Reset();
+                PlayBot bot(1);
+                if (!bot.Load(world, level)) continue;
+                for (int moves = 0, idle = 0; !InGameManager::endOfGame && moves < 40 && idle < 3600;) {
+                    if (bot.MayMove() && bot.Move()) {
+                        ++moves;
+                        const int settled = bot.Settle(1800);
+                        if (settled < 0) break;
+                        frames += settled;
+                    } else {
+                        ++idle;
+                        ++frames;
+                        PlayBot::Frame();
+                    }
+                }
+                engine::Log::Clear();
+            }
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    engine::World::Current().Reset();
+    engine::Log::SetEcho(true);
+}
+BENCHMARK(BM_PlayThroughEveryLevel)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // PronadjiLance over a full 9x9 board without a run: every cell is looked at, nothing is cleared.
 void BM_WholeBoardScan(benchmark::State& state) {

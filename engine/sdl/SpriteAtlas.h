@@ -1,0 +1,47 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+// Where a drawn sprite is: a texture and the part of it, in pixels and in texture fractions.
+struct SpriteImage {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect rect{0, 0, 0, 0};
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// Pages of sprite images packed in shelves, so that sprites drawn one after another come from one
+// texture and go to the renderer in one batch. Each image is framed by a copy of its edge pixels,
+// so that filtering at its border reads what it would read from a texture of its own.
+class SpriteAtlas {
+public:
+    static constexpr int kPageSide = 1024;
+    // Larger images keep a texture of their own.
+    static constexpr int kLargestSide = 256;
+
+    explicit SpriteAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~SpriteAtlas() { Clear(); }
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    // Copies the texture (width x height) into a page; an empty image when it does not fit one.
+    SpriteImage Place(SDL_Texture* source, int width, int height);
+    size_t pageCount() const { return pages_.size(); }
+    void Clear();
+
+private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, shelfHeight = 0;  // the open shelf
+    };
+    bool NewPage();
+
+    SDL_Renderer* renderer_;
+    std::vector<Page> pages_;
+};
+
+}  // namespace engine
