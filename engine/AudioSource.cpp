@@ -27,7 +27,7 @@ void AudioSource::SetUp() {
     if (playOnAwake) Play();
 }
 
-AudioSource::Voice AudioSource::Start(std::string_view name, float gain, bool loops) {
+AudioSource::Voice AudioSource::StartVoice(std::string_view name, float gain, bool loops) {
     AudioDevice& device = AudioDevice::Current();
     const float length = device.ClipLength(name);
     Voice voice;
@@ -48,7 +48,7 @@ void AudioSource::Play() {
         return;
     }
     if (Sounding(main_)) AudioDevice::Current().Stop(main_.id);
-    main_ = Start(clip, volume, loop);
+    main_ = StartVoice(clip, volume, loop);
 }
 
 void AudioSource::Stop() {
@@ -67,7 +67,7 @@ void AudioSource::PlayOneShot(std::string_view oneShot, float volumeScale) {
         return;
     }
     std::erase_if(oneShots_, [this](const Voice& voice) { return !Sounding(voice); });
-    oneShots_.push_back(Start(oneShot, volume * volumeScale, false));
+    oneShots_.push_back(StartVoice(oneShot, volume * volumeScale, false));
 }
 
 bool AudioSource::isPlaying() const {

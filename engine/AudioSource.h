@@ -44,7 +44,7 @@ private:
         float endsAt = 0;  // real time; ignored for a loop
         bool loops = false;
     };
-    Voice Start(std::string_view name, float gain, bool loops);
+    Voice StartVoice(std::string_view name, float gain, bool loops);
     bool Sounding(const Voice& voice) const;
 
     Voice main_;

@@ -103,8 +103,10 @@ bool Parse(std::string_view text, const FieldContext& context, Ref<GameObject>& 
 }
 
 Component* FindComponentOn(GameObject* object, const std::type_info& type) {
-    for (const auto& component : object->components())
-        if (typeid(*component) == type) return component.get();
+    for (const auto& component : object->components()) {
+        const Component& held = *component;
+        if (typeid(held) == type) return component.get();
+    }
     return nullptr;
 }
 

@@ -18,9 +18,8 @@ InvariantState& State() {
 }
 }  // namespace
 
-void Invariant::Broken(std::string_view what, std::source_location where) {
-    std::string message = "invariant broken: " + std::string(what) + " (" + where.file_name() + ":" +
-                          std::to_string(where.line()) + ")";
+void Invariant::Broken(std::string_view what, const char* file, int line) {
+    std::string message = "invariant broken: " + std::string(what) + " (" + file + ":" + std::to_string(line) + ")";
     Log::Line(message);
     auto& state = State();
     ++state.broken;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <source_location>
 #include <string_view>
 
 namespace engine {
@@ -13,8 +12,9 @@ class Invariant {
 public:
     using Handler = std::function<void(std::string_view message)>;
 
-    // Logs "invariant broken: WHAT (file:line)" and hands the line to the handler.
-    static void Broken(std::string_view what, std::source_location where = std::source_location::current());
+    // Logs "invariant broken: WHAT (file:line)" and hands the line to the handler; the default
+    // arguments name the caller's place.
+    static void Broken(std::string_view what, const char* file = __builtin_FILE(), int line = __builtin_LINE());
     // The handler called after the log line; an empty one restores the build's default.
     static void SetHandler(Handler handler);
     // Invariants broken since the start of the run.
@@ -23,8 +23,8 @@ public:
 
 // True when the rule holds; otherwise reports it as broken and returns false, so that the caller
 // can go on in the safe way.
-inline bool Check(bool holds, std::string_view what, std::source_location where = std::source_location::current()) {
-    if (!holds) Invariant::Broken(what, where);
+inline bool Check(bool holds, std::string_view what, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    if (!holds) Invariant::Broken(what, file, line);
     return holds;
 }
 

@@ -7,6 +7,8 @@ namespace engine {
 
 struct Vector2 {
     float x = 0, y = 0;
+    Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
     friend Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
     friend Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
     friend Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
