@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Http.h"
 #include "engine/headless/Dumps.h"
 
 namespace {
@@ -34,6 +35,7 @@ const char* Options::Usage() {
            "  --script FILE        scripted input and dumps, one 'at FRAME ACTION' a line\n"
            "  --dump WHAT          at exit, write a dump: board, prefs, objects, log or state (repeatable)\n"
            "  --screenshot FILE    after the last frame, save the window as a PNG (window only)\n"
+           "  --server URL         the game server's host (http or https), kept as the setting \"serverHost\"\n"
            "  --help               show this text\n";
 }
 
@@ -105,12 +107,18 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& arguments,
             std::string what;
             ok = text(what);
             if (ok && !engine::Dumps::Known(what)) {
-                error = "unknown dump '" + what + "' (board, prefs, objects, log or state)";
+                error = "unknown dump '" + what + "' (board, prefs, objects, log, state or host)";
                 ok = false;
             }
             if (ok) options.dumps.push_back(std::move(what));
         } else if (name == "--screenshot") {
             ok = text(options.screenshot);
+        } else if (name == "--server") {
+            ok = text(options.server);
+            if (ok && !engine::Http::IsWebAddress(options.server)) {
+                error = "--server needs an http:// or https:// address";
+                ok = false;
+            }
         } else {
             error = name.starts_with("-") ? "unknown option " + name : "unexpected argument '" + name + "'";
             ok = false;

@@ -106,6 +106,10 @@ int Run(const Options& options) {
         }
         engine::PrefsStore::Open(engine::PrefsStore::DefaultPath());
     }
+    if (!options.server.empty()) {
+        engine::PrefsStore::SetString("serverHost", options.server);
+        engine::PrefsStore::Save();
+    }
     // In a window the desktop stands in for the phone's host; headless runs keep the scripted one.
     if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile("analytics.jsonl")));
     // Texts are measured with the font files in both modes, so fitting them headless matches the window.

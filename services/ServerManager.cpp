@@ -1,0 +1,58 @@
+#include "services/ServerManager.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "services/AccountId.h"
+
+GEMFALL_REGISTER_COMPONENT(ServerManager);
+
+void ServerManager::Describe(engine::TypeBuilder<ServerManager>& type) {
+    type.Method("LoginFinished", &ServerManager::LoginFinished)
+        .Method("ClosedOfferWall", &ServerManager::ClosedOfferWall)
+        .Method("KeepLocalProgres", &ServerManager::KeepLocalProgres)
+        .Method("KeepServerProgres", &ServerManager::KeepServerProgres)
+        .Method("LogOut", &ServerManager::LogOut)
+        .Method("SyncStars", &ServerManager::SyncStars)
+        .Method("CheckNewCoins", &ServerManager::CheckNewCoins);
+}
+
+void ServerManager::SetUp() {
+    activeObject = this;
+    MovePendingToAccount();
+    StartProbe();
+}
+
+void ServerManager::PauseChanged(bool paused) {
+    if (paused) return;
+    StartProbe();
+    if ((serverReady || retrySync_) && AccountId::IsSignedIn(userID) &&
+        engine::SceneManager::ActiveSceneName() != "GameScene")
+        StartRoutine("SyncStars");
+}
+
+bool ServerManager::SyncGateOpen() { return AccountId::IsSignedIn(userID) && serverReady; }
+
+std::string ServerManager::PendingKey(std::string_view base) { return std::string(base) + userID; }
+
+std::shared_ptr<const engine::Http::Request>
+ServerManager::Send(std::string_view endpoint, const GameServerAddress::Query& query, bool cacheBuster) {
+    const std::string address = GameServerAddress::Of(endpoint, query, cacheBuster);
+    if (address.empty()) engine::Log::Write("No game server is set: ", endpoint, " is not sent");
+    return engine::Http::Get(address, requestSeconds);
+}
+
+engine::Until ServerManager::Done(const std::shared_ptr<const engine::Http::Request>& request) {
+    return engine::Until{[request] { return request->isDone(); }};
+}
+
+std::optional<ServerReply> ServerManager::ReplyOf(std::string_view endpoint, const engine::Http::Request& request) {
+    if (!request.error().empty()) {
+        engine::Log::Write(endpoint, ": ", request.error());
+        return std::nullopt;
+    }
+    std::string reason;
+    std::optional<ServerReply> reply = ServerReply::Parse(request.text(), &reason);
+    if (!reply) engine::Log::Write(endpoint, ": ", reason);
+    return reply;
+}
