@@ -20,6 +20,9 @@ std::string ProbeAddress() {
     const std::string host = engine::PrefsStore::GetString(GameServerAddress::kHostKey);
     return engine::Http::IsWebAddress(host) ? host : std::string();
 }
+
+// Any answer, an error status too, means the network is there.
+bool Reached(const engine::Http::Request& request) { return request.statusCode() != 0 || request.error().empty(); }
 }  // namespace
 
 bool ServerManager::CheckForInternetConnection() { return online; }
@@ -48,7 +51,7 @@ engine::Routine ServerManager::Probe(std::string function, int argument) {
     engine::Until answeredOrSlow{
         [request, started] { return request->isDone() || engine::Time::time - started >= kPatienceSeconds; }};
     co_await answeredOrSlow;
-    bool status = !request->isDone() || request->error().empty();
+    const bool status = !request->isDone() || Reached(*request);
     if (!function.empty()) {
         if (!status)
             SystemMessaging::Show.RegularMessage("No Connection!");
@@ -60,7 +63,7 @@ engine::Routine ServerManager::Probe(std::string function, int argument) {
     online = status;
     engine::Until replied = Done(request);  // a named awaiter: see Done
     co_await replied;
-    online = request->error().empty();
+    online = Reached(*request);
 }
 
 void ServerManager::ClosedOfferWall() {
