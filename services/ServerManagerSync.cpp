@@ -134,7 +134,9 @@ void ServerManager::CheckStarVadility() {
 // The upload of this device's progress after a registration: every local result joins the pending
 // progress, which goes out now and, should that fail, with the next sync.
 engine::Routine ServerManager::StartInfoLocal() {
+    ++exchangesInFlight_;
     co_await engine::NextFrame{};
+    --exchangesInFlight_;
     for (int w = 1; w <= kWorlds; ++w)
         for (int l = 1; l <= kLevels; ++l)
             if (PrefsStore::HasKey(StarKey(w, l)))
