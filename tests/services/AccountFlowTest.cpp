@@ -28,7 +28,7 @@ protected:
         server.Put(id, account);
     }
     bool Sent(const std::string& fragment) const {
-        for (const std::string& request : server.Requests())
+        for (const std::string& request : GameRequests())
             if (request.find(fragment) != std::string::npos) return true;
         return false;
     }
@@ -197,11 +197,11 @@ TEST_F(AccountFlowTest, LogOutClosesTheGate) {
     EXPECT_EQ(ServerManager::userID, "");
     EXPECT_FALSE(ServerManager::SyncGateOpen());
     EXPECT_FALSE(PrefsStore::HasKey("registered"));
-    const int requests = server.requestCount();
+    const int requests = static_cast<int>(GameRequests().size());
     TestWallet::Spend(10);
     manager->SetProgress(1, 1, 3, 10);
     Settle();
-    EXPECT_EQ(server.requestCount(), requests);
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), requests);
 }
 
 TEST_F(AccountFlowTest, ADownloadKeepsTheBetterOfBothAndSendsWhatTheDeviceHasBetter) {
@@ -244,14 +244,14 @@ TEST_F(AccountFlowTest, ResumingInsideALevelStartsNoSync) {
     Known("5", 100);
     Launch();
     SignIn("5");
-    const int requests = server.requestCount();
+    const int requests = static_cast<int>(GameRequests().size());
     engine::SceneManager::LoadSceneNow("GameScene");
     Launch();
     engine::World::Current().BroadcastPause(true);
     engine::World::Current().BroadcastPause(false);
     Settle();
     int syncs = 0;
-    const auto all = server.Requests();
+    const auto all = GameRequests();
     for (size_t i = requests; i < all.size(); ++i) syncs += all[i].starts_with("startInfo.php");
     EXPECT_EQ(syncs, 0);
 }

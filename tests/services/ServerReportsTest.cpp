@@ -34,7 +34,7 @@ TEST_F(ServerReportsTest, ACoinChangeReachesTheServerOnce) {
     EXPECT_EQ(TestWallet::Balance(), 970);
     EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
     // The second change waited for the first reply and went out on its own.
-    const auto requests = server.Requests();
+    const auto requests = GameRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].substr(0, 32), "addCoins.php?fbId=7&coins=-50&d=");
 }
@@ -77,13 +77,13 @@ TEST_F(ServerReportsTest, SignedOutChangesStayLocalAndSignedInOnesWaitForTheGate
     ServerManager::userID = "";
     TestWallet::Spend(50);
     Settle();
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), 0);
     EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd"));
     ServerManager::userID = "7";
     ServerManager::serverReady = false;
     WalletBridge::AddCoins(40);
     Settle();
-    EXPECT_EQ(server.requestCount(), 0);
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), 0);
     EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), 40);
     ServerManager::serverReady = true;
     manager->AddCoins(0);
@@ -108,7 +108,7 @@ TEST_F(ServerReportsTest, APurchaseReportIsKeptUntilConfirmedAndLeavesTheCoinDel
     EXPECT_EQ(TestWallet::Balance(), 1500);
     EXPECT_EQ(server.Find("7")->purchases, 1);
     bool priced = false;
-    for (const std::string& request : server.Requests()) priced |= request.find("money=1.99") != std::string::npos;
+    for (const std::string& request : GameRequests()) priced |= request.find("money=1.99") != std::string::npos;
     EXPECT_TRUE(priced);
 }
 

@@ -65,6 +65,12 @@ protected:
         engine::SendMessage(server, "LoginFinished", true);
         Settle();
     }
+    // The requests the server got, but the time queries.
+    std::vector<std::string> GameRequests() const {
+        std::vector<std::string> requests = server.Requests();
+        std::erase_if(requests, [](const std::string& r) { return r.starts_with("webPLayer/"); });
+        return requests;
+    }
     static SocialProfile Profile(const std::string& id) {
         return SocialProfile::FromText("id=" + id + "|first_name=Ann|last_name=Lee|location=Oslo|birthday=04/27/1990");
     }
