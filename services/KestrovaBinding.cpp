@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "services/AccountId.h"
 #include "services/AndroidExtension.h"
+#include "services/CoinPacks.h"
 #include "services/PurchaseCredit.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaBinding);
@@ -19,6 +20,7 @@ void KestrovaBinding::Describe(engine::TypeBuilder<KestrovaBinding>& type) {
     type.Method("ItemPrices", &KestrovaBinding::ItemPrices)
         .Method("SinglePrice", &KestrovaBinding::SinglePrice)
         .Method("PurchasedInApp", &KestrovaBinding::PurchasedInApp)
+        .Method("FortumoFinished", &KestrovaBinding::FortumoFinished)
         .Method("FacebookLoggedIn", &KestrovaBinding::FacebookLoggedIn)
         .Method("FacebookUserInfo", &KestrovaBinding::FacebookUserInfo)
         .Method("FacebookPosted", &KestrovaBinding::FacebookPosted)
@@ -47,6 +49,11 @@ void KestrovaBinding::SinglePrice(std::string price) {
 void KestrovaBinding::PurchasedInApp(std::string what) {
     if (what == "error" || what.empty()) return;
     PurchaseCredit::Announce(what);
+}
+
+void KestrovaBinding::FortumoFinished(std::string coinsAndPrice) {
+    if (coinsAndPrice.empty()) return;
+    CoinPacks::CreditPayByMobile(coinsAndPrice);
 }
 
 void KestrovaBinding::FacebookLoggedIn(std::string answer) {

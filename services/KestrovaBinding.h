@@ -26,6 +26,7 @@ public:
     void ItemPrices(std::string prices);
     void SinglePrice(std::string price);
     void PurchasedInApp(std::string what);
+    void FortumoFinished(std::string coinsAndPrice);
     void FacebookLoggedIn(std::string answer);
     void FacebookUserInfo(std::string details);
     void FacebookPosted(std::string code);
