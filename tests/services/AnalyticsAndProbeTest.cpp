@@ -44,16 +44,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // Frames until `done` holds, for at most two seconds of real time.
+    template <typename Done>
+    void WaitFor(Done done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done() && std::chrono::steady_clock::now() < until) Wait(1);
+    }
 };
 
 TEST_F(ProbeTest, AnOnlineProbeCallsTheHostWithItsArgument) {
     Launch();
-    Wait(30);
+    WaitFor([] { return ServerManager::CheckForInternetConnection(); });
     EXPECT_TRUE(ServerManager::CheckForInternetConnection());
     manager->checkForConnectionAndCallAndroid("GetJar");
     manager->checkForConnectionAndCallAndroid("GetKestrovaFreeCoins", 70);
     manager->checkForConnectionAndCallAndroid("GetJar", -44231);
-    Wait(60);
+    WaitFor([this] { return Calls().size() >= 3; });
     EXPECT_EQ(Calls(), (std::vector<std::string>{"GetJar", "GetKestrovaFreeCoins|70", "GetJar"}));
 }
 
