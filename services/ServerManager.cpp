@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
 #include "services/AccountId.h"
 
@@ -33,7 +34,14 @@ void ServerManager::PauseChanged(bool paused) {
 
 bool ServerManager::SyncGateOpen() { return AccountId::IsSignedIn(userID) && serverReady; }
 
-std::string ServerManager::PendingKey(std::string_view base) { return std::string(base) + userID; }
+std::string ServerManager::AccountOwner() {
+    if (AccountId::IsSignedIn(userID)) return userID;
+    const std::string saved = engine::PrefsStore::GetString("FbId");
+    if (userID == "-1" && engine::PrefsStore::HasKey("autoLogin") && AccountId::IsWellFormed(saved)) return saved;
+    return {};
+}
+
+std::string ServerManager::PendingKey(std::string_view base) { return std::string(base) + AccountOwner(); }
 
 std::shared_ptr<const engine::Http::Request>
 ServerManager::Send(std::string_view endpoint, const GameServerAddress::Query& query, bool cacheBuster) {

@@ -79,7 +79,10 @@ public:
     void checkForConnectionAndCallAndroid(std::string function, int cvrRate);
     void StartProbe();
 
-    // The saved key of pending data for the signed-in account.
+    // Whose changes are kept for the server: the signed-in account, or, before this run's login
+    // answer, the account that signs in by itself; empty when nobody's (never signed in, logged out).
+    static std::string AccountOwner();
+    // The saved key of pending data for that account.
     static std::string PendingKey(std::string_view base);
     // Exchanges that have not ended yet.
     int exchangesInFlight() const { return exchangesInFlight_; }

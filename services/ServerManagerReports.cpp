@@ -98,7 +98,7 @@ void SavePendingProgress(const ProgressString& progress) {
 }  // namespace
 
 void ServerManager::AddCoins(int value) {
-    if (!AccountId::IsSignedIn(userID)) return;
+    if (AccountOwner().empty()) return;
     if (value != 0) SavePendingCoins(PendingCoins() + value);
     balanceWanted_ = true;
     SendCoinChanges();
@@ -110,7 +110,7 @@ void ServerManager::AddInApp(const std::string& nameInApp, int coins, float mone
 
 void ServerManager::AddInApp(const std::string& nameInApp, int coins, const std::string& money,
                              const std::string& platform) {
-    if (!AccountId::IsSignedIn(userID)) return;
+    if (AccountOwner().empty()) return;
     const std::string line = nameInApp + "|" + std::to_string(coins) + "|" + money + "|" + platform;
     if (!ReadReport(line) || line.find('\n') != std::string::npos) {
         engine::Log::Write("A purchase report that does not read is not kept: ", nameInApp);
@@ -191,7 +191,7 @@ void ServerManager::TakeServerBalance(const ServerReply& reply) {
 }
 
 void ServerManager::SetProgress(int world, int level, int stars, int score) {
-    if (!AccountId::IsSignedIn(userID)) return;
+    if (AccountOwner().empty()) return;
     const ProgressString::Entry result{level + 20 * world - 20, stars, score};
     if (!ProgressString::InRange(result)) {
         engine::Log::Write("A level result out of range is not sent: level ", result.level);

@@ -8,6 +8,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
 #include "engine/TextMesh.h"
+#include "frontend/LanguageManager.h"
 #include "tests/support/ServerFixture.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsRestampsAndSchedulesTheNext) 
     Launch();
     EXPECT_TRUE(NotificationManager::dailyOut);
     EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"SendNotification|Daily Reward!|86460|1112332"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"SendNotification|" + LanguageManager::dailyRewardText + "|86460|1112332"}));
     EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), 1);
     EXPECT_EQ(Day(1), "Bb");
     EXPECT_EQ(Day(2), "D");

@@ -71,7 +71,8 @@ TEST_F(LifeManagerTest, LosingALifeAtFiveStartsTheClockAndSchedulesTheNotificati
     EXPECT_EQ(PrefsStore::GetInt("year"), 2026);
     EXPECT_EQ(PrefsStore::GetInt("hours"), 12);
     EXPECT_EQ(PrefsStore::GetInt("minutes"), 30);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"sendNotification|You have maximum lifes!|1800|1112336"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"sendNotification|" + LanguageManager::fullLifeNotText + "|1800|1112336"}));
     Step(2);
     EXPECT_EQ(Child("lifeTimer"), "30:00");
     Seconds(1);
@@ -81,7 +82,7 @@ TEST_F(LifeManagerTest, LosingALifeAtFiveStartsTheClockAndSchedulesTheNotificati
     Send("ReduceLife");
     EXPECT_EQ(PrefsStore::GetInt("hours"), 13);
     EXPECT_EQ(PrefsStore::GetInt("minutes"), 0);
-    EXPECT_EQ(Calls().back(), "sendNotification|You have maximum lifes!|3599|1112336");
+    EXPECT_EQ(Calls().back(), "sendNotification|" + LanguageManager::fullLifeNotText + "|3599|1112336");
 }
 
 TEST_F(LifeManagerTest, TheRewardVideoIsPreloadedWhenOneLifeIsLeft) {

@@ -8,6 +8,7 @@
 #include "services/GetJarReciverManager.h"
 #include "services/KestrovaBinding.h"
 #include "services/OpenIABGoogleInappManager.h"
+#include "services/PurchaseCredit.h"
 #include "tests/support/HostFixture.h"
 #include "tests/support/TestWallet.h"
 
@@ -46,7 +47,9 @@ protected:
         Step();
         return billing;
     }
-    static void Controller() { engine::GameObject::Create("Main Camera")->AddComponent<PackCreditor>(); }
+    static void Controller() {
+        engine::GameObject::Create(PurchaseCredit::ReceiverName())->AddComponent<PackCreditor>();
+    }
     ScriptedStore* store = nullptr;
 };
 
