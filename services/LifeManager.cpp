@@ -66,15 +66,7 @@ void LifeManager::SetUp() {
         PrefsStore::Save();
         ReduceLife();
     }
-    if (lifeLeft > kMaxLives - 1) {
-        ForgetRefill();
-        PrefsStore::Save();
-        ShowTimer(LanguageManager::fullHpText);
-    } else {
-        running = true;
-        StartRoutine("LifeCountDown");
-    }
-    ShowLives();
+    FullOrCountDown();
     Invoke("StartFirstFunk", 0.5f);
 }
 
@@ -214,6 +206,11 @@ void LifeManager::PauseChanged(bool paused) {
         PrefsStore::Save();
     }
     lifeLeft = SavedLives();
+    FullOrCountDown();
+}
+
+// Full: no refill is pending; else the countdown (re)starts, catching up from the snapshot.
+void LifeManager::FullOrCountDown() {
     if (lifeLeft > kMaxLives - 1) {
         ForgetRefill();
         PrefsStore::Save();

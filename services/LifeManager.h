@@ -58,6 +58,7 @@ private:
     void ShowLives();
     void ShowTimer(const std::string& text);
     void ShowFull();
+    void FullOrCountDown();
     // Saved lives within 0 to 5, 5 when none are saved.
     static int SavedLives();
     // The full-at time moved by `seconds` from the stored one (or from now), saved and notified.

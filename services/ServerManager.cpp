@@ -50,6 +50,16 @@ ServerManager::Send(std::string_view endpoint, const GameServerAddress::Query& q
     return engine::Http::Get(address, requestSeconds);
 }
 
+engine::Routine ServerManager::Exchange(std::string endpoint, GameServerAddress::Query query,
+                                        std::shared_ptr<const engine::Http::Request>* request) {
+    ++exchangesInFlight_;
+    co_await engine::NextFrame{};
+    *request = Send(endpoint, query);
+    engine::Until replied = Done(*request);  // a named awaiter: see Done
+    co_await replied;
+    --exchangesInFlight_;
+}
+
 engine::Until ServerManager::Done(const std::shared_ptr<const engine::Http::Request>& request) {
     return engine::Until{[request] { return request->isDone(); }};
 }

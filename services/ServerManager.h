@@ -93,6 +93,10 @@ private:
     // Sends the GET, or ends at once with an error when no server is set.
     std::shared_ptr<const engine::Http::Request> Send(std::string_view endpoint, const GameServerAddress::Query& query,
                                                       bool cacheBuster = true);
+    // One exchange: a frame's wait, the GET and the wait for its end. The caller awaits it and finds
+    // the finished request in `*request`.
+    engine::Routine Exchange(std::string endpoint, GameServerAddress::Query query,
+                             std::shared_ptr<const engine::Http::Request>* request);
     // The reply of a finished request, or empty with a log line naming the endpoint.
     static std::optional<ServerReply> ReplyOf(std::string_view endpoint, const engine::Http::Request& request);
     // The wait for a request's end. Await it as a named variable: GCC destroys a temporary awaiter

@@ -85,13 +85,10 @@ void ServerManager::LoginFinished(bool ok) {
 }
 
 engine::Routine ServerManager::isRegisterCoroutine() {
-    ++exchangesInFlight_;
     const std::string account = userID;
-    co_await engine::NextFrame{};
-    const auto request = Send("isRegister.php", {{"fbId", account}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account}};
+    co_await StartRoutine("Exchange", Exchange("isRegister.php", query, &request));
     if (account != userID) co_return;
     std::optional<ServerReply> reply = ReplyOf("isRegister.php", *request);
     const std::optional<int> coins = reply ? reply->Number(1, "coins", 0, kMostCoins) : std::nullopt;
@@ -155,19 +152,16 @@ void ServerManager::RegisterCallback(const SocialProfile* profile, bool ok) {
 }
 
 engine::Routine ServerManager::RegisterCoroutine() {
-    ++exchangesInFlight_;
     const std::string account = userID;
-    co_await engine::NextFrame{};
-    const auto request = Send("register.php", {{"fbId", account},
-                                               {"firstName", firstName},
-                                               {"lastName", lastName},
-                                               {"username", username},
-                                               {"country", country},
-                                               {"birthday", birthDay},
-                                               {"coins", std::to_string(WalletBridge::coins())}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account},
+                                         {"firstName", firstName},
+                                         {"lastName", lastName},
+                                         {"username", username},
+                                         {"country", country},
+                                         {"birthday", birthDay},
+                                         {"coins", std::to_string(WalletBridge::coins())}};
+    co_await StartRoutine("Exchange", Exchange("register.php", query, &request));
     engine::Log::Write("register.php answered");
     if (account != userID) co_return;
     const std::optional<ServerReply> reply = ReplyOf("register.php", *request);
@@ -196,13 +190,10 @@ engine::Routine ServerManager::RegisterCoroutine() {
 void ServerManager::KeepLocalProgres() { StartRoutine("deleteServerProgres", deleteServerProgres()); }
 
 engine::Routine ServerManager::deleteServerProgres() {
-    ++exchangesInFlight_;
     const std::string account = userID;
-    co_await engine::NextFrame{};
-    const auto request = Send("resetPlayer.php", {{"fbId", account}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account}};
+    co_await StartRoutine("Exchange", Exchange("resetPlayer.php", query, &request));
     if (account != userID) co_return;
     // A reset that did not happen must not be followed by an upload over the server's progress.
     const std::optional<ServerReply> reply = ServerReply::Parse(request->text());

@@ -135,13 +135,10 @@ void ServerManager::SendCoinChanges() {
 
 engine::Routine ServerManager::AddCoinsCoroutine(int total) {
     coinsInFlight_ = true;
-    ++exchangesInFlight_;
     const std::string account = userID;
-    co_await engine::NextFrame{};
-    const auto request = Send("addCoins.php", {{"fbId", account}, {"coins", std::to_string(total)}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account}, {"coins", std::to_string(total)}};
+    co_await StartRoutine("Exchange", Exchange("addCoins.php", query, &request));
     coinsInFlight_ = false;
     if (account != userID) co_return;  // another account signed in meanwhile; its own report follows
     const std::optional<ServerReply> reply = ReplyOf("addCoins.php", *request);
@@ -154,18 +151,15 @@ engine::Routine ServerManager::AddCoinsCoroutine(int total) {
 
 engine::Routine ServerManager::AddInAppCoroutine(std::string line) {
     coinsInFlight_ = true;
-    ++exchangesInFlight_;
     const std::string account = userID;
     const PurchaseReport report = *ReadReport(line);
-    co_await engine::NextFrame{};
-    const auto request = Send("addInApp.php", {{"fbId", account},
-                                               {"nameInApp", report.nameInApp},
-                                               {"coins", std::to_string(report.coins)},
-                                               {"money", report.money},
-                                               {"platform", report.platform}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account},
+                                         {"nameInApp", report.nameInApp},
+                                         {"coins", std::to_string(report.coins)},
+                                         {"money", report.money},
+                                         {"platform", report.platform}};
+    co_await StartRoutine("Exchange", Exchange("addInApp.php", query, &request));
     coinsInFlight_ = false;
     if (account != userID) co_return;
     const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request);
@@ -214,17 +208,14 @@ void ServerManager::SendProgress() {
 
 engine::Routine ServerManager::SetProgressCoroutine(std::string value) {
     progressInFlight_ = true;
-    ++exchangesInFlight_;
     const std::string account = userID;
     const ProgressString sent = *ProgressString::Parse(value);
-    co_await engine::NextFrame{};
-    const auto request = Send("setScoreAndProgress.php", {{"fbId", account},
-                                                          {"level", sent.Joined(&ProgressString::Entry::level)},
-                                                          {"star", sent.Joined(&ProgressString::Entry::stars)},
-                                                          {"score", sent.Joined(&ProgressString::Entry::score)}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account},
+                                         {"level", sent.Joined(&ProgressString::Entry::level)},
+                                         {"star", sent.Joined(&ProgressString::Entry::stars)},
+                                         {"score", sent.Joined(&ProgressString::Entry::score)}};
+    co_await StartRoutine("Exchange", Exchange("setScoreAndProgress.php", query, &request));
     progressInFlight_ = false;
     if (account != userID) co_return;
     const std::optional<ServerReply> reply = ReplyOf("setScoreAndProgress.php", *request);

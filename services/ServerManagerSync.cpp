@@ -36,13 +36,10 @@ void ServerManager::LoadMoreStars() {
 engine::Routine ServerManager::StartInfo(Download mode) {
     if (syncRunning_) co_return;  // one download at a time
     syncRunning_ = true;
-    ++exchangesInFlight_;
     const std::string account = userID;
-    co_await engine::NextFrame{};
-    const auto request = Send("startInfo.php", {{"fbId", account}});
-    engine::Until replied = Done(request);  // a named awaiter: see Done
-    co_await replied;
-    --exchangesInFlight_;
+    std::shared_ptr<const engine::Http::Request> request;
+    const GameServerAddress::Query query{{"fbId", account}};
+    co_await StartRoutine("Exchange", Exchange("startInfo.php", query, &request));
     syncRunning_ = false;
     engine::Log::Write("dadada");
     if (account != userID) co_return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/GameObject.h"
@@ -60,7 +61,10 @@ TEST_F(ProbeTest, AnOnlineProbeCallsTheHostWithItsArgument) {
     manager->checkForConnectionAndCallAndroid("GetKestrovaFreeCoins", 70);
     manager->checkForConnectionAndCallAndroid("GetJar", -44231);
     WaitFor([this] { return Calls().size() >= 3; });
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"GetJar", "GetKestrovaFreeCoins|70", "GetJar"}));
+    // Each probe answers on its own, so their calls may come in any order.
+    std::vector<std::string> calls = Calls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"GetJar", "GetJar", "GetKestrovaFreeCoins|70"}));
 }
 
 TEST_F(ProbeTest, AFailedProbeShowsTheToastAndCallsNothing) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServerManager::userID = "-1";
     ServerManager::serverReady = false;
     const std::string pending = engine::PrefsStore::GetString("oldProgress7");
-    const bool pendingReads = ProgressString::Parse(pending).has_value();
+    const bool pendingReads = !engine::PrefsStore::HasKey("oldProgress7") || ProgressString::Parse(pending).has_value();
 
     engine::World::Current().Reset();
     engine::Instantiate("LifeManagerAndroid");
