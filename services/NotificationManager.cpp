@@ -71,7 +71,6 @@ int NotificationManager::RewardFor(std::string_view dayObjectName) {
 }
 
 void NotificationManager::SetUp() {
-    engine::Log::Write(StampText(engine::Clock::Now()));
     DateTimeNow();
     if (PrefsStore::HasKey(StampKey()) && !PrefsStore::HasKey("autoLogin")) {
         engine::Log::Write("check1");
@@ -93,8 +92,12 @@ void NotificationManager::DateTimeNow() {
 
 // The server's time over the server's own scheme (https where the host is https).
 engine::Routine NotificationManager::CheckServerTime() {
-    const auto request =
-        engine::Http::Get(GameServerAddress::Of("webPLayer/timeNow.php", {}, false), ServerManager::requestSeconds);
+    const std::string address = GameServerAddress::Of("webPLayer/timeNow.php", {}, false);
+    if (address.empty()) {  // no server: the device's time
+        StartRoutine("CountSecounds");
+        co_return;
+    }
+    const auto request = engine::Http::Get(address, ServerManager::requestSeconds);
     engine::Until replied{[request] { return request->isDone(); }};  // named: see ServerManager::Done
     co_await replied;
     const std::optional<engine::LocalTime> time =
