@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
-#include <string_view>
+
+#include "board/EnumNames.h"
 
 // What one collect-goal entry counts: All counts pieces of the entry's colour, the others count
 // pieces whose GemTypeEnum name is contained in the entry's name.
@@ -28,35 +28,7 @@ enum class CollectTypeEnum : int32_t {
     Rocket = 18,
 };
 
-inline constexpr int CollectTypeEnumCount = 19;
+template <>
+inline constexpr int kValueCount<CollectTypeEnum> = 19;
 
-// Number of values, for code generic over the board's enumerations.
-constexpr int ValueCount(CollectTypeEnum) { return CollectTypeEnumCount; }
-
-// The value's name; empty for a number that has no name.
-inline std::string_view ToString(CollectTypeEnum value) {
-    static constexpr std::string_view names[] = {
-        "All",
-        "SpecialVerticalOrSpecialHorizontal",
-        "SpecialHorizontal",
-        "SpecialVertical",
-        "Bomb",
-        "Frozen",
-        "SpecialSuper",
-        "Contagious",
-        "Stone",
-        "Stone2",
-        "Stone3",
-        "DeadMoveThrough",
-        "Dead",
-        "DropDown",
-        "Jelly",
-        "Jelly2",
-        "MagicBreaker",
-        "KillerBomb",
-        "Rocket",
-    };
-    static_assert(std::size(names) == CollectTypeEnumCount);
-    const auto index = static_cast<int32_t>(value);
-    return index >= 0 && index < CollectTypeEnumCount ? names[index] : std::string_view{};
-}
+inline constexpr int CollectTypeEnumCount = kValueCount<CollectTypeEnum>;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
-#include <string_view>
+
+#include "board/EnumNames.h"
 
 // Colour of a board piece. A level deals Red .. brojRazlBoja - 1; White is the colour bomb's,
 // Black is for pieces without a colour.
@@ -17,17 +17,7 @@ enum class GemColorEnum : int32_t {
     Black = 7,
 };
 
-inline constexpr int GemColorEnumCount = 8;
+template <>
+inline constexpr int kValueCount<GemColorEnum> = 8;
 
-// Number of values, for code generic over the board's enumerations.
-constexpr int ValueCount(GemColorEnum) { return GemColorEnumCount; }
-
-// The value's name; empty for a number that has no name.
-inline std::string_view ToString(GemColorEnum value) {
-    static constexpr std::string_view names[] = {
-        "Red", "Blue", "Green", "Yellow", "Orange", "Pink", "White", "Black",
-    };
-    static_assert(std::size(names) == GemColorEnumCount);
-    const auto index = static_cast<int32_t>(value);
-    return index >= 0 && index < GemColorEnumCount ? names[index] : std::string_view{};
-}
+inline constexpr int GemColorEnumCount = kValueCount<GemColorEnum>;

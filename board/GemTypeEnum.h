@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <iterator>
-#include <string_view>
+
+#include "board/EnumNames.h"
 
 // Kind of a board piece. Goal counting matches these names as text against CollectTypeEnum's.
 enum class GemTypeEnum : int32_t {
@@ -30,38 +30,7 @@ enum class GemTypeEnum : int32_t {
     Jumper = 21,
 };
 
-inline constexpr int GemTypeEnumCount = 22;
+template <>
+inline constexpr int kValueCount<GemTypeEnum> = 22;
 
-// Number of values, for code generic over the board's enumerations.
-constexpr int ValueCount(GemTypeEnum) { return GemTypeEnumCount; }
-
-// The value's name; empty for a number that has no name.
-inline std::string_view ToString(GemTypeEnum value) {
-    static constexpr std::string_view names[] = {
-        "Regular",
-        "SpecialVertical",
-        "SpecialHorizontal",
-        "Bomb",
-        "Frozen",
-        "SpecialSuper",
-        "Contagious",
-        "Stone",
-        "Stone2",
-        "Stone3",
-        "DeadMoveThrough",
-        "Dead",
-        "DropDown",
-        "Jelly",
-        "Jelly2",
-        "MagicBreaker",
-        "None",
-        "KillerBomb",
-        "FrozenKillerBomb",
-        "Rocket",
-        "Chameleon",
-        "Jumper",
-    };
-    static_assert(std::size(names) == GemTypeEnumCount);
-    const auto index = static_cast<int32_t>(value);
-    return index >= 0 && index < GemTypeEnumCount ? names[index] : std::string_view{};
-}
+inline constexpr int GemTypeEnumCount = kValueCount<GemTypeEnum>;

@@ -1,7 +1,6 @@
 // Striped-piece beams: the row, the column and the cross of two striped pieces, the colour wipe
-// of a colour bomb a beam meets, the beam bursts, and the L/T shape test of the chain scans.
-#include <algorithm>
-
+// of a colour bomb a beam meets, the beam bursts, and the camera shake and effect sound that
+// every blast shares.
 #include "engine/Animation.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
@@ -18,7 +17,6 @@ namespace {
 
 constexpr float kBlastSpeedPerCell = 22.5f;
 constexpr int kMostWipeColours = 12;
-constexpr int kNoShape = -42;
 
 bool Dealt(GemColorEnum colour, int colours) {
     const int value = static_cast<int>(colour);
@@ -26,19 +24,6 @@ bool Dealt(GemColorEnum colour, int colours) {
 }
 
 }  // namespace
-
-GemScript* InGameManager::LivePieceAt(int column, int row) const {
-    GemScript* piece = PieceAt(column, row);
-    return piece && !piece->markedForDestroy ? piece : nullptr;
-}
-
-void InGameManager::TakeAsChainMember(GemScript& piece, int order) {
-    piece.krecemSe = true;
-    piece.lanacUspesan = true;
-    piece.vecProverena = true;
-    piece.redniBrojUlancu = order;
-    brojLopticaKojeSeKrecu.emplace_back(&piece);
-}
 
 void InGameManager::TakeByBeam(GemScript& piece, int order) {
     piece.dontNotifyNeighbours = true;
@@ -77,11 +62,9 @@ bool InGameManager::BeamHit(int column, int row, int& order, GemColorEnum wipeCo
 
 int InGameManager::WipeColour(GemColorEnum colour) {
     int order = 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (piece && !piece->vecProverena && piece->tipLoptice.gemColor == colour) TakeByBeam(*piece, order++);
-        }
+    ForEachLivePiece([&](GemScript& piece, Cell) {
+        if (!piece.vecProverena && piece.tipLoptice.gemColor == colour) TakeByBeam(piece, order++);
+    });
     return order;
 }
 
@@ -143,13 +126,13 @@ void InGameManager::BeamSides(int x0, int y0, bool horizontal, GemColorEnum wipe
 
 void InGameManager::BeamSound(Cell pozition, bool noSound) {
     if (noSound) return;
-    GemScript* origin = LivePieceAt(static_cast<int>(pozition.x), static_cast<int>(pozition.y));
+    GemScript* origin = LivePieceAt(pozition);
     if (!origin || !origin->soundPusten) PlayEffectSound(soundDestroyStriped);
 }
 
 // The origin's colour and value; a cell without a piece gives no colour and no points.
 InGameManager::BeamOrigin InGameManager::OriginOf(Cell pozition) const {
-    const GemScript* origin = PieceAt(static_cast<int>(pozition.x), static_cast<int>(pozition.y));
+    const GemScript* origin = PieceAt(pozition);
     if (!origin) return {};
     return {origin->tipLoptice.gemColor, origin->pointValue, origin->tipLoptice.VratiBoju(), true};
 }
@@ -199,12 +182,4 @@ void InGameManager::PlayRowOrColumnBlast(Cell poz, int grL, int grD, bool horizo
             upper->startSpeed = kBlastSpeedPerCell * (static_cast<float>(grD) - p);
     blast->startSpeed = kBlastSpeedPerCell * (p - static_cast<float>(grL));
     blast->Play();
-}
-
-int InGameManager::CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y) {
-    if (x.size() < 3 || y.size() < 3) return kNoShape;
-    for (size_t i = 0; i < x.size(); ++i)
-        if (std::find(y.begin(), y.end(), x[i]) != y.end())
-            return static_cast<int>(i) + (x.size() + y.size() >= 7 ? 1000 : 0);
-    return kNoShape;
 }

@@ -1,6 +1,8 @@
 // The whole-board chain scan that follows every refill: runs of three or more like pieces, the
 // L and T shapes they form, the specials those shapes and long runs leave, the chain members
-// with their orders, and the points of each shape.
+// with their orders, the points of each shape, and the L/T test of two runs that the swap's
+// runs use too.
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,12 @@ struct ScanScratch {
     std::vector<Cells> runs;  // run storage; the first `used` are this scan's
     size_t used = 0;
     std::vector<size_t> list;  // the run list: indices into runs, in list order
+    int columns = 0;
+    int rows = 0;
+
+    size_t At(int x, int y) const {
+        return static_cast<size_t>(x) * static_cast<size_t>(rows) + static_cast<size_t>(y);
+    }
 
     Cells& NewRun() {
         if (used == runs.size()) runs.emplace_back();
@@ -53,8 +61,6 @@ ScanScratch& Scratch() {
     static ScanScratch scratch;
     return scratch;
 }
-
-Cell CellOf(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
 
 bool Horizontal(const Cells& run) { return run.size() > 1 && run[0].y == run[1].y; }
 
@@ -185,6 +191,105 @@ void StraightRun(InGameManager& root, const Cells& run, int& order) {
     }
 }
 
+// Match keys, then the stretches of like keys along every column and every row; false when the
+// board has no stretch of three, and so no run.
+bool ReadStretches(const InGameManager& root, ScanScratch& scan) {
+    const int columns = root.brojKolona;
+    const int rows = root.brojVrsta;
+    scan.columns = columns;
+    scan.rows = rows;
+    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    scan.keys.resize(cells);
+    scan.across.resize(cells);
+    scan.along.resize(cells);
+    const auto& grid = root.glavnaMatrica;
+    for (int x = 0; x < columns; ++x) {
+        const size_t c = static_cast<size_t>(x);
+        const size_t height = c < grid.size() ? grid[c].size() : 0;
+        for (int y = 0; y < rows; ++y) {
+            const size_t r = static_cast<size_t>(y);
+            scan.keys[scan.At(x, y)] = MatchKey(r < height ? grid[c][r].get() : nullptr);
+        }
+    }
+    bool anyRun = false;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows;) {
+            const int key = scan.keys[scan.At(x, y)];
+            int last = y;
+            while (last + 1 < rows && scan.keys[scan.At(x, last + 1)] == key) ++last;
+            for (int k = y; k <= last; ++k) scan.along[scan.At(x, k)] = {y, last};
+            anyRun = anyRun || (key != kNoRun && last - y >= 2);
+            y = last + 1;
+        }
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns;) {
+            const int key = scan.keys[scan.At(x, y)];
+            int last = x;
+            while (last + 1 < columns && scan.keys[scan.At(last + 1, y)] == key) ++last;
+            for (int k = x; k <= last; ++k) scan.across[scan.At(k, y)] = {x, last};
+            anyRun = anyRun || (key != kNoRun && last - x >= 2);
+            x = last + 1;
+        }
+    return anyRun;
+}
+
+// A run through every cell, the longer of its row and its column: the cell, then the cells
+// beyond it (right or up), then those before it (left or down).
+void ListRuns(ScanScratch& scan) {
+    for (int x = 0; x < scan.columns; ++x) {
+        for (int y = 0; y < scan.rows; ++y) {
+            if (scan.keys[scan.At(x, y)] == kNoRun) continue;
+            const Span across = scan.across[scan.At(x, y)];
+            const Span along = scan.along[scan.At(x, y)];
+            const bool horizontal = across.last - across.first > along.last - along.first;
+            const int forward = horizontal ? across.last - x : along.last - y;
+            const int backward = horizontal ? x - across.first : y - along.first;
+            if (forward + backward + 1 <= 2) continue;
+            Cells& run = scan.NewRun();
+            const int dx = horizontal ? 1 : 0;
+            const int dy = horizontal ? 0 : 1;
+            run.push_back(InGameManager::CellAt(x, y));
+            for (int k = 1; k <= forward; ++k) run.push_back(InGameManager::CellAt(x + k * dx, y + k * dy));
+            for (int k = 1; k <= backward; ++k) run.push_back(InGameManager::CellAt(x - k * dx, y - k * dy));
+            scan.list.push_back(scan.used - 1);
+        }
+    }
+}
+
+// Longest first, by selection; among equals the earlier stays first.
+void SortLongestFirst(ScanScratch& scan) {
+    std::vector<size_t>& list = scan.list;
+    for (size_t i = 0; i + 1 < list.size(); ++i) {
+        size_t longest = i;
+        for (size_t k = i + 1; k < list.size(); ++k)
+            if (scan.runs[list[k]].size() > scan.runs[list[longest]].size()) longest = k;
+        std::swap(list[i], list[longest]);
+    }
+}
+
+// L and T shapes of a horizontal and a vertical run; both leave the list.
+void ResolveShapes(InGameManager& root, ScanScratch& scan) {
+    std::vector<size_t>& list = scan.list;
+    for (size_t a = 0; a < list.size(); ++a) {
+        const size_t h = list[a];
+        if (!Horizontal(scan.runs[h])) continue;
+        bool made = false;
+        for (size_t j = 0; j < list.size(); ++j) {
+            const size_t v = list[j];
+            if (Horizontal(scan.runs[v])) continue;
+            const int f = InGameManager::CheckLOrT(scan.runs[h], scan.runs[v]);
+            if (f >= kSixOrMore)
+                ColourBombShape(root, scan.runs[h], scan.runs[v], static_cast<size_t>(f - kSixOrMore), made, a, j);
+            else if (f >= 0)
+                BombShape(root, scan.runs[h], scan.runs[v], static_cast<size_t>(f), a, j);
+            else
+                continue;
+            scan.Remove(h);
+            scan.Remove(v);
+        }
+    }
+}
+
 }  // namespace
 
 void InGameManager::PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi,
@@ -195,7 +300,7 @@ void InGameManager::PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int p
         const GemScript* piece = PieceAt(x, y);
         if (!piece || piece->markedForDestroy || piece->vecProverena || piece->tipLoptice != tipLopticeZaProveru)
             return;
-        lista.push_back(CellOf(x, y));
+        lista.push_back(InGameManager::CellAt(x, y));
     }
 }
 
@@ -205,100 +310,22 @@ void InGameManager::PronadjiLance() {
     ScanScratch& scan = Scratch();
     scan.used = 0;
     scan.list.clear();
-
-    // Match keys, then the stretches of like keys along every column and every row; a board
-    // without a stretch of three has no run.
-    const int columns = brojKolona;
-    const int rows = brojVrsta;
-    const size_t cells = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-    scan.keys.resize(cells);
-    scan.across.resize(cells);
-    scan.along.resize(cells);
-    const auto at = [rows](int x, int y) { return static_cast<size_t>(x * rows + y); };
-    for (int x = 0; x < columns; ++x) {
-        const size_t c = static_cast<size_t>(x);
-        const size_t height = c < glavnaMatrica.size() ? glavnaMatrica[c].size() : 0;
-        for (int y = 0; y < rows; ++y) {
-            const size_t r = static_cast<size_t>(y);
-            scan.keys[at(x, y)] = MatchKey(r < height ? glavnaMatrica[c][r].get() : nullptr);
-        }
-    }
-    bool anyRun = false;
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows;) {
-            const int key = scan.keys[at(x, y)];
-            int last = y;
-            while (last + 1 < rows && scan.keys[at(x, last + 1)] == key) ++last;
-            for (int k = y; k <= last; ++k) scan.along[at(x, k)] = {y, last};
-            anyRun = anyRun || (key != kNoRun && last - y >= 2);
-            y = last + 1;
-        }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns;) {
-            const int key = scan.keys[at(x, y)];
-            int last = x;
-            while (last + 1 < columns && scan.keys[at(last + 1, y)] == key) ++last;
-            for (int k = x; k <= last; ++k) scan.across[at(k, y)] = {x, last};
-            anyRun = anyRun || (key != kNoRun && last - x >= 2);
-            x = last + 1;
-        }
-    if (!anyRun) return;
-
-    // A run through every cell, the longer of its row and its column: the cell, then the cells
-    // beyond it (right or up), then those before it (left or down).
-    for (int x = 0; x < columns; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            if (scan.keys[at(x, y)] == kNoRun) continue;
-            const Span across = scan.across[at(x, y)];
-            const Span along = scan.along[at(x, y)];
-            const bool horizontal = across.last - across.first > along.last - along.first;
-            const int forward = horizontal ? across.last - x : along.last - y;
-            const int backward = horizontal ? x - across.first : y - along.first;
-            if (forward + backward + 1 <= 2) continue;
-            Cells& run = scan.NewRun();
-            const int dx = horizontal ? 1 : 0;
-            const int dy = horizontal ? 0 : 1;
-            run.push_back(CellOf(x, y));
-            for (int k = 1; k <= forward; ++k) run.push_back(CellOf(x + k * dx, y + k * dy));
-            for (int k = 1; k <= backward; ++k) run.push_back(CellOf(x - k * dx, y - k * dy));
-            scan.list.push_back(scan.used - 1);
-        }
-    }
+    if (!ReadStretches(*this, scan)) return;
+    ListRuns(scan);
     if (scan.list.empty()) return;
-
-    // Longest first, by selection; among equals the earlier stays first.
-    std::vector<size_t>& list = scan.list;
-    for (size_t i = 0; i + 1 < list.size(); ++i) {
-        size_t longest = i;
-        for (size_t k = i + 1; k < list.size(); ++k)
-            if (scan.runs[list[k]].size() > scan.runs[list[longest]].size()) longest = k;
-        std::swap(list[i], list[longest]);
-    }
-
-    // L and T shapes of a horizontal and a vertical run; both leave the list.
-    for (size_t a = 0; a < list.size(); ++a) {
-        const size_t h = list[a];
-        if (!Horizontal(scan.runs[h])) continue;
-        bool made = false;
-        for (size_t j = 0; j < list.size(); ++j) {
-            const size_t v = list[j];
-            if (Horizontal(scan.runs[v])) continue;
-            const int f = CheckLOrT(scan.runs[h], scan.runs[v]);
-            if (f >= kSixOrMore)
-                ColourBombShape(*this, scan.runs[h], scan.runs[v], static_cast<size_t>(f - kSixOrMore), made, a, j);
-            else if (f >= 0)
-                BombShape(*this, scan.runs[h], scan.runs[v], static_cast<size_t>(f), a, j);
-            else
-                continue;
-            scan.Remove(h);
-            scan.Remove(v);
-        }
-    }
-
+    SortLongestFirst(scan);
+    ResolveShapes(*this, scan);
     int order = 0;
-    for (const size_t run : list)
+    for (const size_t run : scan.list)
         if (!TakenAlready(*this, scan.runs[run])) StraightRun(*this, scan.runs[run], order);
-
     proveriRupe = true;
     popuniTabluBezPoteza = 0;
+}
+
+int InGameManager::CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y) {
+    if (x.size() < 3 || y.size() < 3) return kNoShape;
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::find(y.begin(), y.end(), x[i]) != y.end())
+            return static_cast<int>(i) + (x.size() + y.size() >= 7 ? 1000 : 0);
+    return kNoShape;
 }

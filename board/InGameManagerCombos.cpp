@@ -29,8 +29,6 @@ bool HitInPlace(GemScript& piece) {
     }
 }
 
-InGameManager::Cell CellOf(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
-
 }  // namespace
 
 bool InGameManager::ResolveSpecialPair(Cell selekcija, Cell selekcija2, const Gem& A, const Gem& B) {
@@ -65,23 +63,20 @@ void InGameManager::DoubleColourBomb(Cell selekcija, Cell selekcija2) {
     ShakeCamera(true);
     PlayEffectSound(soundSuperAndSuper);
     for (const Cell cell : {selekcija, selekcija2})
-        if (GemScript* bomb = PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)))
-            bomb->superRegularDestroy = true;
+        if (GemScript* bomb = PieceAt(cell)) bomb->superRegularDestroy = true;
     int order = 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (!piece || PassedOver(piece->tipLoptice.gemType) || piece->vecProverena || HitInPlace(*piece)) continue;
-            piece->vecProverena = true;
-            AddPoints(CellOf(c, r), piece->pointValue, piece->tipLoptice.VratiBoju(), false, false);
-            piece->ubijaCrna = true;
-            TakeAsChainMember(*piece, order++);
-        }
+    ForEachLivePiece([&](GemScript& piece, Cell cell) {
+        if (PassedOver(piece.tipLoptice.gemType) || piece.vecProverena || HitInPlace(piece)) return;
+        piece.vecProverena = true;
+        AddPoints(cell, piece.pointValue, piece.tipLoptice.VratiBoju(), false, false);
+        piece.ubijaCrna = true;
+        TakeAsChainMember(piece, order++);
+    });
 }
 
 void InGameManager::ColourBombWithPartner(Cell bombCell, Cell partnerCell, bool bombFirst) {
-    GemScript* bomb = PieceAt(static_cast<int>(bombCell.x), static_cast<int>(bombCell.y));
-    GemScript* partner = PieceAt(static_cast<int>(partnerCell.x), static_cast<int>(partnerCell.y));
+    GemScript* bomb = PieceAt(bombCell);
+    GemScript* partner = PieceAt(partnerCell);
     if (!bomb || !partner) return;
     ShakeCamera(true);
     bomb->superRegularDestroy = true;
@@ -100,30 +95,28 @@ void InGameManager::ColourBombWithPartner(Cell bombCell, Cell partnerCell, bool 
     TakeAsChainMember(*bomb, 0);
 
     int order = bombFirst ? 1 : 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (!piece || piece->tipLoptice.gemType == Kind::Jumper || piece->tipLoptice.gemColor != with.gemColor ||
-                piece->vecProverena)
-                continue;
-            piece->vecProverena = true;
-            if (Striped(with)) {
-                if (engine::Random::Range(0, 100) >= 51)
-                    piece->switchToSpecialVertical(1);
-                else
-                    piece->switchToSpecialHorizontal(1);
-            }
-            AddPoints(CellOf(c, r), piece->pointValue, piece->tipLoptice.VratiBoju(), false, false);
-            piece->ubijaCrna = true;
-            TakeAsChainMember(*piece, order++);
+    ForEachLivePiece([&](GemScript& piece, Cell cell) {
+        if (piece.tipLoptice.gemType == Kind::Jumper || piece.tipLoptice.gemColor != with.gemColor ||
+            piece.vecProverena)
+            return;
+        piece.vecProverena = true;
+        if (Striped(with)) {
+            if (engine::Random::Range(0, 100) >= 51)
+                piece.switchToSpecialVertical(1);
+            else
+                piece.switchToSpecialHorizontal(1);
         }
+        AddPoints(cell, piece.pointValue, piece.tipLoptice.VratiBoju(), false, false);
+        piece.ubijaCrna = true;
+        TakeAsChainMember(piece, order++);
+    });
 }
 
 void InGameManager::StripedBomb(Cell bombCell, Cell stripedCell) {
     ShakeCamera(true);
     PlayEffectSound(soundStripedAndBomb);
-    GemScript* bomb = PieceAt(static_cast<int>(bombCell.x), static_cast<int>(bombCell.y));
-    GemScript* striped = PieceAt(static_cast<int>(stripedCell.x), static_cast<int>(stripedCell.y));
+    GemScript* bomb = PieceAt(bombCell);
+    GemScript* striped = PieceAt(stripedCell);
     if (bomb) bomb->soundPusten = true;
     if (striped) striped->soundPusten = true;
     if (bomb) DestroyAtOnce(*bomb);
@@ -140,8 +133,8 @@ void InGameManager::StripedBomb(Cell bombCell, Cell stripedCell) {
 void InGameManager::DoubleBomb(Cell selekcija, Cell selekcija2) {
     ShakeCamera(true);
     PlayEffectSound(soundBombAndBomb);
-    GemScript* first = PieceAt(static_cast<int>(selekcija.x), static_cast<int>(selekcija.y));
-    GemScript* second = PieceAt(static_cast<int>(selekcija2.x), static_cast<int>(selekcija2.y));
+    GemScript* first = PieceAt(selekcija);
+    GemScript* second = PieceAt(selekcija2);
     if (first) first->soundPusten = true;
     if (second) second->soundPusten = true;
     const int ax = static_cast<int>(selekcija.x);
@@ -165,8 +158,8 @@ void InGameManager::DoubleBomb(Cell selekcija, Cell selekcija2) {
 
 void InGameManager::DoubleStripe(Cell selekcija, Cell selekcija2) {
     PlayEffectSound(soundStripedAndStriped);
-    GemScript* first = PieceAt(static_cast<int>(selekcija.x), static_cast<int>(selekcija.y));
-    GemScript* second = PieceAt(static_cast<int>(selekcija2.x), static_cast<int>(selekcija2.y));
+    GemScript* first = PieceAt(selekcija);
+    GemScript* second = PieceAt(selekcija2);
     if (!first || !second) return;
     first->soundPusten = second->soundPusten = true;
     if (LevelTypeContains(GameTypes::CollectTurns) || LevelTypeContains(GameTypes::CollectTime)) {

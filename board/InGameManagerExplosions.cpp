@@ -1,5 +1,6 @@
 // Bomb and colour-bomb explosions: the two-stage 3 x 3 bomb with its re-arming record, the
-// random colour wipe of a cleared colour bomb, and the second wipe after a colour bomb met a bomb.
+// random colour wipe of a cleared colour bomb, the second wipe after a colour bomb met a bomb,
+// and the cooling of countdown bombs after a bought continue.
 #include <algorithm>
 #include <string>
 
@@ -52,7 +53,7 @@ void InGameManager::RememberBombToRearm(int x, int y, bool aktivnaBomba, engine:
         destroyBombAgainList.emplace_back(bomba);
     }
     if (!bottomRow) engine::Log::Write("destroyif");
-    wherebomb = Cell{static_cast<float>(x), static_cast<float>(y)};
+    wherebomb = CellAt(x, y);
 }
 
 void InGameManager::DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba) {
@@ -115,16 +116,13 @@ void InGameManager::DestroySuper() {
     const auto colour = Gem::RandomEnum<GemColorEnum>(0, brojRazlBoja);
     ShakeCamera(true);
     int order = 0;
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r) {
-            GemScript* piece = LivePieceAt(c, r);
-            if (!piece || piece->tipLoptice.gemColor != colour || piece->tipLoptice.gemType == Kind::Jumper ||
-                piece->vecProverena)
-                continue;
-            piece->ubijaCrna = true;
-            if (piece->tipLoptice.gemType == Kind::Contagious) destroyedContagious = true;
-            TakeAsChainMember(*piece, order++);
-        }
+    ForEachLivePiece([&](GemScript& piece, Cell) {
+        if (piece.tipLoptice.gemColor != colour || piece.tipLoptice.gemType == Kind::Jumper || piece.vecProverena)
+            return;
+        piece.ubijaCrna = true;
+        if (piece.tipLoptice.gemType == Kind::Contagious) destroyedContagious = true;
+        TakeAsChainMember(piece, order++);
+    });
     destroyAgain = false;
     proveriRupe = true;
 }
@@ -140,15 +138,19 @@ engine::Routine InGameManager::UnistiPonovo() {
         while (colour == destroyedBoja) colour = Gem::RandomEnum<GemColorEnum>(0, brojRazlBoja);
         PlayEffectSound(soundBombAndSuper);
         int order = 0;
-        for (int c = 0; c < brojKolona; ++c)
-            for (int r = 0; r < brojVrsta; ++r) {
-                GemScript* piece = LivePieceAt(c, r);
-                if (piece && piece->tipLoptice.gemColor == colour && !piece->vecProverena)
-                    TakeAsChainMember(*piece, order++);
-            }
+        ForEachLivePiece([&](GemScript& piece, Cell) {
+            if (piece.tipLoptice.gemColor == colour && !piece.vecProverena) TakeAsChainMember(piece, order++);
+        });
     } else {
         engine::Log::Write("UnistiPonovo: no colour but ", ToString(destroyedBoja), " in play, no second wipe");
     }
     destroyAgain = false;
     proveriRupe = true;
+}
+
+void InGameManager::CoolBombs() {
+    ForEachLivePiece([](GemScript& piece, Cell) {
+        const Kind kind = piece.tipLoptice.gemType;
+        if (kind == Kind::KillerBomb || kind == Kind::FrozenKillerBomb) piece.ContinueBombGame();
+    });
 }

@@ -24,11 +24,6 @@ const TeleporterClass* InGameManager::TeleporterAt(int column, int row) const {
     return found == teleporteri->end() ? nullptr : &found->second;
 }
 
-bool InGameManager::proveriPozicijuUMatrici(int x, int y) const {
-    const GemScript* piece = PieceAt(x, y);
-    return piece && !piece->markedForDestroy;
-}
-
 std::string InGameManager::FindPathToFall3(int indKol, int vrstaIznad, int /*pathN*/) const {
     return FindPathToFallRecursion(indKol, vrstaIznad + 1, 0, 0).Text();
 }

@@ -19,8 +19,6 @@ constexpr InGameManager::Cell kNoCell{-1, -1};
 constexpr int kMaxShuffles = 8;
 constexpr size_t kShuffleBanner = 4;
 
-InGameManager::Cell At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
-
 bool Shuffles(const GemScript& piece) {
     switch (piece.tipLoptice.gemType) {
         case GemTypeEnum::Regular:
@@ -39,13 +37,13 @@ bool InGameManager::checkForAvaiableMoves() {
     checkForMoves = false;
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
-            if (checkLanac(At(x, y), At(x, y + 1))) {
+            if (checkLanac(CellAt(x, y), CellAt(x, y + 1))) {
                 toRememberShuffle = 0;
                 return true;
             }
     for (int x = 0; x + 1 < brojKolona; ++x)
         for (int y = 0; y < brojVrsta; ++y)
-            if (checkLanac(At(x, y), At(x + 1, y))) {
+            if (checkLanac(CellAt(x, y), CellAt(x + 1, y))) {
                 toRememberShuffle = 0;
                 return true;
             }
@@ -78,15 +76,15 @@ void InGameManager::CheckForRandomMove() {
         for (int b = 0; b < brojVrsta; ++b) {
             const int y = (j + b) % brojVrsta;
             Cell other = kNoCell;
-            if (y + 1 < brojVrsta && checkLanac(At(x, y), At(x, y + 1)))
-                other = At(x, y + 1);
-            else if (x + 1 < brojKolona && checkLanac(At(x, y), At(x + 1, y)))
-                other = At(x + 1, y);
+            if (y + 1 < brojVrsta && checkLanac(CellAt(x, y), CellAt(x, y + 1)))
+                other = CellAt(x, y + 1);
+            else if (x + 1 < brojKolona && checkLanac(CellAt(x, y), CellAt(x + 1, y)))
+                other = CellAt(x + 1, y);
             if (other == kNoCell) continue;
-            animirana1 = At(x, y);
+            animirana1 = CellAt(x, y);
             animirana2 = other;
             PieceAt(x, y)->AnimateTip();
-            PieceAt(static_cast<int>(other.x), static_cast<int>(other.y))->AnimateTip();
+            PieceAt(other)->AnimateTip();
             return;
         }
     }
@@ -100,18 +98,14 @@ void InGameManager::StopAnimiranjeHinta() {
 
 void InGameManager::StopHint(Cell& cell, bool skipMarked) {
     if (cell == kNoCell) return;
-    GemScript* piece = PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    GemScript* piece = PieceAt(cell);
     if (piece && !(skipMarked && piece->markedForDestroy)) piece->StopAnimTip();
     cell = kNoCell;
 }
 
-engine::Routine InGameManager::ShuffleBoard() {
-    if (restarting || shuffling || endOfGame) co_return;
-    shufflingStart = engine::Time::time;
-    shuffling = true;
+void InGameManager::AnnounceShuffle() {
     if (SoundOn())
-        if (engine::GameObject* sound = engine::GameObject::Find("soundShuffle"))
-            if (auto* source = sound->GetComponent<engine::AudioSource>()) source->Play();
+        if (auto* source = Extensions::Find<engine::AudioSource>("soundShuffle")) source->Play();
     potezDozvoljen = false;
     if (engine::SpriteRenderer* banner = comboSpriteRenderer.get()) {
         if (comboSprites.size() > kShuffleBanner) banner->sprite = comboSprites[kShuffleBanner];
@@ -120,30 +114,9 @@ engine::Routine InGameManager::ShuffleBoard() {
     if (engine::Animator* shuffler = Extensions::Animator(engine::GameObject::Find("Shuffler_0")))
         shuffler->Play("Shuffle izlazi");
     StopAnimiranjeHinta();
-    potezDozvoljen = false;
-    co_await engine::Seconds{0.3f};
+}
 
-    if (endOfGame) {
-        potezDozvoljen = true;
-        co_return;
-    }
-    listaZaShuffle.clear();
-    pozicijeZaShuffle.clear();
-    for (int x = 0; x < brojKolona; ++x)
-        for (int y = 0; y < brojVrsta; ++y) {
-            GemScript* piece = PieceAt(x, y);
-            if (!piece || !Shuffles(*piece)) continue;
-            pozicijeZaShuffle.push_back(At(x, y));
-            listaZaShuffle.push_back(piece);
-            piece->MoveOut();
-            glavnaMatrica[x][y] = nullptr;
-        }
-    co_await engine::Seconds{1.1f};
-
-    if (endOfGame) {
-        potezDozvoljen = true;
-        co_return;
-    }
+void InGameManager::DealShuffledPieces() {
     for (const Cell& cell : pozicijeZaShuffle) {
         const int index = engine::Random::Range(0, static_cast<int>(listaZaShuffle.size()));
         GemScript* piece = listaZaShuffle[static_cast<size_t>(index)].get();
@@ -154,11 +127,41 @@ engine::Routine InGameManager::ShuffleBoard() {
             proveriRupe = true;
             continue;
         }
-        glavnaMatrica[static_cast<size_t>(cell.x)][static_cast<size_t>(cell.y)] = piece;
+        SetPieceAt(cell, piece);
         piece->polozajUmatrici = cell;
         piece->targetPolozajUmatrici = cell;
         if (!piece->markedForDestroy) piece->MoveBack();
     }
+}
+
+engine::Routine InGameManager::ShuffleBoard() {
+    if (restarting || shuffling || endOfGame) co_return;
+    shufflingStart = engine::Time::time;
+    shuffling = true;
+    AnnounceShuffle();
+    potezDozvoljen = false;
+    co_await engine::Seconds{0.3f};
+
+    if (endOfGame) {
+        potezDozvoljen = true;
+        co_return;
+    }
+    listaZaShuffle.clear();
+    pozicijeZaShuffle.clear();
+    ForEachLivePiece([&](GemScript& piece, Cell cell) {
+        if (!Shuffles(piece)) return;
+        pozicijeZaShuffle.push_back(cell);
+        listaZaShuffle.push_back(&piece);
+        piece.MoveOut();
+        SetPieceAt(cell, nullptr);
+    });
+    co_await engine::Seconds{1.1f};
+
+    if (endOfGame) {
+        potezDozvoljen = true;
+        co_return;
+    }
+    DealShuffledPieces();
 
     while (!brojLopticaKojeSeKrecu.empty()) {
         co_await engine::NextFrame{};

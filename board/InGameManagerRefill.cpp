@@ -7,12 +7,6 @@
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
-namespace {
-
-float Sign(float value) { return value > 0 ? 1.0f : value < 0 ? -1.0f : 0.0f; }
-
-}  // namespace
-
 void InGameManager::PopuniTablu2() {
     if (teleporteri && !endOfGame) ++popuniTabluBezPoteza;
     if (restarting) return;
@@ -38,7 +32,7 @@ void InGameManager::PopuniTablu2() {
     overTable.assign(brojKolona, 0);
 
     if (destroyBombAgain) {
-        GemScript* bomb = PieceAt(static_cast<int>(wherebomb.x), static_cast<int>(wherebomb.y));
+        GemScript* bomb = PieceAt(wherebomb);
         if (bomb) {
             destroyBombAgain = false;
             engine::Log::Line("Revert!!!");
@@ -58,9 +52,9 @@ void InGameManager::PopuniTablu2() {
 void InGameManager::FillHole(int x, int y) {
     const FallRoute route = FindPathToFallRecursion(x, y + 1, 0, 0);
     if (route.deadEnd()) return;
-    const Cell hole{static_cast<float>(x), static_cast<float>(y)};
+    const Cell hole = CellAt(x, y);
     if (route.newPiece()) {
-        const int column = route[0].x;
+        const int column = route[0].x;  // NOLINT(bugprone-signed-char-misuse): a small signed cell number
         const int k = ++overTable[column];
         GemScript* piece = NovaLoptica(column, brojVrsta + k - 1);
         if (!piece) return;
@@ -83,7 +77,7 @@ void InGameManager::StartFall(GemScript& piece, const FallRoute& route, Cell hol
     piece.krecemSe = true;
     piece.brzinaKretanja = brzinaPada;
     const Cell first = piece.Path[0];
-    piece.smerKretanja = {Sign(first.x - piece.polozajUmatrici.x), Sign(first.y - piece.polozajUmatrici.y)};
+    piece.smerKretanja = Direction(piece.polozajUmatrici, first);
 }
 
 void InGameManager::PaintNewPiece(GemScript& piece, int holeColumn) {

@@ -42,8 +42,6 @@ bool IsMinorSpecial(Kind kind) {
     return kind == Kind::SpecialVertical || kind == Kind::SpecialHorizontal || kind == Kind::Bomb;
 }
 
-float Sign(float value) { return static_cast<float>((value > 0) - (value < 0)); }
-
 float Distance(Cell a, Cell b) { return (a - b).magnitude(); }
 
 }  // namespace
@@ -55,13 +53,13 @@ bool InGameManager::selektujemLopticu(Cell selekcija, bool isStart) {
             selektovanaLoptica = kNone;
             return false;
         }
-        const GemScript* piece = PieceAt(static_cast<int>(selekcija.x), static_cast<int>(selekcija.y));
+        const GemScript* piece = PieceAt(selekcija);
         if (!piece || piece->markedForDestroy || Fixed(piece->tipLoptice.gemType)) return false;
         selektovanaLoptica = selekcija;
         return true;
     }
 
-    GemScript* second = PieceAt(static_cast<int>(selekcija.x), static_cast<int>(selekcija.y));
+    GemScript* second = PieceAt(selekcija);
     if (!second || Fixed(second->tipLoptice.gemType)) {
         selektovanaLoptica = kNone;
         return false;
@@ -72,7 +70,7 @@ bool InGameManager::selektujemLopticu(Cell selekcija, bool isStart) {
         return true;
     }
     const Cell first = selektovanaLoptica;
-    GemScript* firstPiece = PieceAt(static_cast<int>(first.x), static_cast<int>(first.y));
+    GemScript* firstPiece = PieceAt(first);
     if (!firstPiece) {
         // The pressed cell has emptied since the press: nothing to swap with.
         selektovanaLoptica = kNone;
@@ -86,8 +84,8 @@ bool InGameManager::selektujemLopticu(Cell selekcija, bool isStart) {
 }
 
 void InGameManager::ValidSwap(Cell first, Cell second) {
-    GemScript* firstPiece = PieceAt(static_cast<int>(first.x), static_cast<int>(first.y));
-    GemScript* secondPiece = PieceAt(static_cast<int>(second.x), static_cast<int>(second.y));
+    GemScript* firstPiece = PieceAt(first);
+    GemScript* secondPiece = PieceAt(second);
     if (oneMove) {
         oneMove = false;
         skipOnce = true;
@@ -113,7 +111,7 @@ void InGameManager::ValidSwap(Cell first, Cell second) {
     objectToCheck1 = first;
     objectToCheck2 = second;
 
-    const Cell d{Sign(second.x - first.x), Sign(second.y - first.y)};
+    const Cell d = Direction(first, second);
     for (GemScript* piece : {firstPiece, secondPiece}) {
         piece->Path.clear();
         piece->krecemSe = true;
@@ -124,8 +122,8 @@ void InGameManager::ValidSwap(Cell first, Cell second) {
     secondPiece->targetPolozajUmatrici = first;
     secondPiece->smerKretanja = d * -1.0f;
 
-    glavnaMatrica[static_cast<int>(first.x)][static_cast<int>(first.y)] = secondPiece;
-    glavnaMatrica[static_cast<int>(second.x)][static_cast<int>(second.y)] = firstPiece;
+    SetPieceAt(first, secondPiece);
+    SetPieceAt(second, firstPiece);
     brojLopticaKojeSeKrecu.push_back(secondPiece);
     brojLopticaKojeSeKrecu.push_back(firstPiece);
     firstPiece->SelektujSe(false);
@@ -136,8 +134,8 @@ void InGameManager::ValidSwap(Cell first, Cell second) {
 }
 
 void InGameManager::InvalidSwap(Cell first, Cell second) {
-    GemScript* firstPiece = PieceAt(static_cast<int>(first.x), static_cast<int>(first.y));
-    GemScript* secondPiece = PieceAt(static_cast<int>(second.x), static_cast<int>(second.y));
+    GemScript* firstPiece = PieceAt(first);
+    GemScript* secondPiece = PieceAt(second);
     if (SoundOn() && soundReplaceWrong) soundReplaceWrong->PlayOneShot(soundReplaceWrong->clip);
     if (!oneMove) potezDozvoljen = false;
     for (GemScript* piece : {firstPiece, secondPiece}) {
@@ -151,7 +149,7 @@ void InGameManager::InvalidSwap(Cell first, Cell second) {
     secondPiece->targetPolozajUmatrici = second;
     firstPiece->Path = {second, first};
     firstPiece->targetPolozajUmatrici = first;
-    const Cell d{Sign(second.x - first.x), Sign(second.y - first.y)};
+    const Cell d = Direction(first, second);
     firstPiece->smerKretanja = d;
     secondPiece->smerKretanja = d * -1.0f;
     brojLopticaKojeSeKrecu.push_back(secondPiece);
@@ -161,8 +159,8 @@ void InGameManager::InvalidSwap(Cell first, Cell second) {
 }
 
 bool InGameManager::checkLanac(Cell a, Cell b) const {
-    const GemScript* pa = PieceAt(static_cast<int>(a.x), static_cast<int>(a.y));
-    const GemScript* pb = PieceAt(static_cast<int>(b.x), static_cast<int>(b.y));
+    const GemScript* pa = PieceAt(a);
+    const GemScript* pb = PieceAt(b);
     if (!pa || !pb) return false;
     if (Distance(a, b) != 1) return false;
     if (pa->markedForDestroy || pb->markedForDestroy) return false;

@@ -16,14 +16,7 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-constexpr int kNoShape = -42;
 constexpr int kSixOrMore = 1000;
-
-void RemoveOneFromMoving(GemScript& piece) {
-    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
-    if (auto it = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(&piece)); it != moving.end())
-        moving.erase(it);
-}
 
 // What the walks of one swap share: the chain order and the specials handed on to a later cell.
 struct SwapWalk {
@@ -133,7 +126,7 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
                         before->lanacUspesan = false;
                         before->vecProverena = false;
                         before->redniBrojUlancu = order + 1;
-                        RemoveOneFromMoving(*before);
+                        InGameManager::TakeOffMovingList(*before);
                         before->switchToBomb();
                         at = row[i - 1];
                         scored = before;
@@ -147,7 +140,7 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
             } else {
                 if (secondRow) engine::Log::Write("NapravioBombu");
                 piece->switchToBomb();
-                RemoveOneFromMoving(*piece);
+                InGameManager::TakeOffMovingList(*piece);
                 pendingSmallSpecial = false;
             }
             root.AddPoints(at, Points(row, column), scored->tipLoptice.VratiBoju(), true, true);
@@ -210,7 +203,7 @@ void ResolveSwapRuns(InGameManager& root, Cell first, Cell second, const Gem& a,
         Cells& row = *shapes[pair].first;
         Cells& column = *shapes[pair].second;
         const int r = InGameManager::CheckLOrT(row, column);
-        if (r == kNoShape) continue;
+        if (r == InGameManager::kNoShape) continue;
         if (r >= kSixOrMore)
             walk.SixPlus(row, column, static_cast<size_t>(r - kSixOrMore));
         else

@@ -5,7 +5,9 @@
 namespace engine {
 
 AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
-    : name_(std::move(name)), clip_(clip ? std::move(clip) : AnimationClip::Empty()) {}
+    : name_(std::move(name)), clip_(std::move(clip)) {
+    if (!clip_) clip_ = AnimationClip::Empty();
+}
 
 float AnimationState::time() const { return clip_->PoseTime(phase_); }
 

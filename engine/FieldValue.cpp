@@ -1,5 +1,6 @@
 #include "engine/FieldValue.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <typeinfo>
@@ -29,7 +30,9 @@ bool ParseFloats(std::string_view text, float (&out)[N], size_t minimum) {
     while (count < N) {
         char* end = nullptr;
         const float value = std::strtof(at, &end);
+        // NaN and infinity pass no range test after them: a camera size of NaN draws nothing.
         if (end == at) break;
+        if (!std::isfinite(value)) return false;
         out[count++] = value;
         at = end;
     }

@@ -14,12 +14,34 @@ namespace {
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-FontFace ReadFace(const pugi::xml_node& node) {
+// A collection holds at most 65536 faces; the font library takes higher bits for other things and
+// crashes on a negative index.
+constexpr int kMostFaceIndex = 0xFFFF;
+// Every character is looked up in the faces in turn.
+constexpr size_t kMostFaces = 16;
+
+int LineOf(std::string_view text, ptrdiff_t offset) {
+    const auto end = text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
+    return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+int FaceIndex(const pugi::xml_node& node, const char* key, int fallback, std::string_view text,
+              std::string_view fileLabel) {
+    const pugi::xml_attribute attribute = node.attribute(key);
+    if (!attribute) return fallback;
+    const int index = attribute.as_int(-1);
+    if (index >= 0 && index <= kMostFaceIndex) return index;
+    Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": ", key, " \"", attribute.value(),
+               "\" is out of 0..", kMostFaceIndex, ", read as 0");
+    return 0;
+}
+
+FontFace ReadFace(const pugi::xml_node& node, std::string_view text, std::string_view fileLabel) {
     FontFace face;
     face.file = node.attribute("file").as_string();
-    face.index = node.attribute("index").as_int(0);
+    face.index = FaceIndex(node, "index", 0, text, fileLabel);
     face.boldFile = node.attribute("bold").as_string();
-    face.boldIndex = node.attribute("boldIndex").as_int(face.index);
+    face.boldIndex = FaceIndex(node, "boldIndex", face.index, text, fileLabel);
     return face;
 }
 
@@ -48,8 +70,7 @@ bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result) {
-        const auto end = text.begin() + std::clamp<ptrdiff_t>(result.offset, 0, static_cast<ptrdiff_t>(text.size()));
-        Log::Write(fileLabel, ":", 1 + std::count(text.begin(), end, '\n'), ": ", result.description());
+        Log::Write(fileLabel, ":", LineOf(text, result.offset), ": ", result.description());
         return false;
     }
     const pugi::xml_node root = document.child("fonts");
@@ -57,14 +78,18 @@ bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
     for (const pugi::xml_node& node : root.children("font")) {
         FontDef font;
         font.name = node.attribute("name").as_string();
-        if (node.attribute("file")) font.faces.push_back(ReadFace(node));
-        for (const pugi::xml_node& fallback : node.children("fallback")) font.faces.push_back(ReadFace(fallback));
+        if (node.attribute("file")) font.faces.push_back(ReadFace(node, text, fileLabel));
+        for (const pugi::xml_node& fallback : node.children("fallback"))
+            font.faces.push_back(ReadFace(fallback, text, fileLabel));
+        if (font.faces.size() > kMostFaces) {
+            Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": font \"", font.name, "\" lists ",
+                       font.faces.size(), " faces; the first ", kMostFaces, " are kept");
+            font.faces.resize(kMostFaces);
+        }
         const bool complete =
             std::all_of(font.faces.begin(), font.faces.end(), [](const FontFace& f) { return !f.file.empty(); });
         if (font.name.empty() || font.faces.empty() || !complete) {
-            const auto end =
-                text.begin() + std::clamp<ptrdiff_t>(node.offset_debug(), 0, static_cast<ptrdiff_t>(text.size()));
-            Log::Write(fileLabel, ":", 1 + std::count(text.begin(), end, '\n'), ": font entry needs a name and files");
+            Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": font entry needs a name and files");
             continue;
         }
         fonts_[font.name] = std::move(font);

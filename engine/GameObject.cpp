@@ -24,7 +24,10 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     return raw;
 }
 
-GameObject* GameObject::Find(std::string_view name) { return World::Current().FindActive(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    if (lookupObserver_) lookupObserver_(name);
+    return World::Current().FindActive(name);
+}
 
 void GameObject::SetName(std::string name) {
     if (name == name_) return;

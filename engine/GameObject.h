@@ -22,6 +22,10 @@ public:
 
     // The first active object of that name, in creation order.
     static GameObject* Find(std::string_view name);
+    // Every name asked of Find goes to the observer too (none by default); tests gather the names
+    // the game looks up with it.
+    using LookupObserver = void (*)(std::string_view name);
+    static void ObserveLookups(LookupObserver observer) { lookupObserver_ = observer; }
 
     const std::string& name() const { return name_; }
     void SetName(std::string name);
@@ -76,6 +80,7 @@ public:
     bool SendMessage(std::string_view method, const MessageArg& arg = {});
 
 private:
+    inline static LookupObserver lookupObserver_ = nullptr;
     friend class World;
     friend class Transform;
     friend void KeepAcrossScenes(GameObject* object);

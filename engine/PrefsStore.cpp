@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@ PrefsState& State() {
 
 constexpr std::string_view kFileName = "prefs.txt";
 constexpr int kMostAsideFiles = 1000;
+// A settings file is a few kilobytes; one far larger is not read at all.
+constexpr std::uintmax_t kMostFileBytes = 16u << 20;
 
 void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
     for (const char c : text) {
@@ -131,32 +134,19 @@ void AppendLine(std::string& out, const std::string& key, const Value& value) {
     out += '\n';
 }
 
-bool MoveAside(const std::string& path, size_t kept) {
-    std::error_code error;
-    for (int n = 1; n <= kMostAsideFiles; ++n) {
-        const std::string aside = path + ".bad-" + std::to_string(n);
-        if (fs::exists(aside, error) || error) continue;
-        fs::rename(path, aside, error);
-        if (error) {
-            Log::Write("Prefs: could not move ", path, " aside: ", error.message());
-            return false;
-        }
-        Log::Write("Prefs: ", path, " did not read fully; moved it to ", aside, " and kept the ", kept,
-                   " settings that could be read");
-        return true;
-    }
-    Log::Write("Prefs: could not move ", path, " aside: no free name");
-    return false;
-}
-
-// Reads the file into the store; false when some of it could not be read.
-bool Load(PrefsState& state) {
-    std::ifstream in(state.path, std::ios::binary);
+// The file's bytes; nothing, with a log line, when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad()) {
-        Log::Write("Prefs: cannot read ", state.path, ": ", std::strerror(errno));
-        return false;
+        Log::Write("Prefs: cannot read ", path, ": ", std::strerror(errno));
+        return std::nullopt;
     }
+    return text;
+}
+
+// Reads the settings text into the store; false when some of it could not be read.
+bool Load(PrefsState& state, const std::string& text) {
     bool whole = true;
     size_t lineNumber = 0;
     for (size_t from = 0; from < text.size();) {
@@ -220,6 +210,18 @@ bool WriteReplacing(const std::string& path, std::string_view text) {
     return true;
 }
 
+// Keeps the unreadable original beside the file as "<file>.bad-<n>", written whole or not at all.
+void KeepAside(const std::string& path, std::string_view original) {
+    std::error_code error;
+    for (int n = 1; n <= kMostAsideFiles; ++n) {
+        const std::string aside = path + ".bad-" + std::to_string(n);
+        if (fs::exists(aside, error) || error) continue;
+        if (WriteReplacing(aside, original)) Log::Write("Prefs: the unreadable original is kept as ", aside);
+        return;
+    }
+    Log::Write("Prefs: could not keep the unreadable original of ", path, ": no free name");
+}
+
 template <typename T>
 const T* Find(std::string_view key) {
     const auto& values = State().values;
@@ -247,11 +249,21 @@ void PrefsStore::Open(const std::string& path) {
         state.path.clear();
         return;
     }
-    if (Load(state)) return;
-    if (MoveAside(path, state.values.size())) {
-        state.dirty = true;
-        Save();
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostFileBytes) {
+        Log::Write("Prefs: ", path, " holds ", size, " bytes, more than settings ever take; it is not read and ",
+                   "settings stay in memory");
+        state.path.clear();
+        return;
     }
+    const std::optional<std::string> original = ReadFile(path);
+    if (!original) return;
+    if (Load(state, *original)) return;
+    // What could be read replaces the file first, so that a kill at any moment leaves a file that
+    // holds it; only then is the original kept aside.
+    Log::Write("Prefs: ", path, " did not read fully; it is rewritten with the ", state.values.size(),
+               " settings that could be read");
+    state.dirty = true;
+    if (Save()) KeepAside(path, *original);
 }
 
 const std::string& PrefsStore::Path() { return State().path; }

@@ -8,6 +8,8 @@ namespace engine {
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
+      InstanceList<Renderer>(other),
+      Tintable(other),
       sortingOrder(other.sortingOrder),
       materialNames_(other.materialNames_),
       materialName_(other.materialName_),

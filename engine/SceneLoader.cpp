@@ -17,6 +17,13 @@ namespace engine {
 
 namespace {
 
+// Bounds of what one build takes from its files: the game's scenes hold a few hundred objects a
+// few levels deep, and no template instances another.
+constexpr int kMostDepth = 32;
+constexpr size_t kMostObjects = 20000;
+constexpr size_t kMostFileBytes = 8u << 20;
+constexpr int kLayers = 32;
+
 // One parsed file, kept with its text for line numbers.
 struct Document {
     std::string label;
@@ -28,6 +35,10 @@ struct Document {
 std::shared_ptr<Document> Parse(std::string text, std::string label) {
     auto document = std::make_shared<Document>();
     document->label = std::move(label);
+    if (text.size() > kMostFileBytes) {
+        Log::Write(document->label, ": ", text.size(), " bytes, more than a scene or template ever takes; not read");
+        return document;
+    }
     document->text = std::move(text);
     const pugi::xml_parse_result result =
         document->xml.load_buffer(document->text.data(), document->text.size(), pugi::parse_default);
@@ -63,24 +74,44 @@ std::shared_ptr<Document> LoadTemplate(std::string_view name) {
     return document;
 }
 
+// What one build has taken so far, shared by the files it reaches through instances.
+struct BuildBudget {
+    std::vector<std::string> templates;  // being built, outermost first
+    size_t objects = 0;
+    bool countReported = false;
+};
+
 // Builds one file's objects; fields are applied once every object exists, so references may
 // point forwards.
 class Builder {
 public:
-    explicit Builder(const Document& document) : document_(document) {}
+    Builder(const Document& document, BuildBudget& budget) : document_(document), budget_(budget) {}
 
-    GameObject* BuildObject(const pugi::xml_node& node, Transform* parent) {
-        GameObject* object = GameObject::Create(node.attribute("name").as_string("GameObject"),
-                                                parent ? &parent->gameObject() : nullptr);
+    // Null when the object is past the depth or count bounds; it is left out with its children.
+    GameObject* BuildObject(const pugi::xml_node& node, Transform* parent, int depth) {
+        const std::string name = node.attribute("name").as_string("GameObject");
+        if (depth >= kMostDepth) {
+            Report(node, "object \"" + name + "\" is nested deeper than " + std::to_string(kMostDepth) +
+                             " levels; it is left out with what it holds");
+            return nullptr;
+        }
+        if (budget_.objects >= kMostObjects) {
+            if (!budget_.countReported)
+                Report(node, "more than " + std::to_string(kMostObjects) + " objects; the rest is left out");
+            budget_.countReported = true;
+            return nullptr;
+        }
+        ++budget_.objects;
+        GameObject* object = GameObject::Create(name, parent ? &parent->gameObject() : nullptr);
         built_.push_back(object);
         ApplyObjectAttributes(node, *object);
         for (const pugi::xml_node& child : node.children()) {
             if (child.type() != pugi::node_element) continue;
             const std::string_view kind = child.name();
             if (kind == "object") {
-                BuildObject(child, &object->transform());
+                BuildObject(child, &object->transform(), depth + 1);
             } else if (kind == "instance") {
-                BuildInstance(child, object->transform());
+                BuildInstance(child, object->transform(), depth + 1);
             } else if (const TypeInfo* type = ComponentRegistry::Find(kind)) {
                 fields_.push_back({object->AddComponent(*type), child});
             } else {
@@ -100,8 +131,8 @@ public:
                 if (!setter) {
                     Report(node, type.name + " has no field " + attribute.name());
                 } else if (!(*setter)(*component, attribute.value(), context)) {
-                    Report(node,
-                           "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() + "\"");
+                    Report(node, "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() +
+                                     "\"; the field keeps its value");
                 }
             }
         }
@@ -119,12 +150,26 @@ private:
             if (!(*transform.Type().FindField(field))(transform, attribute.value(), none))
                 Report(node, std::string("bad ") + field + " \"" + attribute.value() + "\"");
         }
-        object.layer = node.attribute("layer").as_int(object.layer);
+        if (const pugi::xml_attribute layer = node.attribute("layer")) {
+            const int value = layer.as_int(object.layer);
+            if (value >= 0 && value < kLayers)
+                object.layer = value;
+            else
+                Report(node, "layer \"" + std::string(layer.value()) + "\" is out of 0.." +
+                                 std::to_string(kLayers - 1) + ", kept " + std::to_string(object.layer));
+        }
         if (node.attribute("keep").as_bool(false)) KeepAcrossScenes(&object);
     }
 
-    void BuildInstance(const pugi::xml_node& node, Transform& parent) {
+    void BuildInstance(const pugi::xml_node& node, Transform& parent, int depth) {
         const std::string name = node.attribute("template").as_string();
+        auto& open = budget_.templates;
+        if (std::find(open.begin(), open.end(), name) != open.end()) {
+            std::string chain;
+            for (const std::string& outer : open) chain += outer + " > ";
+            Report(node, "template \"" + name + "\" instances itself (" + chain + name + "); left out");
+            return;
+        }
         std::shared_ptr<Document> document = LoadTemplate(name);
         const pugi::xml_node root =
             document && document->ok ? document->xml.child("template").child("object") : pugi::xml_node();
@@ -132,13 +177,16 @@ private:
             Report(node, "template \"" + name + "\" is missing or empty");
             return;
         }
-        Builder inner(*document);
-        GameObject* object = inner.BuildObject(root, &parent);
+        open.push_back(name);
+        Builder inner(*document, budget_);
+        GameObject* object = inner.BuildObject(root, &parent, depth);
         inner.ApplyFields();
+        open.pop_back();
+        built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
+        if (!object) return;
         if (const pugi::xml_attribute rename = node.attribute("name")) object->SetName(rename.value());
         ApplyObjectAttributes(node, *object);
         if (const pugi::xml_attribute active = node.attribute("active")) object->SetActive(active.as_bool(true));
-        built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
     }
 
     GameObject* Resolve(std::string_view path) {
@@ -164,6 +212,7 @@ private:
     }
 
     const Document& document_;
+    BuildBudget& budget_;
     std::vector<GameObject*> built_;
     std::vector<std::pair<Component*, pugi::xml_node>> fields_;
 };
@@ -176,10 +225,11 @@ GameObject* BuildDocument(const Document& document, const char* rootName, Transf
     }
     World& world = World::Current();
     world.BeginBuild();
-    Builder builder(document);
+    BuildBudget budget;
+    Builder builder(document, budget);
     GameObject* first = nullptr;
     for (const pugi::xml_node& node : root.children("object")) {
-        GameObject* object = builder.BuildObject(node, parent);
+        GameObject* object = builder.BuildObject(node, parent, 0);
         if (!first) first = object;
     }
     builder.ApplyFields();
@@ -217,12 +267,15 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
     world.BeginBuild();
     GameObject* object = nullptr;
     if (const pugi::xml_node root = document->xml.child("template").child("object")) {
-        Builder builder(*document);
-        object = builder.BuildObject(root, parent);
+        BuildBudget budget{{std::string(name)}};
+        Builder builder(*document, budget);
+        object = builder.BuildObject(root, parent, 0);
         builder.ApplyFields();
-        object->SetName(object->name() + "(Clone)");
-        object->transform().SetPosition(position);
-        object->transform().SetEulerAngles(eulerAngles);
+        if (object) {
+            object->SetName(object->name() + "(Clone)");
+            object->transform().SetPosition(position);
+            object->transform().SetEulerAngles(eulerAngles);
+        }
     } else {
         Log::Write(document->label, ": no <template><object> element");
     }

@@ -90,6 +90,9 @@ bool ParseNumbers(std::string_view text, std::array<float, N>& out, size_t minim
     return true;
 }
 
+// World units; the board is nine wide.
+constexpr float kLargestSize = 1000;
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -121,11 +124,12 @@ public:
         Number(name, value, static_cast<float>(low), static_cast<float>(high));
         out = static_cast<int>(value);
     }
-    void Pair(const char* name, Vector2& out, float low) {
+    void Pair(const char* name, Vector2& out, float low, float high) {
         const pugi::xml_attribute attribute = node_.attribute(name);
         if (!attribute) return;
         std::array<float, 2> value{};
-        if (!ParseNumbers(attribute.value(), value, 1) || value[0] < low || value[1] < low)
+        if (!ParseNumbers(attribute.value(), value, 1) || value[0] < low || value[1] < low || value[0] > high ||
+            value[1] > high)
             return Fail(std::string("bad ") + name + " \"" + attribute.value() + "\"");
         out = {value[0], value[1]};
     }
@@ -167,7 +171,7 @@ SpriteMark ReadMark(const pugi::xml_node& node, EntryReader& entry) {
     reader.Colour("color", mark.color);
     reader.Integer("count", mark.count, 0, 64);
     reader.Number("scale", mark.scale, 0, 4);
-    reader.Pair("offset", mark.offset, -1);
+    reader.Pair("offset", mark.offset, -1, 1);
     reader.Number("angle", mark.angle, -360, 360);
     reader.Number("width", mark.width, 0, 1);
     if (!reader.ok()) entry.Fail("mark: " + reader.fault());
@@ -201,7 +205,7 @@ SpriteLabel ReadLabel(const pugi::xml_node& node, EntryReader& entry) {
     label.font = node.attribute("font").as_string(label.font.c_str());
     reader.Colour("color", label.color);
     reader.Number("height", label.height, 0.01f, 1);
-    reader.Pair("offset", label.offset, -1);
+    reader.Pair("offset", label.offset, -1, 1);
     if (!reader.ok()) entry.Fail("label: " + reader.fault());
     return label;
 }
@@ -296,9 +300,9 @@ bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) 
             sprite.file = std::string(fileLabel);
             sprite.line = line;
             reader.Choice("shape", sprite.shape, kShapes);
-            reader.Pair("size", sprite.size, 0);
+            reader.Pair("size", sprite.size, 0, kLargestSize);
             if (sprite.size.x <= 0 || sprite.size.y <= 0) reader.Fail("size must be above zero");
-            reader.Pair("pivot", sprite.pivot, -1);
+            reader.Pair("pivot", sprite.pivot, -1, 2);
             reader.Integer("sides", sprite.sides, 3, 64);
             reader.Integer("points", sprite.points, 3, 64);
             reader.Number("inner", sprite.inner, 0.05f, 1);

@@ -48,8 +48,9 @@ public:
 
 namespace detail {
 
+// By value, so that a method taking a const reference binds to a live copy.
 template <typename A>
-A ArgAs(const MessageArg& arg) {
+std::decay_t<A> ArgAs(const MessageArg& arg) {
     using V = std::decay_t<A>;
     if (auto* exact = std::get_if<V>(&arg)) return *exact;
     if constexpr (std::is_arithmetic_v<V>) {

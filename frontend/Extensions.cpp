@@ -8,34 +8,20 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 
-namespace {
+engine::Animator* Extensions::Animator(const engine::GameObject* object) { return Get<engine::Animator>(object); }
 
-template <typename T>
-T* Of(const engine::GameObject* object) {
-    return object ? object->GetComponent<T>() : nullptr;
-}
+engine::Animator* Extensions::Animator(const engine::Transform* transform) { return Get<engine::Animator>(transform); }
 
-template <typename T>
-T* Of(const engine::Transform* transform) {
-    return transform ? Of<T>(&transform->gameObject()) : nullptr;
-}
+engine::TextMesh* Extensions::TextMesh(const engine::GameObject* object) { return Get<engine::TextMesh>(object); }
 
-}  // namespace
-
-engine::Animator* Extensions::Animator(const engine::GameObject* object) { return Of<engine::Animator>(object); }
-
-engine::Animator* Extensions::Animator(const engine::Transform* transform) { return Of<engine::Animator>(transform); }
-
-engine::TextMesh* Extensions::TextMesh(const engine::GameObject* object) { return Of<engine::TextMesh>(object); }
-
-engine::TextMesh* Extensions::TextMesh(const engine::Transform* transform) { return Of<engine::TextMesh>(transform); }
+engine::TextMesh* Extensions::TextMesh(const engine::Transform* transform) { return Get<engine::TextMesh>(transform); }
 
 engine::SpriteRenderer* Extensions::SpriteRenderer(const engine::GameObject* object) {
-    return Of<engine::SpriteRenderer>(object);
+    return Get<engine::SpriteRenderer>(object);
 }
 
 engine::SpriteRenderer* Extensions::SpriteRenderer(const engine::Transform* transform) {
-    return Of<engine::SpriteRenderer>(transform);
+    return Get<engine::SpriteRenderer>(transform);
 }
 
 std::string Extensions::ReplaceAt(const char* input, int index, char newChar) {

@@ -1,19 +1,35 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
 
 namespace engine {
 class Animator;
-class GameObject;
 class SpriteRenderer;
 class TextMesh;
-class Transform;
 }  // namespace engine
 
 // Shortcuts to a scene object's components (null for a null object or a missing component) and a
 // string edit of the level-file reader.
 class Extensions {
 public:
+    template <typename T>
+    static T* Get(const engine::GameObject* object) {
+        return object ? object->GetComponent<T>() : nullptr;
+    }
+    template <typename T>
+    static T* Get(const engine::Transform* transform) {
+        return transform ? Get<T>(&transform->gameObject()) : nullptr;
+    }
+    // The component of the first active object of that name (GameObject::Find).
+    template <typename T>
+    static T* Find(std::string_view objectName) {
+        return Get<T>(engine::GameObject::Find(objectName));
+    }
+
     static engine::Animator* Animator(const engine::GameObject* object);
     static engine::Animator* Animator(const engine::Transform* transform);
     static engine::TextMesh* TextMesh(const engine::GameObject* object);

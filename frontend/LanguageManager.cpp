@@ -18,6 +18,9 @@ namespace {
 using LM = LanguageManager;
 
 constexpr size_t kRequiredTexts = 40;
+// A language file is some kilobytes and its longest text a few sentences.
+constexpr size_t kMostFileBytes = 1u << 20;
+constexpr size_t kMostTextBytes = 2000;
 // The field of each element position of a language file; position 90 is never read.
 constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPosition = {
     &LM::fullHpText,
@@ -132,6 +135,12 @@ std::string TextOf(pugi::xml_node element) {
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";
 
+// Line (from 1) of a byte offset in the file's text.
+long LineOf(std::string_view text, ptrdiff_t offset) {
+    const auto end = text.begin() + std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
+    return 1 + std::count(text.begin(), end, '\n');
+}
+
 }  // namespace
 
 GEMFALL_REGISTER_COMPONENT(LanguageManager);
@@ -162,18 +171,23 @@ bool LanguageManager::RefreshTexts() {
         engine::Log::Write("Language file missing: ", path);
         return false;
     }
+    if (content->size() > kMostFileBytes) {
+        engine::Log::Write("Language file ", path, " holds ", content->size(), " bytes, more than ", kMostFileBytes,
+                           "; not read");
+        return false;
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed =
         document.load_buffer(content->data(), content->size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
-        engine::Log::Write("Language file ", path, " does not parse: ", parsed.description(), " at offset ",
-                           parsed.offset);
+        engine::Log::Write("Language file ", path, " does not parse: ", parsed.description(), " at line ",
+                           LineOf(*content, parsed.offset));
         return false;
     }
 
     std::vector<pugi::xml_node> elements;
     for (pugi::xml_node child : document.document_element().children())
-        if (child.type() == pugi::node_element) elements.push_back(child);
+        if (child.type() == pugi::node_element && elements.size() < kLoadedPositions) elements.push_back(child);
 
     std::vector<std::string*> loaded;
     for (size_t position = 0; position < kLoadedPositions; ++position) {
@@ -188,6 +202,17 @@ bool LanguageManager::RefreshTexts() {
             break;
         }
         *field = TextOf(elements[position]);
+        if (field->size() > kMostTextBytes) {
+            // Cut at a character boundary.
+            size_t end = 0;
+            for (size_t at = 0; at < field->size(); end = at) {
+                engine::Utf8::Next(*field, at);
+                if (at > kMostTextBytes) break;
+            }
+            engine::Log::Write("Language file ", path, " line ", LineOf(*content, elements[position].offset_debug()),
+                               ": text ", position, " holds ", field->size(), " bytes, cut to ", end);
+            field->resize(end);
+        }
         loaded.push_back(field);
     }
 

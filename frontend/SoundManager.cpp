@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
+#include "frontend/Extensions.h"
 
 using engine::PrefsStore;
 
@@ -23,7 +24,7 @@ void WriteSwitches() {
 // The audio source of the scene object of that name; a missing one is a scene error.
 engine::AudioSource* SourceNamed(std::string_view name) {
     engine::GameObject* object = engine::GameObject::Find(name);
-    engine::AudioSource* source = object ? object->GetComponent<engine::AudioSource>() : nullptr;
+    engine::AudioSource* source = Extensions::Get<engine::AudioSource>(object);
     if (!source)
         engine::Log::Write("No sound object \"", name, "\" with an audio source in scene ",
                            engine::SceneManager::ActiveSceneName());

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "board/EnumNames.h"
+
 // Mission kinds of a level. For score, bring-down, collect and jelly the Time kind has the lower
 // value; for rocket, balance and dig the Turns kind has.
 enum class GameTypes : int32_t {
@@ -20,3 +22,6 @@ enum class GameTypes : int32_t {
     DigTurns = 12,
     DigTime = 13,
 };
+
+template <>
+inline constexpr int kValueCount<GameTypes> = 14;

@@ -33,10 +33,12 @@ class GemScript;
 // The level scene's controller on "_Root_". It reads the level table, builds the board with its
 // layers, hazards, teleporters and missions, and holds the level's shared state: instance fields
 // live for one load of the scene, statics for the whole run (the hand-over from the map, the
-// moving list and the move events the pieces use).
+// moving list and the move events the pieces use). The state comes first, by subject; then the
+// behaviour, one section per source file, the file named in the section's heading.
 class InGameManager : public engine::Component {
     GEMFALL_COMPONENT(InGameManager)
 public:
+    // The method table and the scene fields: level/InGameManager.cpp.
     static void Describe(engine::TypeBuilder<InGameManager>& type);
 
     // One goal entry: items still to collect, the colour counted when the kind is All, the kind.
@@ -50,6 +52,8 @@ public:
     // Grid of pieces indexed [column][row], row 0 at the bottom; an empty reference is no piece.
     using Matrica = std::vector<std::vector<engine::Ref<GemScript>>>;
     using Cell = engine::Vector2;  // whole cell coordinates; (-1, -1) is none
+
+    // ==== State ====
 
     // ---- Hand-over and level identity ----
     inline static int LoadWorld = 9;
@@ -265,49 +269,97 @@ public:
     engine::Ref<engine::ParticleSystem> bljesakKameleon;
     engine::Ref<engine::GameObject> Lopov, Lopov2, Lopov3, Lopov4, Lopov5, Lopov6, dim, dim2;
 
-    // ---- Entry points ----
+    // ==== Behaviour: one section per file, each named in its heading ====
+
+    // ---- Scene set-up and the entry points: level/InGameManagerSetUp.cpp ----
     void SetUp() override { SetUpScene(); }
     void Start() override { FitCamera(); }
     void PauseChanged(bool paused) override;
-
-    // ---- Scene set-up ----
     void SetUpScene();
     void FitCamera();
     void MusicLooper();
     // Works out the star tier of a play from the saved stars of (world, level) and its world's
     // three-star mode: stored stars + 1 in three-star mode, else 1; above 3 back to 1.
     static int StarTier(int world, int level);
-    // World 1, a level up to maxLevel, tier 1, and the level never won yet.
-    static bool FirstPlay(int maxLevel);
-    static std::string TablePath(int world, int level);
 
-    // ---- Level build ----
+private:
+    // The steps of SetUpScene, in its order.
+    void TakeLaunchLevel();
+    void UnlockBoosters();
+    void StartCounters();
+    void EnterScene();
+    void ShowSoundSwitches() const;
+    void PlaceHud();
+    void SetUpGoalTexts();
+    void PrepareBoard();
+    void SetUpTexts();
+    void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
+    void BindSceneObjects();
+    void BindParticles();
+    // The level given on the command line is handed over once, at the first set-up of the run.
+    inline static bool launchLevelTaken = false;
+    // The sound switches as the sound manager keeps them, and a language font given to a text.
+    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
+    static bool SoundOn();
+    static bool MusicOn();
+
+public:
+    // ---- Level build: level/InGameManagerBoard.cpp ----
     // Reads "Tables/TableLevel" + the global level number (and the first-play companion table)
     // and builds the level.
     void InicijalizujTablu();
     // Builds the board, layers, missions and hazards of an already read table.
     void BuildLevel(const LevelTable& table);
     static int GlobalLevelNumber() { return LoadLevel + 20 * (LoadWorld - 1); }
+    // World 1, a level up to maxLevel, tier 1, and the level never won yet.
+    static bool FirstPlay(int maxLevel);
+    static std::string TablePath(int world, int level);
+    // The scene's dead-cell tile of a cell ("DeadHolder" + this number): the tiles form a grid
+    // of kDeadHolderColumns columns.
+    static constexpr int kDeadHolderColumns = 9;
+    static int DeadHolderIndex(int column, int row) { return row * kDeadHolderColumns + column; }
 
-    // ---- Teleporter fill chains ----
+private:
+    GemScript* NovaLoptica(int c, int r);
+    int NeighbourMatches(int c, int r, int colour) const;
+    int BojaBezLanca(const LevelTable& table, int c, int r, bool level6) const;
+    void BuildCell(const LevelTable& table, int c, int r);
+    void BuildJellyLayer(const LevelTable::Mission& mission);
+    void BuildBringDownLayer(const LevelTable::Mission& mission);
+    void ApplyTrailer(const LevelTable& table);
+    void HideLiveBackgrounds();
+    void PrepareDigRows(const LevelTable& table);
+
+public:
+    // ---- Teleporter fill chains: level/InGameManagerFillChains.cpp ----
     std::vector<Cell>& NastaviListu(int i, int j, std::vector<Cell>& nastavak);
     void SortTpList();
     bool IsInColumn(const std::vector<Cell>& vec) const;
     static int returnListIndex(const std::vector<Cell>& vec);
 
-    // ---- Refill: fall routes, the refill pass, available moves, hints and the reshuffle ----
-    // Key of a teleporter exit in teleporteri: the column's digits then the row's, with a ':'
-    // between them when either is not a single digit, so that (1, 11) and (11, 1) keep apart.
-    static std::string TeleporterKey(int column, int row);
-    // The path string of the route that fills the hole (indKol, vrstaIznad).
-    std::string FindPathToFall3(int indKol, int vrstaIznad, int pathN) const;
-    FallRoute FindPathToFallRecursion(int indKol, int vrstaIznad, int noLeftRight, int total) const;
-    bool proveriPozicijuUMatrici(int x, int y) const;
-    // The route's last teleporter carries the piece to a column further right.
-    static bool CheckDirection(const FallRoute& str);
-    engine::Routine ShuffleBoard();
+private:
+    void BuildFillChains();
+    bool IsTeleporterExit(int c, int r) const;
+    bool IsTeleporterEntry(int c, int r) const;
+    bool Marked(int c, int r) const;
+    void Mark(int c, int r);
 
-    // ---- Mission queries ----
+    // ---- Mission build: level/InGameManagerMissions.cpp ----
+    void ReadMissions(const LevelTable& table);
+    // The steps of ReadMissions: the first mission's meter, then each mission's goals and clock.
+    void ShowMissionMeter(GameTypes kind);
+    void ReadMission(const LevelTable::Mission& mission, int tier);
+    void ReadRocketMission(const LevelTable::Mission& mission, int tier);
+    void ReadDigMission(const LevelTable::Mission& mission, int tier);
+    void SetMoves(int moves);
+    void SetSeconds(int seconds);
+    std::vector<CandyForCollecting> GoalEntries(const LevelTable::GoalList& goals, GameTypes kind,
+                                                const std::vector<CandyForCollecting>* leftPan);
+    void SpecialGoalTutorial(GameTypes kind);
+    void MissionTotals();
+
+public:
+    // ---- Mission queries: level/InGameManagerQueries.cpp ----
     bool LevelTypeContains(GameTypes tip) const;
     bool LevelTypeContainsAny(std::initializer_list<GameTypes> tips) const;
     bool IsJellyMission() const;
@@ -318,120 +370,154 @@ public:
     bool IsTimeMission() const;
     bool IsDigMission() const;
 
-    // ---- Board engine, pieces and level flow: filled in as those parts land ----
-    bool checkForAvaiableMoves();
-    bool selektujemLopticu(Cell selekcija, bool isStart);
-    void CheckLopticeKojeSeKrecu();
-    void NotifyNeighbours(Cell pozition);
-    void DestroyHorizontal(Cell pozition, int brojka, bool noSound);
-    void DestroyVertical(Cell pozition, int brojka, bool noSound);
-    void DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba);
-    void DestroySuper();
-    void EnableMake();
-    void DisableMake();
-    void AnimatorControlerZaKamen();
-    void CollectStuff(GemScript* gem);
-    void CollectStuff2(GemScript* gem);
-    void BringDownStuff(GemScript* gem);
-    void BreakJelly(Cell pozition);
-    void AnimiranjeKrajaFail();
-    void SetUpMissionText();
-    void SetMissionText();
-    void EnableScale();
-    void TutorialHandler();
-    void TutorialHandler2(std::string label);
-    void otvoriVrata();
-    void Intro2Wait();
-    engine::Routine LoadingAnimacijaIzlaz();
-    engine::Routine gameCountDown();
-
-    // ---- Move cycle: the frame step, its phases and watchdogs, the swap, the goal counters ----
-    void FrameStep() override;
-    void NadjiBombe();
-    void CoolBombs();
-    void DozvoliPotez();
-    bool checkLanac(Cell selekcija, Cell selekcija2) const;
-    int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
-                            int skupljeniBroj) const;
-    engine::GameObject* RaycastFunct(engine::Vector3 point);
-    void AnimateButton(engine::GameObject* btn, int Onoff);
-    bool ProveriPobedu();
-    // The moving list as text, for the developer log.
-    static std::string MovingListText();
-    engine::Routine WaitForEndBringDown();
-    engine::Routine BreakStuff(Cell pozition);
-    // Board phases of the other move-cycle parts, and calls into later parts.
-    void PopuniTablu2();
-    void PronadjiLance();
-    void PronadjiLanceSmall(Cell a, Cell b);
-    void CheckForRandomMove();
-    void StopAnimiranjeHinta();
-    void InicirajNovu();
-    void CheckMake();
-    void AnimiranjeKrajaPobeda();
-    bool CheckBalance();
-    bool CheckFirstRow();
-    void MoveTableUp();
-
-    // ---- Board effects: beams, explosions, combined specials, neighbour hits ----
-    // Points of a cleared shape at a cell, with the tint of its pieces.
-    void AddPoints(Cell pozition, int points, GemTint c, bool playAudio, bool addToMultiple);
-    // The swap-pair resolution of two specials combined; false when the pair is no such
-    // combination, and the runs through the two cells decide.
-    bool ResolveSpecialPair(Cell selekcija, Cell selekcija2, const Gem& A, const Gem& B);
-    void DestroyHorizontalAndVertical(Cell pozition, int brojka);
-    void PlayRowOrColumnBlast(Cell poz, int grL, int grD, bool horizontal, int numb);
-    // The L/T test of two runs: -42 for no shape, else the index in x of the first cell both
-    // hold, plus 1000 when the two hold seven cells or more together.
-    static int CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y);
-    engine::Routine UnistiPonovo();
-    engine::Routine CoroutineStone();
-    // The piece at a cell unless it has been cleared; none outside the board.
-    GemScript* LivePieceAt(int column, int row) const;
-    // Makes the piece a chain member of that order and adds it to the moving list; its own frame
-    // step removes it.
-    void TakeAsChainMember(GemScript& piece, int order);
-
-    // ---- Chains and points ----
-    // Appends to lista the cells from (selekcijaX, selekcijaY) on, in steps of pravac along the
-    // row (poXOsi) or the column, as long as each holds a live piece not yet taken that matches
-    // tipLopticeZaProveru.
-    void PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi, const Gem& tipLopticeZaProveru,
-                                std::vector<Cell>& lista) const;
-    // The connect sound of a multiplier step (1 to 4; any other step the last sound).
-    void PlayRightAudioConnect(int numb, int combo);
-
-    // ---- Headless dumps ----
+    // ---- Headless dumps and scripted painting: level/InGameManagerDumps.cpp ----
     std::string BoardDump() const;
     std::string StateDump() const;
     // Repaints the piece at (column, row) with a colour letter and a kind letter; false when
     // the cell holds no piece or the letters are not a colour and a kind.
     bool PaintCell(int column, int row, char colour, char kind);
-    // The piece at a cell, none outside the board.
+
+    // ---- Grid access: board/InGameManagerGrid.cpp ----
+    static Cell CellAt(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
+    // Whether (column, row) is a cell of the grid.
+    bool InBoard(int column, int row) const;
+    bool InBoard(Cell cell) const { return InBoard(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+    // The piece at a cell, none outside the board (the neighbour scans ask past the edges).
     GemScript* PieceAt(int column, int row) const;
     GemScript* PieceAt(Cell cell) const { return PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+    // The piece at a cell unless it has been cleared; none outside the board.
+    GemScript* LivePieceAt(int column, int row) const;
+    GemScript* LivePieceAt(Cell cell) const { return LivePieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
+    bool proveriPozicijuUMatrici(int x, int y) const;
+    // Puts a piece (or none) in a cell; a cell outside the board is a broken invariant and
+    // changes nothing.
+    void SetPieceAt(Cell cell, GemScript* piece);
+    // Calls visit(piece, cell) for every live piece, column by column from the left, each column
+    // from the bottom up.
+    template <typename Visit>
+    void ForEachLivePiece(Visit&& visit) const {
+        for (int c = 0; c < brojKolona; ++c)
+            for (int r = 0; r < brojVrsta; ++r)
+                if (GemScript* piece = LivePieceAt(c, r)) visit(*piece, CellAt(c, r));
+    }
+    // Whether some live piece passes the test, asked in the same order.
+    template <typename Test>
+    bool AnyLivePiece(Test&& test) const {
+        for (int c = 0; c < brojKolona; ++c)
+            for (int r = 0; r < brojVrsta; ++r)
+                if (const GemScript* piece = LivePieceAt(c, r); piece && test(*piece)) return true;
+        return false;
+    }
+    // The step from one cell towards another along each axis: -1, 0 or 1.
+    static Cell Direction(Cell from, Cell to);
 
-    // The scene's dead-cell tile of a cell ("DeadHolder" + this number): the tiles form a grid
-    // of kDeadHolderColumns columns.
-    static constexpr int kDeadHolderColumns = 9;
-    static int DeadHolderIndex(int column, int row) { return row * kDeadHolderColumns + column; }
+    // ---- The moving list: board/InGameManagerMovingList.cpp ----
+    // Every piece that moves or waits to be cleared is on brojLopticaKojeSeKrecu and takes itself
+    // off when it is done; the board's phases wait for the list to empty. A list that stays the
+    // same for 90 frames is rebuilt from the board, and a bomb count that stays the same forces
+    // the bombs that wait for their second explosion.
+    // The moving list as text, for the developer log.
+    static std::string MovingListText();
+    // Rebuilds the moving list from the pieces that move; with none, clears the bomb state and
+    // sets the second-stage bombs going.
+    void CheckLopticeKojeSeKrecu();
+    // Puts every second-stage bomb on the moving list as a chain member of order 0.
+    void NadjiBombe();
+    // Makes the piece a chain member of that order and adds it to the moving list; its own frame
+    // step removes it.
+    void TakeAsChainMember(GemScript& piece, int order);
+    // Takes one entry of the piece off the moving list, if it has one.
+    static void TakeOffMovingList(GemScript& piece);
 
 private:
-    // Scene set-up steps.
-    void TakeLaunchLevel();
-    void SetUpTexts();
-    void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
-    void BindSceneObjects();
-    void BindParticles();
-    // The level given on the command line is handed over once, at the first set-up of the run.
-    inline static bool launchLevelTaken = false;
-    // The sound switches; the language fonts and the last scene's name, filled in as those land.
-    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
-    static bool SoundOn();
-    static bool MusicOn();
-    static void SetPreviousLevel(const std::string& sceneName);
+    void BombWatchdog();
+    bool SecondStageBombLeft() const;
+    void MovingListWatchdog();
 
-    // Board effect steps.
+public:
+    // ---- Fall routes: board/InGameManagerFallPath.cpp ----
+    // Key of a teleporter exit in teleporteri: the column's digits then the row's, with a ':'
+    // between them when either is not a single digit, so that (1, 11) and (11, 1) keep apart.
+    static std::string TeleporterKey(int column, int row);
+    // The path string of the route that fills the hole (indKol, vrstaIznad).
+    std::string FindPathToFall3(int indKol, int vrstaIznad, int pathN) const;
+    FallRoute FindPathToFallRecursion(int indKol, int vrstaIznad, int noLeftRight, int total) const;
+    // The route's last teleporter carries the piece to a column further right.
+    static bool CheckDirection(const FallRoute& str);
+
+private:
+    struct FallCosts {
+        int right, leftAfterRight, leftAlone, leftAfterDirection;
+    };
+    const TeleporterClass* TeleporterAt(int column, int row) const;
+    FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
+    static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
+
+public:
+    // ---- Refill pass: board/InGameManagerRefill.cpp ----
+    void PopuniTablu2();
+
+private:
+    void FillHole(int x, int y);
+    void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
+    void PaintNewPiece(GemScript& piece, int holeColumn);
+    bool BringDownDue(int holeColumn);
+    void PaintOrdinaryPiece(GemScript& piece);
+
+public:
+    // ---- Available moves, the hint and the reshuffle: board/InGameManagerMoves.cpp ----
+    bool checkForAvaiableMoves();
+    void CheckForRandomMove();
+    void StopAnimiranjeHinta();
+    engine::Routine ShuffleBoard();
+
+private:
+    void StopHint(Cell& cell, bool skipMarked);
+    // The reshuffle's sound, banner and swirl; then the pieces dealt back at random to the cells
+    // they left.
+    void AnnounceShuffle();
+    void DealShuffledPieces();
+
+public:
+    // ---- The swap: board/InGameManagerSwap.cpp ----
+    bool selektujemLopticu(Cell selekcija, bool isStart);
+    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
+                            int skupljeniBroj) const;
+
+private:
+    void ValidSwap(Cell first, Cell second);
+    void InvalidSwap(Cell first, Cell second);
+
+public:
+    // ---- Runs through the swapped pair: board/InGameManagerSwapRuns.cpp ----
+    void PronadjiLanceSmall(Cell a, Cell b);
+
+    // ---- The whole-board chain scan: board/InGameManagerChains.cpp ----
+    void PronadjiLance();
+    // Appends to lista the cells from (selekcijaX, selekcijaY) on, in steps of pravac along the
+    // row (poXOsi) or the column, as long as each holds a live piece not yet taken that matches
+    // tipLopticeZaProveru.
+    void PronadjiLanacRecursive(int selekcijaX, int selekcijaY, int pravac, bool poXOsi, const Gem& tipLopticeZaProveru,
+                                std::vector<Cell>& lista) const;
+    // The L/T test of two runs: kNoShape for no shape, else the index in x of the first cell both
+    // hold, plus 1000 when the two hold seven cells or more together.
+    static constexpr int kNoShape = -42;
+    static int CheckLOrT(const std::vector<Cell>& x, const std::vector<Cell>& y);
+
+    // ---- Points: board/InGameManagerScoring.cpp ----
+    // Points of a cleared shape at a cell, with the tint of its pieces.
+    void AddPoints(Cell pozition, int points, GemTint c, bool playAudio, bool addToMultiple);
+    // The connect sound of a multiplier step (1 to 4; any other step the last sound).
+    void PlayRightAudioConnect(int numb, int combo);
+
+    // ---- Beams, and the shake and sound every blast shares: board/InGameManagerBeams.cpp ----
+    void DestroyHorizontal(Cell pozition, int brojka, bool noSound);
+    void DestroyVertical(Cell pozition, int brojka, bool noSound);
+    void DestroyHorizontalAndVertical(Cell pozition, int brojka);
+    void PlayRowOrColumnBlast(Cell poz, int grL, int grD, bool horizontal, int numb);
+
+private:
     struct BeamOrigin {
         GemColorEnum colour = GemColorEnum::Black;
         int value = 0;
@@ -450,7 +536,25 @@ private:
     // Restarts the camera's shake, or plays its bomb clip unless it is playing; narrow screens only.
     static void ShakeCamera(bool restart);
     static void PlayEffectSound(const engine::Ref<engine::AudioSource>& source);
+
+public:
+    // ---- Bombs and colour bombs: board/InGameManagerExplosions.cpp ----
+    void DestroyBomb(Cell pozition, bool noSound, bool aktivnaBomba, engine::GameObject* bomba);
+    void DestroySuper();
+    engine::Routine UnistiPonovo();
+    // Cools every countdown bomb down again, as a bought continue does.
+    void CoolBombs();
+
+private:
     void RememberBombToRearm(int x, int y, bool aktivnaBomba, engine::GameObject* bomba);
+
+public:
+    // ---- Two specials combined: board/InGameManagerCombos.cpp ----
+    // The swap-pair resolution of two specials combined; false when the pair is no such
+    // combination, and the runs through the two cells decide.
+    bool ResolveSpecialPair(Cell selekcija, Cell selekcija2, const Gem& A, const Gem& B);
+
+private:
     void DoubleColourBomb(Cell selekcija, Cell selekcija2);
     void ColourBombWithPartner(Cell bombCell, Cell partnerCell, bool bombFirst);
     void StripedBomb(Cell bombCell, Cell stripedCell);
@@ -459,65 +563,95 @@ private:
     // Removes a piece at once, without its own removal.
     void DestroyAtOnce(GemScript& piece);
 
-    // Refill steps.
-    struct FallCosts {
-        int right, leftAfterRight, leftAlone, leftAfterDirection;
-    };
-    const TeleporterClass* TeleporterAt(int column, int row) const;
-    FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
-    static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
-    void FillHole(int x, int y);
-    void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
-    void PaintNewPiece(GemScript& piece, int holeColumn);
-    bool BringDownDue(int holeColumn);
-    void PaintOrdinaryPiece(GemScript& piece);
-    void StopHint(Cell& cell, bool skipMarked);
+public:
+    // ---- Neighbour hits and the stone flash: board/InGameManagerNeighbours.cpp ----
+    void NotifyNeighbours(Cell pozition);
+    void AnimatorControlerZaKamen();
+    engine::Routine CoroutineStone();
 
-    // Board build steps.
-    GemScript* NovaLoptica(int c, int r);
-    int NeighbourMatches(int c, int r, int colour) const;
-    int BojaBezLanca(const LevelTable& table, int c, int r, bool level6) const;
-    void BuildCell(const LevelTable& table, int c, int r);
-    void BuildJellyLayer(const LevelTable::Mission& mission);
-    void BuildBringDownLayer(const LevelTable::Mission& mission);
-    void ApplyTrailer(const LevelTable& table);
-    void HideLiveBackgrounds();
-    void PrepareDigRows(const LevelTable& table);
-    void BuildFillChains();
-    bool IsTeleporterExit(int c, int r) const;
-    bool IsTeleporterEntry(int c, int r) const;
-    bool Marked(int c, int r) const;
-    void Mark(int c, int r);
-    // Mission build steps.
-    void ReadMissions(const LevelTable& table);
-    void SetMoves(int moves);
-    void SetSeconds(int seconds);
-    std::vector<CandyForCollecting> GoalEntries(const LevelTable::GoalList& goals, GameTypes kind,
-                                                const std::vector<CandyForCollecting>* leftPan);
-    void SpecialGoalTutorial(GameTypes kind);
-    void MissionTotals();
+    // ---- The frame step and the pointer: levelflow/InGameManagerFrameStep.cpp ----
+    void FrameStep() override;
+    engine::GameObject* RaycastFunct(engine::Vector3 point);
+    void AnimateButton(engine::GameObject* btn, int Onoff);
 
-    // Move-cycle steps.
-    // Calls a handler of a later part by its name (a button's name, "TogglePause", ...), logged when missing.
+private:
+    // Calls a handler declared in the method table by its name (a button's name, "TogglePause",
+    // ...); a name no handler answers to is logged as not built yet.
     void CallHandler(std::string_view name, const engine::MessageArg& arg = {});
     void HintClock();
     void RoutePointer();
     void Press();
     void Release();
     void Hold();
+
+public:
+    // ---- The board's phases and the end of a move: levelflow/InGameManagerPhases.cpp ----
+    void DozvoliPotez();
+
+private:
     void BoardTick();
     void EndOfMoveStep();
     void SettledMove();
     void DigStep();
     void ContagiousSpread();
-    void BombWatchdog();
-    bool SecondStageBombLeft() const;
-    void MovingListWatchdog();
     void ShowPraise(int points);
-    void ValidSwap(Cell first, Cell second);
-    void InvalidSwap(Cell first, Cell second);
+
+public:
+    // ---- Goal counters and the win test: levelflow/InGameManagerGoals.cpp ----
+    void CollectStuff(GemScript* gem);
+    void CollectStuff2(GemScript* gem);
+    void BringDownStuff(GemScript* gem);
+    void BreakJelly(Cell pozition);
+    bool ProveriPobedu();
+    engine::Routine WaitForEndBringDown();
+    engine::Routine BreakStuff(Cell pozition);
+
+private:
     void SendToGoal(engine::GameObject& visual);
     // Counts a piece against every goal entry that takes it; with fly, its visual goes to the goal figure.
     void CountPiece(GemScript& gem, bool fly);
     bool MissionMet(GameTypes kind) const;
+
+public:
+    // ---- Goal display: levelflow/InGameManagerGoalDisplay.cpp ----
+    void SetUpMissionText();
+    void SetMissionText();
+    // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
+    std::string VratiSprajt(const CandyForCollecting& g) const;
+    // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
+    engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
+    void DodajUTeglu();
+
+    // ---- The clock of a time mission: levelflow/InGameManagerClock.cpp ----
+    engine::Routine gameCountDown();
+
+    // ---- The won level: levelflow/InGameManagerWin.cpp ----
+    // The win start: ends the level, records the stars and opens the next level, then the win
+    // sequence; the level is marked ended before it returns, and its callers rely on it.
+    void AnimiranjeKrajaPobeda();
+    engine::Routine PomocnoAnimiranjeKrajaPobeda();
+    // 1.5 s on, a bonus piece becomes a striped piece.
+    engine::Routine MarkCandy(engine::Ref<GemScript> candy);
+    // Reloads the level scene for the next level.
+    void ContinueLoading();
+
+    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
+    void EnableMake();
+    void DisableMake();
+    // The fail sequence marks the level ended before it returns; its callers rely on it.
+    void AnimiranjeKrajaFail();
+    void EnableScale();
+    void TutorialHandler();
+    void TutorialHandler2(const std::string& label);
+    void otvoriVrata();
+    void Intro2Wait();
+    engine::Routine LoadingAnimacijaIzlaz();
+    void InicirajNovu();
+    void CheckMake();
+    bool CheckBalance();
+    bool CheckFirstRow();
+    void MoveTableUp();
+
+private:
+    static void SetPreviousLevel(const std::string& sceneName);
 };

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 #include "pieces/GemScript.h"
@@ -53,9 +54,19 @@ void InGameManager::InicijalizujTablu() {
     const std::string path = TablePath(LoadWorld, LoadLevel);
     const std::optional<std::string> text = engine::Resources::LoadText(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (!text) engine::Log::Write(path, ": no such level table; the level is built empty");
+    if (!text) engine::Log::Write(path, ": no such level table");
     engine::Log::Write(path, " ", name);
     LevelTable table = ReadLevelTable(text.value_or(""), name);
+    if (!table.Playable()) {
+        // Nothing is built and the level has ended: no move, no clock, no win.
+        engine::Log::Write(name, ": the level cannot be played (", table.refusal, "); it is not built");
+        brojKolona = 0;
+        brojVrsta = 0;
+        glavnaMatrica.clear();
+        pomereneLoptice.clear();
+        endOfGame = true;
+        return;
+    }
     if (FirstPlay(5)) {
         const std::string companionPath = "Tables/TutorijalTableLevel" + std::to_string(GlobalLevelNumber());
         if (const auto companion = engine::Resources::LoadText(companionPath))
@@ -66,24 +77,17 @@ void InGameManager::InicijalizujTablu() {
     BuildLevel(table);
 }
 
-GemScript* InGameManager::PieceAt(int column, int row) const {
-    if (column < 0 || row < 0 || column >= static_cast<int>(glavnaMatrica.size())) return nullptr;
-    const auto& line = glavnaMatrica[column];
-    if (row >= static_cast<int>(line.size())) return nullptr;
-    return line[row].get();
-}
-
 GemScript* InGameManager::NovaLoptica(int c, int r) {
     engine::Transform* parent = lopticeHolder ? &lopticeHolder->transform() : nullptr;
     engine::GameObject* object = engine::Instantiate(
         lopticaObjekat, engine::Vector3(static_cast<float>(c), static_cast<float>(r), 0), {}, parent);
-    GemScript* piece = object ? object->GetComponent<GemScript>() : nullptr;
+    GemScript* piece = Extensions::Get<GemScript>(object);
     if (!piece) {
         engine::Log::Write("template ", lopticaObjekat, " makes no piece; cell ", c, ":", r, " stays empty");
         if (object) engine::Destroy(object);
         return nullptr;
     }
-    piece->polozajUmatrici = {static_cast<float>(c), static_cast<float>(r)};
+    piece->polozajUmatrici = CellAt(c, r);
     piece->targetPolozajUmatrici = piece->polozajUmatrici;
     piece->krecemSe = false;
     piece->brzinaKretanja = brzinaPada;
@@ -240,8 +244,7 @@ void InGameManager::HideLiveBackgrounds() {
             const GemScript* piece = PieceAt(c, r);
             if (piece && IsDeadKind(piece->tipLoptice.gemType)) continue;
             engine::GameObject* tile = engine::GameObject::Find("DeadHolder" + std::to_string(DeadHolderIndex(c, r)));
-            if (auto* renderer = tile ? tile->GetComponent<engine::SpriteRenderer>() : nullptr)
-                renderer->enabled = false;
+            if (auto* renderer = Extensions::Get<engine::SpriteRenderer>(tile)) renderer->enabled = false;
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/ScriptCommands.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -19,18 +20,11 @@ constexpr std::string_view kColourLetters = "RBGYOPWL";
 constexpr std::string_view kKindLetters = "RVHBFSC123MDAYKUOLJ456789N";
 
 std::string_view NameOf(GameTypes kind) {
-    static constexpr std::string_view names[] = {
-        "PointsTime", "PointsTurns", "BringDownTime", "BringDownTurns", "CollectTime", "CollectTurns", "JellyTime",
-        "JellyTurns", "RocketTurns", "RocketTime",    "BalanceTurns",   "BalanceTime", "DigTurns",     "DigTime",
-    };
-    const auto index = static_cast<size_t>(kind);
-    return index < std::size(names) ? names[index] : std::string_view("?");
+    const std::string_view name = ToString(kind);
+    return name.empty() ? std::string_view("?") : name;
 }
 
-InGameManager* Controller() {
-    engine::GameObject* root = engine::GameObject::Find("_Root_");
-    return root ? root->GetComponent<InGameManager>() : nullptr;
-}
+InGameManager* Controller() { return Extensions::Find<InGameManager>("_Root_"); }
 
 class StateWriter {
 public:
@@ -153,7 +147,7 @@ bool InGameManager::PaintCell(int column, int row, char colour, char kind) {
         GemScript* fresh = NovaLoptica(column, row);
         if (!fresh) return false;
         engine::Destroy(&piece->gameObject());
-        glavnaMatrica[static_cast<size_t>(column)][static_cast<size_t>(row)] = fresh;
+        SetPieceAt(CellAt(column, row), fresh);
         piece = fresh;
     }
     piece->OfarbajSe(Gem::ConvertCharColorToNumber(colour), std::string(1, kind));

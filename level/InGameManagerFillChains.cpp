@@ -48,14 +48,14 @@ std::vector<InGameManager::Cell>& InGameManager::NastaviListu(int i, int j, std:
     int k = link.y1;
     if (PieceAt(a, k)) {
         Mark(a, k);
-        nastavak.push_back({static_cast<float>(a), static_cast<float>(k)});
+        nastavak.push_back(CellAt(a, k));
     }
     for (++k; k < brojVrsta; ++k) {
         if (Marked(a, k)) break;
         const bool exit = IsTeleporterExit(a, k);
         if (!exit && IsTeleporterEntry(a, k)) break;
         Mark(a, k);
-        nastavak.push_back({static_cast<float>(a), static_cast<float>(k)});
+        nastavak.push_back(CellAt(a, k));
         if (exit) return NastaviListu(a, k, nastavak);
     }
     return nastavak;
@@ -107,7 +107,7 @@ void InGameManager::BuildFillChains() {
             entry = entry || IsTeleporterEntry(c, r);
             if (exit) {
                 Mark(c, r);
-                chain.push_back({static_cast<float>(c), static_cast<float>(r)});
+                chain.push_back(CellAt(c, r));
                 NastaviListu(c, r, chain);
                 counter = 0;
                 ++r;
@@ -120,7 +120,7 @@ void InGameManager::BuildFillChains() {
                 r = k + 1;
             } else {
                 Mark(c, r);
-                chain.push_back({static_cast<float>(c), static_cast<float>(r)});
+                chain.push_back(CellAt(c, r));
                 ++counter;
                 ++r;
             }

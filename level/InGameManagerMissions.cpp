@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 
@@ -37,7 +38,7 @@ void InGameManager::SetMoves(int moves) {
     movesSoFar = moves;
     startMoves = movesSoFar;
     engine::GameObject* text = engine::GameObject::Find("movesText");
-    if (auto* mesh = text ? text->GetComponent<engine::TextMesh>() : nullptr) mesh->text = std::to_string(movesSoFar);
+    if (auto* mesh = Extensions::Get<engine::TextMesh>(text)) mesh->text = std::to_string(movesSoFar);
 }
 
 void InGameManager::SetSeconds(int seconds) {
@@ -90,100 +91,112 @@ void InGameManager::ReadMissions(const LevelTable& table) {
     const int tier = std::clamp(startStars, 1, 3);
     tipNivoa.clear();
     for (size_t i = 0; i < table.missions.size(); ++i) {
-        const LevelTable::Mission& mission = table.missions[i];
-        const GameTypes kind = mission.kind;
-        tipNivoa.push_back(kind);
-        if (i == 0) {
-            const engine::Ref<engine::GameObject>* display = nullptr;
-            switch (kind) {
-                case GameTypes::PointsTime:
-                case GameTypes::PointsTurns: display = &poeniPunjenje; break;
-                case GameTypes::BringDownTime:
-                case GameTypes::BringDownTurns: display = &bringDownPunjenje; break;
-                case GameTypes::CollectTime:
-                case GameTypes::CollectTurns: display = &collectPunjenje; break;
-                case GameTypes::JellyTime:
-                case GameTypes::JellyTurns: display = &jellyPunjenje; break;
-                case GameTypes::RocketTurns:
-                case GameTypes::RocketTime: display = &rocketPunjenje; break;
-                case GameTypes::BalanceTurns:
-                case GameTypes::BalanceTime: display = &balance; break;
-                case GameTypes::DigTurns:
-                case GameTypes::DigTime: display = &dig; break;
-            }
-            if (display && *display) (*display)->SetActive(true);
-        }
-        const int at = mission.tierValue[tier - 1];
-        const bool timeKind = LevelTable::IsTimeKind(kind);
-        const auto movesOrSeconds = [&](int value) { timeKind ? SetSeconds(value) : SetMoves(value); };
-        switch (kind) {
-            case GameTypes::PointsTurns:
-                levelScoreCap = static_cast<float>(at);
-                SetMoves(FirstPlay(5) ? 10 : mission.movesOrSeconds);
-                break;
-            case GameTypes::PointsTime:
-                levelScoreCap = static_cast<float>(at);
-                SetSeconds(mission.movesOrSeconds);
-                break;
-            case GameTypes::BringDownTurns:
-            case GameTypes::BringDownTime:
-                bringDownNumber = mission.bringDownCount;
-                startBringDown = mission.bringDownCount;
-                bringDownNumberToSpawn += mission.bringDownCount;
-                movesOrSeconds(at);
-                BuildBringDownLayer(mission);
-                break;
-            case GameTypes::CollectTurns:
-            case GameTypes::CollectTime:
-                collectCandyRegular = GoalEntries(mission.tierGoals[tier - 1], kind, nullptr);
-                movesOrSeconds(mission.movesOrSeconds);
-                break;
-            case GameTypes::JellyTurns:
-            case GameTypes::JellyTime:
-                movesOrSeconds(at);
-                BuildJellyLayer(mission);
-                break;
-            case GameTypes::RocketTurns:
-            case GameTypes::RocketTime:
-                collectCandyRocket.clear();
-                for (const LevelTable::GoalEntry& goal : mission.tierGoals[tier - 1])
-                    collectCandyRocket.push_back({goal.number, GemColorEnum::Red, CollectTypeEnum::Rocket});
-                movesOrSeconds(mission.movesOrSeconds);
-                if (tier == 1 && FirstTimeKey("tutorijalRakete")) {
-                    tutorijalNededOverride = 2;
-                    TutorialHandler2("rockets");
-                }
-                if (kind == GameTypes::RocketTurns && tier == 1) {
-                    engine::Log::Line("collectCandyRocket finish");
-                    engine::Log::Line("RocketTurns finish");
-                }
-                break;
-            case GameTypes::BalanceTurns:
-            case GameTypes::BalanceTime:
-                collectCandy = GoalEntries(mission.tierGoals[tier - 1], kind, nullptr);
-                collectCandy2 = GoalEntries(mission.tierRightPan[tier - 1], kind, &collectCandy);
-                movesOrSeconds(mission.movesOrSeconds);
-                if (timeKind) SetMoves(movesSoFar);
-                maxBalanceGap = mission.maxBalanceGap;
-                break;
-            case GameTypes::DigTurns:
-            case GameTypes::DigTime: {
-                const bool tutorial = tier == 1 && !engine::PrefsStore::HasKey("tutorijalDig");
-                digLevel = at;
-                currentDigLevel = at;
-                if (timeKind)
-                    SetSeconds(mission.movesOrSeconds);
-                else
-                    SetMoves(FirstPlay(5) ? 10 : mission.movesOrSeconds);
-                firstRow = mission.firstRow;
-                if (tutorial) {
-                    tutorijalNededOverride = 4;
-                    FirstTimeKey("tutorijalDig");
-                    TutorialHandler2("dig");
-                }
-                break;
-            }
-        }
+        tipNivoa.push_back(table.missions[i].kind);
+        if (i == 0) ShowMissionMeter(table.missions[i].kind);
+        ReadMission(table.missions[i], tier);
+    }
+}
+
+void InGameManager::ShowMissionMeter(GameTypes kind) {
+    const engine::Ref<engine::GameObject>* display = nullptr;
+    switch (kind) {
+        case GameTypes::PointsTime:
+        case GameTypes::PointsTurns: display = &poeniPunjenje; break;
+        case GameTypes::BringDownTime:
+        case GameTypes::BringDownTurns: display = &bringDownPunjenje; break;
+        case GameTypes::CollectTime:
+        case GameTypes::CollectTurns: display = &collectPunjenje; break;
+        case GameTypes::JellyTime:
+        case GameTypes::JellyTurns: display = &jellyPunjenje; break;
+        case GameTypes::RocketTurns:
+        case GameTypes::RocketTime: display = &rocketPunjenje; break;
+        case GameTypes::BalanceTurns:
+        case GameTypes::BalanceTime: display = &balance; break;
+        case GameTypes::DigTurns:
+        case GameTypes::DigTime: display = &dig; break;
+    }
+    if (display && *display) (*display)->SetActive(true);
+}
+
+void InGameManager::ReadMission(const LevelTable::Mission& mission, int tier) {
+    const GameTypes kind = mission.kind;
+    const int at = mission.tierValue[tier - 1];
+    const bool timeKind = LevelTable::IsTimeKind(kind);
+    const auto movesOrSeconds = [&](int value) { timeKind ? SetSeconds(value) : SetMoves(value); };
+    switch (kind) {
+        case GameTypes::PointsTurns:
+            levelScoreCap = static_cast<float>(at);
+            SetMoves(FirstPlay(5) ? 10 : mission.movesOrSeconds);
+            break;
+        case GameTypes::PointsTime:
+            levelScoreCap = static_cast<float>(at);
+            SetSeconds(mission.movesOrSeconds);
+            break;
+        case GameTypes::BringDownTurns:
+        case GameTypes::BringDownTime:
+            bringDownNumber = mission.bringDownCount;
+            startBringDown = mission.bringDownCount;
+            bringDownNumberToSpawn += mission.bringDownCount;
+            movesOrSeconds(at);
+            BuildBringDownLayer(mission);
+            break;
+        case GameTypes::CollectTurns:
+        case GameTypes::CollectTime:
+            collectCandyRegular = GoalEntries(mission.tierGoals[tier - 1], kind, nullptr);
+            movesOrSeconds(mission.movesOrSeconds);
+            break;
+        case GameTypes::JellyTurns:
+        case GameTypes::JellyTime:
+            movesOrSeconds(at);
+            BuildJellyLayer(mission);
+            break;
+        case GameTypes::RocketTurns:
+        case GameTypes::RocketTime: ReadRocketMission(mission, tier); break;
+        case GameTypes::BalanceTurns:
+        case GameTypes::BalanceTime:
+            collectCandy = GoalEntries(mission.tierGoals[tier - 1], kind, nullptr);
+            collectCandy2 = GoalEntries(mission.tierRightPan[tier - 1], kind, &collectCandy);
+            movesOrSeconds(mission.movesOrSeconds);
+            if (timeKind) SetMoves(movesSoFar);
+            maxBalanceGap = mission.maxBalanceGap;
+            break;
+        case GameTypes::DigTurns:
+        case GameTypes::DigTime: ReadDigMission(mission, tier); break;
+    }
+}
+
+void InGameManager::ReadRocketMission(const LevelTable::Mission& mission, int tier) {
+    collectCandyRocket.clear();
+    for (const LevelTable::GoalEntry& goal : mission.tierGoals[tier - 1])
+        collectCandyRocket.push_back({goal.number, GemColorEnum::Red, CollectTypeEnum::Rocket});
+    if (LevelTable::IsTimeKind(mission.kind))
+        SetSeconds(mission.movesOrSeconds);
+    else
+        SetMoves(mission.movesOrSeconds);
+    if (tier == 1 && FirstTimeKey("tutorijalRakete")) {
+        tutorijalNededOverride = 2;
+        TutorialHandler2("rockets");
+    }
+    if (mission.kind == GameTypes::RocketTurns && tier == 1) {
+        engine::Log::Line("collectCandyRocket finish");
+        engine::Log::Line("RocketTurns finish");
+    }
+}
+
+void InGameManager::ReadDigMission(const LevelTable::Mission& mission, int tier) {
+    const bool tutorial = tier == 1 && !engine::PrefsStore::HasKey("tutorijalDig");
+    const int at = mission.tierValue[tier - 1];
+    digLevel = at;
+    currentDigLevel = at;
+    if (LevelTable::IsTimeKind(mission.kind))
+        SetSeconds(mission.movesOrSeconds);
+    else
+        SetMoves(FirstPlay(5) ? 10 : mission.movesOrSeconds);
+    firstRow = mission.firstRow;
+    if (tutorial) {
+        tutorijalNededOverride = 4;
+        FirstTimeKey("tutorijalDig");
+        TutorialHandler2("dig");
     }
 }
 

@@ -1,61 +1,44 @@
-// Calls into the move cycle, the goal display, the clock, the tutorials and the stage opening,
-// logged until those are built.
+// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
+// the stage opening, the fail sequence, the contagious spread, the balance and the dig scroll.
+// Each logs through NotBuiltYet.
 #include "engine/Log.h"
+#include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
 
-#include <set>
-#include <string>
-
-namespace {
-void Pending(const char* method) { engine::Log::Write("InGameManager::", method, " (not built yet)"); }
-// The text and font services are called for every text of the scene: once a run is enough.
-void PendingOnce(const char* method) {
-    static std::set<std::string, std::less<>> logged;
-    if (logged.insert(method).second) Pending(method);
+// Asked for the scene's name at every set-up: once a run is enough.
+void InGameManager::SetPreviousLevel(const std::string&) {
+    NotBuiltYet::LogOnce<"InGameManager::SetPreviousLevel", &InGameManager::SetPreviousLevel>();
 }
-}  // namespace
-
-void InGameManager::SetPreviousLevel(const std::string&) { PendingOnce("SetPreviousLevel"); }
-void InGameManager::EnableMake() { Pending("EnableMake"); }
-void InGameManager::DisableMake() { Pending("DisableMake"); }
+void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake", &InGameManager::EnableMake>(); }
+void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
 void InGameManager::AnimiranjeKrajaFail() {
     if (endOfGame) return;
-    Pending("AnimiranjeKrajaFail");
+    NotBuiltYet::Log<"InGameManager::AnimiranjeKrajaFail", &InGameManager::AnimiranjeKrajaFail>();
     endOfGame = true;
 }
-void InGameManager::SetUpMissionText() { Pending("SetUpMissionText"); }
-void InGameManager::SetMissionText() { Pending("SetMissionText"); }
-void InGameManager::EnableScale() { Pending("EnableScale"); }
-void InGameManager::TutorialHandler() { Pending("TutorialHandler"); }
-void InGameManager::TutorialHandler2(std::string label) {
+void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
+void InGameManager::TutorialHandler() {
+    NotBuiltYet::Log<"InGameManager::TutorialHandler", &InGameManager::TutorialHandler>();
+}
+void InGameManager::TutorialHandler2(const std::string& label) {
     engine::Log::Write("TutorialHandler2 ", label);
-    Pending("TutorialHandler2");
+    NotBuiltYet::Log<"InGameManager::TutorialHandler2", &InGameManager::TutorialHandler2>();
 }
-void InGameManager::otvoriVrata() { Pending("otvoriVrata"); }
-void InGameManager::Intro2Wait() { Pending("Intro2Wait"); }
+void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
+void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
-    Pending("LoadingAnimacijaIzlaz");
+    NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();
     co_return;
 }
-engine::Routine InGameManager::gameCountDown() {
-    Pending("gameCountDown");
-    co_return;
-}
-void InGameManager::InicirajNovu() { Pending("InicirajNovu"); }
-void InGameManager::CheckMake() { Pending("CheckMake"); }
-// The win and fail sequences mark the level ended before they return; their callers rely on it.
-void InGameManager::AnimiranjeKrajaPobeda() {
-    Pending("AnimiranjeKrajaPobeda");
-    endOfGame = true;
-    win = true;
-}
+void InGameManager::InicirajNovu() { NotBuiltYet::Log<"InGameManager::InicirajNovu", &InGameManager::InicirajNovu>(); }
+void InGameManager::CheckMake() { NotBuiltYet::Log<"InGameManager::CheckMake", &InGameManager::CheckMake>(); }
 // Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
-    PendingOnce("CheckBalance");
+    NotBuiltYet::LogOnce<"InGameManager::CheckBalance", &InGameManager::CheckBalance>();
     return true;
 }
 bool InGameManager::CheckFirstRow() {
-    Pending("CheckFirstRow");
+    NotBuiltYet::Log<"InGameManager::CheckFirstRow", &InGameManager::CheckFirstRow>();
     return false;
 }
-void InGameManager::MoveTableUp() { Pending("MoveTableUp"); }
+void InGameManager::MoveTableUp() { NotBuiltYet::Log<"InGameManager::MoveTableUp", &InGameManager::MoveTableUp>(); }

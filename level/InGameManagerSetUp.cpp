@@ -1,6 +1,7 @@
 // The level scene's set-up: statics, the objects kept across scenes, texts and fonts, sounds,
 // particles and HUD bound by name, the star tier, the way in, the level build and the music;
 // the camera fit and the pause handler that owes a life.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -22,16 +23,11 @@
 #include "level/InGameManager.h"
 
 #include "engine/Material.h"
+#include "frontend/Extensions.h"
 
 namespace {
 
-template <typename T>
-T* ComponentOf(std::string_view objectName) {
-    engine::GameObject* object = engine::GameObject::Find(objectName);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-engine::TextMesh* TextOf(std::string_view objectName) { return ComponentOf<engine::TextMesh>(objectName); }
+engine::TextMesh* TextOf(std::string_view objectName) { return Extensions::Find<engine::TextMesh>(objectName); }
 
 struct TextLine {
     const char* object;
@@ -83,7 +79,13 @@ bool InGameManager::MusicOn() { return SoundManager::musicOn; }
 
 int InGameManager::StarTier(int world, int level) {
     const std::string stars = "world" + std::to_string(world) + "star" + std::to_string(level);
-    int tier = engine::PrefsStore::GetInt(stars, 0) + 1;
+    const int saved = engine::PrefsStore::GetInt(stars, 0);
+    // A level holds 0 to 3 stars; a saved count past them would overflow the tier.
+    const int held = std::clamp(saved, 0, 3);
+    if (held != saved)
+        engine::Log::Write("Prefs: ", engine::PrefsStore::Path(), " key ", stars, " = ", saved,
+                           " is out of 0..3, read as ", held);
+    int tier = held + 1;
     if (tier < 1) tier = 1;
     if (!engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars")) tier = 1;
     if (tier > 3) tier = 1;
@@ -123,7 +125,7 @@ void InGameManager::SetUpTexts() {
     for (const TextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
 
     if (engine::GameObject::Find("LanguageManager")) {
-        const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
         const std::string& language = LanguageManager::chosenLanguage;
         const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
@@ -188,7 +190,7 @@ void InGameManager::BindSceneObjects() {
         {&InGameManager::soundSweet, "soundSweet"},
         {&InGameManager::soundTerrific, "soundTerrific"},
     };
-    for (const auto& [field, name] : sounds) this->*field = ComponentOf<engine::AudioSource>(name);
+    for (const auto& [field, name] : sounds) this->*field = Extensions::Find<engine::AudioSource>(name);
 }
 
 void InGameManager::BindParticles() {
@@ -206,7 +208,7 @@ void InGameManager::BindParticles() {
         {&InGameManager::bljesakHorizontalna3, "Efekti bljesak horizontala3"},
         {&InGameManager::bljesakVertikalna3, "Efekti bljesak vertikala3"},
     };
-    for (const auto& [field, name] : particles) this->*field = ComponentOf<engine::ParticleSystem>(name);
+    for (const auto& [field, name] : particles) this->*field = Extensions::Find<engine::ParticleSystem>(name);
 }
 
 void InGameManager::TakeLaunchLevel() {
@@ -220,54 +222,70 @@ void InGameManager::TakeLaunchLevel() {
 
 void InGameManager::SetUpScene() {
     TakeLaunchLevel();
-    const int world = LoadWorld;
-    const int level = LoadLevel;
-    const int global = GlobalLevelNumber();
-
     brojLopticaKojeSeKrecu.clear();
     EndOfMove.Clear();
     EndOfMoveRocket.Clear();
     ++levelInRow;
-
-    for (const auto& [key, holder] : {std::pair{"KillPower", HolderKill}, std::pair{"ShufflePower", HolderShuffle},
-                                      std::pair{"MakePower", HolderMake}}) {
-        if (global >= 1) engine::PrefsStore::SetInt(key, 1);
-        if (holder) holder->SetActive(global >= 1);
-    }
-
+    UnlockBoosters();
     brzinaPada = 13.2f;
     brzinaRokade = 6;
 
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
     SetUpTexts();
-
-    if (engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars"))
-        if (auto* marker = ComponentOf<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
-
+    if (engine::PrefsStore::HasKey("world" + std::to_string(LoadWorld) + "UnlockedMoreStars"))
+        if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
     if (lives) lives->transform().SetPosition({-13.22245f, 22.89205f, 0});
-
     BindSceneObjects();
 
+    StartCounters();
+    iviceDonjeParent = engine::GameObject::Find("iviceHolder");
+    SetPreviousLevel(engine::SceneManager::ActiveSceneName());
+    if (startStars == -1) startStars = StarTier(LoadWorld, LoadLevel);
+
+    EnterScene();
+    ShowSoundSwitches();
+    PlaceHud();
+    BindParticles();
+    lopticeHolder = engine::GameObject::Find("lopticeHolder");
+    SetUpGoalTexts();
+
+    PrepareBoard();
+    InicijalizujTablu();
+    overTable.assign(brojKolona, 0);
+    if (MusicOn()) MusicLooper();
+}
+
+void InGameManager::UnlockBoosters() {
+    const int global = GlobalLevelNumber();
+    for (const auto& [key, holder] : {std::pair{"KillPower", HolderKill}, std::pair{"ShufflePower", HolderShuffle},
+                                      std::pair{"MakePower", HolderMake}}) {
+        if (global >= 1) engine::PrefsStore::SetInt(key, 1);
+        if (holder) holder->SetActive(global >= 1);
+    }
+}
+
+void InGameManager::StartCounters() {
     secondsSoFar = startSeconds;
     pozicijeZaKamenPartikle.clear();
     whatMusic = whatMusic == 1 ? 2 : 1;
     movesSoFar = startMoves;
     score = 0;
     endOfGame = false;
-    iviceDonjeParent = engine::GameObject::Find("iviceHolder");
-    SetPreviousLevel(engine::SceneManager::ActiveSceneName());
+}
 
-    if (startStars == -1) startStars = StarTier(world, level);
-
+void InGameManager::EnterScene() {
     if (NextLevel) {
         engine::Log::Line("NExt LEvel");
         Invoke("Intro2Wait", 0.5f);
         NextLevel = false;
         waitForNext = true;
     } else if (!engine::GameObject::Find("LOADING")) {
-        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff)) {
+        // The curtain's camera looks where the level's camera does, so a tap meets the same object through either.
+        const engine::Camera* view = engine::Camera::main();
+        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
             curtain->SetName("Camera");
             engine::KeepAcrossScenes(curtain);
         }
@@ -275,35 +293,39 @@ void InGameManager::SetUpScene() {
         StartRoutine("LoadingAnimacijaIzlaz");
     }
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
+}
 
+void InGameManager::ShowSoundSwitches() const {
     if (!SoundOn())
-        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
+        if (auto* button = Extensions::Find<engine::SpriteRenderer>("ButtonSound")) button->sprite = soundOffSprite;
     if (!MusicOn()) {
-        if (auto* button = ComponentOf<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
+        if (auto* button = Extensions::Find<engine::SpriteRenderer>("ButtonMusic")) button->sprite = musicOffSprite;
         if (!SoundOn())
-            if (auto* varider = ComponentOf<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
+            if (auto* varider = Extensions::Find<engine::Animator>("VARIDERp")) varider->Play("Varider kulira");
     }
+}
 
+void InGameManager::PlaceHud() {
     pauzaHolder = engine::GameObject::Find("Interfejs Gameplay_pauza");
     engine::GameObject* corner = engine::GameObject::Find("ButtonsTopLeftHolder");
-    engine::Camera* view = ComponentOf<engine::Camera>("Camera");
+    engine::Camera* view = Extensions::Find<engine::Camera>("Camera");
     if (!view) view = engine::Camera::main();
     if (corner && view) {
         const float size = view->orthographicSize;
-        corner->transform().SetPosition(view->transform().position() +
-                                        engine::Vector3(-view->aspect() * size, size, 0));
+        // The corner keeps its depth: at the camera's it would stand behind the ray casts' start.
+        const engine::Vector3 at = view->transform().position();
+        corner->transform().SetPosition({at.x - view->aspect() * size, at.y + size, corner->transform().position().z});
     }
-    listicZaPoteze = ComponentOf<engine::Animator>("Crveni Alarm telo");
-    comboSpriteRenderer = ComponentOf<engine::SpriteRenderer>("Sweet_0");
+    listicZaPoteze = Extensions::Find<engine::Animator>("Crveni Alarm telo");
+    comboSpriteRenderer = Extensions::Find<engine::SpriteRenderer>("Sweet_0");
+}
 
-    BindParticles();
-
-    lopticeHolder = engine::GameObject::Find("lopticeHolder");
+void InGameManager::SetUpGoalTexts() {
     timeSoFar1 = TextOf("timeText");
     timeSoFar2 = TextOf("timeText2");
     timeSoFar3 = TextOf("timeText3");
     timeSoFar4 = TextOf("timeText4");
-    const auto* store = ComponentOf<LanguageManager>("LanguageManager");
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
     for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
         if (!goal) continue;
         if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
@@ -312,7 +334,9 @@ void InGameManager::SetUpScene() {
             GiveFont(*goal, store->koreanFont);
         TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }
+}
 
+void InGameManager::PrepareBoard() {
     brojLopticaKojeSeKrecu.clear();
     proveriLance = false;
     proveriLanceSmall = false;
@@ -324,10 +348,6 @@ void InGameManager::SetUpScene() {
     destroyBombAgainList.clear();
     glavnaMatrica.assign(brojKolona, std::vector<engine::Ref<GemScript>>(brojVrsta));
     pomereneLoptice.assign(static_cast<size_t>(brojVrsta) * brojKolona, Cell{0, 0});
-
-    InicijalizujTablu();
-    overTable.assign(brojKolona, 0);
-    if (MusicOn()) MusicLooper();
 }
 
 void InGameManager::FitCamera() {
@@ -337,7 +357,7 @@ void InGameManager::FitCamera() {
 
 void InGameManager::MusicLooper() {
     if (!MusicOn()) return;
-    if (auto* music = ComponentOf<engine::AudioSource>("musicGame1")) music->Play();
+    if (auto* music = Extensions::Find<engine::AudioSource>("musicGame1")) music->Play();
 }
 
 void InGameManager::PauseChanged(bool pausedNow) {

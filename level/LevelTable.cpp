@@ -96,6 +96,7 @@ public:
         table_.name = std::string(name_);
         ReadHeader();
         table_.board = ReadRows(headerLines_, table_.brojKolona, 'N', "board row");
+        RefuseEmptyBoard();
         const int trailerStart = ReadMissions();
         ReadGuardedTrailer(trailerStart);
         if (table_.IsDigLevel()) ReadDigRows(trailerStart + 6 + 2 * table_.brojVrsta);
@@ -110,6 +111,35 @@ public:
 
 private:
     void Fault(int line, std::string_view what) const { engine::Log::Write(name_, " line ", line + 1, ": ", what); }
+
+    // The level cannot be played from this table; the first reason is kept.
+    void Refuse(int line, const std::string& what) {
+        Fault(line, what + "; the level cannot be played");
+        if (table_.refusal.empty()) table_.refusal = "line " + std::to_string(line + 1) + ": " + what;
+    }
+
+    // A count the player plays against (moves, seconds, a score or goal): outside 1..most it
+    // would never run out, win before any move or overflow the totals.
+    void RequireCount(int line, std::string_view what, int value, int most) {
+        if (value >= 1 && value <= most) return;
+        Refuse(line, std::string(what) + " " + std::to_string(value) + " is out of 1.." + std::to_string(most));
+    }
+
+    template <typename T>
+    T Bounded(int line, std::string_view what, T value, T least, T most) const {
+        const T bounded = std::clamp(value, least, most);
+        if (bounded != value) {
+            const auto text = [](T number) {
+                std::string written = std::to_string(number);
+                if constexpr (std::is_floating_point_v<T>) written.erase(written.find_last_not_of('0') + 1);
+                if (written.back() == '.') written.pop_back();
+                return written;
+            };
+            Fault(line, std::string(what) + " " + text(value) + " is out of " + text(least) + ".." + text(most) +
+                            ", read as " + text(bounded));
+        }
+        return bounded;
+    }
 
     const std::string* LineAt(int index) const {
         if (index < 0 || index >= static_cast<int>(lines_.size())) return nullptr;
@@ -165,8 +195,9 @@ private:
             if (!count) {
                 Fault(3, "number of missions is not a whole number after '#', read as 1");
                 table_.numberOfMissions = 1;
-            } else if (*count < 0) {
-                Fault(3, "negative number of missions, read as 0");
+            } else if (*count < 1 || *count > LevelTable::kMaxMissions) {
+                Refuse(3, "number of missions " + std::to_string(*count) + " is out of 1.." +
+                              std::to_string(LevelTable::kMaxMissions));
                 table_.numberOfMissions = 0;
             } else {
                 table_.numberOfMissions = *count;
@@ -193,13 +224,25 @@ private:
         return rows;
     }
 
+    // A board with no cell to play on: nothing to match, and every goal would count as met.
+    void RefuseEmptyBoard() {
+        const bool anyPiece = std::any_of(table_.board.begin(), table_.board.end(), [](const std::string& row) {
+            return row.find_first_not_of('N') != row.npos;
+        });
+        if (table_.brojKolona < 1 || table_.brojVrsta < 1)
+            Refuse(table_.brojKolona < 1 ? 0 : 1, "a board of " + std::to_string(table_.brojKolona) + "x" +
+                                                      std::to_string(table_.brojVrsta) + " cells");
+        else if (!anyPiece)
+            Refuse(headerLines_, "the board holds no piece");
+    }
+
     // Returns the line after the last block.
     int ReadMissions() {
         int u = headerLines_ + table_.brojVrsta;
         for (int m = 0; m < table_.numberOfMissions; ++m) {
             if (!LineAt(u)) {
-                Fault(u, "the table ends after " + std::to_string(m) + " of its " +
-                             std::to_string(table_.numberOfMissions) + " mission blocks");
+                Refuse(u, "the table ends after " + std::to_string(m) + " of its " +
+                              std::to_string(table_.numberOfMissions) + " mission blocks");
                 table_.numberOfMissions = m;
                 break;
             }
@@ -220,12 +263,13 @@ private:
         const GameTypes kind = mission.kind;
         if (IsBringDown(kind)) {
             mission.bringDownCount = IntAt(u + 1, "pieces to bring down");
-            for (int t = 0; t < 3; ++t) mission.tierValue[t] = IntAt(u + 2 + t, "moves or seconds");
+            RequireCount(u + 1, "pieces to bring down", mission.bringDownCount, LevelTable::kMaxGoalCount);
+            for (int t = 0; t < 3; ++t) mission.tierValue[t] = MovesOrSecondsAt(u + 2 + t, kind);
             ReadBringDownLayer(mission, u + 5);
             return;
         }
         if (IsJelly(kind)) {
-            for (int t = 0; t < 3; ++t) mission.tierValue[t] = IntAt(u + 1 + t, "moves or seconds");
+            for (int t = 0; t < 3; ++t) mission.tierValue[t] = MovesOrSecondsAt(u + 1 + t, kind);
             ReadJellyLayer(mission, u + 4);
             return;
         }
@@ -234,8 +278,10 @@ private:
             if (IsCollect(kind)) {
                 mission.tierGoals[t] = ReadGoals(line, TextAt(line, "goal list"), true);
                 CapGoals(line, mission.tierGoals[t]);
+                RequireGoals(line, "goal list", mission.tierGoals[t]);
             } else if (IsRocket(kind)) {
                 mission.tierGoals[t] = ReadGoals(line, TextAt(line, "rocket list"), false);
+                RequireGoals(line, "rocket list", mission.tierGoals[t]);
             } else if (IsBalance(kind)) {
                 ReadPans(line, mission.tierGoals[t], mission.tierRightPan[t]);
             } else if (IsDig(kind)) {
@@ -245,11 +291,13 @@ private:
                     Fault(line, "dig depth below 1, read as 1");
                     mission.tierValue[t] = 1;
                 }
+                mission.tierValue[t] = Bounded(line, "dig depth", mission.tierValue[t], 1, LevelTable::kMaxDigDepth);
             } else {
                 mission.tierValue[t] = IntAt(line, "score to reach");
+                RequireCount(line, "score to reach", mission.tierValue[t], LevelTable::kMaxScore);
             }
         }
-        mission.movesOrSeconds = IntAt(u + 4, "moves or seconds");
+        mission.movesOrSeconds = MovesOrSecondsAt(u + 4, kind);
         if (IsBalance(kind)) {
             mission.maxBalanceGap = IntAt(u + 5, "largest allowed gap");
             // The scale divides by the gap, and a gap below 1 fails the first move.
@@ -257,6 +305,8 @@ private:
                 Fault(u + 5, "largest allowed gap below 1, read as 10");
                 mission.maxBalanceGap = 10;
             }
+            mission.maxBalanceGap =
+                Bounded(u + 5, "largest allowed gap", mission.maxBalanceGap, 1, LevelTable::kMaxBalanceGap);
         }
         if (IsDig(kind)) {
             mission.firstRow = IntAt(u + 5, "first row");
@@ -267,6 +317,24 @@ private:
                                  std::to_string(bounded));
                 mission.firstRow = bounded;
             }
+        }
+    }
+
+    int MovesOrSecondsAt(int line, GameTypes kind) {
+        const bool seconds = LevelTable::IsTimeKind(kind);
+        const std::string_view what = seconds ? "seconds" : "moves";
+        const int value = IntAt(line, what);
+        RequireCount(line, what, value, seconds ? LevelTable::kMaxSeconds : LevelTable::kMaxMoves);
+        return value;
+    }
+
+    // An empty list would count as met at once; so would an entry of zero or fewer pieces.
+    void RequireGoals(int line, std::string_view what, const LevelTable::GoalList& goals) {
+        if (goals.empty()) Refuse(line, "no entry in the " + std::string(what));
+        for (const LevelTable::GoalEntry& goal : goals) {
+            if (goal.number >= 1 && goal.number <= LevelTable::kMaxGoalCount) continue;
+            Refuse(line, "count " + std::to_string(goal.number) + " in the " + std::string(what) + " is out of 1.." +
+                             std::to_string(LevelTable::kMaxGoalCount));
         }
     }
 
@@ -299,7 +367,7 @@ private:
         goals.resize(colours);
     }
 
-    void ReadPans(int line, LevelTable::GoalList& left, LevelTable::GoalList& right) const {
+    void ReadPans(int line, LevelTable::GoalList& left, LevelTable::GoalList& right) {
         const std::string_view text = TextAt(line, "pan lists");
         const auto parts = Split(text, '/');
         if (parts.size() < 2) Fault(line, "pan lists without '/': the right pan is empty");
@@ -312,18 +380,24 @@ private:
             while (left.size() + right.size() > colours) (left.size() > right.size() ? left : right).pop_back();
         }
         if (left.empty() || right.empty()) Fault(line, "a balance pan holds no entry");
+        LevelTable::GoalList both = left;
+        both.insert(both.end(), right.begin(), right.end());
+        RequireGoals(line, "balance pans", both);
     }
 
-    void ReadJellyLayer(LevelTable::Mission& mission, int first) const {
+    void ReadJellyLayer(LevelTable::Mission& mission, int first) {
         mission.layer = ReadRows(first, table_.brojKolona, '0', "jelly row");
         // Digits above 2 would give the jelly piece kinds that are no jelly at all.
+        bool anyJelly = false;
         for (int i = 0; i < table_.brojVrsta; ++i) {
             for (char& cell : mission.layer[i]) {
+                anyJelly = anyJelly || cell == '1' || cell == '2';
                 if (cell >= '0' && cell <= '2') continue;
                 Fault(first + i, std::string("jelly layer character '") + cell + "' is not 0, 1 or 2, read as 0");
                 cell = '0';
             }
         }
+        if (!anyJelly) Refuse(first, "the jelly layer holds no jelly");
     }
 
     void ReadBringDownLayer(LevelTable::Mission& mission, int first) const {
@@ -363,18 +437,26 @@ private:
 
     void ReadTrailerItems(int first) {
         const int rows = table_.brojVrsta;
-        table_.verovatnocaPadanja = ParseDecimal(Need(first, "magic breaker weight")).value_or(0.0f);
-        table_.bombDropRate = NeedDecimal(first + 1, "countdown bomb weight");
+        const std::string& magicLine = Need(first, "magic breaker weight");
+        const auto magic = ParseDecimal(magicLine);
+        // Not a number reads as 0, as the format has it, but not without a word.
+        if (!magic && !Trim(magicLine).empty()) Fault(first, "magic breaker weight is not a number, read as 0");
+        table_.verovatnocaPadanja = DropWeight(first, "magic breaker weight", magic.value_or(0.0f));
+        table_.bombDropRate =
+            DropWeight(first + 1, "countdown bomb weight", NeedDecimal(first + 1, "countdown bomb weight"));
         const auto bombDefault = ParseInt(Need(first + 2, "countdown of a dropped bomb"));
         if (!bombDefault) throw TrailerStop{first + 2, "countdown of a dropped bomb is not a whole number"};
-        table_.bombDefault = *bombDefault;
+        table_.bombDefault =
+            Bounded(first + 2, "countdown of a dropped bomb", *bombDefault, 0, LevelTable::kMaxCountdown);
 
         const int countdownLines = first + 3;
         for (int i = 0; i < rows; ++i) ReadCountdownRow(countdownLines + i, rows - 1 - i);
 
         ReadRocketStarts(countdownLines + rows);
-        table_.rocketRate = NeedDecimal(countdownLines + rows + 1, "rocket rate");
-        table_.chameleonRate = NeedDecimal(countdownLines + rows + 2, "chameleon rate");
+        table_.rocketRate =
+            DropWeight(countdownLines + rows + 1, "rocket rate", NeedDecimal(countdownLines + rows + 1, "rocket rate"));
+        table_.chameleonRate = DropWeight(countdownLines + rows + 2, "chameleon rate",
+                                          NeedDecimal(countdownLines + rows + 2, "chameleon rate"));
 
         const int teleporterLines = countdownLines + rows + 3;
         for (int pass = 0; pass < 2; ++pass)
@@ -390,6 +472,11 @@ private:
                                        [](const std::string& row) { return row.find('N') != std::string::npos; });
         if (table_.HasTeleporters() && holes)
             Fault(teleporterLines, "a board with teleporters has 'N' cells, which its fill chains cannot walk");
+    }
+
+    // The refill weighs these against the colour count: above the bound every new piece is one.
+    float DropWeight(int line, std::string_view what, float value) const {
+        return Bounded(line, what, value, 0.0f, LevelTable::kMaxDropWeight);
     }
 
     void ReadCountdownRow(int index, int row) {
@@ -409,14 +496,23 @@ private:
                 Fault(index, "countdown on a cell that holds no countdown bomb, left out");
                 continue;
             }
+            if (*value < 1) {
+                Fault(index, "countdown " + std::to_string(*value) + " is out of 1.." +
+                                 std::to_string(LevelTable::kMaxCountdown) + ", left out");
+                continue;
+            }
             table_.countdowns.push_back({c, row, *value});
         }
     }
 
     void ReadRocketStarts(int index) {
         const int columns = table_.brojKolona;
-        const auto entries = Split(Need(index, "rocket starts"), '$');
+        const std::string& line = Need(index, "rocket starts");
+        const auto entries = Split(line, '$');
         table_.rocketPositions.assign(columns, {});
+        // Only text ended by '$' is an entry; anything after the last one is not read.
+        if (!Trim(entries.back()).empty())
+            Fault(index, "rocket starts \"" + std::string(entries.back()) + "\" are not ended by '$', not read");
         for (size_t i = 0; i + 1 < entries.size(); ++i) {
             const std::string_view entry = entries[i];
             if (entry.empty()) {

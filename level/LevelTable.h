@@ -17,6 +17,17 @@ struct LevelTable {
     // Largest board the level scene lays out; bigger sizes are cut to it.
     static constexpr int kMaxColumns = 25;
     static constexpr int kMaxRows = 20;
+    // What a level can play with. Moves, seconds, scores and goal counts outside 1..max refuse
+    // the table; the other numbers are brought to the nearest bound.
+    static constexpr int kMaxMissions = 14;
+    static constexpr int kMaxMoves = 999;
+    static constexpr int kMaxSeconds = 3600;
+    static constexpr int kMaxScore = 9'999'999;
+    static constexpr int kMaxGoalCount = 999;
+    static constexpr int kMaxDigDepth = 99;
+    static constexpr int kMaxBalanceGap = 999;
+    static constexpr int kMaxCountdown = 99;
+    static constexpr float kMaxDropWeight = 100;
 
     // One goal-list entry: a count, and the goal letter written after it (0 for a colour goal).
     struct GoalEntry {
@@ -80,6 +91,10 @@ struct LevelTable {
 
     std::string name;
     std::vector<std::string> lines;  // the text cut at line feeds, nothing trimmed
+    // Why the level cannot be played ("line 7: moves 0 is out of 1..999"); empty when it can.
+    // A refused table has no board, no missions, or no valid moves, seconds or goals.
+    std::string refusal;
+    bool Playable() const { return refusal.empty(); }
 
     int brojKolona = 0;
     int brojVrsta = 0;

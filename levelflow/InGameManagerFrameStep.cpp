@@ -4,15 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
+#include "frontend/Extensions.h"
 #include "frontend/Input.h"
+#include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -40,15 +42,12 @@ bool Contains(const auto& table, std::string_view name) {
     return std::find(table.begin(), table.end(), name) != table.end();
 }
 
-engine::Camera* CameraOn(std::string_view objectName) {
-    engine::GameObject* object = engine::GameObject::Find(objectName);
-    return object ? object->GetComponent<engine::Camera>() : nullptr;
-}
+engine::Camera* CameraOn(std::string_view objectName) { return Extensions::Find<engine::Camera>(objectName); }
 
 }  // namespace
 
 void InGameManager::CallHandler(std::string_view name, const engine::MessageArg& arg) {
-    if (!CallMethod(name, arg)) engine::Log::Write("InGameManager::", name, " (not built yet)");
+    if (!CallMethod(name, arg)) NotBuiltYet::Line("InGameManager::" + std::string(name));
 }
 
 void InGameManager::FrameStep() {
@@ -114,9 +113,7 @@ void InGameManager::Press() {
     idle = 0;
     for (Cell* hint : {&animirana1, &animirana2}) {
         if (*hint == kNone) continue;
-        if (GemScript* piece = PieceAt(static_cast<int>(hint->x), static_cast<int>(hint->y));
-            piece && !piece->markedForDestroy)
-            piece->StopAnimTip();
+        if (GemScript* piece = LivePieceAt(*hint)) piece->StopAnimTip();
         *hint = kNone;
     }
 }

@@ -97,8 +97,7 @@ void InGameManager::BringDownStuff(GemScript* gem) {
         proveriRupe = true;
     else
         proveriLance = true;
-    const GemScript* above =
-        PieceAt(static_cast<int>(gem->polozajUmatrici.x), static_cast<int>(gem->polozajUmatrici.y) + 1);
+    const GemScript* above = PieceAt(gem->polozajUmatrici + Cell{0, 1});
     if (above && above->tipLoptice.gemType == GemTypeEnum::Rocket) proveriRupe = true;
     if (bringDownNumber < 1 && !endOfGame) StartRoutine("WaitForEndBringDown");
 }

@@ -1,16 +1,25 @@
 // The board's phase machine: each flagged phase runs once no piece moves; when the board rests
 // after a move the end of move checks for a win or a fail, raises the settle event, gives the
-// move back and shows the praise; watchdogs repair a moving list or a bomb count that stalls.
+// move back and shows the praise banner of the move's points.
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/SpriteRenderer.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
 namespace {
 
-constexpr int kStallFrames = 90;
 constexpr int kLoopPasses = 20;
+
+// Praise banners by the points of a move: 201, 451, 1001 and 2001 points and up; -1 for none.
+int PraiseIndex(int points) {
+    if (points >= 2001) return 3;
+    if (points >= 1001) return 2;
+    if (points >= 451) return 1;
+    if (points >= 201) return 0;
+    return -1;
+}
 
 }  // namespace
 
@@ -46,7 +55,8 @@ void InGameManager::EndOfMoveStep() {
     if (!endOfGame) {
         if (!paused) {
             const bool turns = IsTurnMission();
-            if (tutorijalOnThisLevel && movesSoFar == 0) {
+            // The order of these tests is the rule, so two branches may do the same.
+            if (tutorijalOnThisLevel && movesSoFar == 0) {  // NOLINT(bugprone-branch-clone)
                 ProveriPobedu();
             } else if (ProveriPobedu() && static_cast<float>(score) >= levelScoreCap &&
                        LevelTypeContainsAny({GameTypes::PointsTurns, GameTypes::PointsTime}) && !tutorijalOnThisLevel) {
@@ -103,16 +113,8 @@ void InGameManager::DigStep() {
 
 void InGameManager::ContagiousSpread() {
     if (foundContagious || IsDigMission()) {
-        foundContagious = false;
-        for (int c = 0; c < brojKolona && !foundContagious; ++c) {
-            for (int r = 0; r < brojVrsta; ++r) {
-                const GemScript* piece = PieceAt(c, r);
-                if (piece && !piece->markedForDestroy && piece->tipLoptice.gemType == GemTypeEnum::Contagious) {
-                    foundContagious = true;
-                    break;
-                }
-            }
-        }
+        foundContagious =
+            AnyLivePiece([](const GemScript& piece) { return piece.tipLoptice.gemType == GemTypeEnum::Contagious; });
     }
     if (!destroyedContagious && foundContagious && !onlyOnce) {
         onlyOnce = true;
@@ -120,62 +122,25 @@ void InGameManager::ContagiousSpread() {
     }
 }
 
-void InGameManager::BombWatchdog() {
-    if (previousBomb == 0) {
-        previousBomb = static_cast<float>(aktivneBombe);
-        reapeatB = 0;
+void InGameManager::ShowPraise(int points) {
+    const int index = PraiseIndex(points);
+    if (index < 0) return;
+    if (comboSpriteRenderer) {
+        if (static_cast<int>(comboSprites.size()) > index)
+            comboSpriteRenderer->sprite = comboSprites[static_cast<size_t>(index)];
+        if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>())
+            animator->Play("Game tekst iskace");
     }
-    if (previousBomb != static_cast<float>(aktivneBombe)) {
-        reapeatB = 0;
-        previousBomb = static_cast<float>(aktivneBombe);
-        return;
-    }
-    if (++reapeatB != kStallFrames) return;
-    // Re-armed after firing, so a later stall with the same count is caught too.
-    reapeatB = 0;
-    if (!SecondStageBombLeft()) {
-        // Nothing left to explode: the count would hold the move forever.
-        engine::Log::Write("aktivneBombe ", aktivneBombe, " with no bomb left to explode");
-        aktivneBombe = 0;
-        return;
-    }
-    killBomb = true;
-    NadjiBombe();
+    if (index < 3) return;
+    if (engine::GameObject* holder = engine::GameObject::Find("TOP pamfleti holder"))
+        holder->transform().SetPosition({-11.30231f, 21.22584f, 4});
+    if (engine::GameObject* confetti = engine::GameObject::Find("Top pamfleti"))
+        if (auto* animation = confetti->GetComponent<engine::Animation>()) animation->Play();
 }
 
-bool InGameManager::SecondStageBombLeft() const {
-    for (int c = 0; c < brojKolona; ++c)
-        for (int r = 0; r < brojVrsta; ++r)
-            if (const GemScript* piece = PieceAt(c, r); piece && !piece->markedForDestroy &&
-                                                        piece->tipLoptice.gemType == GemTypeEnum::Bomb &&
-                                                        piece->bombCounter == 0)
-                return true;
-    return false;
-}
-
-void InGameManager::MovingListWatchdog() {
-    const auto count = static_cast<float>(brojLopticaKojeSeKrecu.size());
-    if (count == 0) {
-        previousLoptice = 0;
-        reapeat = 0;
-        return;
-    }
-    if (shuffling) {
-        if (engine::Time::time > shufflingStart + 7 && shufflingStart != 0) {
-            shuffling = false;
-            shufflingStart = 0;
-        }
-        return;
-    }
-    if (previousLoptice == 0) {
-        previousLoptice = count;
-        reapeat = 0;
-    }
-    if (previousLoptice == count) {
-        ++reapeat;
-    } else {
-        reapeat = 0;
-        previousLoptice = count;
-    }
-    if (reapeat == kStallFrames) CheckLopticeKojeSeKrecu();
+void InGameManager::DozvoliPotez() {
+    potezDozvoljen = true;
+    comboMultiplier = 1;
+    ShowPraise(pointsInTurn);
+    pointsInTurn = 0;
 }

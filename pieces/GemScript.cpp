@@ -8,6 +8,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 
@@ -22,9 +23,6 @@ GEMFALL_REGISTER_COMPONENT(GemScript);
 namespace {
 
 constexpr Vector2 kNoClick{-1, -1};
-
-// Calls of the conversions and hazards, logged until those are built.
-void Pending(const char* method) { Log::Write("GemScript::", method, " (not built yet)"); }
 
 }  // namespace
 
@@ -45,10 +43,9 @@ void GemScript::SetUp() {
     myTransform = &transform();
     Path.clear();
     pointValue = 10;
-    GameObject* root = GameObject::Find("_Root_");
-    _root_ = root ? root->GetComponent<InGameManager>() : nullptr;
+    _root_ = Extensions::Find<InGameManager>("_Root_");
     engine::Transform* holder = SpriteHolder();
-    sprtRenderer = holder ? holder->gameObject().GetComponent<SpriteRenderer>() : nullptr;
+    sprtRenderer = Extensions::Get<SpriteRenderer>(holder);
     if (!sprtRenderer) Log::Write("GemScript on ", name(), ": child 0 has no sprite renderer");
 }
 
@@ -90,8 +87,7 @@ void GemScript::MouseEnterClick() {
     }
     // No swap with this piece: forget the pressed one, the drag goes on.
     if (currentClick.x != -1)
-        if (GemScript* pressed = root->PieceAt(static_cast<int>(currentClick.x), static_cast<int>(currentClick.y)))
-            pressed->SelektujSe(false);
+        if (GemScript* pressed = root->PieceAt(currentClick)) pressed->SelektujSe(false);
     currentClick = kNoClick;
 }
 
@@ -189,50 +185,12 @@ void GemScript::Dress(const std::string* letter) {
             ShowSprite(own);
             break;
         case Kind::DeadMoveThrough:
-        case Kind::Dead:
-            ShowSprite(own);
-            Hide();
-            MakeBlack();
-            if (sprtRenderer) sprtRenderer->sortingOrder = -2;
-            ShiftZ(-0.1f);
-            break;
-        case Kind::DropDown:
-            --root->bringDownNumberToSpawn;
-            ++root->bringDownOnScreen;
-            ShowSprite(own);
-            AddKindVisual(root->dropDownAlien, 16);
-            MakeBlack();
-            Hide();
-            ShiftZ(-0.1f);
-            break;
-        case Kind::Jumper:
-            if (letter && *letter != "J") StartRoutine("SetJumperColor", *letter);
-            AddKindVisual(root->jumperPrefab, 20);
-            MakeBlack();
-            Hide();
-            ShiftZ(-0.1f);
-            if (letter ? !root->restarting || InGameManager::endOfGame : !root->restarting && !InGameManager::endOfGame)
-                jumpThisTurn = true;
-            // One subscription per piece, however often it is painted a jumper.
-            InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::JumpOnNext);
-            InGameManager::EndOfMoveRocket.Subscribe(this, &GemScript::JumpOnNext);
-            break;
+        case Kind::Dead: DressDead(own); break;
+        case Kind::DropDown: DressBringDown(*root, own); break;
+        case Kind::Jumper: DressJumper(*root, letter); break;
         case Kind::KillerBomb:
-        case Kind::FrozenKillerBomb:
-            ShowSprite(own);
-            bombChild = AddKindVisual(root->killerBomb, 16);
-            if (bombValue != -2 && bombChild)
-                if (auto* countdown = bombChild->GetComponentInChildren<engine::TextMesh>(true))
-                    countdown->text = std::to_string(bombValue);
-            break;
-        case Kind::Rocket: {
-            if (!letter) ActivateRocket();
-            Hide();
-            GameObject* visual = AddKindVisual(root->rocketPrefab, 16);
-            ShowSprite(visual ? visual->GetComponent<SpriteRenderer>() : nullptr, own);
-            if (letter) ActivateRocket();
-            break;
-        }
+        case Kind::FrozenKillerBomb: DressCountdownBomb(*root, own); break;
+        case Kind::Rocket: DressRocket(*root, own, letter); break;
         case Kind::Chameleon:
             AddKindVisual(root->chameleonMarkPrefab, -1);
             ShowSprite(own);
@@ -246,6 +204,53 @@ void GemScript::Dress(const std::string* letter) {
         case Kind::None:
         default: Log::Write("GemScript::OfarbajSe: no dress for kind ", static_cast<int>(kind)); break;
     }
+}
+
+void GemScript::DressDead(int own) {
+    ShowSprite(own);
+    Hide();
+    MakeBlack();
+    if (sprtRenderer) sprtRenderer->sortingOrder = -2;
+    ShiftZ(-0.1f);
+}
+
+void GemScript::DressBringDown(InGameManager& root, int own) {
+    --root.bringDownNumberToSpawn;
+    ++root.bringDownOnScreen;
+    ShowSprite(own);
+    AddKindVisual(root.dropDownAlien, 16);
+    MakeBlack();
+    Hide();
+    ShiftZ(-0.1f);
+}
+
+void GemScript::DressJumper(const InGameManager& root, const std::string* letter) {
+    if (letter && *letter != "J") StartRoutine("SetJumperColor", *letter);
+    AddKindVisual(root.jumperPrefab, 20);
+    MakeBlack();
+    Hide();
+    ShiftZ(-0.1f);
+    if (letter ? !root.restarting || InGameManager::endOfGame : !root.restarting && !InGameManager::endOfGame)
+        jumpThisTurn = true;
+    // One subscription per piece, however often it is painted a jumper.
+    InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::JumpOnNext);
+    InGameManager::EndOfMoveRocket.Subscribe(this, &GemScript::JumpOnNext);
+}
+
+void GemScript::DressCountdownBomb(const InGameManager& root, int own) {
+    ShowSprite(own);
+    bombChild = AddKindVisual(root.killerBomb, 16);
+    if (bombValue != -2 && bombChild)
+        if (auto* countdown = bombChild->GetComponentInChildren<engine::TextMesh>(true))
+            countdown->text = std::to_string(bombValue);
+}
+
+void GemScript::DressRocket(const InGameManager& root, int own, const std::string* letter) {
+    if (!letter) ActivateRocket();
+    Hide();
+    GameObject* visual = AddKindVisual(root.rocketPrefab, 16);
+    ShowSprite(Extensions::Get<SpriteRenderer>(visual), own);
+    if (letter) ActivateRocket();
 }
 
 void GemScript::ShowSprite(SpriteRenderer* renderer, int index) const {
@@ -276,18 +281,9 @@ void GemScript::Hide() {
 
 void GemScript::ShiftZ(float dz) { transform().Translate({0, 0, dz}); }
 
-void GemScript::ActivateRocket() { Pending("ActivateRocket"); }
-void GemScript::ActivateChameleon() { Pending("ActivateChameleon"); }
-void GemScript::JumpOnNext() { Pending("JumpOnNext"); }
-
-engine::Routine GemScript::SetJumperColor(std::string) {
-    Pending("SetJumperColor");
-    co_return;
-}
-
 engine::Transform* GemScript::SpriteHolder() const { return transform().GetChild(0); }
 
 engine::Animation* GemScript::SpriteAnimation() const {
     engine::Transform* holder = SpriteHolder();
-    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
+    return Extensions::Get<engine::Animation>(holder);
 }

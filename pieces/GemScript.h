@@ -151,6 +151,13 @@ public:
 private:
     // The dress of both forms; letter is the cell letter of the letter form, none for the number form.
     void Dress(const std::string* letter);
+    // The dress of the kinds with a figure or a layer of their own; own is the kind's entry of
+    // InGameManager::Sprites.
+    void DressDead(int own);
+    void DressBringDown(InGameManager& root, int own);
+    void DressJumper(const InGameManager& root, const std::string* letter);
+    void DressCountdownBomb(const InGameManager& root, int own);
+    void DressRocket(const InGameManager& root, int own, const std::string* letter);
     // Shows entry index of InGameManager::Sprites on a renderer; an index outside it is logged.
     void ShowSprite(engine::SpriteRenderer* renderer, int index) const;
     void ShowSprite(int index) const;

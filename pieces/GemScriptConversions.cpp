@@ -240,10 +240,8 @@ void GemScript::StopAnimTip() {
 }
 
 engine::Routine GemScript::WaitToBomb() {
-    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
-    if (auto it = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(this)); it != moving.end())
-        moving.erase(it);
-    while (!moving.empty()) {
+    InGameManager::TakeOffMovingList(*this);
+    while (!InGameManager::brojLopticaKojeSeKrecu.empty()) {
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }
@@ -251,7 +249,7 @@ engine::Routine GemScript::WaitToBomb() {
     krecemSe = true;
     vecProverena = true;
     redniBrojUlancu = 0;
-    moving.emplace_back(this);
+    InGameManager::brojLopticaKojeSeKrecu.emplace_back(this);
     InGameManager::killBomb = false;
     if (InGameManager* root = _root_.get()) {
         root->proveriRupe = true;

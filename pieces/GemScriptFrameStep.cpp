@@ -7,12 +7,14 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -37,15 +39,6 @@ float Towards(float from, float to) {
     if (NearestEven(from) < NearestEven(to)) return 1;
     if (NearestEven(from) > NearestEven(to)) return -1;
     return 0;
-}
-
-engine::Animation* AnimationOf(const engine::Transform* holder) {
-    return holder ? holder->gameObject().GetComponent<engine::Animation>() : nullptr;
-}
-
-bool InBoard(const InGameManager& root, int x, int y) {
-    return x >= 0 && y >= 0 && x < static_cast<int>(root.glavnaMatrica.size()) &&
-           y < static_cast<int>(root.glavnaMatrica[x].size());
 }
 
 void DestroyPiece(GemScript& gem) {
@@ -91,6 +84,60 @@ void ShowRegularSprite(GemScript& gem, const InGameManager& root) {
         gem.sprtRenderer->sprite = root.Sprites[static_cast<size_t>(index)];
 }
 
+// A striped piece fires its beam along its row or column as it goes.
+void RemoveStriped(GemScript& gem, InGameManager& root, Vector2 cell) {
+    if (gem.tipLoptice.gemType == Kind::SpecialHorizontal)
+        root.DestroyHorizontal(cell, 1, false);
+    else
+        root.DestroyVertical(cell, 1, false);
+    gem.LeaveMovingList();
+    if (root.IsCollectingWithoutRockets()) root.CollectStuff(&gem);
+    if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(cell);
+    if (root.IsJellyMission()) root.BreakJelly(cell);
+    DestroyPiece(gem);
+}
+
+// A bomb explodes twice: the first time it stays on the board as a second-stage bomb, the
+// second time it goes.
+void RemoveBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
+    if (gem.bombCounter == 1) {
+        Log::Write("LOGLOG3 ", InGameManager::MovingListText());
+        root.DestroyBomb(cell, false, true, &gem.gameObject());
+        if (root.IsJellyMission()) root.BreakJelly(cell);
+        if (root.IsCollectingMission()) root.CollectStuff2(&gem);
+        gem.bombCounter = 0;
+        gem.LeaveMovingList();
+        ClearChainFlags(gem);
+    } else {
+        Log::Line("LOGLOG");
+        root.DestroyBomb(cell, false, false, &gem.gameObject());
+        gem.LeaveMovingList();
+        DestroyPiece(gem);
+    }
+}
+
+// A colour bomb cleared by a chain wipes a random colour, unless a combination already did.
+void RemoveColourBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
+    --root.numberOfSpecial;
+    root.EnableMake();
+    gem.LeaveMovingList();
+    DestroyPiece(gem);
+    if (!gem.superRegularDestroy) root.DestroySuper();
+    if (root.IsJellyMission()) root.BreakJelly(cell);
+    if (root.IsCollectingMission()) root.CollectStuff(&gem);
+    if (!gem.dontNotifyNeighbours) root.NotifyNeighbours(cell);
+}
+
+// Ice breaks and the piece under it stays, a plain piece or a countdown bomb.
+void Thaw(GemScript& gem, InGameManager& root) {
+    gem.LeaveMovingList();
+    ClearChainFlags(gem);
+    root.pozicijeZaKamenPartikle.push_back(gem.transform().position());
+    root.AnimatorControlerZaKamen();
+    gem.tipLoptice.gemType = gem.tipLoptice.gemType == Kind::Frozen ? Kind::Regular : Kind::KillerBomb;
+    ShowRegularSprite(gem, root);
+}
+
 void Removal(GemScript& gem) {
     InGameManager* root = gem._root_.get();
     if (!root) {
@@ -123,9 +170,7 @@ void Removal(GemScript& gem) {
             break;
         case Kind::MagicBreaker: {
             // Taken out whether it is marked or not.
-            auto& list = InGameManager::brojLopticaKojeSeKrecu;
-            if (auto it = std::find(list.begin(), list.end(), engine::Ref<GemScript>(&gem)); it != list.end())
-                list.erase(it);
+            InGameManager::TakeOffMovingList(gem);
             DestroyPiece(gem);
             break;
         }
@@ -139,52 +184,11 @@ void Removal(GemScript& gem) {
             DestroyPiece(gem);
             break;
         case Kind::SpecialHorizontal:
-        case Kind::SpecialVertical:
-            if (gem.tipLoptice.gemType == Kind::SpecialHorizontal)
-                root->DestroyHorizontal(cell, 1, false);
-            else
-                root->DestroyVertical(cell, 1, false);
-            gem.LeaveMovingList();
-            if (root->IsCollectingWithoutRockets()) root->CollectStuff(&gem);
-            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
-            if (root->IsJellyMission()) root->BreakJelly(cell);
-            DestroyPiece(gem);
-            break;
-        case Kind::Bomb:
-            if (gem.bombCounter == 1) {
-                Log::Write("LOGLOG3 ", InGameManager::MovingListText());
-                root->DestroyBomb(cell, false, true, &gem.gameObject());
-                if (root->IsJellyMission()) root->BreakJelly(cell);
-                if (root->IsCollectingMission()) root->CollectStuff2(&gem);
-                gem.bombCounter = 0;
-                gem.LeaveMovingList();
-                ClearChainFlags(gem);
-            } else {
-                Log::Line("LOGLOG");
-                root->DestroyBomb(cell, false, false, &gem.gameObject());
-                gem.LeaveMovingList();
-                DestroyPiece(gem);
-            }
-            break;
-        case Kind::SpecialSuper:
-            --root->numberOfSpecial;
-            root->EnableMake();
-            gem.LeaveMovingList();
-            DestroyPiece(gem);
-            if (!gem.superRegularDestroy) root->DestroySuper();
-            if (root->IsJellyMission()) root->BreakJelly(cell);
-            if (root->IsCollectingMission()) root->CollectStuff(&gem);
-            if (!gem.dontNotifyNeighbours) root->NotifyNeighbours(cell);
-            break;
+        case Kind::SpecialVertical: RemoveStriped(gem, *root, cell); break;
+        case Kind::Bomb: RemoveBomb(gem, *root, cell); break;
+        case Kind::SpecialSuper: RemoveColourBomb(gem, *root, cell); break;
         case Kind::Frozen:
-        case Kind::FrozenKillerBomb:
-            gem.LeaveMovingList();
-            ClearChainFlags(gem);
-            root->pozicijeZaKamenPartikle.push_back(gem.transform().position());
-            root->AnimatorControlerZaKamen();
-            gem.tipLoptice.gemType = gem.tipLoptice.gemType == Kind::Frozen ? Kind::Regular : Kind::KillerBomb;
-            ShowRegularSprite(gem, *root);
-            break;
+        case Kind::FrozenKillerBomb: Thaw(gem, *root); break;
         case Kind::Contagious:
             gem.LeaveMovingList();
             ClearChainFlags(gem);
@@ -263,7 +267,8 @@ void RocketShake(GemScript& gem) {
                        (root->teleporteri && root->teleporteri->count(InGameManager::TeleporterKey(x, y + 1)) > 0);
     const engine::Transform* holder = gem.SpriteHolder();
     if (!shake || !holder) return;
-    if (engine::Animation* visual = AnimationOf(holder->GetChild(0))) visual->Play("raketa se trese 1");
+    if (engine::Animation* visual = Extensions::Get<engine::Animation>(holder->GetChild(0)))
+        visual->Play("raketa se trese 1");
 }
 
 void WritePosition(GemScript& gem) { gem.transform().SetPosition({gem.polozajUmatrici.x, gem.polozajUmatrici.y, 0}); }
@@ -291,14 +296,9 @@ void LandAtPathEnd(GemScript& gem) {
         }
     }
     Landed(gem);
-    if (InGameManager* root = gem._root_.get()) {
-        const int x = static_cast<int>(gem.targetPolozajUmatrici.x);
-        const int y = static_cast<int>(gem.targetPolozajUmatrici.y);
-        if (InBoard(*root, x, y))
-            root->glavnaMatrica[x][y] = &gem;
-        else
-            Log::Write("GemScript on ", gem.name(), ": a path ends outside the board at ", x, ":", y);
-    }
+    if (InGameManager* root = gem._root_.get();
+        root && engine::Check(root->InBoard(gem.targetPolozajUmatrici), "a fall path ends outside the board"))
+        root->SetPieceAt(gem.targetPolozajUmatrici, &gem);
     LeaveAfterLanding(gem);
     RocketShake(gem);
 }
@@ -351,15 +351,13 @@ void BringDownArrival(GemScript& gem) {
     if (column < 0 || column >= static_cast<int>(root->bringDownEndPos.size())) return;
     if (std::abs(static_cast<float>(root->bringDownEndPos[static_cast<size_t>(column)]) - own.localPosition.y) >= 0.01f)
         return;
-    const int x = static_cast<int>(gem.targetPolozajUmatrici.x);
-    const int y = static_cast<int>(gem.targetPolozajUmatrici.y);
-    if (InBoard(*root, x, y)) root->glavnaMatrica[x][y] = nullptr;
+    if (root->InBoard(gem.targetPolozajUmatrici)) root->SetPieceAt(gem.targetPolozajUmatrici, nullptr);
     if (engine::Transform* holder = own.GetChild(0)) {
         if (engine::Transform* item = holder->Find(root->dropDownAlien + "(Clone)")) {
             item->SetParent(nullptr);
             const engine::Vector3 at = item->position();
             item->SetPosition({at.x, at.y, -4.2f});
-            if (engine::Animation* clip = AnimationOf(item->GetChild(0))) clip->Play();
+            if (engine::Animation* clip = Extensions::Get<engine::Animation>(item->GetChild(0))) clip->Play();
         }
     }
     gem.krecemSe = false;
@@ -375,8 +373,7 @@ void EndOfLevelCleanUp(GemScript& gem) {
     if (gem.waiter > 50) {
         gem.waiter = 0;
         const Kind kind = gem.tipLoptice.gemType;
-        const bool held = root && root->PieceAt(static_cast<int>(gem.polozajUmatrici.x),
-                                                static_cast<int>(gem.polozajUmatrici.y)) == &gem;
+        const bool held = root && root->PieceAt(gem.polozajUmatrici) == &gem;
         if (kind != Kind::Jelly && kind != Kind::Jelly2 && !held) DestroyPiece(gem);
     }
     ++gem.waiter;
@@ -402,9 +399,7 @@ void GemScript::FrameStep() {
 }
 
 void GemScript::LeaveMovingList() {
-    if (markedForDestroy) return;
-    auto& list = InGameManager::brojLopticaKojeSeKrecu;
-    if (auto it = std::find(list.begin(), list.end(), engine::Ref<GemScript>(this)); it != list.end()) list.erase(it);
+    if (!markedForDestroy) InGameManager::TakeOffMovingList(*this);
 }
 
 void GemScript::SetTeleport() {

@@ -64,9 +64,7 @@ engine::Routine GemScript::ShuffleMoveBack() {
     const Vector3 target = CellPoint(targetPolozajUmatrici, 0);
     co_await engine::NextFrame{};
     while (StepTowards(transform(), target, kBackSpeed)) co_await engine::Seconds{kStepWait};
-    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
-    const auto own = std::find(moving.begin(), moving.end(), engine::Ref<GemScript>(this));
-    if (own != moving.end()) moving.erase(own);
+    InGameManager::TakeOffMovingList(*this);
 }
 
 engine::Routine GemScript::ShuffleMoveOutRestart() {

@@ -23,7 +23,9 @@ cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >"$dir/build.log" 2>
 }
 
 mkdir -p "$dir/crashes"
+started=$SECONDS
 for target in "${targets[@]}"; do
+  target_started=$SECONDS
   seeds="tests/fixtures/fuzz/${target%Fuzz}"
   corpus="$dir/corpus/$target"
   mkdir -p "$corpus"
@@ -41,5 +43,6 @@ for target in "${targets[@]}"; do
     exit 1
   }
   grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$dir/$target.log" || true
+  echo "$target: $((SECONDS - target_started)) s"
 done
-echo "fuzzing: ${#targets[@]} targets ran without a crash"
+echo "fuzzing: ${#targets[@]} targets ran without a crash in $((SECONDS - started)) s"

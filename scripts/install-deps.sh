@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   xvfb xauth
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

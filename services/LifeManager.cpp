@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "services/AndroidExtension.h"
 #include "services/SavedTime.h"
@@ -23,8 +24,7 @@ constexpr SavedTime kFullAt{"year", "month", "day", "hours", "minutes", "seconds
 constexpr SavedTime kSnapshot{"yearM", "monthM", "dayM", "hoursM", "minutesM", "secondsM"};
 
 engine::TextMesh* ChildText(engine::Transform& parent, const char* name) {
-    engine::Transform* child = parent.Find(name);
-    return child ? child->gameObject().GetComponent<engine::TextMesh>() : nullptr;
+    return Extensions::Get<engine::TextMesh>(parent.Find(name));
 }
 
 float SecondsBetween(engine::LocalTime from, engine::LocalTime to) {

@@ -1,10 +1,14 @@
 #include "engine/headless/Dumps.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 
+#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextMesh.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -25,12 +29,58 @@ std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     return writers;
 }
 
-void AppendTree(std::string& text, const GameObject& object, int depth) {
-    if (!object.activeInHierarchy()) return;
+// To a thousandth, so that transform arithmetic leaves no 1.9999999 behind.
+void AppendNumber(std::string& text, float value) {
+    value = std::round(value * 1000) / 1000;
+    if (value == 0) value = 0;  // no "-0"
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(digits, written.ptr);
+}
+
+void AppendNumbers(std::string& text, std::initializer_list<float> values) {
+    bool first = true;
+    for (float value : values) {
+        if (!first) text += ',';
+        first = false;
+        AppendNumber(text, value);
+    }
+}
+
+void AppendQuoted(std::string& text, const std::string& value) {
+    text += '"';
+    for (char c : value) {
+        if (c == '\n')
+            text += "\\n";
+        else if (c == '"')
+            text += "\\\"";
+        else if (c == '\\')
+            text += "\\\\";
+        else
+            text += c;
+    }
+    text += '"';
+}
+
+// One line: name, own active flag, world position, the collider's box in the world (x and y of
+// its corners) and a text mesh's text.
+void AppendObject(std::string& text, const GameObject& object, int depth) {
     text.append(static_cast<size_t>(depth) * 2, ' ');
     text += object.name();
+    text += object.activeSelf() ? " active=1 pos=" : " active=0 pos=";
+    const Vector3 pos = object.transform().position();
+    AppendNumbers(text, {pos.x, pos.y, pos.z});
+    if (const auto* collider = object.GetComponent<BoxCollider>()) {
+        const Bounds box = collider->bounds();
+        text += " box=";
+        AppendNumbers(text, {box.min().x, box.min().y, box.max().x, box.max().y});
+    }
+    if (const auto* mesh = object.GetComponent<TextMesh>()) {
+        text += " text=";
+        AppendQuoted(text, mesh->text);
+    }
     text += '\n';
-    for (const Transform* child : object.transform().children()) AppendTree(text, child->gameObject(), depth + 1);
+    for (const Transform* child : object.transform().children()) AppendObject(text, child->gameObject(), depth + 1);
 }
 }  // namespace
 
@@ -56,7 +106,7 @@ bool Dumps::Write(std::ostream& out, std::string_view what, int64_t frame) {
 std::string Dumps::Objects() {
     std::string text;
     for (const auto& object : World::Current().objects())
-        if (!object->transform().parent()) AppendTree(text, *object, 0);
+        if (!object->transform().parent()) AppendObject(text, *object, 0);
     return text;
 }
 

@@ -22,7 +22,9 @@ public:
     // Writes the block; false, with a log line, when nothing is registered under that name.
     static bool Write(std::ostream& out, std::string_view what, int64_t frame);
 
-    // The active objects as name trees in creation order, each child two spaces in from its parent.
+    // Every object as a name tree in creation order, each child two spaces in from its parent, one
+    // a line: `name active=1 pos=X,Y,Z box=X1,Y1,X2,Y2 text="..."`, box only with a collider, text
+    // only with a text mesh (a line break written \n, a quote \").
     static std::string Objects();
 };
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -21,6 +21,8 @@ struct Token {
     std::string_view text;
     size_t offset = 0;
 };
+
+constexpr uintmax_t kMostFileBytes = 16u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -67,7 +69,10 @@ public:
     std::optional<std::string> Read() {
         if (tokens_.size() < 3 || tokens_[0].text != "at") return "expected 'at FRAME ACTION ...'";
         const std::optional<int64_t> frame = ToNumber<int64_t>(tokens_[1].text);
-        if (!frame || *frame < 0 || *frame > kLastFrame) return Quoted(tokens_[1].text) + " is not a frame number";
+        if (!frame || *frame < 0) return Quoted(tokens_[1].text) + " is not a frame number";
+        if (*frame > kLastFrame)
+            return "frame " + std::string(tokens_[1].text) + " is out of 0.." + std::to_string(kLastFrame) +
+                   " (two days of play); the line is left out";
         base_.frame = *frame;
         verb_ = tokens_[2].text;
         next_ = 3;
@@ -97,8 +102,8 @@ public:
     }
 
 private:
-    // Leaves room for a drag's two extra frames.
-    static constexpr int64_t kLastFrame = std::numeric_limits<int64_t>::max() - 2;
+    // A run lasts until the script's last frame: later ones would never end.
+    static constexpr int64_t kLastFrame = 10'000'000;
 
     ScriptAction& Add(Kind kind, int64_t frameOffset) {
         ScriptAction action = base_;
@@ -269,6 +274,11 @@ Script Script::Parse(std::string_view text, std::string label) {
 std::optional<Script> Script::Load(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    // Scripts are some kilobytes; one of many megabytes is a wrong file.
+    if (std::filesystem::file_size(path, error) > kMostFileBytes) {
+        Log::Write(path, ": more than ", kMostFileBytes, " bytes, not a script");
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;

@@ -195,7 +195,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     const bool saved = read && IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!saved) Log::Write("Screenshot ", path, " not written: ", read ? IMG_GetError() : SDL_GetError());
+    if (!saved) Log::Write("Screenshot ", path, " not written: ", SDL_GetError());
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -3,9 +3,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -17,7 +19,12 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kNoteAttack = 0.008f, kNoteRelease = 0.06f;
 constexpr float kHitLength = 0.06f;
-constexpr float kLongest = 60;  // seconds
+constexpr float kLongest = 60;          // seconds
+constexpr float kHighestPitch = 20000;  // hertz
+// Tones of an effect, voices of a loop: each is rendered over the whole sound.
+constexpr size_t kMostParts = 64;
+constexpr size_t kMostNotes = 4096;
+constexpr float kShortestBeats = 1.0f / 64;
 
 std::optional<Wave> WaveNamed(std::string_view name) {
     if (name == "sine") return Wave::Sine;
@@ -101,6 +108,24 @@ int LineOf(std::string_view text, ptrdiff_t offset) {
     return static_cast<int>(1 + std::count(text.begin(), end, '\n'));
 }
 
+// The attribute as a finite number in low..high, the fallback when it is absent; a fault names
+// the key and its text otherwise (NaN passes every comparison, and a huge length renders for ever).
+float NumberOf(const pugi::xml_node& node, const char* key, float fallback, float low, float high, std::string& fault) {
+    const pugi::xml_attribute attribute = node.attribute(key);
+    if (!attribute || !fault.empty()) return fallback;
+    const std::string_view text = attribute.value();
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < low ||
+        value > high) {
+        std::ostringstream range;
+        range << low << ".." << high;
+        fault = std::string(key) + " \"" + std::string(text) + "\" is not a number in " + range.str();
+        return fallback;
+    }
+    return value;
+}
+
 // Reads the notes of a voice; a fault names the token.
 bool ReadNotes(std::string_view text, VoiceDef& voice, std::string& fault) {
     size_t at = 0;
@@ -112,12 +137,17 @@ bool ReadNotes(std::string_view text, VoiceDef& voice, std::string& fault) {
         std::string_view token = text.substr(at, end - at);
         at = end;
         if (token == "|") continue;
+        if (voice.notes.size() == kMostNotes) {
+            fault = "more than " + std::to_string(kMostNotes) + " notes";
+            return false;
+        }
         VoiceDef::Note note;
         if (const size_t colon = token.find(':'); colon != std::string_view::npos) {
             const std::string beats(token.substr(colon + 1));
             char* stop = nullptr;
             note.beats = std::strtof(beats.c_str(), &stop);
-            if (beats.empty() || *stop != '\0' || note.beats <= 0 || note.beats > 64) {
+            // Shorter notes would not move a float clock over a minute of music.
+            if (beats.empty() || *stop != '\0' || !(note.beats >= kShortestBeats) || note.beats > 64) {
                 fault = "bad note \"" + std::string(token) + "\"";
                 return false;
             }
@@ -162,21 +192,27 @@ bool SoundBank::LoadText(std::string_view text, std::string_view fileLabel) {
         const std::string_view kind = node.name();
         SoundDef sound;
         sound.name = node.attribute("name").as_string();
-        sound.volume = std::clamp(node.attribute("volume").as_float(1), 0.0f, 1.0f);
         std::string fault;
         if (sound.name.empty()) fault = std::string(kind) + " without a name";
+        sound.volume = NumberOf(node, "volume", 1, 0, 1, fault);
         if (kind == "sound") {
             for (const pugi::xml_node& part : node.children("tone")) {
+                if (sound.tones.size() == kMostParts) {
+                    fault = "more than " + std::to_string(kMostParts) + " tones";
+                    break;
+                }
                 ToneDef tone;
                 const std::optional<Wave> wave = WaveNamed(part.attribute("wave").as_string("sine"));
-                tone.from = part.attribute("from").as_float(440);
-                tone.to = part.attribute("to").as_float(tone.from);
-                tone.start = part.attribute("start").as_float(0);
-                tone.length = part.attribute("length").as_float(0.1f);
-                tone.volume = part.attribute("volume").as_float(1);
-                tone.attack = part.attribute("attack").as_float(tone.attack);
-                tone.release = part.attribute("release").as_float(tone.release);
-                if (!wave)
+                tone.from = NumberOf(part, "from", 440, 0, kHighestPitch, fault);
+                tone.to = NumberOf(part, "to", tone.from, 0, kHighestPitch, fault);
+                tone.start = NumberOf(part, "start", 0, 0, kLongest, fault);
+                tone.length = NumberOf(part, "length", 0.1f, 0, kLongest, fault);
+                tone.volume = NumberOf(part, "volume", 1, 0, 1, fault);
+                tone.attack = NumberOf(part, "attack", tone.attack, 0, kLongest, fault);
+                tone.release = NumberOf(part, "release", tone.release, 0, kLongest, fault);
+                if (!fault.empty())
+                    break;
+                else if (!wave)
                     fault = std::string("unknown wave \"") + part.attribute("wave").as_string() + "\"";
                 else if (tone.length <= 0 || tone.start < 0 || tone.start + tone.length > kLongest)
                     fault = "bad tone timing";
@@ -188,9 +224,11 @@ bool SoundBank::LoadText(std::string_view text, std::string_view fileLabel) {
             }
             if (fault.empty() && sound.tones.empty()) fault = "sound without tones";
         } else if (kind == "music") {
-            sound.tempo = node.attribute("tempo").as_float(0);
-            if (sound.tempo <= 0 || sound.tempo > 600) fault = "bad tempo";
+            sound.tempo = NumberOf(node, "tempo", 0, 0, 600, fault);
+            if (fault.empty() && sound.tempo <= 0) fault = "bad tempo";
             for (const pugi::xml_node& part : node.children("voice")) {
+                if (fault.empty() && sound.voices.size() == kMostParts)
+                    fault = "more than " + std::to_string(kMostParts) + " voices";
                 if (!fault.empty()) break;
                 VoiceDef voice;
                 const std::optional<Wave> wave = WaveNamed(part.attribute("wave").as_string("triangle"));
@@ -199,8 +237,8 @@ bool SoundBank::LoadText(std::string_view text, std::string_view fileLabel) {
                     break;
                 }
                 voice.wave = *wave;
-                voice.volume = part.attribute("volume").as_float(1);
-                if (ReadNotes(part.attribute("notes").as_string(), voice, fault))
+                voice.volume = NumberOf(part, "volume", 1, 0, 1, fault);
+                if (fault.empty() && ReadNotes(part.attribute("notes").as_string(), voice, fault))
                     sound.voices.push_back(std::move(voice));
             }
             if (fault.empty() && sound.voices.empty()) fault = "music without voices";

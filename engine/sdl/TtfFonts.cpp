@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/FontCatalog.h"
+#include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 
@@ -31,7 +32,8 @@ TTF_Font* TtfFonts::Open(const FontFace& face, int size, int style) {
     const auto key = std::make_tuple(path, index, size, synthetic);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     TTF_Font* font = nullptr;
-    if (initialised_ && !failedFiles_.contains(path)) {
+    // The font library crashes on a negative index; the catalog reads none.
+    if (initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
         font = TTF_OpenFontIndex(path.c_str(), size, index);
         if (font) {
             TTF_SetFontStyle(font, synthetic);

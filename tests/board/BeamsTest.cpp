@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Transform.h"
+#include "frontend/Extensions.h"
 #include "tests/board/BoardEffectsFixture.h"
 
 namespace {
@@ -13,10 +14,7 @@ namespace {
 using Beams = BoardEffectsFixture;
 using Cell = InGameManager::Cell;
 
-engine::ParticleSystem* Burst(const char* name) {
-    engine::GameObject* holder = engine::GameObject::Find(name);
-    return holder ? holder->GetComponent<engine::ParticleSystem>() : nullptr;
-}
+engine::ParticleSystem* Burst(const char* name) { return Extensions::Find<engine::ParticleSystem>(name); }
 engine::ParticleSystem* UpperHalf(const char* name) {
     engine::ParticleSystem* burst = Burst(name);
     return burst ? burst->transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>() : nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/level/LevelFixture.h"
@@ -49,8 +50,7 @@ protected:
         std::string scene = kScene;
         scene.insert(scene.rfind("</scene>"), kEffects);
         engine::SceneLoader::BuildFromText(scene, "board-effects-test.xml");
-        engine::GameObject* holder = engine::GameObject::Find("_Root_");
-        InGameManager* root = holder ? holder->GetComponent<InGameManager>() : nullptr;
+        InGameManager* root = Extensions::Find<InGameManager>("_Root_");
         if (!root) return nullptr;
         root->enabled = false;
         // A small board may have no move: the reshuffle the build starts is called off.

@@ -29,12 +29,14 @@ std::string SweepOrders(const InGameManager& root, GemColorEnum colour) {
             const GemScript* piece = root.PieceAt(c, r);
             if (!piece || piece->tipLoptice.gemColor != colour) continue;
             const std::string text = std::to_string(order++);
-            cells[static_cast<size_t>(r * root.brojKolona + c)] = text.size() < 2 ? "0" + text : text;
+            cells[static_cast<size_t>(r) * static_cast<size_t>(root.brojKolona) + static_cast<size_t>(c)] =
+                text.size() < 2 ? "0" + text : text;
         }
     std::string text;
     for (int r = root.brojVrsta - 1; r >= 0; --r) {
         for (int c = 0; c < root.brojKolona; ++c)
-            text += (c > 0 ? " " : "") + cells[static_cast<size_t>(r * root.brojKolona + c)];
+            text += (c > 0 ? " " : "") +
+                    cells[static_cast<size_t>(r) * static_cast<size_t>(root.brojKolona) + static_cast<size_t>(c)];
         text += '\n';
     }
     return text;

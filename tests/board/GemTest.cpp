@@ -282,6 +282,7 @@ TEST(GemRandomEnum, SameSeedSameDraws) {
     const auto draw = [] {
         engine::Random::InitState(99);
         std::vector<C> out;
+        out.reserve(20);
         for (int i = 0; i < 20; ++i) out.push_back(Gem::RandomEnum<C>(0, 5));
         return out;
     };

@@ -15,6 +15,7 @@ using Refill = RefillFixture;
 
 std::vector<engine::Vector2> PieceCells(const std::vector<engine::Ref<GemScript>>& pieces, bool targets) {
     std::vector<engine::Vector2> cells;
+    cells.reserve(pieces.size());
     for (const auto& piece : pieces) cells.push_back(targets ? piece->targetPolozajUmatrici : piece->polozajUmatrici);
     return cells;
 }

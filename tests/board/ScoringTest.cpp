@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
     Scoring, PointsMeter,
     ::testing::Values(MeterCase{"PartlyFull", "ScoreInTurns\n100\n200\n300\n20", 1000, 200, 100, 0.3f, 0.3f},
                       MeterCase{"FullPastTheCap", "ScoreInTime\n100\n200\n300\n60", 1000, 1400, 100, 1, 1},
-                      MeterCase{"FullWithoutACap", "ScoreInTurns\n0\n0\n0\n20", 0, 0, 0, 1, 1},
+                      MeterCase{"FullWithoutACap", "ScoreInTurns\n100\n100\n100\n20", 0, 0, 0, 1, 1},
                       MeterCase{"UntouchedWithoutAPointsGoal", "CollectInTurns\n5\n5\n5\n20", 1000, 200, 100, 0.5f, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

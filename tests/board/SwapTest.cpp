@@ -20,7 +20,7 @@ struct SwapCase {
     bool move;
 };
 
-std::vector<std::string> With(std::vector<std::pair<Cell, const char*>> pieces) {
+std::vector<std::string> With(const std::vector<std::pair<Cell, const char*>>& pieces) {
     std::vector<std::vector<std::string>> cells(5, std::vector<std::string>(5, "LD"));
     for (const auto& [cell, letters] : pieces) cells[4 - static_cast<int>(cell.y)][static_cast<int>(cell.x)] = letters;
     std::vector<std::string> rows;

@@ -22,11 +22,11 @@ public:
             .Method("Count", &ClipEventProbe::Count)
             .Method("Scale", &ClipEventProbe::Scale);
     }
-    void Mark(std::string what) { marks.push_back(what); }
+    void Mark(const std::string& what) { marks.push_back(what); }
     void Count(int n) { marks.push_back("count " + std::to_string(n)); }
     void Scale(float f) { marks.push_back("scale " + std::to_string(f)); }
     // Holds the clip where the event stands.
-    void Freeze(std::string clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
+    void Freeze(const std::string& clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
     std::vector<std::string> marks;
 };
 

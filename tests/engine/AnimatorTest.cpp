@@ -22,7 +22,7 @@ public:
         toPlay.clear();
         seen.push_back(animator->GetCurrentAnimatorStateInfo(0).IsName("Show") ? "Show" : "other");
     }
-    void Mark(std::string what) { marks.push_back(what); }
+    void Mark(const std::string& what) { marks.push_back(what); }
     std::string toPlay;
     std::vector<std::string> seen;
     std::vector<std::string> marks;

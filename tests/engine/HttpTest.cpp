@@ -68,7 +68,7 @@ std::string RefusedUrl() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), length);
+    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), length) != 0) ADD_FAILURE() << "no loopback port to probe";
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(probe);
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,8 @@ TEST_F(PrefsStoreTest, EveryTypeComesBackAfterSaveAndOpen) {
     for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PrefsStore::GetInt("int" + std::to_string(i), 7), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
         const float read = PrefsStore::GetFloat("float" + std::to_string(i), 7);
-        EXPECT_EQ(std::memcmp(&read, &floats[i], sizeof read), 0) << floats[i] << " read back as " << read;
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(floats[i]))
+            << floats[i] << " read back as " << read;
     }
     for (size_t i = 0; i < std::size(strings); ++i)
         EXPECT_EQ(PrefsStore::GetString("string" + std::to_string(i), "x"), strings[i]);
@@ -150,7 +153,7 @@ TEST_F(PrefsStoreTest, TemporaryFileAloneIsNotTakenForSettings) {
     EXPECT_FALSE(PrefsStore::HasKey("coins"));
 }
 
-TEST_F(PrefsStoreTest, MalformedFileIsMovedAsideKeepingWhatReads) {
+TEST_F(PrefsStoreTest, MalformedFileIsRewrittenWithWhatReadsAndKeptAside) {
     const std::string original = "coins=int:300\n"
                                  "garbage without equals\n"
                                  "big=int:99999999999\n"
@@ -176,7 +179,7 @@ TEST_F(PrefsStoreTest, MalformedFileIsMovedAsideKeepingWhatReads) {
         EXPECT_TRUE(Log::Contains(file_.string() + " line " + std::to_string(line) + ":")) << "line " << line;
     for (const int line : {1, 4, 5, 9, 10})
         EXPECT_FALSE(Log::Contains(file_.string() + " line " + std::to_string(line) + ":")) << "line " << line;
-    EXPECT_TRUE(Log::Contains("moved it to " + file_.string() + ".bad-1"));
+    EXPECT_TRUE(Log::Contains("the unreadable original is kept as " + file_.string() + ".bad-1"));
 
     WriteFile(file_, "again broken\n");
     PrefsStore::Open(file_.string());

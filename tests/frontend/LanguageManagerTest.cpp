@@ -53,6 +53,12 @@ private:
     std::string savedLanguage_;
 };
 
+std::string Repeat(std::string_view text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
 struct LengthCase {
     const char* suffix;
     const char* word;
@@ -133,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(LanguageManager, LanguageFileFailure,
                                            FailureCase{"_broken", "does not parse"},
                                            FailureCase{"_none", "Language file missing"},
                                            FailureCase{"_x/../../_full", "Language file missing"}));
+
+TEST_F(LanguageManagerTest, OverlongTextIsCutAtACharacterWithALogLine) {
+    ASSERT_TRUE(Load("_long"));
+    // 1000 snowmen of three bytes each: 666 fit in 2000 bytes.
+    EXPECT_EQ(LM::notCakeText, Repeat("\u2603", 666));
+    EXPECT_TRUE(engine::Log::Contains("Language_long line 6: text 3 holds 3000 bytes, cut to 1998"));
+    EXPECT_EQ(LM::myCakeText, "long 4");
+}
 
 TEST_F(LanguageManagerTest, TooShortFileKeepsWhatItStoredBeforeFailing) {
     MarkAll("kept");

@@ -8,39 +8,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "tests/support/GameRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs the game binary with the arguments (and variables set before it); stdout is captured, stderr goes to errFile.
-RunResult RunGame(const std::string& arguments, const fs::path& errFile, const std::string& environment = "") {
-    const std::string command = environment + Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 class GameBinary : public ::testing::Test {
 protected:
@@ -70,9 +42,9 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
     const RunResult second = RunGame(arguments, dir / "err2.txt");
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
     EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(first.out, "== objects @0\nInput\nMain Camera\n"
+    EXPECT_EQ(first.out, "== objects @0\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @4\ncoins=int:25\n"
-                         "== objects @6\nInput\nMain Camera\n"
+                         "== objects @6\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n"
                          "== prefs @6\ncoins=int:25\n");
     EXPECT_NE(ReadFile(dir / "err1.txt").find(script.string() + ":4: unknown action 'jump'"), std::string::npos);
 }
@@ -80,7 +52,7 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @29\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
@@ -89,7 +61,7 @@ TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
     const RunResult run =
         RunGame("--headless --assets " + Quote((dir / "assets").string()) + " --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @0\nOverlay\n");
+    EXPECT_EQ(run.out, "== objects @0\nOverlay active=1 pos=0,0,0\n");
 }
 
 TEST_F(GameBinary, BadCommandLinesExitWithTwo) {
@@ -126,7 +98,7 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
                                       Quote(shot.string()) + " --dump objects",
                                   dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @2\nInput\nMain Camera\n");
+    EXPECT_EQ(run.out, "== objects @2\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
     EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/support/EngineFixture.h"
@@ -91,8 +92,7 @@ protected:
         InGameManager::LoadLevel = level;
         InGameManager::startStars = tier;
         engine::SceneLoader::BuildFromText(kScene, "level-test.xml");
-        engine::GameObject* root = engine::GameObject::Find("_Root_");
-        return root ? root->GetComponent<InGameManager>() : nullptr;
+        return Extensions::Find<InGameManager>("_Root_");
     }
 
     // The board dump's rows, top row first, cells split.

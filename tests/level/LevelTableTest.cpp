@@ -252,6 +252,76 @@ TEST_F(LevelTableTest, BalanceGapAndDigValuesThatWouldBreakTheLevelAreMended) {
     EXPECT_TRUE(Logged("TableLevel5 line 18: first row 9 is off the board"));
 }
 
+struct RefusedCase {
+    const char* name;
+    std::string text;
+    const char* refusal;  // the start of LevelTable::refusal
+};
+
+class LevelTableRefused : public LevelTableTest, public testing::WithParamInterface<RefusedCase> {};
+
+// Each of these would never run out, win before any move or overflow its totals.
+TEST_P(LevelTableRefused, HasNoValidMovesSecondsOrGoals) {
+    const RefusedCase& c = GetParam();
+    const LevelTable table = ReadLevelTable(c.text + kPlainTrailer, "TableLevel9");
+    EXPECT_FALSE(table.Playable());
+    EXPECT_EQ(table.refusal.rfind(c.refusal, 0), 0u) << table.refusal;
+    EXPECT_TRUE(Logged("TableLevel9 " + std::string(c.refusal) + "; the level cannot be played"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelTableRefused,
+    testing::Values(RefusedCase{"BoardWithoutAPiece", "3\n2\n3\nNNN\nNNN\nScoreInTurns\n100\n200\n300\n20",
+                                "line 4: the board holds no piece"},
+                    RefusedCase{"NoRows", "3\n0\n3\nScoreInTurns\n100\n200\n300\n20", "line 2: a board of 3x0 cells"},
+                    RefusedCase{"NoMissions", "3\n2\n3\n#0\nRRR\nRRR\nScoreInTurns\n100\n200\n300\n20",
+                                "line 4: number of missions 0 is out of 1..14"},
+                    RefusedCase{"MovesPastTheBound", "3\n2\n3\nRRR\nRRR\nScoreInTurns\n100\n200\n300\n1000",
+                                "line 10: moves 1000 is out of 1..999"},
+                    RefusedCase{"SecondsPastTheBound", "3\n2\n3\nRRR\nRRR\nScoreInTime\n100\n200\n300\n3601",
+                                "line 10: seconds 3601 is out of 1..3600"},
+                    RefusedCase{"ScorePastTheBound", "3\n2\n3\nRRR\nRRR\nScoreInTurns\n100\n10000000\n300\n20",
+                                "line 8: score to reach 10000000 is out of 1..9999999"},
+                    RefusedCase{"NoPiecesToBringDown", "3\n2\n3\nRRR\nRRR\nBringDownInTurns\n0\n20\n20\n20\nSSS\nEEE",
+                                "line 7: pieces to bring down 0 is out of 1..999"},
+                    RefusedCase{"TierWithoutMoves", "3\n2\n3\nRRR\nRRR\nJellyInTurns\n20\n0\n20\n010\n000",
+                                "line 8: moves 0 is out of 1..999"},
+                    RefusedCase{"EmptyGoalList", "3\n2\n3\nRRR\nRRR\nCollectInTurns\n5\nx;y\n5\n20",
+                                "line 8: no entry in the goal list"},
+                    RefusedCase{"EmptyPans", "3\n2\n3\nRRR\nRRR\nBalanceInTurns\n2/2\n/\n2/2\n20\n5",
+                                "line 8: no entry in the balance pans"},
+                    RefusedCase{"NegativePan", "3\n2\n3\nRRR\nRRR\nBalanceInTurns\n2/2\n2/-2B\n2/2\n20\n5",
+                                "line 8: count -2 in the balance pans is out of 1..999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelTableTest, ATableThatPlaysIsNotRefused) {
+    const LevelTable table = ReadLevelTable(ScoreTable() + kTrailer, "T");
+    EXPECT_TRUE(table.Playable());
+    EXPECT_EQ(table.refusal, "");
+}
+
+TEST_F(LevelTableTest, OtherNumbersOutOfRangeAreBroughtToTheNearestBound) {
+    const LevelTable table =
+        ReadLevelTable("3\n2\n3\n#2\nRRK\nRRR\nBalanceInTurns\n1/1\n1/1\n1/1\n20\n5000\nDigInTurns\n500\n2\n3\n20\n1"
+                       "\n0.5\n-2\n150\n0000-1\n000000\n\n1e9\n-3\nNNNNNNNNN\nNNNNNNNNN",
+                       "TableLevel6");
+    EXPECT_TRUE(table.Playable());
+    EXPECT_EQ(table.missions[0].maxBalanceGap, LevelTable::kMaxBalanceGap);
+    EXPECT_TRUE(Logged("TableLevel6 line 12: largest allowed gap 5000 is out of 1..999, read as 999"));
+    EXPECT_EQ(table.missions[1].tierValue[0], LevelTable::kMaxDigDepth);
+    EXPECT_TRUE(Logged("TableLevel6 line 14: dig depth 500 is out of 1..99, read as 99"));
+    EXPECT_FLOAT_EQ(table.bombDropRate, 0);
+    EXPECT_TRUE(Logged("TableLevel6 line 20: countdown bomb weight -2 is out of 0..100, read as 0"));
+    EXPECT_EQ(table.bombDefault, LevelTable::kMaxCountdown);
+    EXPECT_TRUE(Logged("TableLevel6 line 21: countdown of a dropped bomb 150 is out of 0..99, read as 99"));
+    EXPECT_TRUE(table.countdowns.empty());
+    EXPECT_TRUE(Logged("TableLevel6 line 22: countdown -1 is out of 1..99, left out"));
+    EXPECT_FLOAT_EQ(table.rocketRate, LevelTable::kMaxDropWeight);
+    EXPECT_TRUE(Logged("TableLevel6 line 25: rocket rate 1000000000 is out of 0..100, read as 100"));
+    EXPECT_FLOAT_EQ(table.chameleonRate, 0);
+    EXPECT_TRUE(Logged("TableLevel6 line 26: chameleon rate -3 is out of 0..100, read as 0"));
+}
+
 TEST_F(LevelTableTest, FullTrailerIsRead) {
     const LevelTable table = ReadLevelTable(ScoreTable() + kTrailer, "T");
     EXPECT_TRUE(table.trailerComplete);
@@ -306,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrailerCase{"MagicWeightThatIsNoNumberIsZero",
                                 "\nabc\n1.5\n7\n000012\n000000\n0:0$1:0$2:-1$\n0.5\n2\nNNNNNNb01\na01NNNNNN",
                                 true,
-                                {},
+                                {"TableLevel8 line 11: magic breaker weight is not a number, read as 0"},
                                 0,
                                 0.5f,
                                 1,
@@ -376,8 +446,12 @@ TEST_F(LevelTableTest, RocketStartsFillSlotsUpToTheLastDollar) {
         return ReadLevelTable(ScoreTable() + trailer, "T").rocketPositions;
     };
     EXPECT_EQ(starts("2:0$1:-1$"), (std::vector<LevelTable::RocketStart>{{2, 0}, {1, -1}, {0, 0}}));
-    EXPECT_EQ(starts("2:0$1:-1"), (std::vector<LevelTable::RocketStart>{{2, 0}, {0, 0}, {0, 0}}));
     EXPECT_EQ(engine::Log::Lines().size(), 0u);
+    // Text after the last '$' is no entry, and says so.
+    EXPECT_EQ(starts("2:0$1:-1"), (std::vector<LevelTable::RocketStart>{{2, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(Logged("T line 16: rocket starts \"1:-1\" are not ended by '$', not read"));
+    EXPECT_EQ(starts("garbage"), (std::vector<LevelTable::RocketStart>{{0, 0}, {0, 0}, {0, 0}}));
+    EXPECT_TRUE(Logged("rocket starts \"garbage\" are not ended by '$'"));
     // The spawn reads the grid at a start without testing the upper bounds.
     EXPECT_EQ(starts("3:0$0:2$"), (std::vector<LevelTable::RocketStart>{{-1, -1}, {-1, -1}, {0, 0}}));
     EXPECT_TRUE(Logged("rocket start \"3:0\" is off the board"));

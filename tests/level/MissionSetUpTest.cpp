@@ -21,6 +21,8 @@ std::string Table(const std::vector<std::string>& blocks, int colours = 5) {
 }
 
 const std::string kLayer = "000\n000\n000";
+// A jelly level needs a jelly to clear.
+const std::string kJellyLayer = "000\n010\n000";
 
 struct BlockCase {
     const char* name;
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   22, -1, 200},
         BlockCase{"CollectInTurns", "CollectInTurns\n5\n6\n7\n33", 3, GameTypes::CollectTurns, 33, -1, 200},
         BlockCase{"CollectInTime", "CollectInTime\n5\n6\n7\n99", 1, GameTypes::CollectTime, -1, 99, 200},
-        BlockCase{"JellyInTime", "JellyInTime\n40\n50\n60\n" + kLayer, 1, GameTypes::JellyTime, -1, 40, 200},
+        BlockCase{"JellyInTime", "JellyInTime\n40\n50\n60\n" + kJellyLayer, 1, GameTypes::JellyTime, -1, 40, 200},
         BlockCase{"RocketInTurns", "RocketInTurns\n1\n2\n3\n18", 2, GameTypes::RocketTurns, 18, -1, 200},
         BlockCase{"RocketInTime", "RocketInTime\n1\n2\n3\n80", 2, GameTypes::RocketTime, -1, 80, 200},
         BlockCase{"BalanceInTurns", "BalanceInTurns\n3/3\n4/4\n5/5\n16\n7", 2, GameTypes::BalanceTurns, 16, -1, 200},
@@ -229,16 +231,23 @@ TEST_F(LevelFixture, TheFirstBalanceLevelAsksForBothItsTutorialsInOrder) {
 }
 
 TEST_F(LevelFixture, TheClockStartsOnlyWithoutATurnsMission) {
-    WriteTable(3, 4, Table({"ScoreInTime\n1\n2\n3\n60", "JellyInTurns\n10\n11\n12\n" + kLayer}));
+    WriteTable(3, 4, Table({"ScoreInTime\n1\n2\n3\n60", "JellyInTurns\n10\n11\n12\n" + kJellyLayer}));
     InGameManager* root = Load(3, 4, 2);
     EXPECT_TRUE(root->IsTurnMission());
     EXPECT_FALSE(root->IsTimeMission());
-    EXPECT_FALSE(engine::Log::Contains("gameCountDown"));
+    // A second of the clock after the first press.
+    const auto secondsAfterPress = [](InGameManager& level) {
+        const int before = InGameManager::secondsSoFar;
+        level.firsClick = true;
+        for (int frame = 0; frame < 64; ++frame) engine::World::Current().RunFrame(1.0f / 60.0f, {});
+        return before - InGameManager::secondsSoFar;
+    };
+    EXPECT_EQ(secondsAfterPress(*root), 0);
     engine::World::Current().Reset();
-    WriteTable(3, 4, Table({"ScoreInTime\n1\n2\n3\n60", "JellyInTime\n10\n11\n12\n" + kLayer}));
+    WriteTable(3, 4, Table({"ScoreInTime\n1\n2\n3\n60", "JellyInTime\n10\n11\n12\n" + kJellyLayer}));
     root = Load(3, 4, 2);
     EXPECT_TRUE(root->IsTimeMission());
-    EXPECT_TRUE(engine::Log::Contains("gameCountDown"));
+    EXPECT_EQ(secondsAfterPress(*root), 1);
 }
 
 }  // namespace

@@ -231,12 +231,12 @@ TEST_F(GameSceneSwitches, TheSceneBindsItsSoundsParticlesAndTexts) {
               LanguageManager::restartText);
     EXPECT_EQ(engine::GameObject::Find("NoTnxText")->GetComponent<engine::TextMesh>()->text,
               LanguageManager::notHvalaText);
-    // The top-left buttons stand in the view's corner.
+    // The top-left buttons stand in the view's corner, in front of the camera so that taps reach them.
     const engine::Camera* view = engine::Camera::main();
     const engine::Vector3 corner = engine::GameObject::Find("ButtonsTopLeftHolder")->transform().position();
+    const engine::Vector3 at = view->transform().position();
     EXPECT_TRUE(engine::Vector3::Same(
-        corner, view->transform().position() +
-                    engine::Vector3(-view->aspect() * view->orthographicSize, view->orthographicSize, 0)));
+        corner, {at.x - view->aspect() * view->orthographicSize, at.y + view->orthographicSize, 0}));
 }
 
 }  // namespace

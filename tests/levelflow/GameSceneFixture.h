@@ -21,6 +21,7 @@
 #include "engine/headless/Dumps.h"
 #include "engine/headless/Script.h"
 #include "engine/headless/ScriptPlayer.h"
+#include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
@@ -82,8 +83,7 @@ protected:
         InGameManager::LoadLevel = level;
         if (!engine::SceneManager::LoadSceneNow("GameScene")) return nullptr;
         if (!engine::GameObject::Find("Input")) engine::GameObject::Create("Input")->AddComponent<Input>();
-        engine::GameObject* object = engine::GameObject::Find("_Root_");
-        root = object ? object->GetComponent<InGameManager>() : nullptr;
+        root = Extensions::Find<InGameManager>("_Root_");
         return root;
     }
 

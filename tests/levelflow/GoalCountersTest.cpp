@@ -20,7 +20,7 @@ protected:
         return loaded;
     }
     // A level of these missions and this collect list, its total the sum of the list.
-    void Missions(std::vector<GameTypes> kinds, std::vector<Entry> entries) {
+    void Missions(const std::vector<GameTypes>& kinds, const std::vector<Entry>& entries) {
         root->tipNivoa = kinds;
         root->numberOfMissions = static_cast<int>(kinds.size());
         root->collectCandyRegular = entries;
@@ -29,6 +29,7 @@ protected:
     }
     static std::vector<int> Numbers(const std::vector<Entry>& entries) {
         std::vector<int> numbers;
+        numbers.reserve(entries.size());
         for (const Entry& e : entries) numbers.push_back(e.number);
         return numbers;
     }

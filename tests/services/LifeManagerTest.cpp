@@ -7,6 +7,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "tests/support/HostFixture.h"
 
@@ -29,7 +30,7 @@ protected:
     }
     static LifeManager* Make() {
         engine::GameObject* object = engine::Instantiate("LifeManagerAndroid");
-        return object ? object->GetComponent<LifeManager>() : nullptr;
+        return Extensions::Get<LifeManager>(object);
     }
     static std::string Child(const char* name) {
         return engine::GameObject::Find("LifeManager")

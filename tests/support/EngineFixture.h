@@ -18,7 +18,7 @@ protected:
         engine::World::Current().Reset();
         engine::Log::SetEcho(true);
     }
-    static void Step(int frames = 1, engine::World::FrameHooks hooks = {}) {
+    static void Step(int frames = 1, const engine::World::FrameHooks& hooks = {}) {
         for (int i = 0; i < frames; ++i) engine::World::Current().RunFrame(1.0f / 60.0f, hooks);
     }
 };

@@ -14,6 +14,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -43,8 +44,7 @@ public:
         InGameManager::LoadLevel = level;
         InGameManager::startStars = -1;
         if (!engine::SceneManager::LoadSceneNow("GameScene")) return false;
-        engine::GameObject* object = engine::GameObject::Find("_Root_");
-        root_ = object ? object->GetComponent<InGameManager>() : nullptr;
+        root_ = Extensions::Find<InGameManager>("_Root_");
         if (!root_) return false;
         emptyAtStart_.clear();
         for (int c = 0; c < root_->brojKolona; ++c)

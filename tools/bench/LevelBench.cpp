@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 
@@ -57,8 +58,7 @@ void BM_ReadAndBuildLevel(benchmark::State& state) {
     engine::World::Current().Reset();
     SetLevel(global);
     engine::SceneManager::LoadSceneNow("GameScene");
-    engine::GameObject* rootObject = engine::GameObject::Find("_Root_");
-    InGameManager* root = rootObject ? rootObject->GetComponent<InGameManager>() : nullptr;
+    InGameManager* root = Extensions::Find<InGameManager>("_Root_");
     if (!root) {
         state.SkipWithError("no level scene");
         return;

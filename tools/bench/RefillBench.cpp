@@ -8,6 +8,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -26,8 +27,7 @@ InGameManager* OpenLevel(int global) {
     InGameManager::LoadLevel = (global - 1) % 20 + 1;
     InGameManager::startStars = 2;
     engine::SceneManager::LoadSceneNow("GameScene");
-    engine::GameObject* object = engine::GameObject::Find("_Root_");
-    InGameManager* root = object ? object->GetComponent<InGameManager>() : nullptr;
+    InGameManager* root = Extensions::Find<InGameManager>("_Root_");
     if (!root) return nullptr;
     root->enabled = false;
     root->StopRoutine("ShuffleBoard");

@@ -6,14 +6,11 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "engine/Resources.h"
 #include "frontend/LanguageManager.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder folder("lang");
-    static const bool searched = (engine::Resources::SetSearchPaths({folder.root().string()}), true);
-    static_cast<void>(searched);
+    const ScratchFolder& folder = ScratchAssets("lang");
     engine::Log::SetEcho(false);
     engine::Log::Clear();
     if (size == 0) return 0;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Resources.h"
+
 // A private folder for a fuzz program's files, in memory where the system has /dev/shm (saves
 // flush to disk), removed when the program ends.
 class ScratchFolder {
@@ -48,3 +50,12 @@ public:
 private:
     std::filesystem::path root_;
 };
+
+// The run's scratch folder made the only asset folder, so that files written there are what the
+// game's readers find.
+inline const ScratchFolder& ScratchAssets(std::string_view tag) {
+    static const ScratchFolder folder(tag);
+    static const bool searched = (engine::Resources::SetSearchPaths({folder.root().string()}), true);
+    static_cast<void>(searched);
+    return folder;
+}

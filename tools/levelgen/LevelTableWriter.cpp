@@ -24,7 +24,7 @@ std::string Goals(const LevelTable::GoalList& goals) {
 // Rows of `width` characters a cell, top row first, with `cell` set at (column, row).
 class CellRows {
 public:
-    CellRows(int columns, int rows, std::string blank)
+    CellRows(int columns, int rows, const std::string& blank)
         : width_(static_cast<int>(blank.size())), rows_(rows, std::string()) {
         for (auto& row : rows_)
             for (int c = 0; c < columns; ++c) row += blank;

@@ -1,0 +1,267 @@
+// The won level: the win start records the stars and opens the next level, then the win sequence
+// celebrates, turns the moves left into striped pieces, fires every special piece left, saves the
+// best score and brings in the win screen with the stars the level holds.
+#include "engine/Animation.h"
+#include "engine/AnimationState.h"
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Renderer.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/Time.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
+#include "level/InGameManager.h"
+#include "levelflow/StarAward.h"
+#include "pieces/GemScript.h"
+#include "services/AnalyticsManager.h"
+#include "services/ServerManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+// Plays a clip from its start at speed 1; the object's default clip when none is named.
+void PlayClip(std::string_view objectName, std::string_view clip = {}) {
+    GameObject* object = GameObject::Find(objectName);
+    auto* animation = object ? object->GetComponent<engine::Animation>() : nullptr;
+    if (!animation) return;
+    const std::string name = clip.empty() ? animation->clip : std::string(clip);
+    if (engine::AnimationState* state = animation->State(name)) {
+        state->speed = 1;
+        state->SetTime(0);
+    }
+    animation->Play(name);
+}
+
+void PlayState(std::string_view objectName, std::string_view state) {
+    if (GameObject* object = GameObject::Find(objectName))
+        if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+void ShowText(std::string_view objectName, const std::string& text) {
+    if (GameObject* object = GameObject::Find(objectName))
+        if (auto* mesh = object->GetComponent<engine::TextMesh>()) mesh->text = text;
+}
+
+void Burst(std::string_view objectName) {
+    GameObject* object = GameObject::Find(objectName);
+    if (!object) return;
+    if (auto* system = object->GetComponent<engine::ParticleSystem>()) system->Emit(3);
+    if (object->transform().childCount() == 0) return;
+    GameObject& child = object->transform().GetChild(0)->gameObject();
+    if (auto* system = child.GetComponent<engine::ParticleSystem>()) system->Emit(20);
+    if (child.transform().childCount() == 0) return;
+    if (auto* system = child.transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>())
+        system->Emit(10);
+}
+
+void ShowButton(GameObject* button, bool shown) {
+    if (!button) return;
+    if (auto* renderer = button->GetComponent<engine::Renderer>()) renderer->enabled = shown;
+    if (auto* collider = button->GetComponent<engine::BoxCollider>()) collider->enabled = shown;
+}
+
+GameObject* ChildOf(std::string_view parentName, std::string_view childName) {
+    GameObject* parent = GameObject::Find(parentName);
+    engine::Transform* child = parent ? parent->transform().Find(childName) : nullptr;
+    return child ? &child->gameObject() : nullptr;
+}
+
+void ShowFigure(const engine::Ref<GameObject>& figure, bool shown) {
+    if (figure) figure->SetActive(shown);
+}
+
+}  // namespace
+
+void InGameManager::AnimiranjeKrajaPobeda() {
+    if (GameObject* warning = GameObject::Find("soundCountDown"))
+        if (auto* source = warning->GetComponent<engine::AudioSource>()) source->Stop();
+    if (endOfGame) return;
+    endOfGame = true;
+    const int world = LoadWorld;
+    const int level = LoadLevel;
+    ShowFigure(Lopov3, false);
+    ShowFigure(Lopov4, true);
+    SoundManager::PlaySound("soundWinner");
+    engine::Log::Line("InGameManager::zatvoriVrata (not built yet)");
+    SoundManager::PlaySound("soundLopovUzima");
+    PlayState("Sef", "Sef Animacija 2");
+    ShowFigure(Lopov3, false);
+    engine::PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
+
+    // The next-star button stays hidden unless this win raised the level to its second star.
+    if (engine::PrefsStore::HasKey(StarAward::StarKey(world, level)))
+        ShowButton(ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
+    const StarAward::Result award = StarAward::Award(world, level, startStars, tutorijalOnThisLevel);
+    pustiPrase = award.pustiPrase;
+    if (award.showNextStar) ShowButton(ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
+
+    win = true;
+    if (IsTimeMission()) {
+        StopRoutine("gameCountDown");
+        if (GameObject* countdown = GameObject::Find("Odbrojavanje"))
+            if (auto* renderer = countdown->GetComponent<engine::Renderer>()) renderer->enabled = false;
+    }
+    StartRoutine("PomocnoAnimiranjeKrajaPobeda");
+}
+
+engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
+    const int world = LoadWorld;
+    const int level = LoadLevel;
+    const auto banner = [this](size_t entry, std::string_view state) {
+        if (!comboSpriteRenderer) return;
+        if (entry < comboSprites.size()) comboSpriteRenderer->sprite = comboSprites[entry];
+        if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>()) animator->Play(state);
+    };
+    PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda iskocila");
+    banner(5, "Winner tekst");
+    co_await engine::Seconds{2};
+
+    if (GameObject* holder = GameObject::Find("TOP pamfleti holder"))
+        holder->transform().SetPosition({-11.30231f, 21.22584f, 4});
+    PlayClip("Top pamfleti");
+    SoundManager::PlaySound("soundCannon");
+    co_await engine::Seconds{0.8f};
+
+    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.51f) {
+        if (auto* shake = view->gameObject().GetComponent<engine::Animation>()) {
+            shake->Stop();
+            shake->Play();
+        }
+    }
+    co_await engine::Seconds{0.7f};
+
+    PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda se sklanja");
+    co_await engine::Seconds{1};
+
+    if (pustiPrase) PlayClip("Kasica prasica");
+    if (IsTurnMission()) {
+        PlayClip("Bonus marker", "Bonus marker izlazi");
+        co_await engine::Seconds{1};
+        if (GameObject* ring = GameObject::Find("Zaokruzuje anim"))
+            if (auto* system = ring->GetComponent<engine::ParticleSystem>()) system->Play();
+        SoundManager::PlaySound("soundZaokruzi");
+        co_await engine::Seconds{1};
+    }
+    banner(6, "Game tekst iskace");
+    co_await engine::Seconds{1};
+
+    int preostaliPotezi = IsTimeMission() ? 0 : movesSoFar;
+    const int preostali2 = IsTimeMission() ? secondsSoFar : movesSoFar;
+    GameObject* iksPartikl = GameObject::Find("Iks udara");
+    if (IsTurnMission() && preostaliPotezi != 0) {
+        const int columns = brojKolona - 1;
+        const int rows = brojVrsta - 1;
+        while (preostaliPotezi != 0 && columns > 0 && rows > 0) {
+            int randX = engine::Random::Range(0, columns);
+            int randY = engine::Random::Range(0, rows);
+            GemScript* picked = nullptr;
+            for (int i = 0; i < columns && !picked; ++i, randX = (randX + 1) % columns) {
+                for (int j = 0; j < rows; ++j, randY = (randY + 1) % rows) {
+                    GemScript* piece = PieceAt(randX, randY);
+                    if (!piece || piece->markedForDestroy) continue;
+                    const GemTypeEnum kind = piece->tipLoptice.gemType;
+                    if (kind != GemTypeEnum::Regular && kind != GemTypeEnum::Chameleon) continue;
+                    picked = piece;
+                    break;
+                }
+            }
+            if (!picked) break;
+            if (iksPartikl) {
+                iksPartikl->transform().SetPosition({static_cast<float>(randX), static_cast<float>(randY), -4});
+                if (auto* system = iksPartikl->GetComponent<engine::ParticleSystem>()) system->Play();
+            }
+            --preostaliPotezi;
+            --movesSoFar;
+            if (listicZaPoteze) listicZaPoteze->Play("Alarm Moves Lista");
+            StartRoutine("MarkCandy", MarkCandy(engine::Ref<GemScript>(picked)));
+            SoundManager::PlaySound("soundZaokruzi");
+            co_await engine::Seconds{0.15f};
+        }
+        co_await engine::Seconds{2};
+        ShowText("movesText", "0");
+    }
+
+    for (bool nothingFound = false; !nothingFound;) {
+        nothingFound = true;
+        for (int c = 0; c < brojKolona && nothingFound; ++c) {
+            for (int r = 0; r < brojVrsta; ++r) {
+                GemScript* piece = PieceAt(c, r);
+                if (!piece || piece->markedForDestroy || piece->vecProverena) continue;
+                if (!IsAnySpecial(piece->tipLoptice)) continue;
+                nothingFound = false;
+                TakeAsChainMember(*piece, 0);
+                break;
+            }
+        }
+        proveriRupe = true;
+        while (!brojLopticaKojeSeKrecu.empty() || proveriRupe) {
+            co_await engine::Seconds{0.1f};
+            co_await engine::NextFrame{};
+        }
+        co_await engine::NextFrame{};
+    }
+
+    AnalyticsManager::LevelPassed(world, level, 1, score, preostali2, IsTimeMission());
+    const int highcore = StarAward::SaveHighScore(world, level, score);
+    if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level, startStars, highcore);
+    engine::PrefsStore::Save();
+    ShowText("HighScorePass", std::to_string(highcore));
+    if (engine::Transform* second =
+            GameObject::Find("HighScorePass") ? GameObject::Find("HighScorePass")->transform().GetChild(0) : nullptr)
+        if (auto* mesh = second->gameObject().GetComponent<engine::TextMesh>()) mesh->text = std::to_string(highcore);
+    ShowText("LEVELPass", std::to_string(GlobalLevelNumber()));
+    ShowText("ScorePass", LanguageManager::ScoreInlineText + " " + std::to_string(score));
+    PlayClip("Interfejs Gameplay_Kraj win", "izlazi win");
+    for (const char* button : {"ButtonRestart", "ButtonMenu", "ButtonNext"})
+        if (GameObject* child = ChildOf("Interfejs Gameplay_Kraj win", button))
+            if (auto* collider = child->GetComponent<engine::BoxCollider>()) collider->enabled = true;
+    SoundManager::PlaySound("soundPassed");
+    if (engine::Camera* view = engine::Camera::main()) view->vignette = true;
+    co_await engine::Seconds{1.3f};
+
+    const int stars = StarAward::HeldStars(world, level);
+    static constexpr const char* kClips[] = {"Dobio jednu zvezdu", "Dobio dve zvezdice", "Dobio tri zvezdice"};
+    static constexpr const char* kBursts[] = {"efekti pojavila se 1zvezda", "efekti pojavila se 2zvezda",
+                                              "efekti pojavila se 3zvezda"};
+    if (stars > 0) {
+        if (GameObject* row = GameObject::Find("Zvezdice za kraj"))
+            for (int i = 0; i < stars && i < static_cast<int>(row->transform().childCount()); ++i)
+                if (auto* star = row->transform().GetChild(i)->gameObject().GetComponent<engine::SpriteRenderer>())
+                    star->sprite = Zvezde3;
+        PlayClip("Zvezdice za kraj", kClips[stars - 1]);
+        if (stars == 1) {
+            Burst(kBursts[1]);
+        } else {
+            for (int i = 0; i < stars; ++i) {
+                if (i > 0) co_await engine::Seconds{0.4f};
+                Burst(kBursts[i]);
+            }
+        }
+    }
+    animiranjeDoKraja = true;
+}
+
+engine::Routine InGameManager::MarkCandy(engine::Ref<GemScript> candy) {
+    co_await engine::Seconds{1.5f};
+    if (!candy) co_return;
+    if (engine::Random::Range(0, 100) > 50)
+        candy->switchToSpecialHorizontal();
+    else
+        candy->switchToSpecialVertical();
+}
+
+void InGameManager::ContinueLoading() {
+    NextLevel = true;
+    engine::SceneManager::LoadScene("GameScene");
+}

@@ -1,0 +1,69 @@
+#include "levelflow/StarAward.h"
+
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "services/AnalyticsManager.h"
+#include "services/ServerManager.h"
+
+using engine::PrefsStore;
+
+std::string StarAward::StarKey(int world, int level) {
+    return "world" + std::to_string(world) + "star" + std::to_string(level);
+}
+
+std::string StarAward::HighScoreKey(int world, int level) {
+    return "HighScoreW" + std::to_string(world) + "L" + std::to_string(level);
+}
+
+std::string StarAward::ThreeStarKey(int world) { return "world" + std::to_string(world) + "UnlockedMoreStars"; }
+
+StarAward::Result StarAward::Award(int world, int level, int startStars, bool tutorial) {
+    Result result;
+    const std::string key = StarKey(world, level);
+    const std::string threeStar = ThreeStarKey(world);
+    const int s = PrefsStore::GetInt(key, 0);
+    if (s < -1 || s > 3) engine::Log::Write("level ", world, "-", level, ": ", key, " holds ", s, ", outside 0 to 3");
+    result.pustiPrase = tutorial || s == 0 || s == -1 || (PrefsStore::HasKey(threeStar) && s != 3 && s != startStars);
+    if (result.pustiPrase) AnalyticsManager::NewStar(world, level, startStars);
+    result.starKeyExists = PrefsStore::HasKey(key);
+    if (!result.starKeyExists) return result;
+    if (s != 0 && PrefsStore::HasKey(threeStar)) {
+        if (PrefsStore::GetInt(key, 0) == 2 && startStars == 3) {
+            PrefsStore::SetInt(key, 3);
+            PrefsStore::Save();
+        }
+        // The second star is earned at tier 2; a stale tier of 1 earns nothing.
+        if (PrefsStore::GetInt(key, 0) == 1 && startStars >= 2) {
+            result.showNextStar = true;
+            PrefsStore::SetInt(key, 2);
+            PrefsStore::Save();
+        }
+    } else if (s == 0) {
+        PrefsStore::SetInt(key, 1);
+        PrefsStore::Save();
+        if (level == 20) {
+            PrefsStore::SetInt(threeStar, 1);
+            PrefsStore::Save();
+        } else {
+            // A next level that already holds stars (downloaded progress) keeps them.
+            const std::string next = StarKey(world, level + 1);
+            if (!PrefsStore::HasKey(next)) PrefsStore::SetInt(next, 0);
+            if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level + 1, 0, 0);
+            PrefsStore::Save();
+        }
+    }
+    return result;
+}
+
+int StarAward::SaveHighScore(int world, int level, int score) {
+    const std::string key = HighScoreKey(world, level);
+    const int best = PrefsStore::GetInt(key, 0);
+    if (best < 0) engine::Log::Write("level ", world, "-", level, ": ", key, " holds ", best, ", below 0");
+    if (score > best) PrefsStore::SetInt(key, score);
+    return PrefsStore::GetInt(key, 0);
+}
+
+int StarAward::HeldStars(int world, int level) {
+    const int stars = PrefsStore::GetInt(StarKey(world, level), 0);
+    return stars >= 1 && stars <= 3 ? stars : 0;
+}

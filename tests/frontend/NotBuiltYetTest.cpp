@@ -1,0 +1,77 @@
+#include "frontend/NotBuiltYet.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "engine/Log.h"
+#include "level/InGameManager.h"
+#include "pieces/GemScript.h"
+#include "tests/levelflow/GameSceneFixture.h"
+
+namespace {
+
+class NotBuiltYetCalls : public GameSceneFixture {
+protected:
+    // A level scene and one of its pieces: the owners the stand-ins are called on.
+    void LoadLevel() {
+        ASSERT_TRUE(Load(3, 3, Table(5, {"RRGGB", "GBBRG", "BGRBR"})));
+        piece = root->PieceAt(0, 0);
+        ASSERT_TRUE(piece);
+    }
+    // Calls the stand-in on whichever owner is of its class.
+    bool Call(const NotBuiltYet::Call& call) const { return call.invoke(*root) || call.invoke(*piece); }
+
+    GemScript* piece = nullptr;
+};
+
+// The list of what is missing is generated from the stand-ins in the code: this prints it, and
+// each entry must log its line when called.
+TEST_F(NotBuiltYetCalls, EveryListedCallLogsItsLineWhenCalled) {
+    LoadLevel();
+    const std::vector<NotBuiltYet::Call> calls = NotBuiltYet::Calls();
+    ASSERT_FALSE(calls.empty());
+    std::cout << "Calls whose work is not built yet (" << calls.size() << "):\n";
+    for (const NotBuiltYet::Call& call : calls)
+        std::cout << "  " << call.name << (call.once ? "  (logged once a run)" : "") << "\n";
+
+    std::set<std::string> names;
+    for (const NotBuiltYet::Call& call : calls) {
+        EXPECT_TRUE(names.insert(call.name).second) << call.name << " is listed twice";
+        NotBuiltYet::ResetRunState();
+        InGameManager::endOfGame = false;  // the fail sequence only starts in a running level
+        engine::Log::Clear();
+        ASSERT_TRUE(Call(call)) << call.name << " takes neither the level controller nor a piece";
+        EXPECT_TRUE(engine::Log::Contains(call.name + " (not built yet)")) << call.name;
+    }
+}
+
+TEST_F(NotBuiltYetCalls, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
+    LoadLevel();
+    NotBuiltYet::ResetRunState();
+    engine::Log::Clear();
+    root->CheckBalance();
+    root->CheckBalance();
+    const auto count = [] {
+        int lines = 0;
+        for (const std::string& line : engine::Log::Lines())
+            lines += line.find("InGameManager::CheckBalance (not built yet)") != std::string::npos ? 1 : 0;
+        return lines;
+    };
+    EXPECT_EQ(count(), 1);
+    NotBuiltYet::ResetRunState();
+    root->CheckBalance();
+    EXPECT_EQ(count(), 2);
+}
+
+TEST(NotBuiltYetLine, NamesTheCallAsTheStandInsDo) {
+    engine::Log::SetEcho(false);
+    engine::Log::Clear();
+    NotBuiltYet::Line("InGameManager::TogglePause");
+    EXPECT_TRUE(engine::Log::Contains("InGameManager::TogglePause (not built yet)"));
+    engine::Log::SetEcho(true);
+}
+
+}  // namespace

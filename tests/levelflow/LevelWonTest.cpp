@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/TextMesh.h"
+#include "frontend/LanguageManager.h"
+#include "levelflow/StarAward.h"
+#include "services/ProgressString.h"
+#include "services/ServerManager.h"
+#include "tests/levelflow/GameSceneFixture.h"
+
+using engine::PrefsStore;
+
+namespace {
+
+bool Logged(const std::string& line) {
+    const auto& lines = engine::Log::Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+struct StarCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> before;
+    int level;
+    int tier;
+    std::vector<std::pair<std::string, int>> after;  // -99: the key is absent
+    bool pustiPrase;
+    bool showNextStar;
+};
+
+class StarAwards : public GameSceneFixture, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(StarAwards, FollowTheStarRule) {
+    const StarCase& c = GetParam();
+    for (const auto& [key, value] : c.before) PrefsStore::SetInt(key, value);
+    engine::Log::Clear();
+    const StarAward::Result result = StarAward::Award(2, c.level, c.tier, false);
+    for (const auto& [key, value] : c.after) {
+        if (value == -99)
+            EXPECT_FALSE(PrefsStore::HasKey(key)) << key;
+        else
+            EXPECT_EQ(PrefsStore::GetInt(key, -98), value) << key;
+    }
+    EXPECT_EQ(result.pustiPrase, c.pustiPrase);
+    EXPECT_EQ(result.showNextStar, c.showNextStar);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StarAwards,
+    ::testing::Values(
+        StarCase{"first win opens the next level",
+                 {{"world2star5", 0}},
+                 5,
+                 1,
+                 {{"world2star5", 1}, {"world2star6", 0}},
+                 true,
+                 false},
+        StarCase{"first win of level 20 enters three-star mode",
+                 {{"world2star20", 0}},
+                 20,
+                 1,
+                 {{"world2star20", 1}, {"world2UnlockedMoreStars", 1}, {"world2star21", -99}},
+                 true,
+                 false},
+        StarCase{"a first win keeps the next level's downloaded stars",
+                 {{"world2star5", 0}, {"world2star6", 2}},
+                 5,
+                 1,
+                 {{"world2star5", 1}, {"world2star6", 2}},
+                 true,
+                 false},
+        StarCase{"single-star mode: a second win changes nothing",
+                 {{"world2star5", 1}},
+                 5,
+                 1,
+                 {{"world2star5", 1}},
+                 false,
+                 false},
+        StarCase{"three-star mode, tier 2 earns the second star",
+                 {{"world2star5", 1}, {"world2UnlockedMoreStars", 1}},
+                 5,
+                 2,
+                 {{"world2star5", 2}},
+                 true,
+                 true},
+        StarCase{"three-star mode, a stale tier 1 earns no second star",
+                 {{"world2star5", 1}, {"world2UnlockedMoreStars", 1}},
+                 5,
+                 1,
+                 {{"world2star5", 1}},
+                 false,
+                 false},
+        StarCase{"three-star mode, tier 3 earns the third star",
+                 {{"world2star5", 2}, {"world2UnlockedMoreStars", 1}},
+                 5,
+                 3,
+                 {{"world2star5", 3}},
+                 true,
+                 false},
+        StarCase{"a locked level saves nothing", {}, 5, 1, {{"world2star5", -99}, {"world2star6", -99}}, true, false},
+        StarCase{"a stored -1 is kept",
+                 {{"world2star5", -1}},
+                 5,
+                 1,
+                 {{"world2star5", -1}, {"world2star6", -99}},
+                 true,
+                 false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+TEST_F(StarAwards, OutOfRangeStarsAndNegativeBestScoresAreLoggedAndKept) {
+    PrefsStore::SetInt("world2star5", 7);
+    PrefsStore::SetInt("HighScoreW2L5", -40);
+    engine::Log::Clear();
+    StarAward::Award(2, 5, 1, false);
+    EXPECT_TRUE(Logged("level 2-5: world2star5 holds 7, outside 0 to 3"));
+    EXPECT_EQ(PrefsStore::GetInt("world2star5"), 7);
+    EXPECT_EQ(StarAward::HeldStars(2, 5), 0);
+    EXPECT_EQ(StarAward::SaveHighScore(2, 5, 100), 100);
+    EXPECT_TRUE(Logged("level 2-5: HighScoreW2L5 holds -40, below 0"));
+}
+
+// A one-move level: the swap of red (2, 3) up makes a run worth more than the cap.
+class LevelWon : public GameSceneFixture {};
+
+TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
+    PrefsStore::SetInt("world1star3", 0);
+    ServerManager::userID = "7";  // signed in, the server not yet synced: results wait for it
+    ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, "ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    engine::Log::Clear();
+    Play("at 150 drag cell 2 3 cell 2 4\n", 4000);
+    EXPECT_TRUE(InGameManager::endOfGame);
+    EXPECT_TRUE(root->win);
+    EXPECT_TRUE(root->animiranjeDoKraja);
+    EXPECT_EQ(InGameManager::movesSoFar, 0) << "the moves left became striped pieces";
+    EXPECT_EQ(PrefsStore::GetInt("world1star3"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("world1star4", -1), 0);
+    EXPECT_EQ(PrefsStore::GetInt("tutorijalNivo3"), 1);
+    const int best = PrefsStore::GetInt("HighScoreW1L3");
+    EXPECT_EQ(best, InGameManager::score);
+    // Handed to the game server's client: pending for the signed-in account.
+    const std::optional<ProgressString> pending = ProgressString::Parse(PrefsStore::GetString("oldProgress7"));
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->entries, (std::vector<ProgressString::Entry>{{4, 0, 0}, {3, 1, best}}));
+    ServerManager::userID = "-1";
+    engine::GameObject* screen = engine::GameObject::Find("Interfejs Gameplay_Kraj win");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NEAR(screen->transform().position().x, 4, 0.01);
+    EXPECT_EQ(engine::GameObject::Find("ScorePass")->GetComponent<engine::TextMesh>()->text,
+              LanguageManager::ScoreInlineText + " " + std::to_string(InGameManager::score));
+    EXPECT_EQ(engine::GameObject::Find("LEVELPass")->GetComponent<engine::TextMesh>()->text, "3");
+}
+
+}  // namespace
