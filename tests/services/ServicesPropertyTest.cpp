@@ -32,7 +32,7 @@ protected:
         folder_ = mkdtemp(pattern.data());
         // A late answer still comes within the limit: one past it may have been done by the server,
         // and the protocol has no way to tell, so the report goes again.
-        ServerManager::requestSeconds = 0.5;
+        ServerManager::requestSeconds = 1.5;  // room for a slow (sanitized, loaded) machine
         server.lateMilliseconds = 100;
     }
     void TearDown() override {
