@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Http.h"
 #include "engine/headless/Dumps.h"
 
 namespace {
@@ -86,11 +87,18 @@ bool ReadDump(ArgumentReader& reader, std::vector<std::string>& dumps) {
     std::string what;
     if (!reader.Text(what)) return false;
     if (!engine::Dumps::Known(what)) {
-        reader.Fail("unknown dump '" + what + "' (board, prefs, objects, log or state)");
+        reader.Fail("unknown dump '" + what + "' (board, prefs, objects, log, state or host)");
         return false;
     }
     dumps.push_back(std::move(what));
     return true;
+}
+
+bool ReadServer(ArgumentReader& reader, std::string& server) {
+    if (!reader.Text(server)) return false;
+    if (engine::Http::IsWebAddress(server)) return true;
+    reader.Fail("--server needs an http:// or https:// address");
+    return false;
 }
 
 // Reads the option the reader stands on into options; false, with the reason, when it does not read.
@@ -118,6 +126,7 @@ bool ReadOption(ArgumentReader& reader, Options& options) {
     if (name == "--script") return reader.Text(options.script);
     if (name == "--dump") return ReadDump(reader, options.dumps);
     if (name == "--screenshot") return reader.Text(options.screenshot);
+    if (name == "--server") return ReadServer(reader, options.server);
     reader.Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument '" + name + "'");
     return false;
 }
@@ -152,8 +161,9 @@ const char* Options::Usage() {
            "  --frames N           stop after N frames (headless default: the script's last frame,\n"
            "                       or a single frame without a script)\n"
            "  --script FILE        scripted input and dumps, one 'at FRAME ACTION' a line\n"
-           "  --dump WHAT          at exit, write a dump: board, prefs, objects, log or state (repeatable)\n"
+           "  --dump WHAT          at exit, write a dump: board, prefs, objects, log, state or host (repeatable)\n"
            "  --screenshot FILE    after the last frame, save the window as a PNG (window only)\n"
+           "  --server URL         the game server's host (http or https), kept as the setting \"serverHost\"\n"
            "  --help               show this text\n"
            "  --version            show the game's name and version\n";
 }

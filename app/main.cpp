@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/TtfTextMetrics.h"
+#include "platform/DesktopHost.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::shared
     // Silent, with one log line, where there is no audio output.
     if (auto audio = engine::SdlAudioDevice::Open()) engine::AudioDevice::Set(std::move(audio));
     return window;
+}
+
+// A file beside the settings, in the user's data folder.
+std::string DataFile(const std::string& name) {
+    return (std::filesystem::path(engine::PrefsStore::DefaultPath()).parent_path() / name).string();
 }
 
 // Frames to run: as asked; headless, up to the script's last action (one frame without a script);
@@ -119,6 +125,12 @@ int Run(const Options& options) {
         }
         engine::PrefsStore::Open(engine::PrefsStore::DefaultPath());
     }
+    if (!options.server.empty()) {
+        engine::PrefsStore::SetString("serverHost", options.server);
+        engine::PrefsStore::Save();
+    }
+    // In a window the desktop stands in for the phone's host; headless runs keep the scripted one.
+    if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile("analytics.jsonl")));
     // Texts are measured with the font files in both modes, so fitting them headless matches the window.
     engine::TextMetrics::Set(metrics);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());

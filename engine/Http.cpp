@@ -54,15 +54,6 @@ void StartCurl() {
     if (started != CURLE_OK) Log::Write("Http: libcurl did not start: ", curl_easy_strerror(started));
 }
 
-bool IsWebAddress(std::string_view url) {
-    const auto startsWith = [url](std::string_view scheme) {
-        return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-               });
-    };
-    return startsWith("http://") || startsWith("https://");
-}
-
 // Query values may carry the player's data: logs show the address up to the query.
 std::string_view WithoutQuery(std::string_view url) { return url.substr(0, url.find('?')); }
 
@@ -185,6 +176,15 @@ bool Http::CanOpen(const std::string& url, double timeoutSeconds) {
     if (!Configure(transfer, url, timeoutSeconds)) return false;
     const CURLcode result = curl_easy_perform(transfer.easy);
     return Describe(transfer, result, StatusOf(transfer)).empty();
+}
+
+bool Http::IsWebAddress(std::string_view url) {
+    const auto startsWith = [url](std::string_view scheme) {
+        return url.size() > scheme.size() && std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    return startsWith("http://") || startsWith("https://");
 }
 
 std::string Http::Escape(std::string_view text) {

@@ -41,6 +41,9 @@ public:
     // Blocking: whether a GET of `url` succeeds within `timeoutSeconds`.
     static bool CanOpen(const std::string& url, double timeoutSeconds);
 
+    // Whether `url` starts with http:// or https:// (any case) and has something after it.
+    static bool IsWebAddress(std::string_view url);
+
     // URL-escapes a query value: UTF-8 bytes, a space as "+", control bytes, bytes above 126 and
     // @&;:<>=?"'/\!#%+$,{}|^[]` as "%" and two lowercase hex digits.
     static std::string Escape(std::string_view text);

@@ -21,9 +21,10 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
-#include "levelflow/LaterServices.h"
 #include "levelflow/StarAward.h"
 #include "pieces/GemScript.h"
+#include "services/AnalyticsManager.h"
+#include "services/ServerManager.h"
 
 namespace {
 
@@ -211,10 +212,9 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
         co_await engine::NextFrame{};
     }
 
-    if (GameObject::Find("AnalyticsManager"))
-        LaterServices::LevelPassed(world, level, 1, score, preostali2, IsTimeMission());
+    AnalyticsManager::LevelPassed(world, level, 1, score, preostali2, IsTimeMission());
     const int highcore = StarAward::SaveHighScore(world, level, score);
-    LaterServices::SetProgress(world, level, startStars, highcore);
+    if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level, startStars, highcore);
     engine::PrefsStore::Save();
     ShowText("HighScorePass", std::to_string(highcore));
     if (engine::Transform* second =

@@ -2,7 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
-#include "levelflow/LaterServices.h"
+#include "services/AnalyticsManager.h"
+#include "services/ServerManager.h"
 
 using engine::PrefsStore;
 
@@ -23,7 +24,7 @@ StarAward::Result StarAward::Award(int world, int level, int startStars, bool tu
     const int s = PrefsStore::GetInt(key, 0);
     if (s < -1 || s > 3) engine::Log::Write("level ", world, "-", level, ": ", key, " holds ", s, ", outside 0 to 3");
     result.pustiPrase = tutorial || s == 0 || s == -1 || (PrefsStore::HasKey(threeStar) && s != 3 && s != startStars);
-    if (result.pustiPrase) LaterServices::NewStar(world, level, startStars);
+    if (result.pustiPrase) AnalyticsManager::NewStar(world, level, startStars);
     result.starKeyExists = PrefsStore::HasKey(key);
     if (!result.starKeyExists) return result;
     if (s != 0 && PrefsStore::HasKey(threeStar)) {
@@ -47,7 +48,7 @@ StarAward::Result StarAward::Award(int world, int level, int startStars, bool tu
             // A next level that already holds stars (downloaded progress) keeps them.
             const std::string next = StarKey(world, level + 1);
             if (!PrefsStore::HasKey(next)) PrefsStore::SetInt(next, 0);
-            LaterServices::SetProgress(world, level + 1, 0, 0);
+            if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level + 1, 0, 0);
             PrefsStore::Save();
         }
     }

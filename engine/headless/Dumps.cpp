@@ -87,7 +87,7 @@ void AppendObject(std::string& text, const GameObject& object, int depth) {
 void Dumps::Register(std::string what, Writer writer) { Writers()[std::move(what)] = std::move(writer); }
 
 bool Dumps::Known(std::string_view what) {
-    return what == "board" || what == "state" || Writers().find(what) != Writers().end();
+    return what == "board" || what == "state" || what == "host" || Writers().find(what) != Writers().end();
 }
 
 bool Dumps::Write(std::ostream& out, std::string_view what, int64_t frame) {

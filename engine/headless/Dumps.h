@@ -9,7 +9,7 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board" and "state".
+// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board", "state" and "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -17,7 +17,7 @@ public:
 
     // Adds a dump, or replaces the one of that name.
     static void Register(std::string what, Writer writer);
-    // A name a script may ask for: the engine's, "board", "state", or one registered.
+    // A name a script may ask for: the engine's, "board", "state", "host", or one registered.
     static bool Known(std::string_view what);
     // Writes the block; false, with a log line, when nothing is registered under that name.
     static bool Write(std::ostream& out, std::string_view what, int64_t frame);

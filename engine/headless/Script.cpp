@@ -88,6 +88,7 @@ public:
         if (verb_ == "clock") return ReadClock();
         if (verb_ == "set") return ReadSet();
         if (verb_ == "paint") return ReadPaint();
+        if (verb_ == "message") return ReadMessage();
         if (verb_ == "paintboard") {
             if (tokens_.size() != 4) return "expected 'paintboard FILE'";
             AddCommand();
@@ -176,7 +177,7 @@ private:
     std::optional<std::string> ReadDump() {
         if (tokens_.size() != 4) return "expected 'dump WHAT'";
         const std::string_view what = tokens_[3].text;
-        if (!Dumps::Known(what)) return "unknown dump " + Quoted(what) + " (board, prefs, objects, log or state)";
+        if (!Dumps::Known(what)) return "unknown dump " + Quoted(what) + " (board, prefs, objects, log, state or host)";
         Add(Kind::Dump, 0).name = std::string(what);
         return std::nullopt;
     }
@@ -198,6 +199,34 @@ private:
         ScriptAction& action = Add(Kind::Set, 0);
         action.name = std::string(tokens_[3].text);
         action.value = std::string(value);
+        return std::nullopt;
+    }
+
+    // message OBJECT METHOD [ARG]: ARG is the rest of the line, blanks inside it kept. An object name
+    // with blanks is written in double quotes.
+    std::optional<std::string> ReadMessage() {
+        size_t at = tokens_.size() > 3 ? tokens_[3].offset : line_.size();
+        std::string object;
+        if (at < line_.size() && line_[at] == '"') {
+            const size_t close = line_.find('"', at + 1);
+            if (close == std::string_view::npos) return "an object name opened with '\"' is not closed";
+            object = std::string(line_.substr(at + 1, close - at - 1));
+            at = close + 1;
+        } else {
+            while (at < line_.size() && !IsBlank(line_[at])) object += line_[at++];
+        }
+        while (at < line_.size() && IsBlank(line_[at])) ++at;
+        const size_t methodStart = at;
+        while (at < line_.size() && !IsBlank(line_[at])) ++at;
+        const std::string_view method = line_.substr(methodStart, at - methodStart);
+        if (object.empty() || method.empty()) return "expected 'message OBJECT METHOD [ARG]'";
+        while (at < line_.size() && IsBlank(line_[at])) ++at;
+        std::string_view argument = line_.substr(at);
+        while (!argument.empty() && IsBlank(argument.back())) argument.remove_suffix(1);
+        ScriptAction& action = Add(Kind::Message, 0);
+        action.name = std::move(object);
+        action.value = std::string(method);
+        if (!argument.empty()) action.words.emplace_back(argument);
         return std::nullopt;
     }
 

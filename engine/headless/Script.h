@@ -18,15 +18,15 @@ struct ScriptPoint {
 
 // One action at one frame. Taps and drags are spelled out as presses, pointer moves and releases.
 struct ScriptAction {
-    enum class Kind { Press, Move, Release, Key, Dump, Pause, Resume, Clock, Set, Command };
+    enum class Kind { Press, Move, Release, Key, Dump, Pause, Resume, Clock, Set, Message, Command };
     int64_t frame = 0;
     Kind kind = Kind::Press;
     int line = 0;                    // in the script file
     ScriptPoint point;               // Press, Move, Release
-    std::string name;                // Key: "back"; Dump: what; Set: the key; Command: the verb
-    std::string value;               // Set: the value as the prefs dump writes it ("int:5")
+    std::string name;                // Key: "back"; Dump: what; Set: the key; Message: the object; Command: the verb
+    std::string value;               // Set: the value as the prefs dump writes it ("int:5"); Message: the method
     double seconds = 0;              // Clock: how far the wall clock moves
-    std::vector<std::string> words;  // Command: the words after the verb
+    std::vector<std::string> words;  // Command: the words after the verb; Message: the argument, when given
 };
 
 // A headless run's script: one `at FRAME ACTION ...` a line; blank lines and lines starting with '#'

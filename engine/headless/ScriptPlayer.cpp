@@ -2,6 +2,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Clock.h"
+#include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -48,6 +49,15 @@ void ScriptPlayer::Apply(const ScriptAction& action) {
             if (!PrefsStore::SetFromText(action.name, action.value))
                 Report(action, "cannot set " + action.name + " to " + action.value);
             return;
+        case Kind::Message: {
+            GameObject* target = GameObject::Find(action.name);
+            const MessageArg argument = action.words.empty() ? MessageArg{} : MessageArg{action.words.front()};
+            if (!target)
+                Report(action, "message " + action.value + ": no active object \"" + action.name + "\"");
+            else if (!target->SendMessage(action.value, argument))
+                Report(action, "message: \"" + action.name + "\" has no method " + action.value);
+            return;
+        }
         case Kind::Command: {
             const ScriptCommands::Handler* handler = ScriptCommands::Find(action.name);
             if (!handler) {

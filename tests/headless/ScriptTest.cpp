@@ -32,6 +32,10 @@ std::string Describe(const ScriptAction& a) {
         case Kind::Resume: out << "resume"; break;
         case Kind::Clock: out << "clock " << a.seconds; break;
         case Kind::Set: out << "set " << a.name << " " << a.value; break;
+        case Kind::Message:
+            out << "message " << a.name << " " << a.value;
+            for (const auto& word : a.words) out << " [" << word << "]";
+            break;
         case Kind::Command:
             out << a.name;
             for (const auto& word : a.words) out << ' ' << word;
@@ -78,6 +82,11 @@ TEST_F(ScriptParse, EveryLineFormReadsIntoItsActions) {
         {"at 2 set name string:two words\\n", {"2 set name string:two words\\n"}},
         {"at 6 paint cell 3 4 RN", {"6 paint cell 3 4 RN"}},
         {"at 6 paintboard boards/start.txt", {"6 paintboard boards/start.txt"}},
+        {"at 4 dump host", {"4 dump host"}},
+        {"at 3 message ServerManager ClosedOfferWall", {"3 message ServerManager ClosedOfferWall"}},
+        {"at 3 message KestrovaBinding FacebookLoggedIn 12345|Ann Lee  ",
+         {"3 message KestrovaBinding FacebookLoggedIn [12345|Ann Lee]"}},
+        {"at 3 message \"Main Camera\" AnimInApp vrellsmall", {"3 message Main Camera AnimInApp [vrellsmall]"}},
         {"  at\t10   tap  2 2  \r", {"10 press 2 2", "11 release 2 2"}},
         {"# a comment", {}},
         {"", {}},
@@ -112,6 +121,8 @@ TEST_F(ScriptParse, MalformedLinesAreReportedWithFileAndLineAndSkipped) {
         "at 1 paint cell 1 1",      // no piece letters
         "at 1 paint cell 1 1 RNX",  // three letters
         "at 1 paintboard",          // no file
+        "at 1 message Only",        // no method
+        "at 1 message \"Main",      // unclosed quote
     };
     std::string text = "at 0 dump objects\n";
     for (const char* line : bad) text += std::string(line) + "\n";
@@ -206,6 +217,25 @@ TEST_F(ScriptPlay, SettingsCommandsAndDumpsApply) {
     EXPECT_EQ(stamped, (std::vector<std::string>{"1", "RN", "XX"}));
     EXPECT_TRUE(Log::Contains("play.txt:4: stamp: no such piece"));
     EXPECT_EQ(out.str(), "== prefs @2\ncoins=int:40\n");
+}
+
+// A receiver of host messages, as the game's are.
+class Listener : public Component {
+    GEMFALL_COMPONENT(Listener)
+public:
+    static void Describe(TypeBuilder<Listener>& type) { type.Method("Hear", &Listener::Hear); }
+    void Hear(std::string text) { heard.push_back(text); }
+    std::vector<std::string> heard;
+};
+
+TEST_F(ScriptPlay, MessagesReachNamedObjectsAndStrayOnesAreLogged) {
+    Listener* listener = GameObject::Create("Shop Window")->AddComponent<Listener>();
+    Play("at 0 message \"Shop Window\" Hear two  words\nat 1 message \"Shop Window\" Hear\n"
+         "at 1 message Nobody Hear x\nat 2 message \"Shop Window\" Shout x\n",
+         3);
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"two  words", ""}));
+    EXPECT_TRUE(Log::Contains("play.txt:3: message Hear: no active object \"Nobody\""));
+    EXPECT_TRUE(Log::Contains("play.txt:4: message: \"Shop Window\" has no method Shout"));
 }
 
 TEST_F(ScriptPlay, ClockMovesTheWallClock) {

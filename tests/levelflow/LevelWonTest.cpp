@@ -9,6 +9,8 @@
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
 #include "levelflow/StarAward.h"
+#include "services/ProgressString.h"
+#include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
 using engine::PrefsStore;
@@ -131,6 +133,7 @@ class LevelWon : public GameSceneFixture {};
 
 TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     PrefsStore::SetInt("world1star3", 0);
+    ServerManager::userID = "7";  // signed in, the server not yet synced: results wait for it
     ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, "ScoreInTurns\n10\n20\n30\n20")), nullptr);
     Paint(kQuietBoard);
     engine::Log::Clear();
@@ -144,8 +147,11 @@ TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     EXPECT_EQ(PrefsStore::GetInt("tutorijalNivo3"), 1);
     const int best = PrefsStore::GetInt("HighScoreW1L3");
     EXPECT_EQ(best, InGameManager::score);
-    EXPECT_TRUE(Logged("ServerManager::SetProgress(1, 4, 0, 0) (not built yet)"));
-    EXPECT_TRUE(Logged("ServerManager::SetProgress(1, 3, 1, " + std::to_string(best) + ") (not built yet)"));
+    // Handed to the game server's client: pending for the signed-in account.
+    const std::optional<ProgressString> pending = ProgressString::Parse(PrefsStore::GetString("oldProgress7"));
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->entries, (std::vector<ProgressString::Entry>{{4, 0, 0}, {3, 1, best}}));
+    ServerManager::userID = "-1";
     engine::GameObject* screen = engine::GameObject::Find("Interfejs Gameplay_Kraj win");
     ASSERT_NE(screen, nullptr);
     EXPECT_NEAR(screen->transform().position().x, 4, 0.01);

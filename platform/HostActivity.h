@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/HostCall.h"
+
+// What the phone's host activity did for the game: methods called by name (analytics, notifications,
+// ads, offer walls) and the browser. One host serves the process: the desktop's in a window, a
+// scripted one in headless runs and tests. Every call is recorded for the `host` dump.
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+
+    // Calls a method of the host; false when the host has no such method or it failed.
+    bool Call(HostCall call);
+    // Opens a web page in the browser; only http and https links are opened.
+    bool OpenLink(const std::string& url);
+    // Every call and opened link since the start, in order (a link as "OpenURL|link").
+    const std::vector<HostCall>& calls() const { return calls_; }
+
+    static HostActivity& Current();
+    // Installs the host; none installs a scripted one.
+    static void Use(std::unique_ptr<HostActivity> host);
+
+protected:
+    virtual bool Run(const HostCall& call) = 0;
+    virtual bool Open(const std::string& url) = 0;
+
+private:
+    std::vector<HostCall> calls_;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+// A social-network account id as the game server may be sent it: 1 to 64 letters, digits, '.', '_'
+// or '-'. The server takes the id as the account, so nothing else is ever sent as one.
+class AccountId {
+public:
+    static bool IsWellFormed(std::string_view id);
+    // Whether somebody is signed in: an id that is neither "" (logged out) nor "-1" (never signed in).
+    static bool IsSignedIn(std::string_view id) { return !id.empty() && id != "-1"; }
+};

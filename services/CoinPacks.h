@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The six coin packs and their product ids per store, and the credit of a bought pack that every
+// scene controller's "AnimInApp" does.
+class CoinPacks {
+public:
+    struct Pack {
+        const char* name;
+        int coins;
+        float price;
+        const char* googlePlayId;
+    };
+    struct Match {
+        const Pack* pack;
+        std::string storeTag;
+    };
+
+    // A product id of any store ("vrellsmall", "VrellSmall", "pelmo.small" ...), with its store tag.
+    static std::optional<Match> ForProduct(std::string_view productId);
+    // The Google Play id bought for a shop button's coin amount (any unknown amount: the small pack).
+    static std::string ProductForAmount(int amount);
+    // Reports the purchase, bursts coins on "coins partikli" and adds the pack; false for an id
+    // that is no pack (nothing changes).
+    static bool Credit(std::string_view productId);
+    // The pay-by-mobile answer "coins|price": reported and credited; false when it does not read.
+    static bool CreditPayByMobile(std::string_view coinsAndPrice);
+};

@@ -1,0 +1,3 @@
+#include "services/FacebookManager.h"
+
+GEMFALL_REGISTER_COMPONENT(FacebookManager);

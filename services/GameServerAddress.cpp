@@ -1,0 +1,26 @@
+#include "services/GameServerAddress.h"
+
+#include "engine/Http.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+
+std::string GameServerAddress::Base() {
+    std::string host = engine::PrefsStore::GetString(kHostKey);
+    if (!engine::Http::IsWebAddress(host) || host.find_first_of("?#") != std::string::npos) return {};
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return host + "/Vellamor/";
+}
+
+std::string GameServerAddress::Of(std::string_view endpoint, const Query& query, bool cacheBuster) {
+    std::string address = Base();
+    if (address.empty()) return address;
+    address += endpoint;
+    char separator = '?';
+    for (const auto& [key, value] : query) {
+        address += separator + key + '=' + engine::Http::Escape(value);
+        separator = '&';
+    }
+    if (cacheBuster)
+        address += separator + std::string("d=") + std::to_string(engine::Random::Range(0, kCacheBusterLimit));
+    return address;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Addresses of the game server's endpoints: the saved setting "serverHost" (an http or https host,
+// set with --server), the folder "/Vellamor/", the endpoint and its query. Every query value is
+// URL-escaped; every request but the time query ends with a cache-buster "&d=" below 555555.
+class GameServerAddress {
+public:
+    using Query = std::vector<std::pair<std::string, std::string>>;
+    static constexpr const char* kHostKey = "serverHost";
+    static constexpr int kCacheBusterLimit = 555555;
+
+    // The host and folder; empty when no usable host is set (the game plays offline).
+    static std::string Base();
+    // Empty when there is no base.
+    static std::string Of(std::string_view endpoint, const Query& query, bool cacheBuster = true);
+};

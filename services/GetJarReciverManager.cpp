@@ -1,0 +1,91 @@
+#include "services/GetJarReciverManager.h"
+
+#include <charconv>
+#include <optional>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PrefsStore.h"
+#include "services/AnalyticsManager.h"
+#include "services/AndroidExtension.h"
+#include "services/WalletBridge.h"
+
+GEMFALL_REGISTER_COMPONENT(GetJarReciverManager);
+
+namespace {
+using engine::PrefsStore;
+// Set, in the same save as the credit, until the host was told to reset its count: a kill between
+// the two resets it at the next start instead of paying the units again.
+constexpr const char* kResetOwed = "freeCoinsResetOwed";
+constexpr const char* kBanner = "**********************************";
+
+std::optional<int> Count(const std::string& text, int most, const char* what) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
+        engine::Log::Write(what, ": the host's count is not a number from 1 to ", most, ": nothing credited");
+        return std::nullopt;
+    }
+    return value;
+}
+
+void Burst(int count) {
+    engine::GameObject* particles = engine::GameObject::Find("coins partikli");
+    if (auto* system = particles ? particles->GetComponent<engine::ParticleSystem>() : nullptr) system->Emit(count);
+}
+
+void ResetHostCount() {
+    if (!AndroidExtension::CallDirect({"ResetKestrovaFreeCoins", {}})) {
+        engine::Log::Write("ResetKestrovaFreeCoins failed: tried again at the next start");
+        return;
+    }
+    PrefsStore::DeleteKey(kResetOwed);
+    PrefsStore::Save();
+}
+}  // namespace
+
+void GetJarReciverManager::Describe(engine::TypeBuilder<GetJarReciverManager>& type) {
+    type.Method("ReciveKestrovaFreeCoins", &GetJarReciverManager::ReciveKestrovaFreeCoins)
+        .Method("ReciveSponsorPay", &GetJarReciverManager::ReciveSponsorPay)
+        .Method("ReciveJar", &GetJarReciverManager::ReciveJar);
+}
+
+void GetJarReciverManager::SetUp() {
+    gameObject().SetName("GetJarReciverManager");
+    if (PrefsStore::HasKey(kResetOwed)) ResetHostCount();
+}
+
+void GetJarReciverManager::ReciveKestrovaFreeCoins(std::string units) {
+    engine::Log::Write(kBanner, " Kestrova - ", units, kBanner, " ");
+    const std::optional<int> count = Count(units, kMostUnits, "ReciveKestrovaFreeCoins");
+    if (!count) return;
+    Burst(10);
+    PrefsStore::SetInt(kResetOwed, 1);
+    WalletBridge::AddCoins(*count * kCoinsPerUnit);  // saves the balance, and the owed reset with it
+    AnalyticsManager::AddedCoins("CmsWall", std::to_string(*count * kCoinsPerUnit));
+    ResetHostCount();
+}
+
+void GetJarReciverManager::ReciveSponsorPay(std::string amount) {
+    const std::optional<int> coins = Count(amount, kMostCoins, "ReciveSponsorPay");
+    if (!coins) return;
+    if (!PrefsStore::HasKey("fistAppOpen")) {
+        PrefsStore::SetInt("fistAppOpen", 1);
+        PrefsStore::Save();
+        return;
+    }
+    engine::Log::Write(kBanner, " OriginalSP - ", amount, kBanner, " ");
+    AnalyticsManager::AddedCoins("SponsorPay", amount);
+    Burst(5);
+    WalletBridge::AddCoins(*coins);
+}
+
+void GetJarReciverManager::ReciveJar(std::string amount) {
+    engine::Log::Write(kBanner, " OriginalJar - ", amount, kBanner, " ");
+    const std::optional<int> coins = Count(amount, kMostCoins, "ReciveJar");
+    if (!coins) return;
+    AnalyticsManager::AddedCoins("GetJar", amount);
+    Burst(5);
+    WalletBridge::AddCoins(*coins);
+}

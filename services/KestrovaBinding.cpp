@@ -1,0 +1,101 @@
+#include "services/KestrovaBinding.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "services/AccountId.h"
+#include "services/AndroidExtension.h"
+#include "services/CoinPacks.h"
+#include "services/PurchaseCredit.h"
+
+GEMFALL_REGISTER_COMPONENT(KestrovaBinding);
+
+namespace {
+void ToMainCamera(std::string_view method, const engine::MessageArg& arg = {}) {
+    engine::SendMessage(engine::GameObject::Find("Main Camera"), method, arg);
+}
+}  // namespace
+
+void KestrovaBinding::Describe(engine::TypeBuilder<KestrovaBinding>& type) {
+    type.Method("ItemPrices", &KestrovaBinding::ItemPrices)
+        .Method("SinglePrice", &KestrovaBinding::SinglePrice)
+        .Method("PurchasedInApp", &KestrovaBinding::PurchasedInApp)
+        .Method("FortumoFinished", &KestrovaBinding::FortumoFinished)
+        .Method("FacebookLoggedIn", &KestrovaBinding::FacebookLoggedIn)
+        .Method("FacebookUserInfo", &KestrovaBinding::FacebookUserInfo)
+        .Method("FacebookPosted", &KestrovaBinding::FacebookPosted)
+        .Method("FacebookPostedPhoto", &KestrovaBinding::FacebookPostedPhoto)
+        .Method("FacebookError", &KestrovaBinding::FacebookError);
+}
+
+void KestrovaBinding::SetUp() { gameObject().SetName("KestrovaBinding"); }
+
+void KestrovaBinding::ItemPrices(std::string prices) {
+    if (prices == "error") return;
+    size_t start = 0;
+    while (start <= prices.size()) {
+        const size_t bar = std::min(prices.find('|', start), prices.size());
+        ToMainCamera("CoinsPrices", prices.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+void KestrovaBinding::SinglePrice(std::string price) {
+    if (price == "error") return;
+    const char* receiver = engine::SceneManager::ActiveSceneName() == "Intro" ? "Jezici" : "Main Camera";
+    engine::SendMessage(engine::GameObject::Find(receiver), "CoinsPrices", price);
+}
+
+void KestrovaBinding::PurchasedInApp(std::string what) {
+    if (what == "error" || what.empty()) return;
+    PurchaseCredit::Announce(what);
+}
+
+void KestrovaBinding::FortumoFinished(std::string coinsAndPrice) {
+    if (coinsAndPrice.empty()) return;
+    CoinPacks::CreditPayByMobile(coinsAndPrice);
+}
+
+void KestrovaBinding::FacebookLoggedIn(std::string answer) {
+    engine::GameObject* server = engine::GameObject::Find("ServerManager");
+    const std::string id = answer.substr(0, answer.find('|'));
+    if (answer == "error" || !AccountId::IsWellFormed(id)) {
+        if (answer != "error") engine::Log::Write("FacebookLoggedIn: the answer holds no well-formed account id");
+        engine::SendMessage(server, "LoginFinished", false);
+        return;
+    }
+    isLoggedIn = true;
+    fbID = id;
+    engine::SendMessage(server, "LoginFinished", true);
+}
+
+void KestrovaBinding::FacebookUserInfo(std::string details) {
+    engine::Log::Write("FacebookUserInfo");
+    if (!rememberInfoDelegate) return;
+    if (details.empty()) {
+        rememberInfoDelegate(nullptr, false);
+        return;
+    }
+    engine::Log::Write("FacebookUserInfo222");
+    const SocialProfile profile = SocialProfile::FromText(details);
+    rememberInfoDelegate(&profile, true);
+}
+
+void KestrovaBinding::FacebookPosted(std::string code) {
+    if (code == "error")
+        ToMainCamera("Poruka");
+    else
+        ToMainCamera("FacebookPosted", code);
+}
+
+void KestrovaBinding::FacebookPostedPhoto(std::string code) { FacebookPosted(std::move(code)); }
+
+void KestrovaBinding::GetUserInfo(UserInfoCallback callback) { rememberInfoDelegate = std::move(callback); }
+
+void KestrovaBinding::FlurryAnalyticsEvent(const std::string& eventName, const std::vector<std::string>& paramNames,
+                                           const std::vector<std::string>& paramValues) {
+    std::string line = eventName;
+    for (size_t i = 0; i < paramNames.size() && i < paramValues.size(); ++i)
+        line += "|" + paramNames[i] + "|" + paramValues[i];
+    AndroidExtension::CallMethod("flurryAnalytics", line);
+}

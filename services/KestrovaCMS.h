@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+// The game's side of the host's content and ad service, on the persistent object "KestrovaCMS":
+// named actions, banners, videos, interstitials and server values go out; the service's answers
+// come back as messages, most of them only kept as a status line for developers.
+class KestrovaCMS : public engine::Component {
+    GEMFALL_COMPONENT(KestrovaCMS)
+public:
+    static void Describe(engine::TypeBuilder<KestrovaCMS>& type);
+
+    inline static bool cmsReady = false;
+    inline static bool bannerReady = false;
+    std::string statusText;
+    std::string optionID;
+    std::string fieldID;
+    bool transferObjectsBetweenScenes = true;
+
+    // The bridge, found again after a scene load; empty when there is none.
+    static KestrovaCMS* Instance();
+
+    void SetUp() override;
+
+    void StartCMSAction(const std::string& actionName);
+    void ShowBanner(const std::string& actionName);
+    void ShowBanner(int ID);
+    void HideBanner();
+    void GetCurrentTimeFromServer();
+    void IsActionLoaded(const std::string& actionName);
+    void GetValueFromServer(const std::string& optionName, const std::string& valueName);
+    void GetValueFromServerWithValues(int option_ID, int field_ID);
+    void GetValueFromServer();
+    void IsVideoReady(int ID);
+    void IsInterstitialReady(int ID);
+    void ShowKestrovaCMSInterstial(int ID);
+    void SetOptionID(int option_ID) { optionID = std::to_string(option_ID); }
+    void SetFieldID(int field_ID) { fieldID = std::to_string(field_ID); }
+
+    void onCMSReady(std::string ready);
+    void TurnOffUserInteraction();
+    void TurnOnUserInteraction();
+    void BannerAlert(std::string state);
+    void RewardFinished(std::string amount);
+    void VideoADAlert(std::string state);
+    void isActionLoadedResult(std::string answer);
+    void InterstitialStatus(std::string answer);
+    void ValueFromServer(std::string answer);
+    void ReturnedValueFromServer(std::string answer);
+    void CurrentTime(std::string time);
+    void InAppPurchased(std::string productId);
+
+private:
+    inline static engine::Ref<KestrovaCMS> instance;
+    void Call(const std::string& method, std::vector<std::string> arguments, std::string status, bool logged);
+    void Status(std::string text);
+};

@@ -1,0 +1,199 @@
+#include "services/NotificationManager.h"
+
+#include <chrono>
+
+#include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
+#include "engine/TextMesh.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
+#include "frontend/TextMeshExtensions.h"
+#include "services/AndroidExtension.h"
+#include "services/GameServerAddress.h"
+#include "services/ServerManager.h"
+
+GEMFALL_REGISTER_COMPONENT(NotificationManager);
+
+namespace {
+using engine::PrefsStore;
+constexpr int kDays = 5;
+constexpr const char* kButtonTexts[kDays] = {"largeText", "largeText", "mediumText", "mediumText", "smallText"};
+
+std::string StampKey() { return "LastDailyRewards" + ServerManager::userID; }
+std::string DayKey() { return "DailyRewadsLevel" + ServerManager::userID; }
+
+engine::GameObject* Child(engine::GameObject* parent, const char* name) {
+    engine::Transform* child = parent ? parent->transform().Find(name) : nullptr;
+    return child ? &child->gameObject() : nullptr;
+}
+
+engine::TextMesh* TextOf(engine::GameObject* object) {
+    return object ? object->GetComponent<engine::TextMesh>() : nullptr;
+}
+
+// A day's part on or off: its renderer (a text is one) and its collider.
+void Show(engine::GameObject* object, bool shown) {
+    if (!object) return;
+    if (auto* renderer = object->GetComponent<engine::Renderer>()) renderer->enabled = shown;
+    if (auto* collider = object->GetComponent<engine::BoxCollider>()) collider->enabled = shown;
+}
+
+std::string Replaced(std::string text, char what, const std::string& with) {
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, 1, with);
+    return text;
+}
+}  // namespace
+
+void NotificationManager::Describe(engine::TypeBuilder<NotificationManager>& type) {
+    type.Method("ChecklNotificationDailyRewards", &NotificationManager::ChecklNotificationDailyRewards)
+        .Method("CheckServerTime", &NotificationManager::CheckServerTime)
+        .Method("CountSecounds", &NotificationManager::CountSecounds)
+        .Method("WaitToAllLoad", &NotificationManager::WaitToAllLoad)
+        .Field("durationMultiPlicator", &NotificationManager::durationMultiPlicator);
+}
+
+std::string NotificationManager::StampText(engine::LocalTime time) { return engine::Clock::Format(time); }
+
+std::optional<engine::LocalTime> NotificationManager::ReadStamp(std::string_view text) {
+    return engine::Clock::Parse(text);
+}
+
+int NotificationManager::RewardFor(std::string_view dayObjectName) {
+    for (const auto& [digit, coins] : {std::pair{'5', 100}, {'4', 80}, {'3', 60}, {'2', 40}})
+        if (dayObjectName.find(digit) != std::string_view::npos) return coins;
+    return 20;
+}
+
+void NotificationManager::SetUp() {
+    DateTimeNow();
+    if (PrefsStore::HasKey(StampKey()) && !PrefsStore::HasKey("autoLogin")) {
+        engine::Log::Write("check1");
+        ChecklNotificationDailyRewards();
+    }
+}
+
+void NotificationManager::PauseChanged(bool paused) {
+    if (paused) return;
+    StopRoutine("CountSecounds");
+    DateTimeNow();
+    if (PrefsStore::HasKey(StampKey())) StartRoutine("WaitToAllLoad");
+}
+
+void NotificationManager::DateTimeNow() {
+    serverNow = engine::Clock::Now();
+    StartRoutine("CheckServerTime");
+}
+
+// The server's time over the server's own scheme (https where the host is https).
+engine::Routine NotificationManager::CheckServerTime() {
+    const std::string address = GameServerAddress::Of("webPLayer/timeNow.php", {}, false);
+    if (address.empty()) {  // no server: the device's time
+        StartRoutine("CountSecounds");
+        co_return;
+    }
+    const auto request = engine::Http::Get(address, ServerManager::requestSeconds);
+    engine::Until replied{[request] { return request->isDone(); }};  // named: see ServerManager::Done
+    co_await replied;
+    const std::optional<engine::LocalTime> time =
+        request->error().empty() ? engine::Clock::Parse(request->text()) : std::nullopt;
+    if (time) {
+        help = request->text();
+        serverNow = *time;
+    } else {
+        serverNow = engine::Clock::Now();
+    }
+    StartRoutine("CountSecounds");
+}
+
+engine::Routine NotificationManager::CountSecounds() {
+    while (true) {
+        co_await engine::Seconds{1};
+        serverNow += std::chrono::seconds(1);
+    }
+}
+
+void NotificationManager::ChecklNotificationDailyRewards() {
+    const std::string stampText = PrefsStore::GetString(StampKey());
+    engine::Log::Write("Dailyy Stuff  ", stampText);
+    std::optional<engine::LocalTime> stamp = ReadStamp(stampText);
+    if (!stamp) {
+        engine::Log::Write("LastDailyRewards NE VALJAAAA", stampText, "\n VREMEEE");
+        stamp = engine::Clock::Now();
+    }
+    const engine::LocalTime due = *stamp + std::chrono::seconds(durationMultiPlicator);
+    engine::Log::Write("check2");
+    if (serverNow > due) {
+        engine::Log::Write("check3");
+        engine::Log::Write("Notifikacija daily rewards!");
+        PrefsStore::SetString(StampKey(), StampText(serverNow));
+        PrefsStore::Save();
+        SendNotification(LanguageManager::dailyRewardText, durationMultiPlicator);
+        ShowDailyRewards(due);
+        return;
+    }
+    engine::Log::Write("check4");
+    StopRoutine("ReciveNotificationDailyRewards");
+    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(due - serverNow).count() + 1;
+    StartRoutine("ReciveNotificationDailyRewards", ReciveNotificationDailyRewards(static_cast<int>(wait)));
+}
+
+engine::Routine NotificationManager::ReciveNotificationDailyRewards(int secDuration) {
+    co_await engine::Seconds{static_cast<float>(secDuration)};
+    ChecklNotificationDailyRewards();
+}
+
+engine::Routine NotificationManager::WaitToAllLoad() {
+    co_await engine::Seconds{2};
+    ChecklNotificationDailyRewards();
+}
+
+void NotificationManager::SendNotification(const std::string& text, int secDuration) {
+    if (!AndroidExtension::CallDirect({"SendNotification", {text, secDuration, kNotificationId}}))
+        engine::Log::Write("!!!!!!!!!!!!!!!!!!!!!!!!!!! ERROR Saljem notifikaciju: ", text,
+                           " - za period: ", secDuration, " s");
+}
+
+void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
+    engine::Log::Write("??????????????????????????????????????  ShowDailyRewards");
+    // The streak goes on with the day after the one shown last, unless that was day 5 or the reward
+    // waited more than a day past its due time; a saved day outside 1 to 4 starts it again.
+    const int shown = PrefsStore::GetInt(DayKey());
+    const bool inTime = notyfDate + std::chrono::hours(24) >= serverNow;
+    const int current = PrefsStore::HasKey(DayKey()) && shown >= 1 && shown <= kDays - 1 && inTime ? shown : 0;
+
+    engine::GameObject* screen = engine::GameObject::Find("DailyScreen");
+    for (int day = 0; day < kDays; ++day) {
+        engine::GameObject* object = engine::GameObject::Find("day" + std::to_string(day + 1));
+        if (engine::GameObject* coin = Child(object, "coinicC")) {
+            const float scale = day == current ? 0.8473321f : 0.567f;
+            coin->transform().localScale = {scale, scale, scale};
+        }
+        engine::GameObject* dayText = Child(object, "dayText");
+        engine::GameObject* collected = Child(object, "CollectedText");
+        engine::GameObject* buttonText = Child(object, kButtonTexts[day]);
+        if (engine::TextMesh* text = TextOf(dayText))
+            text->text = Replaced(LanguageManager::dayText, '#', std::to_string(day + 1));
+        if (engine::TextMesh* text = TextOf(collected)) text->text = LanguageManager::collectedDailyText;
+        if (engine::TextMesh* text = TextOf(buttonText)) text->text = LanguageManager::collectDailyText;
+        Show(buttonText, day == current);
+        Show(Child(object, "collectDaily"), day == current);
+        Show(collected, day < current);
+        Show(dayText, day > current);
+        const bool spaces = LanguageManager::chosenLanguage != "_jp";
+        for (engine::GameObject* fitted : {collected, buttonText})
+            if (engine::TextMesh* text = TextOf(fitted))
+                TextMeshExtensions::AdjustFontSize(text, true, spaces, true, false);
+    }
+    if (SoundManager::soundOn) SoundManager::PlaySound("soundDailyIn");
+    dailyOut = true;
+    if (engine::Animator* animator = screen ? screen->GetComponent<engine::Animator>() : nullptr)
+        animator->Play("dailyIzlazi");
+    PrefsStore::SetInt(DayKey(), current + 1);
+    PrefsStore::Save();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+// The daily reward and the server clock, the second component on "LifeManager". A reward falls due
+// 86460 s after the previous one was shown; five days in a row pay 20, 40, 60, 80 and 100 coins.
+class NotificationManager : public engine::Component {
+    GEMFALL_COMPONENT(NotificationManager)
+public:
+    static void Describe(engine::TypeBuilder<NotificationManager>& type);
+
+    static constexpr int kNotificationId = 1112332;
+    int durationMultiPlicator = 86460;
+    // The clock: the device's time, replaced by the game server's when the time query answers.
+    inline static engine::LocalTime serverNow{};
+    inline static std::string help;
+    inline static bool dailyOut = false;
+
+    // A stamp as it is saved: the invariant "yyyy-MM-dd HH:mm:ss".
+    static std::string StampText(engine::LocalTime time);
+    // Reads a saved stamp in the invariant forms the clock knows.
+    static std::optional<engine::LocalTime> ReadStamp(std::string_view text);
+    // The coins of a day's "collectDaily" by the name of its parent ("day3": 60).
+    static int RewardFor(std::string_view dayObjectName);
+
+    void SetUp() override;
+    void PauseChanged(bool paused) override;
+    void ChecklNotificationDailyRewards();
+    void ShowDailyRewards(engine::LocalTime notyfDate);
+    void SendNotification(const std::string& text, int secDuration);
+    void DateTimeNow();
+    engine::Routine CheckServerTime();
+    engine::Routine CountSecounds();
+    engine::Routine ReciveNotificationDailyRewards(int secDuration);
+    engine::Routine WaitToAllLoad();
+};

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/ServerFixture.h"
+
+namespace {
+
+using engine::PrefsStore;
+using Fault = GameServer::Fault;
+
+bool Toasted(const std::string& text) { return engine::Log::Contains("for the message \"" + text + "\""); }
+
+class AccountFlowTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        camera = MessageLog::On("Main Camera");
+    }
+    void Known(const std::string& id, int coins, std::map<int, GameServer::Level> levels = {}) {
+        GameServer::Account account;
+        account.profile = {{"firstName", "Ann"}, {"lastName", "Lee"}, {"username", "ann"}, {"country", "Oslo"}};
+        account.coins = coins;
+        account.levels = std::move(levels);
+        server.Put(id, account);
+    }
+    bool Sent(const std::string& fragment) const {
+        for (const std::string& request : GameRequests())
+            if (request.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    MessageLog* camera = nullptr;
+};
+
+TEST_F(AccountFlowTest, AFirstSignInOnAFreshDeviceDownloadsTheAccount) {
+    Known("12345", 700, {{1, {3, 500}}, {41, {2, 90}}});
+    Launch();
+    SignIn("12345");
+    EXPECT_EQ(ServerManager::userID, "12345");
+    EXPECT_TRUE(ServerManager::serverReady);
+    EXPECT_EQ(PrefsStore::GetInt("registered"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("autoLogin"), 1);
+    EXPECT_EQ(PrefsStore::GetString("FbId"), "12345");
+    EXPECT_EQ(PrefsStore::GetInt("world1star1"), 3);
+    EXPECT_EQ(PrefsStore::GetInt("world1star2"), 0);  // the next level opens
+    EXPECT_EQ(PrefsStore::GetInt("world3star1"), 2);
+    EXPECT_EQ(PrefsStore::GetInt("HighScoreW3L1"), 90);
+    EXPECT_EQ(PrefsStore::GetInt("world3Unlocked"), 3);
+    EXPECT_EQ(TestWallet::Balance(), 700);
+    EXPECT_TRUE(PrefsStore::HasKey("LastDailyRewards12345"));
+    EXPECT_TRUE(Toasted("Login successful!"));
+    EXPECT_EQ(camera->heard.front(), "UpaliLogout");
+    EXPECT_EQ(server.Find("12345")->levels.at(2).stars, 0);  // the opened level is reported too
+}
+
+TEST_F(AccountFlowTest, ADeviceWithProgressChoosesAndKeepingTheServersWaitsForTheDownload) {
+    Known("12345", 700, {{1, {1, 100}}});
+    PrefsStore::SetInt("world1star1", 3);
+    PrefsStore::SetInt("world1star2", 2);
+    PrefsStore::SetInt("HighScoreW1L2", 4000);
+    Launch();
+    SignIn("12345");
+    EXPECT_EQ(camera->heard.back(), "keepProgressOut");
+    EXPECT_EQ(PrefsStore::GetInt("registered"), 1);
+    EXPECT_FALSE(ServerManager::serverReady);
+    // The download fails: nothing local is deleted.
+    server.Queue("startInfo.php", Fault::TransportError);
+    manager->KeepServerProgres();
+    Settle();
+    EXPECT_EQ(PrefsStore::GetInt("world1star2"), 2);
+    EXPECT_FALSE(ServerManager::serverReady);
+    // It succeeds: the server's progress and balance replace the device's.
+    manager->KeepServerProgres();
+    Settle();
+    EXPECT_EQ(PrefsStore::GetInt("world1star1"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("world1star2"), 0);
+    EXPECT_FALSE(PrefsStore::HasKey("HighScoreW1L2"));
+    EXPECT_EQ(TestWallet::Balance(), 700);
+    EXPECT_TRUE(ServerManager::serverReady);
+}
+
+TEST_F(AccountFlowTest, KeepingTheDevicesProgressResetsTheServerThenRegistersAndUploads) {
+    Known("12345", 700, {{5, {3, 100}}});
+    PrefsStore::SetInt("world1star1", 2);
+    PrefsStore::SetInt("HighScoreW1L1", 800);
+    PrefsStore::SetInt("coins", 450);
+    Launch();
+    SignIn("12345");
+    server.Queue("resetPlayer.php", Fault::TransportError);
+    manager->KeepLocalProgres();
+    Settle();
+    EXPECT_TRUE(Toasted("Strange Error!"));
+    EXPECT_FALSE(social->HasRequest());  // no registration over a server that was not reset
+    EXPECT_EQ(server.Find("12345")->levels.size(), 1u);
+
+    manager->KeepLocalProgres();
+    Settle();
+    ASSERT_TRUE(social->HasRequest());
+    const SocialProfile profile =
+        SocialProfile::FromText("id=12345|first_name=Ann & Bo|last_name=Lee|hometown=Bergen|birthday=04/27/1990");
+    social->Answer(&profile, true);
+    Settle();
+    EXPECT_TRUE(Sent("register.php?fbId=12345&firstName=Ann+%26+Bo&lastName=Lee&username=ann&country=Bergen"
+                     "&birthday=1990-04-27&coins=450&d="));
+    EXPECT_TRUE(Toasted("User Registered!"));
+    EXPECT_TRUE(Toasted("LocalProgres"));
+    const GameServer::Account account = *server.Find("12345");
+    EXPECT_EQ(account.levels.at(1).stars, 2);
+    EXPECT_EQ(account.levels.at(1).score, 800);
+    EXPECT_EQ(account.coins, 450);
+    EXPECT_TRUE(ServerManager::serverReady);
+}
+
+TEST_F(AccountFlowTest, AnAccountTheServerForgotIsRegisteredAgainWithoutWipingTheDevice) {
+    PrefsStore::SetInt("registered", 1);
+    PrefsStore::SetInt("world1star1", 3);
+    PrefsStore::SetString("choosenLanguage", "_en");
+    Launch();
+    SignIn("777");
+    EXPECT_TRUE(Toasted("Not Registered!"));
+    EXPECT_EQ(PrefsStore::GetInt("world1star1"), 3);
+    const SocialProfile profile = Profile("777");
+    social->Answer(&profile, true);
+    Settle();
+    EXPECT_EQ(server.Find("777")->levels.at(1).stars, 3);
+    EXPECT_EQ(PrefsStore::GetInt("registered"), 1);
+}
+
+TEST_F(AccountFlowTest, AProfileOfAnotherAccountIsNotRegistered) {
+    Launch();
+    SignIn("777");
+    const SocialProfile other = Profile("888");
+    social->Answer(&other, true);
+    Settle();
+    EXPECT_TRUE(Toasted("Login error!"));
+    EXPECT_FALSE(server.Find("888"));
+    EXPECT_FALSE(server.Find("777"));
+}
+
+TEST_F(AccountFlowTest, ARefusedRegistrationLogsOut) {
+    Launch();
+    SignIn("777");
+    server.Queue("register.php", Fault::Refuse);
+    const SocialProfile profile = Profile("777");
+    social->Answer(&profile, true);
+    Settle();
+    EXPECT_TRUE(Toasted("Cannot Register User"));
+    EXPECT_EQ(ServerManager::userID, "");
+    EXPECT_FALSE(PrefsStore::HasKey("autoLogin"));
+    EXPECT_EQ(camera->heard.back(), "UpaliLogin");
+}
+
+TEST_F(AccountFlowTest, ACheckThatFailsLeavesThePlayerSignedInWithoutSync) {
+    for (Fault fault : {Fault::TransportError, Fault::ShortReply, Fault::MissingAttribute}) {
+        Known("12345", 700);
+        PrefsStore::SetInt("world1star1", 1);
+        Launch();
+        server.Queue("isRegister.php", fault);
+        SignIn("12345");
+        EXPECT_TRUE(Toasted("Strange Error!"));
+        EXPECT_EQ(ServerManager::userID, "12345");
+        EXPECT_FALSE(ServerManager::serverReady);
+        EXPECT_EQ(PrefsStore::GetInt("world1star1"), 1);
+        EXPECT_FALSE(PrefsStore::HasKey("registered"));
+        engine::World::Current().Reset();
+        engine::Log::Clear();
+        manager = nullptr;
+    }
+}
+
+TEST_F(AccountFlowTest, ASecondSignInSyncsBeforeAnythingIsSent) {
+    Known("1", 100);
+    Known("2", 200);
+    Launch();
+    SignIn("1");
+    EXPECT_TRUE(ServerManager::serverReady);
+    server.Queue("isRegister.php", Fault::Hang);
+    ServerManager::requestSeconds = 0.3;
+    KestrovaBinding::fbID = "2";
+    engine::SendMessage(engine::GameObject::Find("ServerManager"), "LoginFinished", true);
+    EXPECT_FALSE(ServerManager::serverReady);
+    TestWallet::Spend(50);
+    Settle();
+    EXPECT_EQ(server.Find("1")->coins, 100);
+    EXPECT_EQ(server.Find("2")->coins, 200);
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd2"), -50);
+}
+
+TEST_F(AccountFlowTest, LogOutClosesTheGate) {
+    Known("5", 100);
+    Launch();
+    SignIn("5");
+    manager->LogOut();
+    EXPECT_EQ(ServerManager::userID, "");
+    EXPECT_FALSE(ServerManager::SyncGateOpen());
+    EXPECT_FALSE(PrefsStore::HasKey("registered"));
+    const int requests = static_cast<int>(GameRequests().size());
+    TestWallet::Spend(10);
+    manager->SetProgress(1, 1, 3, 10);
+    Settle();
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), requests);
+}
+
+TEST_F(AccountFlowTest, ADownloadKeepsTheBetterOfBothAndSendsWhatTheDeviceHasBetter) {
+    Known("5", 100, {{1, {3, 100}}, {2, {1, 900}}, {3, {5, 10}}});  // level 3's stars are out of range
+    PrefsStore::SetInt("world1star1", 1);
+    PrefsStore::SetInt("HighScoreW1L1", 300);
+    PrefsStore::SetInt("world1star2", 2);
+    PrefsStore::SetInt("world2star7", 1);
+    Launch();
+    PrefsStore::SetInt("registered", 1);
+    SignIn("5");
+    EXPECT_EQ(PrefsStore::GetInt("world1star1"), 3);
+    EXPECT_EQ(PrefsStore::GetInt("HighScoreW1L1"), 300);
+    EXPECT_EQ(PrefsStore::GetInt("world1star2"), 2);
+    EXPECT_EQ(PrefsStore::GetInt("HighScoreW1L2"), 900);
+    EXPECT_FALSE(PrefsStore::HasKey("world1star3") && PrefsStore::GetInt("world1star3") > 0);
+    EXPECT_TRUE(engine::Log::Contains("startInfo.php: 1 entries do not read and are left out"));
+    const GameServer::Account account = *server.Find("5");
+    EXPECT_EQ(account.levels.at(1).score, 300);
+    EXPECT_EQ(account.levels.at(2).stars, 2);
+    EXPECT_EQ(account.levels.at(27).stars, 1);
+    EXPECT_FALSE(PrefsStore::HasKey("oldProgress5"));
+}
+
+TEST_F(AccountFlowTest, AnEmptyDownloadClearsNothingAndNoStarIsInvented) {
+    Known("5", 100);
+    PrefsStore::SetInt("world1star6", 0);
+    PrefsStore::SetInt("world1star7", 2);
+    Launch();
+    PrefsStore::SetInt("registered", 1);
+    SignIn("5");
+    EXPECT_EQ(PrefsStore::GetInt("world1star7"), 2);
+    EXPECT_EQ(PrefsStore::GetInt("world1star6"), 0);
+    EXPECT_EQ(PrefsStore::GetInt("world1star8"), 0);
+    EXPECT_FALSE(server.Find("5")->levels.contains(6) && server.Find("5")->levels.at(6).score == 1000);
+    EXPECT_EQ(server.Find("5")->levels.at(8).stars, 0);
+}
+
+TEST_F(AccountFlowTest, ResumingInsideALevelStartsNoSync) {
+    Known("5", 100);
+    Launch();
+    SignIn("5");
+    const int requests = static_cast<int>(GameRequests().size());
+    engine::SceneManager::LoadSceneNow("GameScene");
+    Launch();
+    engine::World::Current().BroadcastPause(true);
+    engine::World::Current().BroadcastPause(false);
+    Settle();
+    int syncs = 0;
+    const auto all = GameRequests();
+    for (size_t i = requests; i < all.size(); ++i) syncs += all[i].starts_with("startInfo.php");
+    EXPECT_EQ(syncs, 0);
+}
+
+}  // namespace

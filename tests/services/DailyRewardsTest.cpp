@@ -1,0 +1,126 @@
+#include "services/NotificationManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
+#include "engine/TextMesh.h"
+#include "frontend/LanguageManager.h"
+#include "tests/support/ServerFixture.h"
+
+namespace {
+
+using engine::PrefsStore;
+const engine::LocalTime kStamp = *engine::Clock::Make({2026, 1, 10, 12, 0, 0, 0});
+
+class DailyRewardsTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        PrefsStore::DeleteKey("serverHost");  // the device's clock, but where a test sets a server
+        NotificationManager::dailyOut = false;
+        engine::Instantiate("DailyScreen")->SetName("DailyScreen");
+        PrefsStore::SetString("LastDailyRewards-1", NotificationManager::StampText(kStamp));
+    }
+    void TearDown() override {
+        engine::Clock::UseSystem();
+        ServerFixture::TearDown();
+    }
+    void At(int secondsAfterStamp) { engine::Clock::Set(kStamp + std::chrono::seconds(secondsAfterStamp)); }
+    static bool Enabled(const std::string& path) {
+        engine::Transform* found = engine::GameObject::Find("DailyScreen")->transform().Find(path);
+        return found && found->gameObject().GetComponent<engine::Renderer>()->enabled;
+    }
+    // Which of a day's parts show: C collected, B the button, D the day text.
+    static std::string Day(int n) {
+        const std::string day = "day" + std::to_string(n) + "/";
+        const char* button = n <= 2 ? "largeText" : n <= 4 ? "mediumText" : "smallText";
+        return std::string(Enabled(day + "CollectedText") ? "C" : "") + (Enabled(day + button) ? "B" : "") +
+               (Enabled(day + "collectDaily") ? "b" : "") + (Enabled(day + "dayText") ? "D" : "");
+    }
+};
+
+TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsRestampsAndSchedulesTheNext) {
+    At(86461);
+    Launch();
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"SendNotification|" + LanguageManager::dailyRewardText + "|86460|1112332"}));
+    EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), 1);
+    EXPECT_EQ(Day(1), "Bb");
+    EXPECT_EQ(Day(2), "D");
+}
+
+TEST_F(DailyRewardsTest, ARewardNotYetDueWaitsUntilASecondAfterIt) {
+    At(86460);
+    Launch();
+    EXPECT_FALSE(NotificationManager::dailyOut);
+    Step(50);
+    EXPECT_FALSE(NotificationManager::dailyOut);
+    Step(80);  // the clock ticks once the time query ended: a second past due, and the next check shows it
+    EXPECT_TRUE(NotificationManager::dailyOut);
+}
+
+TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayShownLastUnlessLateOrDone) {
+    struct Case {
+        int stored;
+        int late;  // seconds past the due time
+        int current;
+    };
+    const Case cases[] = {{3, 10, 4}, {5, 10, 1}, {3, 86400 + 60, 1}, {0, 10, 1}, {42, 10, 1}};
+    for (const Case& c : cases) {
+        engine::World::Current().Reset();
+        engine::Instantiate("DailyScreen")->SetName("DailyScreen");
+        PrefsStore::SetString("LastDailyRewards-1", NotificationManager::StampText(kStamp));
+        PrefsStore::SetInt("DailyRewadsLevel-1", c.stored);
+        At(86460 + c.late);
+        Launch();
+        EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.current) << c.stored;
+        for (int day = 1; day <= 5; ++day)
+            EXPECT_EQ(Day(day), day < c.current ? "C" : day == c.current ? "Bb" : "D") << c.stored << " " << day;
+    }
+}
+
+TEST_F(DailyRewardsTest, TheServersTimeDecides) {
+    PrefsStore::SetString("serverHost", server.host());
+    server.timeNow = "2026-01-12 09:00:00";
+    At(60);  // the device thinks a minute has passed
+    Launch();
+    EXPECT_FALSE(NotificationManager::dailyOut);
+    Settle();
+    for (int i = 0; i < 200 && NotificationManager::help.empty(); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(NotificationManager::StampText(NotificationManager::serverNow).substr(0, 13), "2026-01-12 09");
+    engine::SendMessage(engine::GameObject::Find("LifeManager"), "ChecklNotificationDailyRewards");
+    EXPECT_TRUE(NotificationManager::dailyOut);
+}
+
+TEST_F(DailyRewardsTest, AnUnreadableStampCountsFromNow) {
+    PrefsStore::SetString("LastDailyRewards-1", "sometime");
+    At(0);
+    Launch();
+    EXPECT_FALSE(NotificationManager::dailyOut);
+    EXPECT_TRUE(engine::Log::Contains("LastDailyRewards NE VALJAAAA"));
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "sometime");
+}
+
+TEST_F(DailyRewardsTest, EachAccountHasItsOwnStreak) {
+    ServerManager::userID = "12345";
+    At(86461);
+    Launch();
+    EXPECT_FALSE(NotificationManager::dailyOut);  // no stamp for this account yet
+    ServerManager::userID = "-1";
+}
+
+TEST_F(DailyRewardsTest, TheButtonsPayByTheirDay) {
+    const std::pair<const char*, int> cases[] = {{"day1", 20}, {"day2", 40}, {"day3", 60}, {"day4", 80}, {"day5", 100}};
+    for (const auto& [name, coins] : cases) EXPECT_EQ(NotificationManager::RewardFor(name), coins) << name;
+}
+
+}  // namespace

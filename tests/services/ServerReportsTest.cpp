@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "tests/support/ServerFixture.h"
+
+namespace {
+
+using engine::PrefsStore;
+using Fault = GameServer::Fault;
+
+// An account the server knows, signed in and synced.
+class ServerReportsTest : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        GameServer::Account account;
+        account.coins = 1000;
+        server.Put("7", account);
+        PrefsStore::SetInt("coins", 1000);
+        Launch();
+        ServerManager::userID = "7";
+        ServerManager::serverReady = true;
+    }
+    int ServerCoins() const { return server.Find("7")->coins; }
+};
+
+TEST_F(ServerReportsTest, ACoinChangeReachesTheServerOnce) {
+    TestWallet::Spend(50);
+    TestWallet::Install();
+    WalletBridge::AddCoins(20);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 970);
+    EXPECT_EQ(TestWallet::Balance(), 970);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
+    // The second change waited for the first reply and went out on its own.
+    const auto requests = GameRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].substr(0, 32), "addCoins.php?fbId=7&coins=-50&d=");
+}
+
+TEST_F(ServerReportsTest, AFailedReportStaysPendingAndGoesWithTheNext) {
+    for (Fault fault : {Fault::Refuse, Fault::TransportError, Fault::ShortReply}) {
+        server.Queue("addCoins.php", fault);
+        TestWallet::Spend(50);
+        Settle();
+        EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), -50);
+        EXPECT_EQ(ServerCoins(), 1000);
+        WalletBridge::AddCoins(10);
+        Settle();
+        EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
+        EXPECT_EQ(ServerCoins(), 960);
+        EXPECT_EQ(TestWallet::Balance(), 960);
+        server.Put("7", GameServer::Account{{}, 1000, {}, 0});
+        PrefsStore::SetInt("coins", 1000);
+    }
+}
+
+TEST_F(ServerReportsTest, ARequestPastItsTimeLimitFailsAndKeepsItsDelta) {
+    ServerManager::requestSeconds = 0.3;
+    server.Queue("addCoins.php", Fault::Hang);
+    TestWallet::Spend(30);
+    Settle();
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), -30);
+    EXPECT_TRUE(engine::Log::Contains("addCoins.php: no answer within 0.3 s"));
+}
+
+TEST_F(ServerReportsTest, ABalanceThatDoesNotReadLeavesTheLocalOne) {
+    server.Queue("addCoins.php", Fault::MissingAttribute);
+    WalletBridge::AddCoins(5);
+    Settle();
+    EXPECT_EQ(TestWallet::Balance(), 1005);
+    EXPECT_TRUE(engine::Log::Contains("The server's balance is missing or out of range"));
+}
+
+TEST_F(ServerReportsTest, SignedOutChangesStayLocalAndSignedInOnesWaitForTheGate) {
+    ServerManager::userID = "";
+    TestWallet::Spend(50);
+    Settle();
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), 0);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd"));
+    ServerManager::userID = "7";
+    ServerManager::serverReady = false;
+    WalletBridge::AddCoins(40);
+    Settle();
+    EXPECT_EQ(static_cast<int>(GameRequests().size()), 0);
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), 40);
+    ServerManager::serverReady = true;
+    manager->AddCoins(0);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 1040);
+}
+
+TEST_F(ServerReportsTest, APurchaseReportIsKeptUntilConfirmedAndLeavesTheCoinDelta) {
+    server.Queue("addInApp.php", Fault::TransportError);
+    server.Queue("addCoins.php", Fault::Refuse);
+    TestWallet::Spend(100);  // refused: -100 pending
+    Settle();
+    WalletBridge::AddCoinsNoServer(600);
+    manager->AddInApp("vrellsmall", 600, 1.99f, "Android");
+    Settle();
+    EXPECT_EQ(PrefsStore::GetString("pendingInApp7"), "vrellsmall|600|1.99|Android\n");
+    manager->AddCoins(0);
+    Settle();
+    EXPECT_FALSE(PrefsStore::HasKey("pendingInApp7"));
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
+    EXPECT_EQ(ServerCoins(), 1500);
+    EXPECT_EQ(TestWallet::Balance(), 1500);
+    EXPECT_EQ(server.Find("7")->purchases, 1);
+    bool priced = false;
+    for (const std::string& request : GameRequests()) priced |= request.find("money=1.99") != std::string::npos;
+    EXPECT_TRUE(priced);
+}
+
+TEST_F(ServerReportsTest, ALateConfirmationKeepsWhatWasMergedAfterIt) {
+    server.Queue("setScoreAndProgress.php", Fault::Late);
+    manager->SetProgress(2, 5, 1, 800);
+    for (int i = 0; i < 5; ++i) Frame();
+    manager->SetProgress(2, 5, 3, 900);  // merged while the first upload is out
+    manager->SetProgress(2, 6, 1, 100);
+    Settle();
+    EXPECT_FALSE(PrefsStore::HasKey("oldProgress7"));
+    const GameServer::Account account = *server.Find("7");
+    EXPECT_EQ(account.levels.at(25).stars, 3);
+    EXPECT_EQ(account.levels.at(25).score, 900);
+    EXPECT_EQ(account.levels.at(26).stars, 1);
+}
+
+TEST_F(ServerReportsTest, AFailedUploadKeepsTheMergedResults) {
+    server.Queue("setScoreAndProgress.php", Fault::Refuse);
+    manager->SetProgress(1, 3, 2, 500);
+    Settle();
+    EXPECT_EQ(PrefsStore::GetString("oldProgress7"), "level=3&star=2&score=500");
+    manager->SetProgress(1, 4, 1, 90);
+    Settle();
+    EXPECT_FALSE(PrefsStore::HasKey("oldProgress7"));
+    EXPECT_EQ(server.Find("7")->levels.size(), 2u);
+}
+
+TEST_F(ServerReportsTest, NoServerSetMeansEveryExchangeFailsAndKeepsItsData) {
+    PrefsStore::DeleteKey("serverHost");
+    TestWallet::Spend(10);
+    manager->SetProgress(1, 1, 3, 100);
+    Settle();
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), -10);
+    EXPECT_TRUE(PrefsStore::HasKey("oldProgress7"));
+    EXPECT_TRUE(engine::Log::Contains("No game server is set: addCoins.php is not sent"));
+}
+
+TEST_F(ServerReportsTest, ThePlayersIdNeverReachesTheLog) {
+    server.Queue("", Fault::TransportError);
+    TestWallet::Spend(10);
+    Settle();
+    for (const std::string& line : engine::Log::Lines()) EXPECT_EQ(line.find("fbId"), std::string::npos) << line;
+}
+
+}  // namespace

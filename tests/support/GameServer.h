@@ -1,0 +1,84 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+// A game server for tests and for trying the game by hand: every endpoint of the folder "/Vellamor/"
+// on an in-memory account store, with faults that can be queued per request. It listens on
+// 127.0.0.1 only.
+class GameServer {
+public:
+    // What the next request to an endpoint meets.
+    enum class Fault {
+        Refuse,            // status "NO"; nothing done
+        TransportError,    // HTTP status 500; nothing done
+        Hang,              // no answer until the client gives up (or the server stops); nothing done
+        ShortReply,        // fewer characters than the reply's prefix; nothing done
+        MissingElement,    // done, but the reply is the status element alone
+        MissingAttribute,  // done, but the data element has no attributes
+        Late,              // done and answered, but only after `lateMilliseconds`
+    };
+    struct Level {
+        int stars = 0;
+        int score = 0;
+    };
+    struct Account {
+        std::map<std::string, std::string> profile;  // firstName, lastName, username, country, birthday
+        int coins = 0;
+        std::map<int, Level> levels;  // by global level number
+        int purchases = 0;
+    };
+
+    GameServer();
+    ~GameServer();
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Listens on 127.0.0.1 (port 0: any free port) in a thread of its own; false when it cannot bind.
+    bool Start(int port = 0);
+    void Stop();
+    int port() const { return port_; }
+    // The host to give the game as "serverHost".
+    std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+    // Faults for the next requests to `endpoint` ("addCoins.php"; "" for any), in order.
+    void Queue(const std::string& endpoint, Fault fault);
+    void ClearFaults();
+    int lateMilliseconds = 300;
+    std::string timeNow = "2026-01-10 12:00:00";
+
+    // A copy of the account, or none.
+    std::optional<Account> Find(const std::string& id) const;
+    void Put(const std::string& id, Account account);
+    // Every request's path and query, in order of arrival.
+    std::vector<std::string> Requests() const;
+    int requestCount() const;
+    // Requests being answered now.
+    int busy() const;
+
+private:
+    std::string Handle(const std::string& endpoint, const std::map<std::string, std::string>& query);
+    std::optional<Fault> TakeFault(const std::string& endpoint);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    int busy_ = 0;
+    std::deque<std::pair<std::string, Fault>> faults_;
+    std::map<std::string, Account> accounts_;
+    std::vector<std::string> requests_;
+};
