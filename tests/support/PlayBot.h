@@ -17,6 +17,8 @@
 #include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
+#include "services/CoinManager.h"
+#include "services/LifeManager.h"
 
 // A player that makes a random valid swap whenever the level allows a move, on the shipped
 // level scene run at the headless frame time; it checks the board after every move.
@@ -36,6 +38,8 @@ public:
         GemScript::clickStarted = false;
         GemScript::currentClick = {-1, -1};
         GemScript::moveEnd = false;
+        CoinManager::coins = CoinManager::kFirstInstallCoins;
+        LifeManager::lifeLeft = LifeManager::kMaxLives;
     }
 
     // Loads "GameScene" for (world, level); false when the scene or its controller is missing.
