@@ -53,6 +53,7 @@ bool InGameManager::checkForAvaiableMoves() {
             text->SendMessage("funk");
         }
         toRememberShuffle = 0;
+        killedByNoMoves = true;
         AnimiranjeKrajaFail();
         shufflingStart = 0;
         shuffling = false;

@@ -11,6 +11,7 @@
 #include "engine/Transform.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
+#include "levelflow/GoalMeter.h"
 
 namespace {
 
@@ -36,10 +37,7 @@ void ShowFloatingScore(const std::string& templateName, engine::Vector2 at, int 
 void FillPointsMeter(int score, float levelScoreCap) {
     // A level without a score goal (a cap of 0 or less) has met it: the meter is full.
     const float fill = levelScoreCap > 0 ? std::min(static_cast<float>(score) / levelScoreCap, 1.0f) : 1.0f;
-    if (engine::GameObject* holder = engine::GameObject::Find("Energija poeniholder"))
-        holder->transform().localScale = {1, fill, 1};
-    if (engine::GameObject* meter = engine::GameObject::Find("Energija poeni"))
-        if (auto* renderer = meter->GetComponent<engine::Renderer>()) renderer->material().mainTextureScale = {1, fill};
+    GoalMeter::Show(1, fill);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
+#include "services/CoinManager.h"
 #include "services/LifeManager.h"
 
 namespace {
@@ -86,6 +87,7 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(Input::multiTouchEnabled),
         Keep(Input::deviceOrientation),
         Keep(SystemMessaging::Show),
+        Keep(CoinManager::coins),
         Keep(LifeManager::lifeLeft),
         Keep(LifeManager::lifePrice),
     };

@@ -109,6 +109,8 @@ public:
     int numberOfSpecial = 0;
     int popuniTabluBezPoteza = 0;
     bool killedByLoop = false;
+    // No move was found after the reshuffles: nothing a continue could undo.
+    bool killedByNoMoves = false;
     bool onece = false;
     bool oneMove = false;
     bool skipOnce = false;
@@ -636,11 +638,25 @@ public:
     // Reloads the level scene for the next level.
     void ContinueLoading();
 
-    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
-    void EnableMake();
-    void DisableMake();
+    // ---- The failed level: levelflow/InGameManagerFail.cpp ----
     // The fail sequence marks the level ended before it returns; its callers rely on it.
     void AnimiranjeKrajaFail();
+    void failOdlozen();
+    void HideEndContinue();
+    void MoveMalog();
+    // The fail screen's continue offer: bought for 100 coins, or refused at the cost of a life.
+    void ContinueButton();
+    void EndButton();
+
+private:
+    void ShowContinueOffer(bool shown);
+    void AwayFromFailVisual();
+
+public:
+    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
+    void BalanceScale();
+    void EnableMake();
+    void DisableMake();
     void EnableScale();
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);

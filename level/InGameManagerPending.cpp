@@ -1,6 +1,6 @@
-// The controller's calls whose work is not built yet: the make-special booster, the scale, the
-// tutorials, the stage opening, the fail sequence, the contagious spread, the balance and the dig
-// scroll. Each logs through NotBuiltYet.
+// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
+// the stage opening, the contagious spread, the balance and the dig scroll.
+// Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
@@ -11,11 +11,7 @@ void InGameManager::SetPreviousLevel(const std::string&) {
 }
 void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake", &InGameManager::EnableMake>(); }
 void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
-void InGameManager::AnimiranjeKrajaFail() {
-    if (endOfGame) return;
-    NotBuiltYet::Log<"InGameManager::AnimiranjeKrajaFail", &InGameManager::AnimiranjeKrajaFail>();
-    endOfGame = true;
-}
+void InGameManager::BalanceScale() { NotBuiltYet::Log<"InGameManager::BalanceScale", &InGameManager::BalanceScale>(); }
 void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
 void InGameManager::TutorialHandler() {
     NotBuiltYet::Log<"InGameManager::TutorialHandler", &InGameManager::TutorialHandler>();

@@ -43,10 +43,10 @@ std::string Quad(int material, const InGameManager::CandyForCollecting& entry, c
            " width=" + rect.width + " height=" + rect.height + closing;
 }
 
-// A float in its shortest general form (1500 stays 1500).
+// A float in its shortest fixed form: 1500 stays 1500 and 100000 is not written 1e+05.
 std::string Shortest(float value) {
     char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
     return {digits, written.ptr};
 }
 

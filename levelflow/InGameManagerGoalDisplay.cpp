@@ -13,6 +13,7 @@
 #include "frontend/NotBuiltYet.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/GoalMeter.h"
 #include "levelflow/GoalText.h"
 
 namespace {
@@ -20,19 +21,6 @@ namespace {
 bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
 
 bool Same(engine::Vector3 a, engine::Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-
-// The meter of the first mission: the holder's height and the bar's texture show the share met.
-void ShowMeterShare(float width, float fill) {
-    if (engine::GameObject* holder = engine::GameObject::Find("Energija poeniholder"))
-        holder->transform().localScale = {width, fill, 1};
-    if (engine::GameObject* bar = engine::GameObject::Find("Energija poeni"))
-        if (auto* renderer = bar->GetComponent<engine::Renderer>()) renderer->material().mainTextureScale = {1, fill};
-}
-
-// The share of a goal met; a goal of nothing is met.
-float Share(int total, int left) {
-    return total > 0 ? static_cast<float>(total - left) / static_cast<float>(total) : 1.0f;
-}
 
 }  // namespace
 
@@ -143,6 +131,7 @@ void InGameManager::DodajUTeglu() {
         return;
     }
     if (collectPunjenje && collectPunjenje->activeInHierarchy())
-        ShowMeterShare(1.130062f, Share(totalCollect, totalSoFar));
-    if (rocketPunjenje && rocketPunjenje->activeInHierarchy()) ShowMeterShare(1, Share(totalRocket, totalSoFarRocket));
+        GoalMeter::Show(1.130062f, GoalMeter::Share(totalCollect, totalSoFar));
+    if (rocketPunjenje && rocketPunjenje->activeInHierarchy())
+        GoalMeter::Show(1, GoalMeter::Share(totalRocket, totalSoFarRocket));
 }

@@ -10,6 +10,7 @@
 #include "engine/Routine.h"
 #include "engine/SpriteRenderer.h"
 #include "level/InGameManager.h"
+#include "levelflow/GoalMeter.h"
 #include "pieces/GemScript.h"
 
 using Entries = std::vector<InGameManager::CandyForCollecting>;
@@ -21,18 +22,6 @@ bool Takes(const InGameManager::CandyForCollecting& entry, const GemScript& gem)
     if (entry.tip == CollectTypeEnum::All) return gem.tipLoptice.gemColor == entry.boja;
     const std::string_view kind = ToString(gem.tipLoptice.gemType);
     return !kind.empty() && ToString(entry.tip).find(kind) != std::string_view::npos;
-}
-
-float Fill(int start, int left) {
-    return start == 0 ? 1.0f : static_cast<float>(start - left) / static_cast<float>(start);
-}
-
-// The meter of a bring-down or jelly level: the holder's height and the bar's texture.
-void ShowMeter(float fill) {
-    if (engine::GameObject* holder = engine::GameObject::Find("Energija poeniholder"))
-        holder->transform().localScale = {1, fill, 1};
-    if (engine::GameObject* bar = engine::GameObject::Find("Energija poeni"))
-        if (auto* renderer = bar->GetComponent<engine::Renderer>()) renderer->material().mainTextureScale = {1, fill};
 }
 
 }  // namespace
@@ -92,7 +81,7 @@ void InGameManager::BringDownStuff(GemScript* gem) {
     --bringDownOnScreen;
     SetMissionText();
     if (bringDownPunjenje && bringDownPunjenje->activeInHierarchy())
-        ShowMeter(std::clamp(Fill(startBringDown, bringDownNumber), 0.0f, 1.0f));
+        GoalMeter::Show(1, std::clamp(GoalMeter::Share(startBringDown, bringDownNumber), 0.0f, 1.0f));
     if (proveriLance)
         proveriRupe = true;
     else
@@ -128,7 +117,8 @@ engine::Routine InGameManager::BreakStuff(Cell pozition) {
     --totalJelly;
     SetMissionText();
     if (layer->tipLoptice.gemType == GemTypeEnum::Jelly) {
-        if (jellyPunjenje && jellyPunjenje->activeInHierarchy()) ShowMeter(Fill(startJelly, totalJelly));
+        if (jellyPunjenje && jellyPunjenje->activeInHierarchy())
+            GoalMeter::Show(1, GoalMeter::Share(startJelly, totalJelly));
         if (totalJelly <= 0) ProveriPobedu();
         engine::Destroy(&layer->gameObject());
         jellyMatrica[x][y] = nullptr;

@@ -21,6 +21,7 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
+#include "levelflow/LevelScreens.h"
 #include "levelflow/StarAward.h"
 #include "pieces/GemScript.h"
 #include "services/AnalyticsManager.h"
@@ -29,29 +30,6 @@
 namespace {
 
 using engine::GameObject;
-
-// Plays a clip from its start at speed 1; the object's default clip when none is named.
-void PlayClip(std::string_view objectName, std::string_view clip = {}) {
-    GameObject* object = GameObject::Find(objectName);
-    auto* animation = object ? object->GetComponent<engine::Animation>() : nullptr;
-    if (!animation) return;
-    const std::string name = clip.empty() ? animation->clip : std::string(clip);
-    if (engine::AnimationState* state = animation->State(name)) {
-        state->speed = 1;
-        state->SetTime(0);
-    }
-    animation->Play(name);
-}
-
-void PlayState(std::string_view objectName, std::string_view state) {
-    if (GameObject* object = GameObject::Find(objectName))
-        if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
-}
-
-void ShowText(std::string_view objectName, const std::string& text) {
-    if (GameObject* object = GameObject::Find(objectName))
-        if (auto* mesh = object->GetComponent<engine::TextMesh>()) mesh->text = text;
-}
 
 void Burst(std::string_view objectName) {
     GameObject* object = GameObject::Find(objectName);
@@ -63,18 +41,6 @@ void Burst(std::string_view objectName) {
     if (child.transform().childCount() == 0) return;
     if (auto* system = child.transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>())
         system->Emit(10);
-}
-
-void ShowButton(GameObject* button, bool shown) {
-    if (!button) return;
-    if (auto* renderer = button->GetComponent<engine::Renderer>()) renderer->enabled = shown;
-    if (auto* collider = button->GetComponent<engine::BoxCollider>()) collider->enabled = shown;
-}
-
-GameObject* ChildOf(std::string_view parentName, std::string_view childName) {
-    GameObject* parent = GameObject::Find(parentName);
-    engine::Transform* child = parent ? parent->transform().Find(childName) : nullptr;
-    return child ? &child->gameObject() : nullptr;
 }
 
 void ShowFigure(const engine::Ref<GameObject>& figure, bool shown) {
@@ -95,16 +61,17 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     SoundManager::PlaySound("soundWinner");
     zatvoriVrata();
     SoundManager::PlaySound("soundLopovUzima");
-    PlayState("Sef", "Sef Animacija 2");
+    LevelScreens::PlayState("Sef", "Sef Animacija 2");
     ShowFigure(Lopov3, false);
     engine::PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
 
     // The next-star button stays hidden unless this win raised the level to its second star.
     if (engine::PrefsStore::HasKey(StarAward::StarKey(world, level)))
-        ShowButton(ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
+        LevelScreens::ShowButton(LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
     const StarAward::Result award = StarAward::Award(world, level, startStars, tutorijalOnThisLevel);
     pustiPrase = award.pustiPrase;
-    if (award.showNextStar) ShowButton(ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
+    if (award.showNextStar)
+        LevelScreens::ShowButton(LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
 
     win = true;
     if (IsTimeMission()) {
@@ -123,13 +90,13 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
         comboSpriteRenderer->SetSpriteFrom(comboSprites, entry);
         if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>()) animator->Play(state);
     };
-    PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda iskocila");
+    LevelScreens::PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda iskocila");
     banner(5, "Winner tekst");
     co_await engine::Seconds{2};
 
     if (GameObject* holder = GameObject::Find("TOP pamfleti holder"))
         holder->transform().SetPosition({-11.30231f, 21.22584f, 4});
-    PlayClip("Top pamfleti");
+    LevelScreens::PlayClip("Top pamfleti");
     SoundManager::PlaySound("soundCannon");
     co_await engine::Seconds{0.8f};
 
@@ -141,12 +108,12 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     }
     co_await engine::Seconds{0.7f};
 
-    PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda se sklanja");
+    LevelScreens::PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda se sklanja");
     co_await engine::Seconds{1};
 
-    if (pustiPrase) PlayClip("Kasica prasica");
+    if (pustiPrase) LevelScreens::PlayClip("Kasica prasica");
     if (IsTurnMission()) {
-        PlayClip("Bonus marker", "Bonus marker izlazi");
+        LevelScreens::PlayClip("Bonus marker", "Bonus marker izlazi");
         co_await engine::Seconds{1};
         if (GameObject* ring = GameObject::Find("Zaokruzuje anim"))
             if (auto* system = ring->GetComponent<engine::ParticleSystem>()) system->Play();
@@ -189,7 +156,7 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
             co_await engine::Seconds{0.15f};
         }
         co_await engine::Seconds{2};
-        ShowText("movesText", "0");
+        LevelScreens::SetText("movesText", "0");
     }
 
     for (bool nothingFound = false; !nothingFound;) {
@@ -216,15 +183,15 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     const int highcore = StarAward::SaveHighScore(world, level, score);
     if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level, startStars, highcore);
     engine::PrefsStore::Save();
-    ShowText("HighScorePass", std::to_string(highcore));
+    LevelScreens::SetText("HighScorePass", std::to_string(highcore));
     if (engine::Transform* second =
             GameObject::Find("HighScorePass") ? GameObject::Find("HighScorePass")->transform().GetChild(0) : nullptr)
         if (auto* mesh = second->gameObject().GetComponent<engine::TextMesh>()) mesh->text = std::to_string(highcore);
-    ShowText("LEVELPass", std::to_string(GlobalLevelNumber()));
-    ShowText("ScorePass", LanguageManager::ScoreInlineText + " " + std::to_string(score));
-    PlayClip("Interfejs Gameplay_Kraj win", "izlazi win");
+    LevelScreens::SetText("LEVELPass", std::to_string(GlobalLevelNumber()));
+    LevelScreens::SetText("ScorePass", LanguageManager::ScoreInlineText + " " + std::to_string(score));
+    LevelScreens::PlayClip("Interfejs Gameplay_Kraj win", "izlazi win");
     for (const char* button : {"ButtonRestart", "ButtonMenu", "ButtonNext"})
-        if (GameObject* child = ChildOf("Interfejs Gameplay_Kraj win", button))
+        if (GameObject* child = LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", button))
             if (auto* collider = child->GetComponent<engine::BoxCollider>()) collider->enabled = true;
     SoundManager::PlaySound("soundPassed");
     if (engine::Camera* view = engine::Camera::main()) view->vignette = true;
@@ -239,7 +206,7 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
             for (int i = 0; i < stars && i < static_cast<int>(row->transform().childCount()); ++i)
                 if (auto* star = row->transform().GetChild(i)->gameObject().GetComponent<engine::SpriteRenderer>())
                     star->sprite = Zvezde3;
-        PlayClip("Zvezdice za kraj", kClips[stars - 1]);
+        LevelScreens::PlayClip("Zvezdice za kraj", kClips[stars - 1]);
         if (stars == 1) {
             Burst(kBursts[1]);
         } else {

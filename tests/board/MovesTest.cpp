@@ -88,7 +88,8 @@ TEST_F(Moves, NineFruitlessReshufflesFailTheLevel) {
     }
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
     EXPECT_EQ(text->GetComponent<engine::TextMesh>()->text, LanguageManager::outOfMovesText);
-    EXPECT_TRUE(engine::Log::Contains("AnimiranjeKrajaFail"));
+    EXPECT_TRUE(InGameManager::endOfGame);
+    EXPECT_TRUE(root->killedByNoMoves);
     EXPECT_FALSE(root->shuffling);
     EXPECT_EQ(root->shufflingStart, 0);
     Step(60 * 3);

@@ -18,6 +18,8 @@
 #include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
+#include "services/CoinManager.h"
+#include "services/LifeManager.h"
 
 // A player that makes a random valid swap whenever the level allows a move, on the shipped
 // level scene run at the headless frame time; it checks the board after every move.

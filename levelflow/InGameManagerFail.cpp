@@ -1,0 +1,236 @@
+// The failed level: the alarm, the continue offer with texts chosen by what ended the level, the
+// fail screen half a second later, and the fail screen's two answers to the offer: a bought
+// continue that undoes the cause, or the refusal that costs a life.
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Material.h"
+#include "engine/PrefsStore.h"
+#include "engine/TextMesh.h"
+#include "engine/Transform.h"
+#include "frontend/Extensions.h"
+#include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
+#include "frontend/TextMeshExtensions.h"
+#include "level/InGameManager.h"
+#include "levelflow/LevelScreens.h"
+#include "services/AnalyticsManager.h"
+#include "services/CoinManager.h"
+#include "services/LifeManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr std::string_view kFailScreen = "Interfejs Gameplay_Kraj fail";
+constexpr std::string_view kScreenClip = "izlazi win";
+constexpr int kContinuePrice = 100;
+constexpr int kContinueMoves = 5;
+constexpr int kContinueSeconds = 15;
+const engine::Vector3 kAway{50, 50, 50};
+
+void TintMeter(const engine::Ref<GameObject>& meter, std::string_view state) {
+    if (!meter || !meter->activeInHierarchy()) return;
+    if (auto* animator = meter->GetComponent<engine::Animator>()) animator->Play(state);
+}
+
+// The headline's font: by the language lists, or only the alien-or-regular choice.
+std::string HeadlineFont(const LanguageManager& language, bool byLists) {
+    if (byLists) return language.ChosenFont();
+    return LanguageManager::chosenLanguage == "_alien" ? language.ludFont : language.regularFont;
+}
+
+// The big bomb or the balloon of the end, when one is shown (its first child is not scaled to zero).
+GameObject* ShownFailVisual(std::string_view holderName) {
+    GameObject* holder = GameObject::Find(holderName);
+    if (!holder || holder->transform().childCount() == 0) return nullptr;
+    const engine::Vector3 scale = holder->transform().GetChild(0)->localScale;
+    return scale == engine::Vector3{} ? nullptr : holder;
+}
+
+void PopBalloon(GameObject& balloon) {
+    balloon.transform().SetPosition(kAway);
+    if (auto* animator = Extensions::Animator(balloon.transform().GetChild(0))) animator->Play("Baloon explode");
+}
+
+}  // namespace
+
+void InGameManager::AnimiranjeKrajaFail() {
+    if (endOfGame) return;
+    endOfGame = true;
+    const int world = LoadWorld;
+    const int level = LoadLevel;
+    SoundManager::PlaySound("soundLopovAlarm");
+    if (Lopov6) Lopov6->SetActive(true);
+    if (Lopov3) Lopov3->SetActive(false);
+
+    TintMeter(jellyPunjenje, "Jelly Alarm tint");
+    TintMeter(collectPunjenje, "Collect Alarm Tint");
+    TintMeter(poeniPunjenje, "Poeneiii Alarm tint");
+    TintMeter(bringDownPunjenje, "Bringdown Alarm tint");
+    TintMeter(rocketPunjenje, "Poeneiii Alarm tint");
+
+    LevelScreens::PlayState("Crveni Alarm telo", "Alarm udaranje rucke");
+    LevelScreens::PlayState("Sef", "Sef Alarm");
+    LevelScreens::PlayState("IntroOSTATAK_2", "Svetlo GP scena  2-Alarm");
+    LevelScreens::PlayState("IntroOSTATAK_21", "Svetlo GP scena Spotlight 2Alarm");
+
+    shufflingStart = 0;
+    shuffling = false;
+    StopRoutine("ShuffleBoard");
+
+    ShowContinueOffer(true);
+    LevelScreens::PlayState("maska druga", "Maska fail odlazi");
+    LevelScreens::PlayState("maska prva", "Maska fail dolazi");
+
+    std::string headline;
+    std::string longText;
+    bool fontByLists = true;
+    if (IsTurnMission() && movesSoFar == 0) {
+        headline = LanguageManager::outOfMovesText;
+        longText = LanguageManager::continueLongMovesText;
+    } else if (IsTimeMission() && secondsSoFar == 0) {
+        headline = LanguageManager::outOfTimeText;
+        longText = LanguageManager::continueLongTimeText;
+    } else if (endRocketGame) {
+        endRocketGame = false;
+        headline = "Boom";
+        longText = LanguageManager::continueLongRocketText;
+    } else if (killedByNoMoves) {
+        // A board without a move keeps the out-of-moves headline and is offered no continue: no
+        // cause could be undone, so the coins would buy nothing.
+        headline = LanguageManager::outOfMovesText;
+        LevelScreens::ShowButton("ContinueButton", false);
+        for (std::string_view text : {"ContinuePriceText", "ContinueText"}) LevelScreens::EnableRenderer(text, false);
+    } else {
+        fontByLists = false;
+        headline = killedByLoop || vagicaFail ? LanguageManager::balanceDieText : "Booom!";
+        longText = killedByLoop ? LanguageManager::loopText
+                   : vagicaFail ? LanguageManager::balanceDieLongText
+                                : LanguageManager::continueLongBombText;
+    }
+    GameObject* headlineObject = GameObject::Find("outOfMovesText");
+    if (auto* mesh = Extensions::TextMesh(headlineObject)) {
+        mesh->text = headline;
+        if (const auto* language = Extensions::Find<LanguageManager>("LanguageManager")) {
+            mesh->font = HeadlineFont(*language, fontByLists);
+            mesh->SetSharedMaterial(engine::Material::OfFont(mesh->font));
+        }
+    }
+    GameObject* longObject = GameObject::Find("longOutOfMovesText");
+    if (auto* mesh = Extensions::TextMesh(longObject)) mesh->text = longText;
+    engine::SendMessage(headlineObject, "funk");
+    engine::SendMessage(longObject, "funk");
+    TextMeshExtensions::AdjustFontSize(Extensions::TextMesh(longObject), true, LanguageManager::chosenLanguage != "_jp",
+                                       true, false);
+
+    SoundManager::StopMusic("musicGame1");
+    SoundManager::StopMusic("musicGame2");
+    StopAnimiranjeHinta();
+    AnalyticsManager::LevelFailed(world, level);
+    LevelScreens::SetText("ScoreFail", LanguageManager::ScoreInlineText + " " + std::to_string(score));
+    LevelScreens::SetText("HighScoreFail", std::to_string(engine::PrefsStore::GetInt(
+                                               "HighScoreW" + std::to_string(world) + "L" + std::to_string(level))));
+    LevelScreens::PlayParticles("Zaokruzuje anim");
+    SoundManager::PlaySound("soundZaokruzi");
+    Invoke("failOdlozen", 0.5f);
+}
+
+void InGameManager::failOdlozen() {
+    SoundManager::PlaySound("soundFail");
+    LevelScreens::SetText("LEVELFail", std::to_string(GlobalLevelNumber()));
+    LevelScreens::Show(kFailScreen, kScreenClip);
+    LevelScreens::PlayParticles("srce iznenadi");
+    LevelScreens::PlayClip("holder za animaciju", "Silazi ovaj na pozornici");
+    animiranjeDoKraja = true;
+}
+
+void InGameManager::HideEndContinue() {
+    ShowContinueOffer(false);
+    LevelScreens::PlayState("maska druga", "Maska fail odlazi");
+    LevelScreens::PlayState("maska prva", "Maska fail odlazi");
+}
+
+void InGameManager::ShowContinueOffer(bool shown) {
+    LevelScreens::ShowButton("ContinueButton", shown);
+    LevelScreens::ShowButton("EndButton", shown);
+    for (std::string_view text :
+         {"ContinuePriceText", "ContinueText", "endText", "outOfMovesText", "longOutOfMovesText", "dodaci novi_3"})
+        LevelScreens::EnableRenderer(text, shown);
+}
+
+void InGameManager::MoveMalog() {
+    if (GameObject* figure = LevelScreens::ChildOf("holder za animaciju", "VARIDER HOLDER4")) {
+        figure->transform().localEulerAngles = {};
+        figure->transform().localPosition = {0.753111f, 0.753111f, 0.753111f};
+    }
+}
+
+void InGameManager::EndButton() {
+    SoundManager::PlaySound("soundEndGame");
+    SoundManager::PlaySound("soundClick");
+    LevelScreens::EnableCollider("ContinueButton", false);
+    LevelScreens::EnableCollider("EndButton", false);
+    paused = false;
+    LevelScreens::PlayClip("holder za animaciju", "Kasiraj malog");
+    LevelScreens::PlayState("maska druga", "Maska fail dolazi");
+    Invoke("HideEndContinue", 1);
+    LevelScreens::EnableCollider(LevelScreens::ChildOf(kFailScreen, "ButtonRestart"), true);
+    LevelScreens::EnableCollider(LevelScreens::ChildOf(kFailScreen, "ButtonMenu"), true);
+    engine::SendMessage(GameObject::Find("LifeManager"), "ReduceLife");
+    LevelScreens::PlayParticles("srce iznenadi");
+    LevelScreens::PlayParticles("srce iznenadi2");
+    LevelScreens::PlayClip("Kasica prasica");
+}
+
+void InGameManager::ContinueButton() {
+    if (!CoinManager::ReduceCoins(kContinuePrice)) {
+        CallHandler("AddCoins");
+        return;
+    }
+    readyToFinish = false;
+    popuniTabluBezPoteza = 0;
+    otvoriVrata();
+    SoundManager::PlaySound("soundClick");
+    paused = false;
+    endOfGame = false;
+    LevelScreens::EnableCollider("ContinueButton", false);
+    LevelScreens::EnableCollider("EndButton", false);
+    CoolBombs();
+    if (SoundManager::musicOn) SoundManager::PlayMusic("musicGame" + std::to_string(whatMusic));
+    if (killedByLoop) {
+        potezDozvoljen = true;
+        oneMove = true;
+        killedByLoop = false;
+    }
+    if (vagicaFail) {
+        BalanceScale();
+        SetMissionText();
+        vagicaFail = false;
+        DodajUTeglu();
+    } else if (IsTurnMission() && movesSoFar == 0) {
+        movesSoFar += kContinueMoves;
+        LevelScreens::SetText("movesText", std::to_string(movesSoFar));
+        AwayFromFailVisual();
+    } else if (IsTimeMission() && secondsSoFar == 0) {
+        secondsSoFar += kContinueSeconds;
+        StartRoutine("gameCountDown");
+    } else if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) {
+        bomb->transform().SetPosition(kAway);
+        PopuniTablu2();
+    } else if (GameObject* balloon = ShownFailVisual("Baloon HOLDER")) {
+        PopBalloon(*balloon);
+        PopuniTablu2();
+    } else if (LevelTypeContains(GameTypes::DigTime)) {
+        secondsSoFar = kContinueSeconds;
+        StartRoutine("gameCountDown");
+    }
+    LevelScreens::Hide(kFailScreen, kScreenClip);
+}
+
+void InGameManager::AwayFromFailVisual() {
+    if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) bomb->transform().SetPosition(kAway);
+    if (GameObject* balloon = ShownFailVisual("Baloon HOLDER")) PopBalloon(*balloon);
+}

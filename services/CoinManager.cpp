@@ -1,0 +1,76 @@
+#include "services/CoinManager.h"
+
+#include <string>
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/PrefsStore.h"
+#include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
+#include "frontend/NotBuiltYet.h"
+#include "frontend/SoundManager.h"
+
+GEMFALL_REGISTER_COMPONENT(CoinManager);
+
+namespace {
+constexpr const char* kCoinsKey = "coins";
+
+void PlayAnimation(engine::GameObject* object) {
+    if (auto* animation = Extensions::Get<engine::Animation>(object)) animation->Play();
+}
+
+// The coin report to the game server.
+void ReportCoins(int) { NotBuiltYet::Log<"ServerManager::AddCoins", &ReportCoins>(); }
+}  // namespace
+
+void CoinManager::Describe(engine::TypeBuilder<CoinManager>&) {}
+
+void CoinManager::SetUp() {
+    if (engine::PrefsStore::HasKey(kCoinsKey)) {
+        coins = engine::PrefsStore::GetInt(kCoinsKey);
+    } else {
+        Store();
+    }
+    coinsText = Extensions::Find<engine::TextMesh>("coinsText");
+    ShowBalance();
+    kintaAnim = engine::GameObject::Find("Dobio kintu");
+    kintaAnimText = kintaAnim ? kintaAnim->GetComponentInChildren<engine::TextMesh>() : nullptr;
+}
+
+void CoinManager::AddCoins(int x) {
+    ReportCoins(x);
+    Credit(x);
+}
+
+void CoinManager::AddCoinsNoServer(int x) { Credit(x); }
+
+bool CoinManager::ReduceCoins(int x) {
+    if (coins - x < 0) return false;
+    ReportCoins(-x);
+    coins -= x;
+    Store();
+    ShowBalance();
+    if (auto* sparks = Extensions::Find<engine::ParticleSystem>("coins partikli")) sparks->Emit(10);
+    SoundManager::PlaySound("soundCoins");
+    return true;
+}
+
+void CoinManager::Credit(int x) {
+    coins += x;
+    ShowBalance();
+    if (coinsText) PlayAnimation(&coinsText->gameObject());
+    if (kintaAnimText) kintaAnimText->text = "+" + std::to_string(x);
+    if (kintaAnim) PlayAnimation(kintaAnim.get());
+    Store();
+    SoundManager::PlaySound("soundCoins");
+}
+
+void CoinManager::Store() {
+    engine::PrefsStore::SetInt(kCoinsKey, coins);
+    engine::PrefsStore::Save();
+}
+
+void CoinManager::ShowBalance() {
+    if (coinsText) coinsText->text = std::to_string(coins);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class GameObject;
+class TextMesh;
+}  // namespace engine
+
+// The player's coin balance, one value for the whole process, saved under "coins" after every
+// change (300 on a first install). A CoinManager component in a scene that shows coins binds the
+// balance to that scene's "coinsText" and its "Dobio kintu" pop-up at set-up.
+class CoinManager : public engine::Component {
+    GEMFALL_COMPONENT(CoinManager)
+public:
+    static void Describe(engine::TypeBuilder<CoinManager>& type);
+
+    static constexpr int kFirstInstallCoins = 300;
+    inline static int coins = kFirstInstallCoins;
+    inline static engine::Ref<engine::TextMesh> coinsText;
+    inline static engine::Ref<engine::GameObject> kintaAnim;
+    inline static engine::Ref<engine::TextMesh> kintaAnimText;
+
+    void SetUp() override;
+
+    // Earned coins: reported to the server, then added and shown with the pop-up.
+    static void AddCoins(int x);
+    // Bought coins: added and shown like AddCoins; the purchase report carries them.
+    static void AddCoinsNoServer(int x);
+    // Spends x when the balance allows; false (and nothing changed) otherwise.
+    [[nodiscard]] static bool ReduceCoins(int x);
+
+private:
+    static void Credit(int x);
+    static void Store();
+    static void ShowBalance();
+};
