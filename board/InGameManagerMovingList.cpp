@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "level/InGameManager.h"
@@ -75,6 +76,8 @@ void InGameManager::NadjiBombe() {
 }
 
 void InGameManager::TakeAsChainMember(GemScript& piece, int order) {
+    // A cleared piece never takes its entry off again: the list would wait for the watchdog.
+    if (!engine::Check(!piece.markedForDestroy, "a cleared piece is put on the moving list as a chain member")) return;
     piece.krecemSe = true;
     piece.lanacUspesan = true;
     piece.vecProverena = true;

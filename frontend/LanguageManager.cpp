@@ -12,6 +12,7 @@
 #include "engine/Resources.h"
 #include "engine/Utf8.h"
 #include "frontend/RightToLeftText.h"
+#include "frontend/XmlTextContent.h"
 
 namespace {
 
@@ -117,22 +118,6 @@ constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPo
     &LM::digTutText,
 };
 
-// The text of all of an element's descendants, joined; the walk is not recursive.
-class TextCollector : public pugi::xml_tree_walker {
-public:
-    std::string text;
-    bool for_each(pugi::xml_node& node) override {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-        return true;
-    }
-};
-
-std::string TextOf(pugi::xml_node element) {
-    TextCollector collector;
-    element.traverse(collector);
-    return std::move(collector.text);
-}
-
 constexpr std::string_view kLanguageKey = "choosenLanguage";
 
 // Line (from 1) of a byte offset in the file's text.
@@ -201,7 +186,7 @@ bool LanguageManager::RefreshTexts() {
             }
             break;
         }
-        *field = TextOf(elements[position]);
+        *field = XmlTextContent::Of(elements[position]);
         if (field->size() > kMostTextBytes) {
             // Cut at a character boundary.
             size_t end = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,6 +44,17 @@ public:
     static void LogOnce() {
         (void)Entered<CallName, Method, true>::done;
         if (FirstOfRun(CallName.view())) Line(CallName.view());
+    }
+    // The same with the call's arguments: "Name(1, 4, true) (not built yet)".
+    template <Name CallName, auto Method, typename... Arguments>
+    static void LogCall(const Arguments&... arguments) {
+        (void)Entered<CallName, Method, false>::done;
+        std::ostringstream call;
+        call << std::boolalpha << CallName.view() << '(';
+        const char* separator = "";
+        ((call << separator << arguments, separator = ", "), ...);
+        call << ')';
+        Line(call.str());
     }
     // The line of a call known only by a name found at run time (a handler asked for by name).
     static void Line(std::string_view name);

@@ -298,6 +298,7 @@ private:
     void BindParticles();
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
+    friend class GameRunState;
     // The sound switches as the sound manager keeps them, and a language font given to a text.
     static void GiveFont(engine::TextMesh& mesh, const std::string& font);
     static bool SoundOn();
@@ -424,7 +425,7 @@ public:
     // Puts every second-stage bomb on the moving list as a chain member of order 0.
     void NadjiBombe();
     // Makes the piece a chain member of that order and adds it to the moving list; its own frame
-    // step removes it.
+    // step removes it. A cleared piece is a broken invariant and is not taken.
     void TakeAsChainMember(GemScript& piece, int order);
     // Takes one entry of the piece off the moving list, if it has one.
     static void TakeOffMovingList(GemScript& piece);
@@ -482,7 +483,7 @@ private:
 public:
     // ---- The swap: board/InGameManagerSwap.cpp ----
     bool selektujemLopticu(Cell selekcija, bool isStart);
-    bool checkLanac(Cell selekcija, Cell selekcija2) const;
+    bool checkLanac(Cell a, Cell b) const;
     int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
                             int skupljeniBroj) const;
 
@@ -492,7 +493,7 @@ private:
 
 public:
     // ---- Runs through the swapped pair: board/InGameManagerSwapRuns.cpp ----
-    void PronadjiLanceSmall(Cell a, Cell b);
+    void PronadjiLanceSmall(Cell selekcija, Cell selekcija2);
 
     // ---- The whole-board chain scan: board/InGameManagerChains.cpp ----
     void PronadjiLance();
@@ -614,7 +615,7 @@ private:
     bool MissionMet(GameTypes kind) const;
 
 public:
-    // ---- Goal display: levelflow/InGameManagerGoalDisplay.cpp ----
+    // ---- The goal display: levelflow/InGameManagerGoalDisplay.cpp ----
     void SetUpMissionText();
     void SetMissionText();
     // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
@@ -623,12 +624,12 @@ public:
     engine::Routine BEZI(engine::Ref<engine::GameObject> visual);
     void DodajUTeglu();
 
-    // ---- The clock of a time mission: levelflow/InGameManagerClock.cpp ----
+    // ---- The clock of a time level: levelflow/InGameManagerClock.cpp ----
     engine::Routine gameCountDown();
 
     // ---- The won level: levelflow/InGameManagerWin.cpp ----
     // The win start: ends the level, records the stars and opens the next level, then the win
-    // sequence; the level is marked ended before it returns, and its callers rely on it.
+    // sequence. It marks the level ended before it returns; its callers rely on it.
     void AnimiranjeKrajaPobeda();
     engine::Routine PomocnoAnimiranjeKrajaPobeda();
     // 1.5 s on, a bonus piece becomes a striped piece.
@@ -650,6 +651,7 @@ public:
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);
     void otvoriVrata();
+    void zatvoriVrata();
     void Intro2Wait();
     engine::Routine LoadingAnimacijaIzlaz();
     void InicirajNovu();

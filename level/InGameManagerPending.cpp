@@ -1,6 +1,6 @@
-// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
-// the stage opening, the fail sequence, the contagious spread, the balance and the dig scroll.
-// Each logs through NotBuiltYet.
+// The controller's calls whose work is not built yet: the make-special booster, the scale, the
+// tutorials, the stage opening, the fail sequence, the contagious spread, the balance and the dig
+// scroll. Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
@@ -25,6 +25,7 @@ void InGameManager::TutorialHandler2(const std::string& label) {
     NotBuiltYet::Log<"InGameManager::TutorialHandler2", &InGameManager::TutorialHandler2>();
 }
 void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
+void InGameManager::zatvoriVrata() { NotBuiltYet::Log<"InGameManager::zatvoriVrata", &InGameManager::zatvoriVrata>(); }
 void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();

@@ -10,6 +10,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/NotBuiltYet.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalText.h"
@@ -138,7 +139,7 @@ engine::Routine InGameManager::BEZI(engine::Ref<engine::GameObject> visual) {
 
 void InGameManager::DodajUTeglu() {
     if (LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns})) {
-        engine::Log::Line("InGameManager::DodajUTeglu on the scale (not built yet)");
+        NotBuiltYet::Line("InGameManager::DodajUTeglu on the scale");
         return;
     }
     if (collectPunjenje && collectPunjenje->activeInHierarchy())

@@ -92,7 +92,7 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     ShowFigure(Lopov3, false);
     ShowFigure(Lopov4, true);
     SoundManager::PlaySound("soundWinner");
-    engine::Log::Line("InGameManager::zatvoriVrata (not built yet)");
+    zatvoriVrata();
     SoundManager::PlaySound("soundLopovUzima");
     PlayState("Sef", "Sef Animacija 2");
     ShowFigure(Lopov3, false);
@@ -117,9 +117,9 @@ void InGameManager::AnimiranjeKrajaPobeda() {
 engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     const int world = LoadWorld;
     const int level = LoadLevel;
-    const auto banner = [this](size_t entry, std::string_view state) {
+    const auto banner = [this](int entry, std::string_view state) {
         if (!comboSpriteRenderer) return;
-        if (entry < comboSprites.size()) comboSpriteRenderer->sprite = comboSprites[entry];
+        comboSpriteRenderer->SetSpriteFrom(comboSprites, entry);
         if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>()) animator->Play(state);
     };
     PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda iskocila");

@@ -1,21 +1,20 @@
 #include "levelflow/LaterServices.h"
 
-#include "engine/Log.h"
+#include "frontend/NotBuiltYet.h"
 
 void LaterServices::SetProgress(int world, int level, int stars, int score) {
-    engine::Log::Write("ServerManager::SetProgress(", world, ", ", level, ", ", stars, ", ", score,
-                       ") (not built yet)");
+    NotBuiltYet::LogCall<"ServerManager::SetProgress", &LaterServices::SetProgress>(world, level, stars, score);
 }
 
 void LaterServices::NewStar(int world, int level, int star) {
-    engine::Log::Write("AnalyticsManager::NewStar(", world, ", ", level, ", ", star, ") (not built yet)");
+    NotBuiltYet::LogCall<"AnalyticsManager::NewStar", &LaterServices::NewStar>(world, level, star);
 }
 
 void LaterServices::LevelPassed(int world, int level, int star, int highScore, int left, bool timeMission) {
-    engine::Log::Write("AnalyticsManager::LevelPassed(", world, ", ", level, ", ", star, ", ", highScore, ", ", left,
-                       ", ", timeMission ? "true" : "false", ") (not built yet)");
+    NotBuiltYet::LogCall<"AnalyticsManager::LevelPassed", &LaterServices::LevelPassed>(world, level, star, highScore,
+                                                                                       left, timeMission);
 }
 
 void LaterServices::LevelFailed(int world, int level) {
-    engine::Log::Write("AnalyticsManager::LevelFailed(", world, ", ", level, ") (not built yet)");
+    NotBuiltYet::LogCall<"AnalyticsManager::LevelFailed", &LaterServices::LevelFailed>(world, level);
 }

@@ -3,8 +3,8 @@
 #include <string_view>
 
 // The player services the level's end hands its results to: the game server's progress, the
-// analytics events and the host's ad actions. Each call is written to the log with its arguments
-// until the services land.
+// analytics events and the host's ad actions. Each call is a NotBuiltYet stand-in that logs its
+// arguments.
 class LaterServices {
 public:
     // ServerManager::SetProgress on the live server manager.

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/QualitySettings.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
@@ -23,6 +24,15 @@ constexpr float kQuadRectTolerance = 0.01f;
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// Whether a world box meets the camera's view; what lies wholly outside is not drawn (nor rasterised).
+bool InView(const Camera& camera, const Bounds& box) {
+    const Vector3 eye = camera.transform().position();
+    const float halfHeight = camera.orthographicSize, halfWidth = halfHeight * camera.aspect();
+    const Vector3 lo = box.min(), hi = box.max();
+    return hi.x >= eye.x - halfWidth && lo.x <= eye.x + halfWidth && hi.y >= eye.y - halfHeight &&
+           lo.y <= eye.y + halfHeight;
+}
 
 bool Visible(const Camera& camera, const GameObject& object) {
     const int layer = std::clamp(object.layer, 0, 31);
@@ -84,7 +94,10 @@ void SceneDrawer::DrawFrame(int width, int height) {
     SDL_RenderClear(renderer_);
     if (!cameras.empty()) {
         const Camera& main = *cameras.front();
-        sprites_.SetPixelsPerUnit(2.0f * static_cast<float>(height) / (2 * std::max(0.01f, main.orthographicSize)));
+        // Small devices drop the largest detail levels: each halves the rasterised resolution.
+        const float detail = 1.0f / static_cast<float>(1 << std::clamp(QualitySettings::masterTextureLimit, 0, 4));
+        sprites_.SetPixelsPerUnit(detail * 2.0f * static_cast<float>(height) /
+                                  (2 * std::max(0.01f, main.orthographicSize)));
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
     texts_.EndFrame();
@@ -105,7 +118,7 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
                   nullptr};
         item.sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
         item.text = dynamic_cast<const TextMesh*>(&renderer);
-        if (item.sprite || item.text) items.push_back(item);
+        if ((item.sprite || item.text) && InView(camera, renderer.bounds())) items.push_back(item);
     });
     for (const auto& object : World::Current().objects()) {
         if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
@@ -155,19 +168,21 @@ void SceneDrawer::Quad(SDL_Texture* texture, const Corners& corners, Uv uv, Colo
 void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
     const SpriteDef* def = sprite.spriteDef();
     if (!def) return;
+    const Material& material = *sprite.sharedMaterial();
+    const Color tint = Times(sprite.color, material.color);
+    if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
     SDL_Texture* texture = sprites_.TextureOf(*def, {scale3.x, scale3.y});
     if (!texture) return;
-    const Material& material = *sprite.sharedMaterial();
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
     const Vector3 angles = transform.eulerAngles();
-    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv,
-         Times(sprite.color, material.color), sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
+    Quad(texture, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
+         sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
 }
 
 void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {

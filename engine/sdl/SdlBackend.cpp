@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Application.h"
 #include "engine/InputState.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -179,7 +180,8 @@ void SdlBackend::Present() {
     // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
-    if (spent < kFrameTime) SDL_Delay(static_cast<Uint32>(std::floor((kFrameTime - spent) * 1000.0)));
+    const double frameTime = Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : kFrameTime;
+    if (spent < frameTime) SDL_Delay(static_cast<Uint32>(std::floor((frameTime - spent) * 1000.0)));
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 

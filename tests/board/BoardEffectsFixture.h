@@ -57,10 +57,6 @@ protected:
         root->StopAllRoutines();
         root->CancelInvoke();
         root->shuffling = false;
-        InGameManager::brojLopticaKojeSeKrecu.clear();
-        InGameManager::destroyAgain = false;
-        InGameManager::destroyedBoja = GemColorEnum::Red;
-        InGameManager::destroyBombAgainList.clear();
         const int height = static_cast<int>(cells.size());
         for (int i = 0; i < height; ++i)
             for (size_t c = 0; c < cells[i].size(); ++c)

@@ -25,13 +25,6 @@ protected:
         float chameleons = 0;
     };
 
-    void SetUp() override {
-        LevelFixture::SetUp();
-        InGameManager::destroyAgain = false;
-        InGameManager::endOfGame = false;
-        GemScript::moveEnd = false;
-    }
-
     static Level Board(std::vector<std::string> rows, std::vector<std::string> teleporters = {}) {
         Level level;
         level.board = std::move(rows);

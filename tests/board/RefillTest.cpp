@@ -138,7 +138,6 @@ TEST_F(Refill, ATeleporterLevelFillsInChainOrderAndCountsItsPasses) {
     root->PopuniTablu2();
     EXPECT_TRUE(root->proveriRupe);
     EXPECT_EQ(root->popuniTabluBezPoteza, 2);
-    InGameManager::endOfGame = false;
 }
 
 // The level's frame step runs the passes: the twentieth pass without a player action asks for

@@ -25,12 +25,10 @@ protected:
     void SetUp() override {
         BoardEffectsFixture::SetUp();
         engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played_));
-        SoundManager::soundOn = true;
     }
     void TearDown() override {
         BoardEffectsFixture::TearDown();
         engine::AudioDevice::Set(nullptr);
-        SoundManager::soundOn = true;
     }
 
     // The score text and the points meter, as the level scene has them.

@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ShippedScenes, EachStartsWithItsMainCamera) {
     for (const char* scene : {"Intro", "MAPA scena", "GameScene"}) {
-        World::Current().Reset();
+        ResetEngine();
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << scene;
         Step(2);
         Camera* main = Camera::main();
@@ -35,7 +35,7 @@ TEST_F(ShippedScenes, EachStartsWithItsMainCamera) {
 
 TEST_F(ShippedScenes, LoadsByNameAndIndexKeepKeptObjects) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("Intro"));
-    GameObject* keeper = GameObject::Create("LifeManager");
+    GameObject* keeper = GameObject::Create("keeper");
     GameObject::Create("kept child", keeper);
     KeepAcrossScenes(keeper);
     const Ref<GameObject> kept(keeper);

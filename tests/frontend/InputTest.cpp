@@ -130,6 +130,19 @@ TEST_F(InputGate, SwitchedBackOnItAnswersFromTheEngineAgain) {
     EXPECT_EQ(Input::touchCount, 1);
 }
 
+// The host may switch interaction off twice in a row; one switch-on still gives it all back.
+TEST_F(InputGate, SwitchedOffTwiceOneSwitchOnGivesInputBack) {
+    Input::TurnOffUserInteraction();
+    Input::TurnOffUserInteraction();
+    PressEverything();
+    Step();
+    EXPECT_EQ(Input::touchCount, 0);
+    Input::TurnOnUserInteraction();
+    for (const Query& query : PressQueries()) EXPECT_TRUE(query.ask()) << query.name;
+    Step();
+    EXPECT_EQ(Input::mousePosition, Vector3(100, 200, 0));
+}
+
 TEST_F(InputGate, SwitchingOnWithoutASwitchOffChangesNothing) {
     PressEverything();
     Step();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -44,7 +45,12 @@ TEST_F(NotBuiltYetCalls, EveryListedCallLogsItsLineWhenCalled) {
         InGameManager::endOfGame = false;  // the fail sequence only starts in a running level
         engine::Log::Clear();
         ASSERT_TRUE(Call(call)) << call.name << " takes neither the level controller nor a piece";
-        EXPECT_TRUE(engine::Log::Contains(call.name + " (not built yet)")) << call.name;
+        // "Name (not built yet)", or with the arguments "Name(0, 0) (not built yet)".
+        const bool logged =
+            std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(), [&](const std::string& line) {
+                return line.find(call.name) != std::string::npos && line.ends_with(" (not built yet)");
+            });
+        EXPECT_TRUE(logged) << call.name;
     }
 }
 

@@ -14,7 +14,7 @@
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/RecordingAudioDevice.h"
 
 using engine::PrefsStore;
@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SoundSwitches : public EngineFixture {
+class SoundSwitches : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         folder_ = fs::temp_directory_path() / ("gemfall-sound-" + std::to_string(::getpid()) + "-" +
                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
@@ -34,13 +34,11 @@ protected:
         PrefsStore::DeleteAll();
         PrefsStore::Save();
         engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played_));
-        SoundManager::soundOn = SoundManager::musicOn = true;
     }
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         engine::AudioDevice::Set(nullptr);
         PrefsStore::Open("");
-        SoundManager::soundOn = SoundManager::musicOn = true;
         fs::remove_all(folder_);
     }
     std::string SavedFile() const {

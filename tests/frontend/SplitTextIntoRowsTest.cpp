@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/LanguageManager.h"
+#include "level/GameRunState.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct RowCase {
 
 class SplitTextIntoRows : public ::testing::TestWithParam<RowCase> {
 protected:
-    void TearDown() override { LanguageManager::chosenLanguage = "_en"; }
+    void TearDown() override { GameRunState::Reset(); }
 };
 
 TEST_P(SplitTextIntoRows, WrapsAsTheRowRuleSays) {

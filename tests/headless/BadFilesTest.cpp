@@ -72,7 +72,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path Write(const std::string& relative, const std::string& text) const {
-        const fs::path path = dir_ / relative;
+        fs::path path = dir_ / relative;
         fs::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
         return path;

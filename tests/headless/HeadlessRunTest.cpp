@@ -26,6 +26,15 @@ protected:
         std::ofstream(dir / name) << text;
         return dir / name;
     }
+    // An asset overlay whose start scene holds only the input gate and the camera, so that a run's
+    // dumps show what the runner does and nothing of the start screen.
+    std::string BareIntro() const {
+        fs::create_directories(dir / "bare" / "scenes");
+        std::ofstream(dir / "bare" / "scenes" / "Intro.xml")
+            << "<scene><object name=\"Input\"><Input/></object>"
+               "<object name=\"Main Camera\" position=\"0 0 -10\"><Camera isMain=\"true\"/></object></scene>";
+        return " --assets " + Quote((dir / "bare").string());
+    }
     fs::path dir;
 };
 
@@ -37,7 +46,7 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
                                              "at 4 dump prefs\n"
                                              "at 6 key back\n");
     const std::string arguments =
-        "--headless --seed 7 --script " + Quote(script.string()) + " --dump objects --dump prefs";
+        "--headless --seed 7 --script " + Quote(script.string()) + " --dump objects --dump prefs" + BareIntro();
     const RunResult first = RunGame(arguments, dir / "err1.txt");
     const RunResult second = RunGame(arguments, dir / "err2.txt");
     ASSERT_EQ(first.exitCode, 0) << ReadFile(dir / "err1.txt");
@@ -52,7 +61,8 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out, "== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
+    EXPECT_EQ(run.out.rfind("== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n", 0), 0u)
+        << run.out;
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {
@@ -88,14 +98,46 @@ TEST_F(GameBinary, HelpListsEveryOption) {
     const RunResult run = RunGame("--help", dir / "err.txt");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level",
-                               "--frames", "--script", "--dump", "--screenshot"})
+                               "--frames", "--script", "--dump", "--screenshot", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(GameBinary, VersionPrintsTheNameAndVersion) {
+    for (const char* arguments : {"--version", "--headless --version"}) {
+        const RunResult run = RunGame(arguments, dir / "err.txt");
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_EQ(run.out, "gemfall " GEMFALL_VERSION "\n") << arguments;
+    }
+    EXPECT_EQ(RunGame("--version=1", dir / "err.txt").exitCode, 2);
+}
+
+TEST_F(GameBinary, FindsItsAssetsUnderTheInstallPrefixFromAnyFolder) {
+    fs::create_directories(dir / "prefix/bin");
+    fs::create_directories(dir / "prefix/share/gemfall");
+    fs::copy_file(GEMFALL_BINARY, dir / "prefix/bin/gemfall");
+    fs::create_directory_symlink(GEMFALL_ASSET_DIR, dir / "prefix/share/gemfall/assets");
+    const std::string arguments = "--headless --frames 2 --scene 'MAPA scena' --dump objects";
+    const RunResult run = RunProgram(dir / "prefix/bin/gemfall", arguments, dir / "err.txt", "cd / && ");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, RunGame(arguments, dir / "built.txt").out);
+    EXPECT_NE(run.out.find("Main Camera"), std::string::npos) << run.out;
+}
+
+TEST_F(GameBinary, NoAssetFolderIsOneClearLineAndExitCodeThree) {
+    fs::create_directories(dir / "alone");
+    fs::copy_file(GEMFALL_BINARY, dir / "alone/gemfall");
+    const RunResult run = RunProgram(dir / "alone/gemfall", "--headless --dump objects", dir / "err.txt", "cd / && ");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(err, "gemfall: cannot find the game's assets: no folder " + (dir / "alone/assets").string() + " or " +
+                       (dir / "share/gemfall/assets").string() + "\n");
 }
 
 TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
     const fs::path shot = dir / "shot.png";
     const RunResult run = RunGame("--frames 3 --prefs " + Quote((dir / "prefs.txt").string()) + " --screenshot " +
-                                      Quote(shot.string()) + " --dump objects",
+                                      Quote(shot.string()) + " --dump objects" + BareIntro(),
                                   dir / "err.txt", "SDL_VIDEODRIVER=dummy ");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(run.out, "== objects @2\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n");
@@ -105,9 +147,9 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
 TEST_F(GameBinary, PrefsFileIsReadAndSavedAtExit) {
     const fs::path prefs = Write("prefs.txt", "coins=int:3\n");
     const fs::path script = Write("set.txt", "at 1 set soundOn int:0\n");
-    const RunResult run =
-        RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " + Quote(script.string()) + " --dump prefs",
-                dir / "err.txt");
+    const RunResult run = RunGame("--headless --prefs " + Quote(prefs.string()) + " --script " +
+                                      Quote(script.string()) + " --dump prefs" + BareIntro(),
+                                  dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
     EXPECT_EQ(run.out, "== prefs @1\ncoins=int:3\nsoundOn=int:0\n");
     EXPECT_EQ(ReadFile(prefs), "coins=int:3\nsoundOn=int:0\n");

@@ -17,11 +17,11 @@
 #include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 // A level scene of the controller, the pieces' parent and the few objects the build touches,
 // over tables written to a scratch folder that is searched before the shipped assets.
-class LevelFixture : public EngineFixture {
+class LevelFixture : public GameFixture {
 protected:
     static constexpr const char* kScene = R"(<scene>
   <object name="lopticeHolder"/>
@@ -42,7 +42,7 @@ protected:
 </scene>)";
 
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::LaunchArguments::Clear();
@@ -58,16 +58,11 @@ protected:
         InGameManager::LoadWorld = 3;
         InGameManager::LoadLevel = 4;
         InGameManager::startStars = 2;
-        InGameManager::NextLevel = false;
-        InGameManager::startMoves = InGameManager::movesSoFar = 50;
-        InGameManager::startSeconds = InGameManager::secondsSoFar = 500;
-        InGameManager::firstRow = 5;
-        InGameManager::score = 0;
         engine::Random::InitState(7);
     }
 
     void TearDown() override {
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         std::error_code ignored;

@@ -184,11 +184,6 @@ namespace {
 
 class GameSceneSwitches : public LevelFixture {
 protected:
-    void TearDown() override {
-        SoundManager::soundOn = true;
-        SoundManager::musicOn = true;
-        LevelFixture::TearDown();
-    }
     static std::string SpriteOf(const char* name) {
         return engine::GameObject::Find(name)->GetComponent<engine::SpriteRenderer>()->sprite;
     }

@@ -25,15 +25,15 @@
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/PlayBot.h"
 
 // The shipped level scene over level tables written to a scratch folder that is searched before
 // the shipped assets, played frame by frame as the headless runner does, with a script.
-class GameSceneFixture : public EngineFixture {
+class GameSceneFixture : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::LaunchArguments::Clear();
@@ -46,18 +46,11 @@ protected:
         engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
-        PlayBot::ResetPlayStatics();
-        Input::overRideNeeded = false;
         engine::Random::InitState(11);
     }
 
     void TearDown() override {
-        EngineFixture::TearDown();
-        InGameManager::brojLopticaKojeSeKrecu.clear();
-        InGameManager::EndOfMove.Clear();
-        InGameManager::EndOfMoveRocket.Clear();
-        InGameManager::endOfGame = false;
-        InGameManager::potezDozvoljen = false;
+        GameFixture::TearDown();
         engine::InputState::Reset();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();

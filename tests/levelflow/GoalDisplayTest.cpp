@@ -20,7 +20,7 @@ protected:
         GameSceneFixture::SetUp();
         ASSERT_NE(Load(1, 3, Table(5, kQuietBoard)), nullptr);
     }
-    void Missions(std::vector<GameTypes> kinds) {
+    void Missions(const std::vector<GameTypes>& kinds) {
         root->tipNivoa = kinds;
         root->numberOfMissions = static_cast<int>(kinds.size());
     }

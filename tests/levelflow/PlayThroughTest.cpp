@@ -11,7 +11,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/PlayBot.h"
 
 namespace {
@@ -29,23 +29,16 @@ constexpr int kSettleBound = 1800;
 // Frames a play may wait for a move to be allowed, in all.
 constexpr int kIdleBound = 3600;
 
-class PlayThrough : public EngineFixture, public ::testing::WithParamInterface<int> {
+class PlayThrough : public GameFixture, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::LaunchArguments::Clear();
         engine::InputState::Reset();
         engine::Screen::Reset();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
-    }
-    void TearDown() override {
-        InGameManager::brojLopticaKojeSeKrecu.clear();
-        InGameManager::EndOfMove.Clear();
-        InGameManager::EndOfMoveRocket.Clear();
-        InGameManager::endOfGame = false;
-        EngineFixture::TearDown();
     }
 
     // Plays one level with one seed until its moves run out, it ends, or the play's moves are made.
@@ -56,7 +49,6 @@ protected:
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::Log::Clear();
-        PlayBot::ResetPlayStatics();
         PlayBot bot(seed);
         ASSERT_TRUE(bot.Load(world, level)) << play;
         int moves = 0;

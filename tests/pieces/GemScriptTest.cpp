@@ -13,7 +13,8 @@
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ExpectBrokenInvariants.h"
+#include "tests/support/GameFixture.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -30,21 +31,16 @@ std::string SpriteName(int index) { return "s" + std::to_string(index); }
 // A level controller on an inactive "_Root_" (its own set-up stays out of the way), a sprite
 // table s0..s44, kind-visual templates from the fixtures, and pieces made from the shipped
 // piece template.
-class GemScriptTest : public EngineFixture {
+class GemScriptTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         savedPaths_ = engine::Resources::SearchPaths();
         engine::Resources::SetSearchPaths(
             {std::string(GEMFALL_FIXTURE_DIR) + "/pieces", engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::InputState::Reset();
-        Input::overRideNeeded = false;
-        GemScript::clickStarted = false;
-        GemScript::currentClick = kNone;
         InGameManager::potezDozvoljen = true;
-        InGameManager::endOfGame = false;
-        InGameManager::EndOfMoveRocket.Clear();
 
         GameObject* root = GameObject::Create("_Root_");
         root->SetActive(false);
@@ -60,15 +56,10 @@ protected:
         manager->glavnaMatrica.assign(5, std::vector<engine::Ref<GemScript>>(5));
     }
     void TearDown() override {
-        InGameManager::EndOfMoveRocket.Clear();
-        InGameManager::potezDozvoljen = false;
-        InGameManager::endOfGame = false;
-        GemScript::clickStarted = false;
-        GemScript::currentClick = kNone;
         engine::InputState::Reset();
         engine::Resources::SetSearchPaths(savedPaths_);
         engine::SceneLoader::ForgetTemplates();
-        EngineFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     // A piece of the shipped template standing in its cell, held by the grid.
@@ -331,7 +322,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GemScriptTest, ASpriteTableTooShortIsLoggedNotReadPast) {
     manager->Sprites.resize(10);
-    GemScript* gem = Piece(0, 0, 5, Kind::Frozen);  // entry 29
+    GemScript* gem = nullptr;
+    {
+        ExpectBrokenInvariants expected;
+        gem = Piece(0, 0, 5, Kind::Frozen);  // entry 29
+        EXPECT_EQ(expected.messages().size(), 1u);
+    }
     EXPECT_EQ(Renderer(gem).sprite, "gem_red");
     EXPECT_TRUE(Log::Contains("sprite 29 is not among the 10"));
     gem->OfarbajSe(0, static_cast<int>(Kind::Stone));  // entry 3

@@ -6,17 +6,16 @@
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
-class LifeManagerTest : public EngineFixture {
+class LifeManagerTest : public GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        GameFixture::SetUp();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
-        LifeManager::lifeLeft = LifeManager::kMaxLives;
     }
     static LifeManager* Make() {
         engine::GameObject* object = engine::Instantiate("LifeManagerAndroid");

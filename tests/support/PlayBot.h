@@ -15,6 +15,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/Extensions.h"
+#include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -26,23 +27,12 @@ public:
 
     explicit PlayBot(uint32_t seed) : random_(seed) { engine::Random::InitState(seed); }
 
-    // The per-play statics a new play of the level scene starts from.
-    static void ResetPlayStatics() {
-        InGameManager::startStars = -1;
-        InGameManager::NextLevel = false;
-        InGameManager::score = 0;
-        InGameManager::paused = false;
-        InGameManager::selektovanaLoptica = {-1, -1};
-        GemScript::clickStarted = false;
-        GemScript::currentClick = {-1, -1};
-        GemScript::moveEnd = false;
-    }
-
-    // Loads "GameScene" for (world, level); false when the scene or its controller is missing.
+    // Loads "GameScene" for (world, level) in a fresh run; false when the scene or its controller
+    // is missing.
     bool Load(int world, int level) {
+        GameRunState::Reset();
         InGameManager::LoadWorld = world;
         InGameManager::LoadLevel = level;
-        InGameManager::startStars = -1;
         if (!engine::SceneManager::LoadSceneNow("GameScene")) return false;
         root_ = Extensions::Find<InGameManager>("_Root_");
         if (!root_) return false;

@@ -19,7 +19,6 @@ constexpr int kLevel = 2;
 void Open(PlayBot& bot) {
     engine::World::Current().Reset();
     engine::PrefsStore::Open("");
-    PlayBot::ResetPlayStatics();
     if (!bot.Load(kWorld, kLevel)) engine::Log::Line("PlayBench: no level scene");
 }
 

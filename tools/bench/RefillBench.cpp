@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "frontend/Extensions.h"
+#include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 
@@ -23,6 +24,7 @@ InGameManager* OpenLevel(int global) {
     engine::Log::SetEcho(false);
     engine::PrefsStore::Open("");
     engine::World::Current().Reset();
+    GameRunState::Reset();
     InGameManager::LoadWorld = (global - 1) / 20 + 1;
     InGameManager::LoadLevel = (global - 1) % 20 + 1;
     InGameManager::startStars = 2;

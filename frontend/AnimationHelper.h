@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+// Animation events of the start, map and level scenes: the title's sound, the map's help clip that
+// waits half way for a tap, and the piggy bank's squeal and payout.
+class AnimationHelper : public engine::Component {
+    GEMFALL_COMPONENT(AnimationHelper)
+public:
+    static void Describe(engine::TypeBuilder<AnimationHelper>& type);
+
+    void pustiZvukZaLogoStart();
+    // Holds the clip ime of this object where it is until the map's next tap gives it speed again.
+    void PauseAtHalf(std::string ime);
+    void SkviciSvinja();
+    void AnimirajSvinju();
+};
