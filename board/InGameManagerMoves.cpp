@@ -174,5 +174,6 @@ engine::Routine InGameManager::ShuffleBoard() {
         proveriLance = true;
         idle = 0;
     }
-    potezDozvoljen = true;
+    // A rocket spawn still due gives the move back once it has handed the board back.
+    if (!IsInvoking("EndOfmoveRocket")) potezDozvoljen = true;
 }

@@ -19,6 +19,14 @@ public:
         handlers_.push_back(
             {target->objectId(), KeyOf(method), [target, method](Args... args) { (target->*method)(args...); }});
     }
+    // Whether that pair is subscribed at least once.
+    template <typename T>
+    bool Contains(const T* target, void (T::*method)(Args...)) const {
+        const auto key = KeyOf(method);
+        for (const Handler& handler : handlers_)
+            if (handler.owner == target->objectId() && handler.key == key) return true;
+        return false;
+    }
     // Removes the last subscription of that pair, as a delegate's minus does.
     template <typename T>
     void Unsubscribe(T* target, void (T::*method)(Args...)) {

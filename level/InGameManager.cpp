@@ -26,6 +26,7 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)
+        .Method("EndOfmoveRocket", &InGameManager::EndOfmoveRocket)
         .Method("WaitForEndBringDown", &InGameManager::WaitForEndBringDown)
         .Method("UnistiPonovo", &InGameManager::UnistiPonovo)
         .Method("CoroutineStone", &InGameManager::CoroutineStone)

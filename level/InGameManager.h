@@ -447,12 +447,13 @@ public:
     FallRoute FindPathToFallRecursion(int indKol, int vrstaIznad, int noLeftRight, int total) const;
     // The route's last teleporter carries the piece to a column further right.
     static bool CheckDirection(const FallRoute& str);
+    // The teleporter exit at a cell; none when the cell is no exit.
+    const TeleporterClass* TeleporterAt(int column, int row) const;
 
 private:
     struct FallCosts {
         int right, leftAfterRight, leftAlone, leftAfterDirection;
     };
-    const TeleporterClass* TeleporterAt(int column, int row) const;
     FallRoute FallSideways(int x, int v, int total, FallCosts costs) const;
     static FallRoute ThroughTeleporter(FallRoute route, int exitColumn, int exitRow);
 
@@ -637,6 +638,11 @@ public:
     engine::Routine MarkCandy(engine::Ref<GemScript> candy);
     // Reloads the level scene for the next level.
     void ContinueLoading();
+
+    // ---- Rocket spawns after a settled move: levelflow/InGameManagerRockets.cpp ----
+    // Turns Regular pieces on the rocket start cells into rockets (after a player's move only),
+    // then gives the chain scan, the move check and the refill back to the board.
+    void EndOfmoveRocket();
 
     // ---- The failed level: levelflow/InGameManagerFail.cpp ----
     // The fail sequence marks the level ended before it returns; its callers rely on it.

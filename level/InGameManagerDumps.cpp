@@ -231,6 +231,8 @@ std::string InGameManager::StateDump() const {
     state.Put("bombOnScreen", bombOnScreen);
     state.Put("rocketRate", rocketRate);
     state.Put("rocketOnScreen", rocketOnScreen);
+    state.Put("readyToFinish", readyToFinish);
+    state.Put("endRocketGame", endRocketGame);
     state.Put("chameleonRate", chameleonRate);
     state.Put("rocketPositions", rocketPositions.size());
     for (size_t i = 0; i < rocketPositions.size(); ++i) {
@@ -268,5 +270,15 @@ std::string InGameManager::StateDump() const {
     state.Put("destroyAgain", destroyAgain);
     state.Put("destroyedBoja", ToString(destroyedBoja));
     state.Put("destroyedContagious", destroyedContagious);
+    // The per-move hazards by cell, so that a test can follow them move by move.
+    ForEachLivePiece([&](const GemScript& piece, Cell at) {
+        switch (piece.tipLoptice.gemType) {
+            case GemTypeEnum::KillerBomb:
+            case GemTypeEnum::FrozenKillerBomb: state.Put("bombValue[" + cell(at) + "]", piece.bombValue); break;
+            case GemTypeEnum::Rocket: state.Put("rocketthisturn[" + cell(at) + "]", piece.rocketthisturn); break;
+            case GemTypeEnum::Jumper: state.Put("jumperStun[" + cell(at) + "]", piece.jumperStun); break;
+            default: break;
+        }
+    });
     return state.Text();
 }

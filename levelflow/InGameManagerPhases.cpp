@@ -95,6 +95,9 @@ void InGameManager::SettledMove() {
             return;
         }
     }
+    // No move until the rocket spawn has handed the board back: a swap meanwhile would have its
+    // cascade cut into by the spawn's chain scan.
+    if (IsInvoking("EndOfmoveRocket")) return;
     potezDozvoljen = true;
 }
 

@@ -36,7 +36,12 @@ void GemScript::Describe(engine::TypeBuilder<GemScript>& type) {
         .Method("PlayContagious", &GemScript::PlayContagious)
         .Method("WaitToBomb", &GemScript::WaitToBomb)
         .Method("SetJumperColor", &GemScript::SetJumperColor)
-        .Method("SetTeleport", &GemScript::SetTeleport);
+        .Method("SetTeleport", &GemScript::SetTeleport)
+        .Method("ActivateBomb", &GemScript::ActivateBomb)
+        .Method("ActivateBombNov", &GemScript::ActivateBombNov)
+        .Method("EndGame", &GemScript::EndGame)
+        .Method("ClimbUp", &GemScript::ClimbUp)
+        .Method("EndGameRocket", &GemScript::EndGameRocket);
 }
 
 void GemScript::SetUp() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/Gem.h"
@@ -127,6 +128,16 @@ public:
     void UnFreezeBomb();
     void BreakStone();
     void PlayContagious();
+    // Countdown bombs: pieces/GemScriptCountdown.cpp. Arming counts the bomb in bombOnScreen once;
+    // DisarmBomb drops the tick handler and that count, and does nothing for a bomb not armed.
+    void ActivateBomb(int x);
+    void ActivateBombNov(int x);
+    void DisarmBomb(InGameManager& root);
+    engine::Routine EndGame();
+    // Rockets: pieces/GemScriptRocket.cpp.
+    void SwitchToRocket();
+    engine::Routine ClimbUp(int v);
+    engine::Routine EndGameRocket();
     void ActivateRocket();
     void ActivateChameleon();
     engine::Routine SetJumperColor(std::string tip);
@@ -178,5 +189,11 @@ private:
     // Drops the visual and the move-event handler of the kind the piece had.
     void StripKindVisual(InGameManager& root, bool forContagious);
     void BreakIce(GemTypeEnum becomes, int points);
+    // The countdown on the bomb visual.
+    void ShowBombValue();
+    // The blast of a hazard: the sound, the holder moved over the piece and its burst played.
+    void PlayHazardBurst(const InGameManager& root, std::string_view holderName) const;
+    // Trades places with the partner piece for one climb of a rocket.
+    void TradePlacesUp(GemScript& partner, InGameManager& root);
     void QueueStoneFlash(InGameManager& root);
 };

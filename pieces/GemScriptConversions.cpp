@@ -136,13 +136,11 @@ void GemScript::StripKindVisual(InGameManager& root, bool forContagious) {
         if (holder && holder->childCount() > 0) engine::Destroy(&holder->GetChild(0)->gameObject());
     };
     switch (tipLoptice.gemType) {
+        // A frozen bomb turned into a special stops ticking as well: its countdown is gone.
         case Kind::FrozenKillerBomb:
-            if (!forContagious) break;
-            [[fallthrough]];
         case Kind::KillerBomb:
             destroyVisual();
-            InGameManager::EndOfMove.Unsubscribe(this, &GemScript::KrajPoteza);
-            --root.bombOnScreen;
+            DisarmBomb(root);
             break;
         case Kind::Rocket:
             destroyVisual();

@@ -163,8 +163,7 @@ void Removal(GemScript& gem) {
             break;
         case Kind::KillerBomb:
             PlainExit(gem, *root);
-            InGameManager::EndOfMove.Unsubscribe(&gem, &GemScript::KrajPoteza);
-            --root->bombOnScreen;
+            gem.DisarmBomb(*root);
             DestroyPiece(gem);
             break;
         case Kind::MagicBreaker: {

@@ -1,0 +1,139 @@
+// Countdown bombs and rockets on a small board, followed move by move through the dumps.
+#include <gtest/gtest.h>
+
+#include "tests/levelflow/GameSceneFixture.h"
+
+namespace {
+
+class CountdownRocket : public GameSceneFixture {
+protected:
+    // The quiet 5 x 5 board with one cell repainted, settled.
+    void Start(const std::string& cell, int column, int row) {
+        ASSERT_NE(Load(3, 3, Table(5, std::vector<std::string>(5, "RRRRR"))), nullptr);
+        std::vector<std::string> board = kQuietBoard;
+        board[static_cast<size_t>(4 - row)].replace(static_cast<size_t>(3 * column), 2, cell);
+        Paint(board);
+        Play("", 2);
+        ASSERT_TRUE(InGameManager::potezDozvoljen);
+    }
+
+    // Drags one cell onto another and plays until the board is still again (or the level ended).
+    void Move(int c1, int r1, int c2, int r2) {
+        const int64_t start = engine::Time::frameCount + 1;
+        Play("at " + std::to_string(start) + " drag cell " + std::to_string(c1) + " " + std::to_string(r1) + " cell " +
+                 std::to_string(c2) + " " + std::to_string(r2) + "\n",
+             4);
+        for (int frame = 0; frame < 600 && !InGameManager::potezDozvoljen; ++frame) Play("", 1);
+        Play("", 2);
+    }
+
+    std::string State(std::string_view name) const { return StateValue(root->StateDump(), name); }
+
+    // The valid move of the quiet board: red (2, 3) up into the top row.
+    void ValidMove() { Move(2, 3, 2, 4); }
+    // A swap that makes no run and is swapped back.
+    void InvalidMove() { Move(0, 0, 1, 0); }
+};
+
+TEST_F(CountdownRocket, ABombTicksOnlyAtValidSwapsAndIsCountedOnce) {
+    Start("OK", 4, 0);
+    At(4, 0)->ActivateBomb(3);
+    At(4, 0)->ActivateBomb(3);  // armed again: still one bomb
+    EXPECT_EQ(State("bombValue[4:0]"), "3");
+    EXPECT_EQ(State("bombOnScreen"), "1");
+    InvalidMove();
+    EXPECT_EQ(State("bombValue[4:0]"), "3");
+    ValidMove();
+    EXPECT_EQ(State("bombValue[4:0]"), "2");
+    EXPECT_EQ(State("endOfGame"), "false");
+}
+
+TEST_F(CountdownRocket, ABombAtOneFailsTheLevelOnceTheBoardIsStillAndBecomesPlain) {
+    Start("OK", 4, 0);
+    At(4, 0)->ActivateBomb(1);
+    ValidMove();
+    Play("", 90);
+    const std::string state = root->StateDump();
+    EXPECT_EQ(StateValue(state, "endOfGame"), "true");
+    EXPECT_EQ(StateValue(state, "bombOnScreen"), "0");
+    EXPECT_EQ(StateValue(state, "bombValue[4:0]"), "");
+    EXPECT_EQ(At(4, 0)->tipLoptice.gemType, GemTypeEnum::Regular);
+}
+
+TEST_F(CountdownRocket, ABombClearedOnTheWayDoesNotFail) {
+    Start("OK", 4, 0);
+    At(4, 0)->ActivateBomb(1);
+    At(4, 0)->markedForDestroy = true;  // taken by the move's cascade
+    ValidMove();
+    Play("", 90);
+    EXPECT_EQ(State("endOfGame"), "false");
+}
+
+TEST_F(CountdownRocket, AFrozenBombMadeIntoASpecialStopsTicking) {
+    Start("OU", 4, 0);
+    At(4, 0)->ActivateBomb(1);
+    At(4, 0)->switchToSpecialVertical();
+    EXPECT_EQ(State("bombOnScreen"), "0");
+    ValidMove();
+    Play("", 90);
+    EXPECT_EQ(State("endOfGame"), "false");
+}
+
+TEST_F(CountdownRocket, TheContinueAddsFiveToLowCountdownsAndStopsAPendingBlast) {
+    struct Case {
+        int armed, after;
+    };
+    for (const Case c : {Case{4, 9}, Case{1, 6}, Case{7, 7}}) {
+        Start("OK", 4, 0);
+        At(4, 0)->ActivateBomb(c.armed);
+        At(4, 0)->ContinueBombGame();
+        EXPECT_EQ(At(4, 0)->bombValue, c.after) << c.armed;
+    }
+    Start("OK", 4, 0);
+    At(4, 0)->ActivateBomb(1);
+    ValidMove();  // the blast now waits
+    At(4, 0)->ContinueBombGame();
+    Play("", 120);
+    EXPECT_EQ(State("endOfGame"), "false");
+    EXPECT_EQ(State("bombValue[4:0]"), "5");
+}
+
+TEST_F(CountdownRocket, ARocketSitsOutItsFirstSettledMoveThenClimbsOneRowAMove) {
+    Start("OO", 4, 0);
+    // The level's first still frame was the settled move it sat out.
+    EXPECT_EQ(State("rocketthisturn[4:0]"), "false");
+    ValidMove();
+    Play("", 30);  // the climb is one swap long
+    EXPECT_EQ(State("rocketthisturn[4:1]"), "false");
+    EXPECT_EQ(At(4, 1)->tipLoptice.gemType, GemTypeEnum::Rocket);
+    EXPECT_EQ(At(4, 0)->tipLoptice.gemType, GemTypeEnum::Regular);
+}
+
+TEST_F(CountdownRocket, ARocketAtTheTopBlowsUpFailsTheLevelAndEndsAPlainPiece) {
+    Start("YO", 4, 4);
+    ValidMove();
+    Play("", 200);
+    EXPECT_EQ(State("endOfGame"), "true");
+    EXPECT_EQ(State("endRocketGame"), "true");
+    EXPECT_EQ(At(4, 4)->tipLoptice.gemType, GemTypeEnum::Regular);
+    EXPECT_EQ(At(4, 4)->tipLoptice.gemColor, GemColorEnum::Yellow);
+}
+
+TEST_F(CountdownRocket, ARocketUnderAStoneStaysAndUnderADeadCellBlowsUp) {
+    struct Case {
+        const char* above;
+        const char* endOfGame;
+    };
+    for (const Case c : {Case{"R1", "false"}, Case{"RD", "true"}}) {
+        Start("OO", 4, 0);
+        std::vector<std::string> board(5, ".. .. .. .. ..");
+        board[3] = std::string(".. .. .. .. ") + c.above;
+        Paint(board);
+        ValidMove();
+        Play("", 200);
+        EXPECT_EQ(State("endOfGame"), c.endOfGame) << c.above;
+        EXPECT_EQ(At(4, 0)->tipLoptice.gemType, c.endOfGame[0] == 't' ? GemTypeEnum::Regular : GemTypeEnum::Rocket);
+    }
+}
+
+}  // namespace
