@@ -9,7 +9,9 @@ namespace engine {
 GEMFALL_REGISTER_COMPONENT(BoxCollider);
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+    type.Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Field("enabled", static_cast<bool BoxCollider::*>(&Component::enabled));
 }
 
 Bounds BoxCollider::bounds() const {
