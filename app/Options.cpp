@@ -16,6 +16,126 @@ std::optional<T> ToNumber(std::string_view text, T lowest) {
     return value;
 }
 
+// One argument at a time, with the value it takes: "--name value" or "--name=value".
+class ArgumentReader {
+public:
+    ArgumentReader(const std::vector<std::string>& arguments, std::string& error)
+        : arguments_(arguments), error_(error) {}
+
+    // Moves to the next option name; false when the arguments are used up.
+    bool Next() {
+        if (++at_ >= arguments_.size()) return false;
+        name_ = arguments_[at_];
+        inlineValue_.reset();
+        if (const size_t equals = name_.find('='); name_.starts_with("--") && equals != std::string::npos) {
+            inlineValue_ = name_.substr(equals + 1);
+            name_.resize(equals);
+        }
+        return true;
+    }
+    const std::string& name() const { return name_; }
+
+    // An option without a value.
+    bool Flag() {
+        if (!inlineValue_) return true;
+        error_ = "option " + name_ + " takes no value";
+        return false;
+    }
+    std::optional<std::string> Value() {
+        if (inlineValue_) return inlineValue_;
+        if (at_ + 1 >= arguments_.size()) {
+            error_ = "option " + name_ + " needs a value";
+            return std::nullopt;
+        }
+        return arguments_[++at_];
+    }
+    template <typename T>
+    std::optional<T> Number(T lowest, const char* what) {
+        const std::optional<std::string> text = Value();
+        if (!text) return std::nullopt;
+        std::optional<T> parsed = ToNumber<T>(*text, lowest);
+        if (!parsed) error_ = "option " + name_ + " needs " + what + ", not '" + *text + "'";
+        return parsed;
+    }
+    // A value that may not be empty.
+    bool Text(std::string& into) {
+        std::optional<std::string> given = Value();
+        if (given && given->empty()) error_ = "option " + name_ + " needs a value";
+        if (!given || given->empty()) return false;
+        into = std::move(*given);
+        return true;
+    }
+    void Fail(std::string reason) { error_ = std::move(reason); }
+
+private:
+    const std::vector<std::string>& arguments_;
+    std::string& error_;
+    size_t at_ = static_cast<size_t>(-1);
+    std::string name_;
+    std::optional<std::string> inlineValue_;
+};
+
+// Stores a number option; false when it does not read.
+template <typename T>
+bool ReadNumber(ArgumentReader& reader, std::optional<T>& into, T lowest, const char* what) {
+    into = reader.Number(lowest, what);
+    return into.has_value();
+}
+
+bool ReadDump(ArgumentReader& reader, std::vector<std::string>& dumps) {
+    std::string what;
+    if (!reader.Text(what)) return false;
+    if (!engine::Dumps::Known(what)) {
+        reader.Fail("unknown dump '" + what + "' (board, prefs, objects, log or state)");
+        return false;
+    }
+    dumps.push_back(std::move(what));
+    return true;
+}
+
+// Reads the option the reader stands on into options; false, with the reason, when it does not read.
+bool ReadOption(ArgumentReader& reader, Options& options) {
+    const std::string& name = reader.name();
+    if (name == "--headless") {
+        options.headless = true;
+        return reader.Flag();
+    }
+    if (name == "--help" || name == "-h") {
+        options.help = true;
+        return reader.Flag();
+    }
+    if (name == "--version") {
+        options.version = true;
+        return reader.Flag();
+    }
+    if (name == "--assets") return reader.Text(options.assets);
+    if (name == "--prefs") return reader.Text(options.prefs);
+    if (name == "--seed") return ReadNumber(reader, options.seed, uint32_t{0}, "a number from 0 to 4294967295");
+    if (name == "--scene") return reader.Text(options.scene);
+    if (name == "--world") return ReadNumber(reader, options.world, 1, "a world number from 1");
+    if (name == "--level") return ReadNumber(reader, options.level, 1, "a level number from 1");
+    if (name == "--frames") return ReadNumber(reader, options.frames, int64_t{0}, "a frame count from 0");
+    if (name == "--script") return reader.Text(options.script);
+    if (name == "--dump") return ReadDump(reader, options.dumps);
+    if (name == "--screenshot") return reader.Text(options.screenshot);
+    reader.Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument '" + name + "'");
+    return false;
+}
+
+// Options that only make sense together, or not together; the default first scene.
+bool CheckCombination(Options& options, std::string& error) {
+    if (options.world.has_value() != options.level.has_value()) {
+        error = "--world and --level go together";
+        return false;
+    }
+    if (options.headless && !options.screenshot.empty()) {
+        error = "--screenshot needs the window; it cannot be used with --headless";
+        return false;
+    }
+    if (options.scene.empty()) options.scene = options.world ? "GameScene" : "Intro";
+    return true;
+}
+
 }  // namespace
 
 const char* Options::Usage() {
@@ -34,98 +154,16 @@ const char* Options::Usage() {
            "  --script FILE        scripted input and dumps, one 'at FRAME ACTION' a line\n"
            "  --dump WHAT          at exit, write a dump: board, prefs, objects, log or state (repeatable)\n"
            "  --screenshot FILE    after the last frame, save the window as a PNG (window only)\n"
-           "  --help               show this text\n";
+           "  --help               show this text\n"
+           "  --version            show the game's name and version\n";
 }
 
 std::optional<Options> Options::Parse(const std::vector<std::string>& arguments, std::string& error) {
     Options options;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string name = arguments[i];
-        std::optional<std::string> inlineValue;
-        if (const size_t equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-            inlineValue = name.substr(equals + 1);
-            name.resize(equals);
-        }
-        auto flag = [&]() {
-            if (!inlineValue) return true;
-            error = "option " + name + " takes no value";
-            return false;
-        };
-        auto value = [&]() -> std::optional<std::string> {
-            if (inlineValue) return inlineValue;
-            if (i + 1 >= arguments.size()) {
-                error = "option " + name + " needs a value";
-                return std::nullopt;
-            }
-            return arguments[++i];
-        };
-        auto number = [&]<typename T>(T lowest, const char* what) -> std::optional<T> {
-            const std::optional<std::string> text = value();
-            if (!text) return std::nullopt;
-            std::optional<T> parsed = ToNumber<T>(*text, lowest);
-            if (!parsed) error = "option " + name + " needs " + what + ", not '" + *text + "'";
-            return parsed;
-        };
-        auto text = [&](std::string& into) {
-            std::optional<std::string> given = value();
-            if (given && given->empty()) error = "option " + name + " needs a value";
-            if (!given || given->empty()) return false;
-            into = std::move(*given);
-            return true;
-        };
-
-        bool ok = true;
-        if (name == "--headless") {
-            ok = flag();
-            options.headless = true;
-        } else if (name == "--help" || name == "-h") {
-            ok = flag();
-            options.help = true;
-        } else if (name == "--assets") {
-            ok = text(options.assets);
-        } else if (name == "--prefs") {
-            ok = text(options.prefs);
-        } else if (name == "--seed") {
-            options.seed = number(uint32_t{0}, "a number from 0 to 4294967295");
-            ok = options.seed.has_value();
-        } else if (name == "--scene") {
-            ok = text(options.scene);
-        } else if (name == "--world") {
-            options.world = number(1, "a world number from 1");
-            ok = options.world.has_value();
-        } else if (name == "--level") {
-            options.level = number(1, "a level number from 1");
-            ok = options.level.has_value();
-        } else if (name == "--frames") {
-            options.frames = number(int64_t{0}, "a frame count from 0");
-            ok = options.frames.has_value();
-        } else if (name == "--script") {
-            ok = text(options.script);
-        } else if (name == "--dump") {
-            std::string what;
-            ok = text(what);
-            if (ok && !engine::Dumps::Known(what)) {
-                error = "unknown dump '" + what + "' (board, prefs, objects, log or state)";
-                ok = false;
-            }
-            if (ok) options.dumps.push_back(std::move(what));
-        } else if (name == "--screenshot") {
-            ok = text(options.screenshot);
-        } else {
-            error = name.starts_with("-") ? "unknown option " + name : "unexpected argument '" + name + "'";
-            ok = false;
-        }
-        if (!ok) return std::nullopt;
-    }
-    if (options.help) return options;
-    if (options.world.has_value() != options.level.has_value()) {
-        error = "--world and --level go together";
-        return std::nullopt;
-    }
-    if (options.headless && !options.screenshot.empty()) {
-        error = "--screenshot needs the window; it cannot be used with --headless";
-        return std::nullopt;
-    }
-    if (options.scene.empty()) options.scene = options.world ? "GameScene" : "Intro";
+    ArgumentReader reader(arguments, error);
+    while (reader.Next())
+        if (!ReadOption(reader, options)) return std::nullopt;
+    if (options.help || options.version) return options;
+    if (!CheckCombination(options, error)) return std::nullopt;
     return options;
 }

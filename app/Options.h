@@ -9,6 +9,7 @@
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
     std::string assets;  // overlaid on the shipped assets
     std::string prefs;   // the settings file
     std::optional<uint32_t> seed;

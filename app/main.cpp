@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ShippedAssets.h"
 #include "engine/AudioDevice.h"
 #include "engine/Http.h"
 #include "engine/LaunchArguments.h"
@@ -28,6 +30,7 @@
 namespace {
 
 constexpr int kBadCommandLine = 2;
+constexpr int kMissingAssets = 3;
 
 int Fail(const std::string& message, int code) {
     std::cerr << "gemfall: " << message << '\n';
@@ -73,13 +76,29 @@ void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t l
     }
 }
 
-int Run(const Options& options) {
-    if (!options.assets.empty()) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(options.assets, error))
-            return Fail("--assets: no folder " + options.assets, kBadCommandLine);
-        engine::Resources::SetSearchPaths({options.assets, engine::Resources::ShippedFolder()});
+// The shipped assets, found beside the program or under its prefix, with the --assets folder over them.
+int UseAssets(const Options& options) {
+    std::vector<std::string> tried;
+    const std::optional<std::string> shipped = ShippedAssets::Find(tried);
+    if (!shipped) {
+        std::string folders;
+        for (const std::string& folder : tried) folders += (folders.empty() ? "" : " or ") + folder;
+        return Fail("cannot find the game's assets: no folder " + folders, kMissingAssets);
     }
+    engine::Resources::SetShippedFolder(*shipped);
+    if (options.assets.empty()) {
+        engine::Resources::SetSearchPaths({*shipped});
+        return 0;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(options.assets, error))
+        return Fail("--assets: no folder " + options.assets, kBadCommandLine);
+    engine::Resources::SetSearchPaths({options.assets, *shipped});
+    return 0;
+}
+
+int Run(const Options& options) {
+    if (const int status = UseAssets(options); status != 0) return status;
     std::unique_ptr<engine::ScriptPlayer> player;
     if (!options.script.empty()) {
         std::optional<engine::Script> script = engine::Script::Load(options.script);
@@ -137,6 +156,10 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::cout << Options::Usage();
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "gemfall " << GEMFALL_VERSION << '\n';
         return 0;
     }
     return Run(*options);

@@ -17,7 +17,7 @@ namespace {
 constexpr InGameManager::Cell kNoCell{-1, -1};
 // Reshuffles in a row without a move before the level is lost.
 constexpr int kMaxShuffles = 8;
-constexpr size_t kShuffleBanner = 4;
+constexpr int kShuffleBanner = 4;
 
 bool Shuffles(const GemScript& piece) {
     switch (piece.tipLoptice.gemType) {
@@ -108,7 +108,7 @@ void InGameManager::AnnounceShuffle() {
         if (auto* source = Extensions::Find<engine::AudioSource>("soundShuffle")) source->Play();
     potezDozvoljen = false;
     if (engine::SpriteRenderer* banner = comboSpriteRenderer.get()) {
-        if (comboSprites.size() > kShuffleBanner) banner->sprite = comboSprites[kShuffleBanner];
+        banner->SetSpriteFrom(comboSprites, kShuffleBanner);
         if (engine::Animator* animator = Extensions::Animator(&banner->gameObject())) animator->Play("Winner tekst");
     }
     if (engine::Animator* shuffler = Extensions::Animator(engine::GameObject::Find("Shuffler_0")))

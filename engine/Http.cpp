@@ -169,6 +169,15 @@ void Http::Poll() {
     }
 }
 
+void Http::CancelAll() {
+    auto& state = State();
+    for (const auto& transfer : state.transfers) {
+        curl_multi_remove_handle(state.multi, transfer->easy);
+        Finish(*transfer->request, 0, {}, "cancelled");
+    }
+    state.transfers.clear();
+}
+
 bool Http::CanOpen(const std::string& url, double timeoutSeconds) {
     if (!IsWebAddress(url)) return false;
     StartCurl();

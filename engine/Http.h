@@ -36,6 +36,8 @@ public:
     static std::shared_ptr<const Request> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
     // Advances every transfer without waiting; the frame loop calls it once a frame.
     static void Poll();
+    // Ends every transfer still running as failed with "cancelled" (a new run).
+    static void CancelAll();
     // Blocking: whether a GET of `url` succeeds within `timeoutSeconds`.
     static bool CanOpen(const std::string& url, double timeoutSeconds);
 

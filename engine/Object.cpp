@@ -8,11 +8,6 @@ struct SlotTable {
     std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);  // slot 0 stays empty: the null id
     std::vector<uint32_t> freeSlots;
     SlotTable() { Publish(); }
-    // Objects destroyed after the table (at exit) find nothing.
-    ~SlotTable() {
-        Object::slots_ = nullptr;
-        Object::slotCount_ = 0;
-    }
     void Publish() {
         Object::slots_ = slots.data();
         Object::slotCount_ = static_cast<uint32_t>(slots.size());
@@ -20,9 +15,11 @@ struct SlotTable {
 };
 
 namespace {
+// Never destroyed: the world is a static too, and may be made before the first object, so at exit
+// its objects can outlive any static table and still unregister.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static auto* table = new SlotTable;
+    return *table;
 }
 
 ObjectId Register(Object* object) {

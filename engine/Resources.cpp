@@ -6,11 +6,17 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace engine {
 
 namespace {
 namespace fs = std::filesystem;
+
+std::string& Shipped() {
+    static std::string folder = (fs::path(Resources::ProgramFolder()) / "assets").string();
+    return folder;
+}
 
 std::vector<std::string>& Folders() {
     static std::vector<std::string> folders{Resources::ShippedFolder()};
@@ -51,7 +57,15 @@ void Resources::SetSearchPaths(std::vector<std::string> folders) { Folders() = s
 
 const std::vector<std::string>& Resources::SearchPaths() { return Folders(); }
 
-std::string Resources::ShippedFolder() { return GEMFALL_ASSET_DIR; }
+std::string Resources::ShippedFolder() { return Shipped(); }
+
+void Resources::SetShippedFolder(std::string folder) { Shipped() = std::move(folder); }
+
+std::string Resources::ProgramFolder() {
+    std::error_code error;
+    const fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
+}
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = FindFirst(path, {".txt", ".xml", ""});

@@ -27,8 +27,12 @@ public:
     // Folders searched in order, the first that has the file wins: an overlay, then the shipped assets.
     static void SetSearchPaths(std::vector<std::string> folders);
     static const std::vector<std::string>& SearchPaths();
-    // The assets folder the game ships with; the only search path until SetSearchPaths.
+    // The assets folder the game ships with; the only search path until SetSearchPaths. Unless set,
+    // "assets" in the running program's folder (the build tree links it there).
     static std::string ShippedFolder();
+    static void SetShippedFolder(std::string folder);
+    // The folder that holds the running program; empty when the system cannot say.
+    static std::string ProgramFolder();
 
     // Tries "<path>.txt", "<path>.xml", then "<path>" itself, in each folder.
     static std::optional<std::string> LoadText(std::string_view path);

@@ -51,6 +51,8 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
 
 const std::string& SceneManager::ActiveSceneName() { return State().active; }
 
+void SceneManager::ForgetActiveScene() { State().active.clear(); }
+
 int SceneManager::ActiveSceneBuildIndex() {
     const auto& list = State().buildList;
     auto it = std::find(list.begin(), list.end(), State().active);

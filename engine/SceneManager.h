@@ -17,6 +17,8 @@ public:
     static bool LoadSceneNow(std::string_view name);
     static const std::string& ActiveSceneName();
     static int ActiveSceneBuildIndex();
+    // No scene is active any more (a new run); the build list stays.
+    static void ForgetActiveScene();
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/SpriteRenderer.h"
 
+#include "engine/Invariant.h"
 #include "engine/SpriteCatalog.h"
 #include "engine/Transform.h"
 
@@ -17,6 +18,15 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
 
 const SpriteDef* SpriteRenderer::spriteDef() const {
     return sprite.empty() ? nullptr : SpriteCatalog::Current().Find(sprite);
+}
+
+bool SpriteRenderer::SetSpriteFrom(const std::vector<std::string>& sprites, int index) {
+    if (!Check(index >= 0 && static_cast<size_t>(index) < sprites.size(),
+               "sprite " + std::to_string(index) + " is not among the " + std::to_string(sprites.size()) +
+                   " of the sprite list shown on " + name()))
+        return false;
+    sprite = sprites[static_cast<size_t>(index)];
+    return true;
 }
 
 Bounds SpriteRenderer::bounds() const {

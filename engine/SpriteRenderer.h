@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Renderer.h"
 
@@ -26,6 +27,9 @@ public:
     void SetTint(Color tint) override { color = tint; }
     // The sprite's definition; nullptr when it has none or an unknown one.
     const SpriteDef* spriteDef() const;
+    // Shows entry `index` of a list of sprite names (a game's sprite table). An index outside the
+    // list is a broken invariant: reported, the sprite left as it was, and false returned.
+    bool SetSpriteFrom(const std::vector<std::string>& sprites, int index);
 };
 
 }  // namespace engine

@@ -21,6 +21,8 @@ World& World::Current() {
     return world;
 }
 
+World::~World() { Reset(); }
+
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->creationIndex_ = nextCreationIndex_++;

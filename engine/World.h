@@ -28,6 +28,8 @@ public:
 class World {
 public:
     static World& Current();
+    // A program that exits without a Reset ends its objects in the same order.
+    ~World();
 
     // What the backend does inside a frame.
     struct FrameHooks {

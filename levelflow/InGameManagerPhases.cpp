@@ -126,8 +126,7 @@ void InGameManager::ShowPraise(int points) {
     const int index = PraiseIndex(points);
     if (index < 0) return;
     if (comboSpriteRenderer) {
-        if (static_cast<int>(comboSprites.size()) > index)
-            comboSpriteRenderer->sprite = comboSprites[static_cast<size_t>(index)];
+        comboSpriteRenderer->SetSpriteFrom(comboSprites, index);
         if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>())
             animator->Play("Game tekst iskace");
     }

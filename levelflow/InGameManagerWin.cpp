@@ -117,9 +117,9 @@ void InGameManager::AnimiranjeKrajaPobeda() {
 engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     const int world = LoadWorld;
     const int level = LoadLevel;
-    const auto banner = [this](size_t entry, std::string_view state) {
+    const auto banner = [this](int entry, std::string_view state) {
         if (!comboSpriteRenderer) return;
-        if (entry < comboSprites.size()) comboSpriteRenderer->sprite = comboSprites[entry];
+        comboSpriteRenderer->SetSpriteFrom(comboSprites, entry);
         if (auto* animator = comboSpriteRenderer->gameObject().GetComponent<engine::Animator>()) animator->Play(state);
     };
     PlayClip("Interfejs Gameplay_ZVEZDA", "Zvezda iskocila");

@@ -254,15 +254,10 @@ void GemScript::DressRocket(const InGameManager& root, int own, const std::strin
 }
 
 void GemScript::ShowSprite(SpriteRenderer* renderer, int index) const {
-    const std::vector<std::string>& sprites = _root_->Sprites;
-    if (!renderer) {
+    if (renderer)
+        renderer->SetSpriteFrom(_root_->Sprites, index);
+    else
         Log::Write("GemScript on ", name(), ": no sprite renderer to show sprite ", index, " on");
-    } else if (index < 0 || index >= static_cast<int>(sprites.size())) {
-        Log::Write("GemScript on ", name(), ": sprite ", index, " is not among the ", sprites.size(),
-                   " of InGameManager::Sprites");
-    } else {
-        renderer->sprite = sprites[static_cast<size_t>(index)];
-    }
 }
 
 void GemScript::ShowSprite(int index) const { ShowSprite(sprtRenderer.get(), index); }

@@ -158,7 +158,7 @@ private:
     void DressJumper(const InGameManager& root, const std::string* letter);
     void DressCountdownBomb(const InGameManager& root, int own);
     void DressRocket(const InGameManager& root, int own, const std::string* letter);
-    // Shows entry index of InGameManager::Sprites on a renderer; an index outside it is logged.
+    // Shows entry index of InGameManager::Sprites on a renderer; an index outside it breaks an invariant.
     void ShowSprite(engine::SpriteRenderer* renderer, int index) const;
     void ShowSprite(int index) const;
     // The controller's kind-visual template, placed at the piece's x and y and at depth z under child 0.

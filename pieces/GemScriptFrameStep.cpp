@@ -80,8 +80,7 @@ void PlainExit(GemScript& gem, InGameManager& root) {
 void ShowRegularSprite(GemScript& gem, const InGameManager& root) {
     const int index = GemScript::SpriteIndex(Kind::Regular, static_cast<int>(gem.tipLoptice.gemColor),
                                              static_cast<int>(root.Sprites.size()));
-    if (gem.sprtRenderer && index >= 0 && index < static_cast<int>(root.Sprites.size()))
-        gem.sprtRenderer->sprite = root.Sprites[static_cast<size_t>(index)];
+    if (gem.sprtRenderer) gem.sprtRenderer->SetSpriteFrom(root.Sprites, index);
 }
 
 // A striped piece fires its beam along its row or column as it goes.

@@ -42,10 +42,6 @@ protected:
         EngineFixture::SetUp();
         AudioDevice::Set(std::make_unique<RecordingDevice>(log_));
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AudioDevice::Set(nullptr);
-    }
     AudioSource* Source(const char* clip, bool loop = false) {
         auto* source = GameObject::Create(std::string("sound") + clip)->AddComponent<AudioSource>();
         source->clip = clip;

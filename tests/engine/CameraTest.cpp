@@ -9,10 +9,6 @@ namespace {
 
 class CameraView : public EngineFixture {
 protected:
-    void TearDown() override {
-        Screen::Reset();
-        EngineFixture::TearDown();
-    }
     static Camera* MakeCamera(const char* name, Vector3 position, float size = 5) {
         GameObject* object = GameObject::Create(name);
         object->transform().localPosition = position;

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <limits>
 
+#include "tests/support/EngineFixture.h"
+
 using engine::Clock;
 using engine::LocalTime;
 
@@ -19,10 +21,7 @@ LocalTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
     return time.value_or(LocalTime{});
 }
 
-class ClockTest : public ::testing::Test {
-protected:
-    void TearDown() override { Clock::UseSystem(); }
-};
+class ClockTest : public EngineFixture {};
 
 TEST_F(ClockTest, SetClockStandsStillAndMovesOnlyByAdvance) {
     Clock::Set(At(2024, 12, 31, 23, 59, 59));
@@ -53,14 +52,11 @@ TEST_F(ClockTest, FollowsTheSystemsLocalTimeAndCanBeMovedThere) {
 }
 
 TEST_F(ClockTest, IgnoresMovesThatCannotBeTimes) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
     Clock::Set(At(2024, 5, 3));
     Clock::Advance(std::numeric_limits<double>::quiet_NaN());
     Clock::Advance(1e300);
     EXPECT_EQ(Clock::Now(), At(2024, 5, 3));
     EXPECT_TRUE(engine::Log::Contains("Clock: ignored a move"));
-    engine::Log::SetEcho(true);
 }
 
 TEST_F(ClockTest, MakeRefusesFieldsOutOfRange) {

@@ -14,6 +14,8 @@
 #include <map>
 #include <thread>
 
+#include "tests/support/EngineFixture.h"
+
 using engine::Http;
 using engine::Log;
 using namespace std::chrono_literals;
@@ -74,14 +76,8 @@ std::string RefusedUrl() {
     return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
 }
 
-class HttpTest : public ::testing::Test {
+class HttpTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void TearDown() override { Log::SetEcho(true); }
-
     // Polls as the frame loop does until the request is done or `limit` has passed.
     bool PollUntilDone(const Http::Request& request, std::chrono::milliseconds limit = 5000ms) {
         const auto end = std::chrono::steady_clock::now() + limit;

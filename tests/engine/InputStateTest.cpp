@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/InputState.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class InputStateFrames : public ::testing::Test {
-protected:
-    void SetUp() override { InputState::Reset(); }
-    void TearDown() override { InputState::Reset(); }
-};
+class InputStateFrames : public EngineFixture {};
 
 TEST_F(InputStateFrames, ButtonEdgesLastOneFrameAndHoldLastsUntilRelease) {
     InputState::BeginFrame();

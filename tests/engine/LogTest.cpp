@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
-TEST(Log, KeepsLinesForTheSink) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+#include "tests/support/EngineFixture.h"
+
+namespace {
+class LogSink : public EngineFixture {};
+}  // namespace
+
+TEST_F(LogSink, KeepsLinesForTheSink) {
     engine::Log::Write("Level ", 3, " loaded");
     EXPECT_TRUE(engine::Log::Contains("Level 3 loaded"));
-    engine::Log::SetEcho(true);
 }

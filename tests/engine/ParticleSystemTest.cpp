@@ -92,7 +92,7 @@ TEST_F(Particles, PlayAndStopReachChildSystemsAndStopLetsParticlesRunOut) {
 
 TEST_F(Particles, SameSeedSameParticles) {
     auto run = [this] {
-        World::Current().Reset();
+        ResetEngine();
         Random::InitState(42);
         ParticleSystem* system = System();
         system->radius = 0.5f;

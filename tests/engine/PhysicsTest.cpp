@@ -16,7 +16,6 @@ class Raycast : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Screen::Reset();
         GameObject* eye = GameObject::Create("Main Camera");
         eye->transform().localPosition = {0, 0, -10};
         camera = eye->AddComponent<Camera>();

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/EngineFixture.h"
+
 using engine::Log;
 using engine::PrefsStore;
 namespace fs = std::filesystem;
@@ -27,7 +29,7 @@ std::string ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
-class PrefsStoreTest : public ::testing::Test {
+class PrefsStoreTest : public EngineFixture {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() / ("gemfall-prefs-" + std::to_string(::getpid()) + "-" +
@@ -35,13 +37,10 @@ protected:
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         file_ = folder_ / "prefs.txt";
-        Log::SetEcho(false);
-        Log::Clear();
         PrefsStore::Open(file_.string());
     }
     void TearDown() override {
-        PrefsStore::Open("");
-        Log::SetEcho(true);
+        EngineFixture::TearDown();
         fs::remove_all(folder_);
     }
 
@@ -216,7 +215,6 @@ TEST_F(PrefsStoreTest, SaveCreatesTheFolderAndDefaultPathUsesTheGivenFolder) {
     PrefsStore::SetInt("coins", 1);
     ASSERT_TRUE(PrefsStore::Save());
     EXPECT_EQ(ReadFile(path), "coins=int:1\n");
-    PrefsStore::SetDefaultFolder("");
 }
 
 }  // namespace

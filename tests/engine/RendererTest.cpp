@@ -12,6 +12,7 @@
 #include "engine/TextMesh.h"
 #include "engine/TextMetrics.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ExpectBrokenInvariants.h"
 
 using namespace engine;
 
@@ -38,11 +39,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         TextMetrics::Set(std::make_shared<TenByTwenty>());
-    }
-    void TearDown() override {
-        TextMetrics::Set(nullptr);
-        Material::ForgetShared();
-        EngineFixture::TearDown();
     }
     TextMesh* MakeText(const std::string& text) {
         auto* mesh = GameObject::Create("text")->AddComponent<TextMesh>();
@@ -183,6 +179,25 @@ TEST_F(RendererTest, SpriteBoundsComeFromSizePivotAndTransform) {
     ExpectBounds(sprite->bounds(), {2, 6, 0}, {2, 8});
     sprite->sprite = "";
     ExpectBounds(sprite->bounds(), {2, 2, 0}, {0, 0});
+}
+
+TEST_F(RendererTest, SpriteFromAListTakesTheEntryOrKeepsItsSpriteOutsideTheList) {
+    const std::vector<std::string> sprites = {"gem_red", "gem_blue", "gem_green"};
+    auto* renderer = GameObject::Create("piece")->AddComponent<SpriteRenderer>();
+    EXPECT_TRUE(renderer->SetSpriteFrom(sprites, 2));
+    EXPECT_EQ(renderer->sprite, "gem_green");
+    for (const int outside : {3, -1, 1000}) {
+        ExpectBrokenInvariants expected;
+        EXPECT_FALSE(renderer->SetSpriteFrom(sprites, outside)) << outside;
+        EXPECT_EQ(renderer->sprite, "gem_green") << outside;
+        ASSERT_EQ(expected.messages().size(), 1u) << outside;
+        EXPECT_NE(expected.messages()[0].find("sprite " + std::to_string(outside) + " is not among the 3"),
+                  std::string::npos)
+            << expected.messages()[0];
+    }
+    ExpectBrokenInvariants expected;
+    EXPECT_FALSE(renderer->SetSpriteFrom({}, 0));
+    EXPECT_EQ(expected.messages().size(), 1u);
 }
 
 TEST_F(RendererTest, OwnMaterialIsACopyAndSharedOneIsShared) {

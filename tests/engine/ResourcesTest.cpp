@@ -8,13 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/EngineFixture.h"
+
 using engine::Log;
 using engine::Resources;
 namespace fs = std::filesystem;
 
 namespace {
 
-class ResourcesTest : public ::testing::Test {
+class ResourcesTest : public EngineFixture {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("gemfall-resources-" + std::to_string(::getpid()) + "-" +
@@ -32,12 +34,9 @@ protected:
         Put("secret.txt", "outside the assets");
         fs::create_directories(root_ / "shipped/Tables/Folder.txt");
         Resources::SetSearchPaths({(root_ / "overlay").string(), (root_ / "shipped").string()});
-        Log::SetEcho(false);
-        Log::Clear();
     }
     void TearDown() override {
-        Resources::SetSearchPaths({Resources::ShippedFolder()});
-        Log::SetEcho(true);
+        EngineFixture::TearDown();
         fs::remove_all(root_);
     }
     void Put(const fs::path& relative, std::string_view text) {

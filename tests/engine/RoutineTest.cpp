@@ -101,7 +101,7 @@ TEST_F(Routines, SecondsWaitResumesInTheFirstFrameAtOrPastItsTime) {
         int64_t frame;
     };
     for (const Case& c : {Case{1.0f, 60}, Case{0.5f, 30}, Case{0.0f, 1}, Case{0.01f, 1}, Case{1.7f, 102}}) {
-        World::Current().Reset();
+        ResetEngine();
         auto* worker = GameObject::Create("w")->AddComponent<Worker>();
         int64_t resumedAt = -1;
         worker->StartRoutine("wait", worker->WaitSeconds(c.seconds, &resumedAt));

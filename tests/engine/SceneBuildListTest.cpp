@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ShippedScenes, EachStartsWithItsMainCamera) {
     for (const char* scene : {"Intro", "MAPA scena", "GameScene"}) {
-        World::Current().Reset();
+        ResetEngine();
         ASSERT_TRUE(SceneManager::LoadSceneNow(scene)) << scene;
         Step(2);
         Camera* main = Camera::main();

@@ -4,18 +4,14 @@
 
 #include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class SpriteCatalogTest : public ::testing::Test {
+class SpriteCatalogTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void TearDown() override { Log::SetEcho(true); }
     SpriteCatalog catalog;
 };
 

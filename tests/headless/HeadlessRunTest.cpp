@@ -90,8 +90,40 @@ TEST_F(GameBinary, HelpListsEveryOption) {
     const RunResult run = RunGame("--help", dir / "err.txt");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--headless", "--assets", "--prefs", "--seed", "--scene", "--world", "--level",
-                               "--frames", "--script", "--dump", "--screenshot"})
+                               "--frames", "--script", "--dump", "--screenshot", "--version"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+TEST_F(GameBinary, VersionPrintsTheNameAndVersion) {
+    for (const char* arguments : {"--version", "--headless --version"}) {
+        const RunResult run = RunGame(arguments, dir / "err.txt");
+        EXPECT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_EQ(run.out, "gemfall " GEMFALL_VERSION "\n") << arguments;
+    }
+    EXPECT_EQ(RunGame("--version=1", dir / "err.txt").exitCode, 2);
+}
+
+TEST_F(GameBinary, FindsItsAssetsUnderTheInstallPrefixFromAnyFolder) {
+    fs::create_directories(dir / "prefix/bin");
+    fs::create_directories(dir / "prefix/share/gemfall");
+    fs::copy_file(GEMFALL_BINARY, dir / "prefix/bin/gemfall");
+    fs::create_directory_symlink(GEMFALL_ASSET_DIR, dir / "prefix/share/gemfall/assets");
+    const std::string arguments = "--headless --frames 2 --scene 'MAPA scena' --dump objects";
+    const RunResult run = RunProgram(dir / "prefix/bin/gemfall", arguments, dir / "err.txt", "cd / && ");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    EXPECT_EQ(run.out, RunGame(arguments, dir / "built.txt").out);
+    EXPECT_NE(run.out.find("Main Camera"), std::string::npos) << run.out;
+}
+
+TEST_F(GameBinary, NoAssetFolderIsOneClearLineAndExitCodeThree) {
+    fs::create_directories(dir / "alone");
+    fs::copy_file(GEMFALL_BINARY, dir / "alone/gemfall");
+    const RunResult run = RunProgram(dir / "alone/gemfall", "--headless --dump objects", dir / "err.txt", "cd / && ");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    const std::string err = ReadFile(dir / "err.txt");
+    EXPECT_EQ(err, "gemfall: cannot find the game's assets: no folder " + (dir / "alone/assets").string() + " or " +
+                       (dir / "share/gemfall/assets").string() + "\n");
 }
 
 TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {

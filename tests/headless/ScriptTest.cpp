@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/PrefsStore.h"
-#include "engine/Screen.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/Script.h"
 #include "engine/headless/ScriptCommands.h"
@@ -140,10 +139,6 @@ class ScriptPlay : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        InputState::Reset();
-        Screen::Reset();
-        PrefsStore::Open("");
-        PrefsStore::DeleteAll();
         GameObject* eye = GameObject::Create("Main Camera");
         eye->transform().localPosition = {0, 0, -10};
         eye->AddComponent<Camera>()->isMain = true;
@@ -151,8 +146,6 @@ protected:
     }
     void TearDown() override {
         ScriptCommands::SetCellMapper(std::move(gameMapper_));
-        InputState::Reset();
-        PrefsStore::DeleteAll();
         EngineFixture::TearDown();
     }
     // Runs the script's frames as the app does, recording what the input looked like after each.
@@ -220,7 +213,6 @@ TEST_F(ScriptPlay, ClockMovesTheWallClock) {
     Clock::Set(start);
     Play("at 1 clock +90\n", 2);
     const LocalTime now = Clock::Now();
-    Clock::UseSystem();
     EXPECT_EQ(now - start, std::chrono::seconds(90));
 }
 

@@ -14,6 +14,7 @@
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ExpectBrokenInvariants.h"
 
 using engine::GameObject;
 using engine::Log;
@@ -331,7 +332,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GemScriptTest, ASpriteTableTooShortIsLoggedNotReadPast) {
     manager->Sprites.resize(10);
-    GemScript* gem = Piece(0, 0, 5, Kind::Frozen);  // entry 29
+    GemScript* gem = nullptr;
+    {
+        ExpectBrokenInvariants expected;
+        gem = Piece(0, 0, 5, Kind::Frozen);  // entry 29
+        EXPECT_EQ(expected.messages().size(), 1u);
+    }
     EXPECT_EQ(Renderer(gem).sprite, "gem_red");
     EXPECT_TRUE(Log::Contains("sprite 29 is not among the 10"));
     gem->OfarbajSe(0, static_cast<int>(Kind::Stone));  // entry 3

@@ -36,12 +36,9 @@ protected:
         options.vsync = false;
         backend = SdlBackend::Open(options);
         ASSERT_NE(backend, nullptr);
-        InputState::Reset();
     }
     void TearDown() override {
         backend.reset();
-        Screen::Reset();
-        InputState::Reset();
         EngineFixture::TearDown();
     }
     void Frame() {

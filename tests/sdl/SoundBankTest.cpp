@@ -11,18 +11,14 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SoundBank.h"
+#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class SoundBankTest : public ::testing::Test {
+class SoundBankTest : public EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        Log::Clear();
-    }
-    void TearDown() override { Log::SetEcho(true); }
     SoundBank bank;
 };
 

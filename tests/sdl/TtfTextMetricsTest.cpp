@@ -15,10 +15,6 @@ namespace {
 
 class TtfTextMetricsTest : public EngineFixture {
 protected:
-    void TearDown() override {
-        TextMetrics::Set(nullptr);
-        EngineFixture::TearDown();
-    }
     TtfTextMetrics metrics;
 };
 

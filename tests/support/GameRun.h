@@ -20,10 +20,11 @@ inline std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
-// Runs the game binary with the arguments (and variables set before it); stdout is captured, stderr goes to errFile.
-inline RunResult RunGame(const std::string& arguments, const std::filesystem::path& errFile,
-                         const std::string& environment = "") {
-    const std::string command = environment + Quote(GEMFALL_BINARY) + " " + arguments + " 2>" + Quote(errFile.string());
+// Runs a program with the arguments (and shell words before it: variables, a cd); stdout is captured,
+// stderr goes to errFile.
+inline RunResult RunProgram(const std::filesystem::path& program, const std::string& arguments,
+                            const std::filesystem::path& errFile, const std::string& before = "") {
+    const std::string command = before + Quote(program.string()) + " " + arguments + " 2>" + Quote(errFile.string());
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -33,6 +34,12 @@ inline RunResult RunGame(const std::string& arguments, const std::filesystem::pa
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+// Runs the game binary with the arguments (and variables set before it).
+inline RunResult RunGame(const std::string& arguments, const std::filesystem::path& errFile,
+                         const std::string& environment = "") {
+    return RunProgram(GEMFALL_BINARY, arguments, errFile, environment);
 }
 
 inline std::string ReadFile(const std::filesystem::path& path) {
