@@ -65,6 +65,8 @@ public:
 private:
     void CountStars();
     void LightPlanet(int world);
+    // Worlds at their threshold or opened before are written open, their first level too.
+    void RecordOpenWorlds();
     void ShowCounters();
     void SetMapTexts();
     void MakeLifeManager();

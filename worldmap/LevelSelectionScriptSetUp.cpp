@@ -78,14 +78,7 @@ void LevelSelectionScript::MakeLifeManager() {
 }
 
 void LevelSelectionScript::OpenWorldsOnArrival() {
-    for (int world = 2; world <= kWorlds; ++world) {
-        if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
-        PrefsStore::SetInt(WorldKey(world, "Unlocked"), 2);
-        if (!PrefsStore::HasKey(StarKey(world, 1))) {
-            PrefsStore::SetInt(StarKey(world, 1), 0);
-            LoadStars();
-        }
-    }
+    RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world)
         if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld)
             PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);

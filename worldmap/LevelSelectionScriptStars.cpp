@@ -60,20 +60,25 @@ void LevelSelectionScript::LoadStars() {
         LightPlanet(world);
         OpenFirstLevel(world);
     }
-    for (int world = 2; world <= kWorlds; ++world) {
-        if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
-        PrefsStore::SetInt(WorldKey(world, "Unlocked"), 2);
-        if (!PrefsStore::HasKey(StarKey(world, 1))) {
-            PrefsStore::SetInt(StarKey(world, 1), 0);
-            LoadStars();
-        }
-    }
+    RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world) {
         if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld &&
             PrefsStore::GetInt(WorldKey(world, "UnlockedMoreStars"), 0) != 2)
             PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);
     }
     ShowCounters();
+}
+
+void LevelSelectionScript::RecordOpenWorlds() {
+    for (int world = 2; world <= kWorlds; ++world) {
+        if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
+        PrefsStore::SetInt(WorldKey(world, "Unlocked"), 2);
+        if (!PrefsStore::HasKey(StarKey(world, 1))) {
+            // Each run finds one more first level present, so this ends within ten runs.
+            PrefsStore::SetInt(StarKey(world, 1), 0);
+            LoadStars();
+        }
+    }
 }
 
 void LevelSelectionScript::ShowCounters() {

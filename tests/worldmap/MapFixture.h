@@ -5,39 +5,24 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
-#include "engine/InputState.h"
-#include "engine/LaunchArguments.h"
 #include "engine/PrefsStore.h"
-#include "engine/Resources.h"
-#include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
-#include "frontend/Input.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/levelflow/GameSceneFixture.h"
 #include "worldmap/LevelSelectionScript.h"
 
 // The shipped map scene over saved settings the test writes first.
-class MapFixture : public EngineFixture {
+class MapFixture : public GameSceneFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        engine::PrefsStore::Open("");
-        engine::PrefsStore::DeleteAll();
-        engine::LaunchArguments::Clear();
-        engine::InputState::Reset();
-        engine::Screen::Reset();
-        engine::SceneLoader::ForgetTemplates();
-        engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
-        Input::overRideNeeded = false;
+        GameSceneFixture::SetUp();
         LevelSelectionScript::loadSvetUcitavanje = -1;
         LevelSelectionScript::onPauseExit = false;
     }
     void TearDown() override {
         LevelSelectionScript::loadSvetUcitavanje = -1;
-        engine::InputState::Reset();
-        EngineFixture::TearDown();
+        GameSceneFixture::TearDown();
     }
 
     // Every level of world from first to last won with stars.
