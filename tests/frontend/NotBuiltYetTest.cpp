@@ -11,21 +11,26 @@
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/levelflow/GameSceneFixture.h"
+#include "worldmap/LevelSelectionScript.h"
 
 namespace {
 
 class NotBuiltYetCalls : public GameSceneFixture {
 protected:
-    // A level scene and one of its pieces: the owners the stand-ins are called on.
+    // A level scene, one of its pieces and a map controller: the owners the stand-ins are called on.
     void LoadLevel() {
         ASSERT_TRUE(Load(3, 3, Table(5, {"RRGGB", "GBBRG", "BGRBR"})));
         piece = root->PieceAt(0, 0);
         ASSERT_TRUE(piece);
+        map = engine::GameObject::Create("Map controller")->AddComponent<LevelSelectionScript>();
     }
     // Calls the stand-in on whichever owner is of its class.
-    bool Call(const NotBuiltYet::Call& call) const { return call.invoke(*root) || call.invoke(*piece); }
+    bool Call(const NotBuiltYet::Call& call) const {
+        return call.invoke(*root) || call.invoke(*piece) || call.invoke(*map);
+    }
 
     GemScript* piece = nullptr;
+    LevelSelectionScript* map = nullptr;
 };
 
 // The list of what is missing is generated from the stand-ins in the code: this prints it, and
@@ -44,7 +49,7 @@ TEST_F(NotBuiltYetCalls, EveryListedCallLogsItsLineWhenCalled) {
         NotBuiltYet::ResetRunState();
         InGameManager::endOfGame = false;  // the fail sequence only starts in a running level
         engine::Log::Clear();
-        ASSERT_TRUE(Call(call)) << call.name << " takes neither the level controller nor a piece";
+        ASSERT_TRUE(Call(call)) << call.name << " takes none of the level controller, a piece and the map";
         // "Name (not built yet)", or with the arguments "Name(0, 0) (not built yet)".
         const bool logged =
             std::any_of(engine::Log::Lines().begin(), engine::Log::Lines().end(), [&](const std::string& line) {

@@ -61,8 +61,9 @@ TEST_F(GameBinary, SameSeedAndScriptPrintTheSameDumps) {
 TEST_F(GameBinary, FramesAndSceneChooseWhatRuns) {
     const RunResult run = RunGame("--headless --frames 30 --scene 'MAPA scena' --dump objects", dir / "err.txt");
     ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
-    EXPECT_EQ(run.out.rfind("== objects @29\nInput active=1 pos=0,0,0\nMain Camera active=1 pos=0,0,-10\n", 0), 0u)
-        << run.out;
+    EXPECT_EQ(run.out.rfind("== objects @29\nInput active=1 pos=0,0,0\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("zvezdceUkupnoL active=1 pos=0.4,7,0 box=-1.1,6.6,1.9,7.4 text=\"0/660\""),
+              std::string::npos);
 }
 
 TEST_F(GameBinary, AssetOverlayWinsOverTheShippedScene) {

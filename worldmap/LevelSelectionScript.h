@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+// The world map's controller on "Main Camera" of "MAPA scena": the star tally of all worlds, the
+// worlds opened by stars or bought, the planets lit and the star counters.
+class LevelSelectionScript : public engine::Component {
+    GEMFALL_COMPONENT(LevelSelectionScript)
+public:
+    static void Describe(engine::TypeBuilder<LevelSelectionScript>& type);
+
+    static constexpr int kWorlds = 11;
+    static constexpr int kLevelsPerWorld = 20;
+    // Total stars that open world W (2 to 11); world 1 is always open.
+    static int Threshold(int world);
+    // The stars of one level as the saved settings hold them: -1 locked (no key), 0 open, 1 to 3.
+    // A value outside 0..3 or not a number is logged and read as the nearest sound one.
+    static int StoredStars(int world, int level);
+    // "world" + W + "star" + L and the other per-world keys.
+    static std::string StarKey(int world, int level);
+    static std::string WorldKey(int world, std::string_view suffix);
+
+    // World to re-open when the map starts; -1 = none.
+    inline static int loadSvetUcitavanje = -1;
+    inline static bool onPauseExit = false;
+    inline static bool aktivanNastavi = false;
+
+    engine::Ref<engine::GameObject> worldsHolder;
+    engine::Ref<engine::GameObject> selectedWorld;
+    int numberOfWorld = 0;
+    int numberOfLevel = 0;
+    bool InsideWorld = false;
+    bool userScrolControl = true;
+    int currentWorld = 0;
+    int animiranjeOtkljucavanja = -1;
+    std::string oldPrev;
+
+    int totalStars = 0;
+    // Entry W - 1: the stars of world W; starsWorld[W - 1][L - 1] those of level L.
+    std::array<int, kWorlds> totalStarsOfWorld{};
+    std::array<std::array<int, kLevelsPerWorld>, kWorlds> starsWorld{};
+    // World W's unlock animation is queued or has run in this scene (entry W - 1).
+    std::array<bool, kWorlds> skipDeactive{};
+    // World W was opened before this set-up (entry W - 1).
+    std::array<bool, kWorlds> Dozvoljeno{};
+    std::array<engine::Ref<engine::GameObject>, kWorlds> MapaSvetovi{};
+
+    void SetUp() override;
+    void SetUpMap();
+    void LoadStars();
+
+    // Planet W, "Mapa Svetovi_" + W, and its parts.
+    static engine::GameObject* Planet(int world);
+
+private:
+    void CountStars();
+    void LightPlanet(int world);
+    // Worlds at their threshold or opened before are written open, their first level too.
+    void RecordOpenWorlds();
+    void ShowCounters();
+    void SetMapTexts();
+    void MakeLifeManager();
+    void OpenWorldsOnArrival();
+    void OpenWorlds();
+
+    // Stand-ins until the start scene, the content service and the unlock animations land.
+    void StartBackAction();
+    std::string PreviousSceneName();
+    void OtkljucajSvet(int world);
+};
