@@ -8,8 +8,8 @@
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
-#include "frontend/NotBuiltYet.h"
 #include "frontend/SoundManager.h"
+#include "services/ServerManager.h"
 
 GEMFALL_REGISTER_COMPONENT(CoinManager);
 
@@ -20,8 +20,10 @@ void PlayAnimation(engine::GameObject* object) {
     if (auto* animation = Extensions::Get<engine::Animation>(object)) animation->Play();
 }
 
-// The coin report to the game server.
-void ReportCoins(int) { NotBuiltYet::Log<"ServerManager::AddCoins", &ReportCoins>(); }
+// The coin report to the game server; it keeps the change pending until the server takes it.
+void ReportCoins(int x) {
+    if (ServerManager::activeObject) ServerManager::activeObject->AddCoins(x);
+}
 }  // namespace
 
 void CoinManager::Describe(engine::TypeBuilder<CoinManager>&) {}
@@ -54,6 +56,13 @@ bool CoinManager::ReduceCoins(int x) {
     if (auto* sparks = Extensions::Find<engine::ParticleSystem>("coins partikli")) sparks->Emit(10);
     SoundManager::PlaySound("soundCoins");
     return true;
+}
+
+void CoinManager::SetCoins(int value, bool animate) {
+    coins = value;
+    Store();
+    ShowBalance();
+    if (animate && coinsText) PlayAnimation(&coinsText->gameObject());
 }
 
 void CoinManager::Credit(int x) {

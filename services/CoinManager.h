@@ -30,6 +30,8 @@ public:
     static void AddCoinsNoServer(int x);
     // Spends x when the balance allows; false (and nothing changed) otherwise.
     [[nodiscard]] static bool ReduceCoins(int x);
+    // The server's balance replaces the local one (after a sync), shown with the pop-up if asked.
+    static void SetCoins(int value, bool animate);
 
 private:
     static void Credit(int x);

@@ -1,6 +1,6 @@
 #include "services/WalletBridge.h"
 
-#include "frontend/NotBuiltYet.h"
+#include "services/CoinManager.h"
 
 namespace {
 WalletBridge::Calls& Installed() {
@@ -13,21 +13,20 @@ void WalletBridge::Install(Calls calls) { Installed() = std::move(calls); }
 
 int WalletBridge::coins() {
     if (Installed().coins) return Installed().coins();
-    NotBuiltYet::Log<"CoinManager::coins", &WalletBridge::coins>();
-    return 0;
+    return CoinManager::coins;
 }
 
 void WalletBridge::SetCoins(int value, bool animate) {
     if (Installed().SetCoins) return Installed().SetCoins(value, animate);
-    NotBuiltYet::Log<"CoinManager::SetCoins", &WalletBridge::SetCoins>();
+    CoinManager::SetCoins(value, animate);
 }
 
 void WalletBridge::AddCoins(int x) {
     if (Installed().AddCoins) return Installed().AddCoins(x);
-    NotBuiltYet::Log<"CoinManager::AddCoins", &WalletBridge::AddCoins>();
+    CoinManager::AddCoins(x);
 }
 
 void WalletBridge::AddCoinsNoServer(int x) {
     if (Installed().AddCoinsNoServer) return Installed().AddCoinsNoServer(x);
-    NotBuiltYet::Log<"CoinManager::AddCoinsNoServer", &WalletBridge::AddCoinsNoServer>();
+    CoinManager::AddCoinsNoServer(x);
 }

@@ -3,7 +3,7 @@
 #include <functional>
 
 // What the server sync asks of the coin wallet: its balance, replacing it with the server's, and
-// crediting coins. The wallet installs these; until it does, each ask is logged and does nothing.
+// crediting coins. They go to CoinManager unless a test installs calls of its own.
 class WalletBridge {
 public:
     struct Calls {
