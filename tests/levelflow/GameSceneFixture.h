@@ -17,6 +17,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/TextMesh.h"
 #include "engine/Time.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/Script.h"
@@ -65,6 +66,12 @@ protected:
                            "\n" + std::to_string(colours);
         for (const std::string& row : rows) text += "\n" + row;
         return text + "\n" + std::string(missions);
+    }
+
+    // The table of a plain 5 x 5 level, for the quiet board to be painted over; the quiet board's
+    // own rows are paint cells, not table letters ("O" would make a rocket).
+    static std::string QuietTable(std::string_view missions = "ScoreInTurns\n100000\n200000\n300000\n20") {
+        return Table(5, std::vector<std::string>(5, "RRRRR"), missions);
     }
 
     // Loads "GameScene" for (world, level) with that table and runs its first frame.
@@ -132,6 +139,13 @@ protected:
         std::string text;
         for (const std::string& row : rows) text += row + "\n";
         return text;
+    }
+
+    // The text a named text object shows.
+    static std::string TextOf(const char* name) {
+        engine::GameObject* object = engine::GameObject::Find(name);
+        auto* mesh = object ? object->GetComponent<engine::TextMesh>() : nullptr;
+        return mesh ? mesh->text : "<missing " + std::string(name) + ">";
     }
 
     GemScript* At(int column, int row) const { return root->PieceAt(column, row); }

@@ -15,7 +15,7 @@ namespace {
 class GoalCounters : public GameSceneFixture {
 protected:
     InGameManager* LoadWith(std::string_view missions) {
-        InGameManager* loaded = Load(3, 5, Table(5, std::vector<std::string>(5, "RRRRR"), missions));
+        InGameManager* loaded = Load(3, 5, QuietTable(missions));
         if (loaded) Paint(kQuietBoard);
         return loaded;
     }

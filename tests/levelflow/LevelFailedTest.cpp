@@ -10,7 +10,6 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
-#include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/LanguageManager.h"
 #include "services/CoinManager.h"
@@ -22,12 +21,6 @@ using engine::PrefsStore;
 namespace {
 
 constexpr const char* kTurns = "ScoreInTurns\n100000\n200000\n300000\n1";
-
-std::string TextOf(const char* name) {
-    engine::GameObject* object = engine::GameObject::Find(name);
-    auto* mesh = object ? object->GetComponent<engine::TextMesh>() : nullptr;
-    return mesh ? mesh->text : "<missing " + std::string(name) + ">";
-}
 
 std::string PrefsDump() {
     std::ostringstream out;
@@ -53,7 +46,7 @@ protected:
     }
     // Loads the one-move level and plays its only move, which scores far below the goal.
     void FailOutOfMoves() {
-        ASSERT_NE(Load(2, 3, Table(5, kQuietBoard, kTurns)), nullptr);
+        ASSERT_NE(Load(2, 3, QuietTable(kTurns)), nullptr);
         Paint(kQuietBoard);
         Play("at 150 drag cell 2 3 cell 2 4\n", 700);
         ASSERT_TRUE(InGameManager::endOfGame);
@@ -78,7 +71,7 @@ class FailCauses : public LevelFailed, public ::testing::WithParamInterface<Caus
 
 // The first matching test picks the texts: out of moves, out of time, rocket, loop, scale, bomb.
 TEST_P(FailCauses, PickTheHeadlineAndLongTextInOrder) {
-    ASSERT_NE(Load(2, 3, Table(5, kQuietBoard, "ScoreInTurns\n100000\n200000\n300000\n9")), nullptr);
+    ASSERT_NE(Load(2, 3, QuietTable("ScoreInTurns\n100000\n200000\n300000\n9")), nullptr);
     Play("", 2);
     GetParam().cause(*root);
     root->AnimiranjeKrajaFail();
@@ -176,7 +169,7 @@ TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {
 }
 
 TEST_F(LevelFailed, ANoMoveBoardIsOfferedNoContinue) {
-    ASSERT_NE(Load(2, 3, Table(5, kQuietBoard, "ScoreInTurns\n100000\n200000\n300000\n9")), nullptr);
+    ASSERT_NE(Load(2, 3, QuietTable("ScoreInTurns\n100000\n200000\n300000\n9")), nullptr);
     Play("", 2);
     root->killedByNoMoves = true;
     root->AnimiranjeKrajaFail();

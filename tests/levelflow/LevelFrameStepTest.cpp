@@ -15,7 +15,7 @@ class LevelFrameStep : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        ASSERT_NE(Load(3, 3, Table(5, std::vector<std::string>(5, "RRRRR"))), nullptr);
+        ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
         Paint(kQuietBoard);
         Play("", 2);
     }
@@ -114,7 +114,7 @@ public:
 using SettleEvent = GameSceneFixture;
 
 TEST_F(SettleEvent, IsRaisedOnTheFirstIdleFrameAndOnceAfterEachMove) {
-    ASSERT_NE(Load(3, 3, Table(5, std::vector<std::string>(5, "RRRRR"))), nullptr);
+    ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
     Paint(kQuietBoard);
     auto* listener = engine::GameObject::Create("listener")->AddComponent<SettleListener>();
     InGameManager::EndOfMoveRocket.Subscribe(listener, &SettleListener::Heard);

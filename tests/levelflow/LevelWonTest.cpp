@@ -134,7 +134,7 @@ class LevelWon : public GameSceneFixture {};
 TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     PrefsStore::SetInt("world1star3", 0);
     ServerManager::userID = "7";  // signed in, the server not yet synced: results wait for it
-    ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, "ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    ASSERT_NE(Load(1, 3, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
     Paint(kQuietBoard);
     engine::Log::Clear();
     Play("at 150 drag cell 2 3 cell 2 4\n", 4000);

@@ -55,7 +55,7 @@ TEST_F(SceneNames, EveryLookedUpObjectExistsInTheLevelScene) {
         {"CollectInTurns\n11\n11\n11\n20"},
     };
     for (const auto& kind : kinds) {
-        ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, kind.missions)), nullptr) << kind.missions;
+        ASSERT_NE(Load(1, 3, QuietTable(kind.missions)), nullptr) << kind.missions;
         Play("at 120 drag cell 2 3 cell 2 4\n", 600);
         ExpectAllFound();
     }
@@ -65,7 +65,7 @@ TEST_F(SceneNames, TheWinSequenceFindsEveryObjectItPlays) {
     engine::PrefsStore::SetInt("world1star3", 1);
     engine::PrefsStore::SetInt("world1UnlockedMoreStars", 1);
     InGameManager::startStars = 2;
-    ASSERT_NE(Load(1, 3, Table(5, kQuietBoard, "ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    ASSERT_NE(Load(1, 3, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
     Paint(kQuietBoard);
     Play("at 150 drag cell 2 3 cell 2 4\n", 4000);
     EXPECT_TRUE(root->animiranjeDoKraja);

@@ -1,6 +1,10 @@
 // Countdown bombs and rockets on a small board, followed move by move through the dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "frontend/LanguageManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
 namespace {
@@ -9,7 +13,7 @@ class CountdownRocket : public GameSceneFixture {
 protected:
     // The quiet 5 x 5 board with one cell repainted, settled.
     void Start(const std::string& cell, int column, int row) {
-        ASSERT_NE(Load(3, 3, Table(5, std::vector<std::string>(5, "RRRRR"))), nullptr);
+        ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
         std::vector<std::string> board = kQuietBoard;
         board[static_cast<size_t>(4 - row)].replace(static_cast<size_t>(3 * column), 2, cell);
         Paint(board);
@@ -114,7 +118,11 @@ TEST_F(CountdownRocket, ARocketAtTheTopBlowsUpFailsTheLevelAndEndsAPlainPiece) {
     ValidMove();
     Play("", 200);
     EXPECT_EQ(State("endOfGame"), "true");
-    EXPECT_EQ(State("endRocketGame"), "true");
+    // The fail screen names the rocket as the cause.
+    EXPECT_EQ(TextOf("outOfMovesText"), "Boom");
+    std::string longText = TextOf("longOutOfMovesText");
+    std::replace(longText.begin(), longText.end(), '\n', ' ');  // fitted into lines
+    EXPECT_EQ(longText, LanguageManager::continueLongRocketText);
     EXPECT_EQ(At(4, 4)->tipLoptice.gemType, GemTypeEnum::Regular);
     EXPECT_EQ(At(4, 4)->tipLoptice.gemColor, GemColorEnum::Yellow);
 }

@@ -17,7 +17,7 @@ class PieceFrameStep : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        ASSERT_NE(Load(3, 2, Table(5, std::vector<std::string>(5, "RRRRR"))), nullptr);
+        ASSERT_NE(Load(3, 2, QuietTable()), nullptr);
         Paint(kQuietBoard);
         Play("", 2);  // the first idle frames of the level
     }
