@@ -23,8 +23,8 @@ enum class TickPhase { Animation, Particles };
 class Ticking {
 public:
     Ticking() = default;
-    Ticking(const Ticking&) {}  // a copy is registered afresh
-    Ticking& operator=(const Ticking&) { return *this; }
+    Ticking(const Ticking&) {}                            // a copy is registered afresh
+    Ticking& operator=(const Ticking&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment): copies nothing
     virtual ~Ticking() = default;
     virtual void Tick(float deltaTime) = 0;
 

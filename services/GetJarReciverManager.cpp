@@ -56,7 +56,7 @@ void GetJarReciverManager::SetUp() {
     if (PrefsStore::HasKey(kResetOwed)) ResetHostCount();
 }
 
-void GetJarReciverManager::ReciveKestrovaFreeCoins(std::string units) {
+void GetJarReciverManager::ReciveKestrovaFreeCoins(const std::string& units) {
     engine::Log::Write(kBanner, " Kestrova - ", units, kBanner, " ");
     const std::optional<int> count = Count(units, kMostUnits, "ReciveKestrovaFreeCoins");
     if (!count) return;
@@ -67,7 +67,7 @@ void GetJarReciverManager::ReciveKestrovaFreeCoins(std::string units) {
     ResetHostCount();
 }
 
-void GetJarReciverManager::ReciveSponsorPay(std::string amount) {
+void GetJarReciverManager::ReciveSponsorPay(const std::string& amount) {
     const std::optional<int> coins = Count(amount, kMostCoins, "ReciveSponsorPay");
     if (!coins) return;
     if (!PrefsStore::HasKey("fistAppOpen")) {
@@ -81,7 +81,7 @@ void GetJarReciverManager::ReciveSponsorPay(std::string amount) {
     WalletBridge::AddCoins(*coins);
 }
 
-void GetJarReciverManager::ReciveJar(std::string amount) {
+void GetJarReciverManager::ReciveJar(const std::string& amount) {
     engine::Log::Write(kBanner, " OriginalJar - ", amount, kBanner, " ");
     const std::optional<int> coins = Count(amount, kMostCoins, "ReciveJar");
     if (!coins) return;

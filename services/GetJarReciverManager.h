@@ -16,7 +16,7 @@ public:
     static constexpr int kMostCoins = 100'000;
 
     void SetUp() override;
-    void ReciveKestrovaFreeCoins(std::string units);
-    void ReciveSponsorPay(std::string amount);
-    void ReciveJar(std::string amount);
+    void ReciveKestrovaFreeCoins(const std::string& units);
+    void ReciveSponsorPay(const std::string& amount);
+    void ReciveJar(const std::string& amount);
 };

@@ -30,7 +30,7 @@ void KestrovaBinding::Describe(engine::TypeBuilder<KestrovaBinding>& type) {
 
 void KestrovaBinding::SetUp() { gameObject().SetName("KestrovaBinding"); }
 
-void KestrovaBinding::ItemPrices(std::string prices) {
+void KestrovaBinding::ItemPrices(const std::string& prices) {
     if (prices == "error") return;
     size_t start = 0;
     while (start <= prices.size()) {
@@ -46,17 +46,17 @@ void KestrovaBinding::SinglePrice(std::string price) {
     engine::SendMessage(engine::GameObject::Find(receiver), "CoinsPrices", price);
 }
 
-void KestrovaBinding::PurchasedInApp(std::string what) {
+void KestrovaBinding::PurchasedInApp(const std::string& what) {
     if (what == "error" || what.empty()) return;
     PurchaseCredit::Announce(what);
 }
 
-void KestrovaBinding::FortumoFinished(std::string coinsAndPrice) {
+void KestrovaBinding::FortumoFinished(const std::string& coinsAndPrice) {
     if (coinsAndPrice.empty()) return;
     CoinPacks::CreditPayByMobile(coinsAndPrice);
 }
 
-void KestrovaBinding::FacebookLoggedIn(std::string answer) {
+void KestrovaBinding::FacebookLoggedIn(const std::string& answer) {
     engine::GameObject* server = engine::GameObject::Find("ServerManager");
     const std::string id = answer.substr(0, answer.find('|'));
     if (answer == "error" || !AccountId::IsWellFormed(id)) {
@@ -69,7 +69,7 @@ void KestrovaBinding::FacebookLoggedIn(std::string answer) {
     engine::SendMessage(server, "LoginFinished", true);
 }
 
-void KestrovaBinding::FacebookUserInfo(std::string details) {
+void KestrovaBinding::FacebookUserInfo(const std::string& details) {
     engine::Log::Write("FacebookUserInfo");
     if (!rememberInfoDelegate) return;
     if (details.empty()) {

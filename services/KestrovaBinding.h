@@ -23,15 +23,15 @@ public:
 
     void SetUp() override;
 
-    void ItemPrices(std::string prices);
+    void ItemPrices(const std::string& prices);
     void SinglePrice(std::string price);
-    void PurchasedInApp(std::string what);
-    void FortumoFinished(std::string coinsAndPrice);
-    void FacebookLoggedIn(std::string answer);
-    void FacebookUserInfo(std::string details);
+    void PurchasedInApp(const std::string& what);
+    void FortumoFinished(const std::string& coinsAndPrice);
+    void FacebookLoggedIn(const std::string& answer);
+    void FacebookUserInfo(const std::string& details);
     void FacebookPosted(std::string code);
     void FacebookPostedPhoto(std::string code);
-    void FacebookError(std::string) {}
+    void FacebookError(const std::string&) {}
 
     // Keeps the callback the host's "FacebookUserInfo" answers.
     static void GetUserInfo(UserInfoCallback callback);

@@ -113,7 +113,7 @@ void KestrovaCMS::ShowKestrovaCMSInterstial(int ID) {
          "Kliknut je ShowInterstial/VideoAd sa ID-jem: " + std::to_string(ID), false);
 }
 
-void KestrovaCMS::onCMSReady(std::string ready) {
+void KestrovaCMS::onCMSReady(const std::string& ready) {
     if (ready == "true") {
         cmsReady = true;
         statusText = "CMS je inicijalizovan :)";
@@ -134,7 +134,7 @@ void KestrovaCMS::TurnOnUserInteraction() {
     Input::TurnOnUserInteraction();
 }
 
-void KestrovaCMS::BannerAlert(std::string state) {
+void KestrovaCMS::BannerAlert(const std::string& state) {
     if (state == "Ready") {
         bannerReady = true;
         statusText = "Banner ready!";
@@ -144,7 +144,7 @@ void KestrovaCMS::BannerAlert(std::string state) {
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::RewardFinished(std::string amount) {
+void KestrovaCMS::RewardFinished(const std::string& amount) {
     if (!amount.empty()) {
         ToLifeManager();
         Status("Reward finnished Nagrade : " + amount);
@@ -153,7 +153,7 @@ void KestrovaCMS::RewardFinished(std::string amount) {
     }
 }
 
-void KestrovaCMS::VideoADAlert(std::string state) {
+void KestrovaCMS::VideoADAlert(const std::string& state) {
     if (state == "Ready") statusText = "VIDEO IS READY";
     if (state == "NotReady") statusText = "Video nije dostupan";
     if (state == "Started") statusText = "VIDEO AD STARTED";
@@ -165,14 +165,14 @@ void KestrovaCMS::VideoADAlert(std::string state) {
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::isActionLoadedResult(std::string answer) {
+void KestrovaCMS::isActionLoadedResult(const std::string& answer) {
     const std::vector<std::string> parts = SplitAtHashes(answer);
     if (parts.size() >= 2 && parts[0] == "Ready") statusText = "Action sa imenom: " + parts[1] + " je dostupan";
     if (parts.size() >= 2 && parts[0] == "NotReady") statusText = "Action sa imenom: " + parts[1] + " nije dostupan";
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::InterstitialStatus(std::string answer) {
+void KestrovaCMS::InterstitialStatus(const std::string& answer) {
     const std::vector<std::string> parts = SplitAtHashes(answer);
     if (parts.size() >= 2 && parts[0] == "Ready") statusText = "Interstitial sa ID-jem: " + parts[1] + " je dostupan";
     if (parts.size() >= 2 && parts[0] == "NotReady")
@@ -180,7 +180,7 @@ void KestrovaCMS::InterstitialStatus(std::string answer) {
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::ValueFromServer(std::string answer) {
+void KestrovaCMS::ValueFromServer(const std::string& answer) {
     const std::vector<std::string> parts = SplitAtHashes(answer);
     if (parts.size() >= 3)
         statusText =
@@ -188,7 +188,7 @@ void KestrovaCMS::ValueFromServer(std::string answer) {
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::ReturnedValueFromServer(std::string answer) {
+void KestrovaCMS::ReturnedValueFromServer(const std::string& answer) {
     const std::vector<std::string> parts = SplitAtHashes(answer);
     if (parts.size() < 3) return;
     const std::string &value = parts[0], &option = parts[1], &field = parts[2];
@@ -200,12 +200,12 @@ void KestrovaCMS::ReturnedValueFromServer(std::string answer) {
         statusText = value + " , optionID: 12 , fieldID: 100";
 }
 
-void KestrovaCMS::CurrentTime(std::string time) {
+void KestrovaCMS::CurrentTime(const std::string& time) {
     if (const auto parsed = engine::Clock::ParseExact(time, "dd.MM.yyyy HH:mm:ss"))
         statusText = "Trenutno vreme na serveru je: " + engine::Clock::Format(*parsed);
     engine::Log::Write(statusText);
 }
 
-void KestrovaCMS::InAppPurchased(std::string productId) {
+void KestrovaCMS::InAppPurchased(const std::string& productId) {
     if (!productId.empty()) PurchaseCredit::Announce(productId);
 }

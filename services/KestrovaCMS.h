@@ -41,18 +41,18 @@ public:
     void SetOptionID(int option_ID) { optionID = std::to_string(option_ID); }
     void SetFieldID(int field_ID) { fieldID = std::to_string(field_ID); }
 
-    void onCMSReady(std::string ready);
+    void onCMSReady(const std::string& ready);
     void TurnOffUserInteraction();
     void TurnOnUserInteraction();
-    void BannerAlert(std::string state);
-    void RewardFinished(std::string amount);
-    void VideoADAlert(std::string state);
-    void isActionLoadedResult(std::string answer);
-    void InterstitialStatus(std::string answer);
-    void ValueFromServer(std::string answer);
-    void ReturnedValueFromServer(std::string answer);
-    void CurrentTime(std::string time);
-    void InAppPurchased(std::string productId);
+    void BannerAlert(const std::string& state);
+    void RewardFinished(const std::string& amount);
+    void VideoADAlert(const std::string& state);
+    void isActionLoadedResult(const std::string& answer);
+    void InterstitialStatus(const std::string& answer);
+    void ValueFromServer(const std::string& answer);
+    void ReturnedValueFromServer(const std::string& answer);
+    void CurrentTime(const std::string& time);
+    void InAppPurchased(const std::string& productId);
 
 private:
     inline static engine::Ref<KestrovaCMS> instance;

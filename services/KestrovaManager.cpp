@@ -1,5 +1,7 @@
 #include "services/KestrovaManager.h"
 
+#include <utility>
+
 #include "engine/GameObject.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaManager);
@@ -13,4 +15,4 @@ void KestrovaManager::SetUp() {
     engine::KeepAcrossScenes(&gameObject());
 }
 
-void KestrovaManager::nasaFunkcija(std::string location) { nasaFunkcijaEvent.Raise(location); }
+void KestrovaManager::nasaFunkcija(std::string location) { nasaFunkcijaEvent.Raise(std::move(location)); }

@@ -61,7 +61,7 @@ void NewQuibbetAds::Start() {
 
 void NewQuibbetAds::StartAd() { StartRoutine("GetAd", GetAd(false)); }
 
-void NewQuibbetAds::ReturnedCC(std::string cd) {
+void NewQuibbetAds::ReturnedCC(const std::string& cd) {
     if (IsCountryCode(cd))
         countryCodes = cd;
     else

@@ -39,7 +39,7 @@ public:
     void Start() override;
     void FrameStep() override;
     void StartAd();
-    void ReturnedCC(std::string cd);
+    void ReturnedCC(const std::string& cd);
     void PlayAd(bool tellMeOnStop);
     engine::Routine GetAd(bool playAd);
     void ReportClick();

@@ -36,7 +36,7 @@ bool ServerManager::SyncGateOpen() { return AccountId::IsSignedIn(userID) && ser
 
 std::string ServerManager::AccountOwner() {
     if (AccountId::IsSignedIn(userID)) return userID;
-    const std::string saved = engine::PrefsStore::GetString("FbId");
+    std::string saved = engine::PrefsStore::GetString("FbId");
     if (userID == "-1" && engine::PrefsStore::HasKey("autoLogin") && AccountId::IsWellFormed(saved)) return saved;
     return {};
 }

@@ -60,7 +60,7 @@ public:
     void SetProgress(int world, int level, int stars, int score);
 
     // Account (sign-in, registration, keep-progress choice, log-out).
-    void Login(std::string ko);
+    void Login(const std::string& ko);
     void LoginFinished(bool ok);
     void Register();
     void RegisterCallback(const SocialProfile* profile, bool ok);
@@ -105,7 +105,7 @@ private:
 
     void SendCoinChanges();
     engine::Routine AddCoinsCoroutine(int total);
-    engine::Routine AddInAppCoroutine(std::string report);
+    engine::Routine AddInAppCoroutine(std::string line);
     void SendProgress();
     engine::Routine SetProgressCoroutine(std::string value);
     // The local balance the server's implies: it plus what is still pending.

@@ -50,7 +50,7 @@ std::string Birthday(const SocialProfile& profile) {
 constexpr const char* kLegacyPending[] = {"oldProgress", "coinsToAdd"};
 }  // namespace
 
-void ServerManager::Login(std::string ko) {
+void ServerManager::Login(const std::string& ko) {
     engine::Log::Write("Login ", loginInPRogress ? "in progress " : "", ko);
     if (loginInPRogress) return;
     loginInPRogress = true;

@@ -15,7 +15,7 @@ bool online = false;
 
 // The setting "probeUrl", or the game server's host; empty when neither is set.
 std::string ProbeAddress() {
-    const std::string probe = engine::PrefsStore::GetString("probeUrl");
+    std::string probe = engine::PrefsStore::GetString("probeUrl");
     if (engine::Http::IsWebAddress(probe)) return probe;
     const std::string host = engine::PrefsStore::GetString(GameServerAddress::kHostKey);
     return engine::Http::IsWebAddress(host) ? host : std::string();

@@ -224,7 +224,7 @@ class Listener : public Component {
     GEMFALL_COMPONENT(Listener)
 public:
     static void Describe(TypeBuilder<Listener>& type) { type.Method("Hear", &Listener::Hear); }
-    void Hear(std::string text) { heard.push_back(text); }
+    void Hear(const std::string& text) { heard.push_back(text); }
     std::vector<std::string> heard;
 };
 

@@ -15,7 +15,7 @@ protected:
     void Start(const std::string& cell, int column, int row) {
         ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
         std::vector<std::string> board = kQuietBoard;
-        board[static_cast<size_t>(4 - row)].replace(static_cast<size_t>(3 * column), 2, cell);
+        board[static_cast<size_t>(4 - row)].replace(3 * static_cast<size_t>(column), 2, cell);
         Paint(board);
         Play("", 2);
         ASSERT_TRUE(InGameManager::potezDozvoljen);

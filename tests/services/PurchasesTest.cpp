@@ -23,7 +23,7 @@ public:
     static void Describe(engine::TypeBuilder<PackCreditor>& type) {
         type.Method("AnimInApp", &PackCreditor::AnimInApp);
     }
-    void AnimInApp(std::string id) { CoinPacks::Credit(id); }
+    void AnimInApp(const std::string& id) { CoinPacks::Credit(id); }
 };
 
 class PurchasesTest : public HostFixture {

@@ -31,10 +31,10 @@ public:
     std::vector<std::string> heard;
 
 private:
-    void AnimInApp(std::string id) { heard.push_back("AnimInApp " + id); }
-    void CoinsPrices(std::string price) { heard.push_back("CoinsPrices " + price); }
+    void AnimInApp(const std::string& id) { heard.push_back("AnimInApp " + id); }
+    void CoinsPrices(const std::string& price) { heard.push_back("CoinsPrices " + price); }
     void LoginFinished(bool ok) { heard.push_back(ok ? "LoginFinished true" : "LoginFinished false"); }
-    void FacebookPosted(std::string code) { heard.push_back("FacebookPosted " + code); }
+    void FacebookPosted(const std::string& code) { heard.push_back("FacebookPosted " + code); }
     void Poruka() { heard.push_back("Poruka"); }
     void LoadStars() { heard.push_back("LoadStars"); }
     void CloseReklama() { heard.push_back("CloseReklama"); }

@@ -33,7 +33,8 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            engine::Log::Line("holding server: no loopback port to listen on");
         listen(listener_, 64);
         socklen_t length = sizeof address;
         getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
@@ -92,6 +93,7 @@ void BM_LevelFrameWithServerWaiting(benchmark::State& state) {
     engine::SceneManager::LoadSceneNow("GameScene");
     for (int i = 0; i < 5; ++i) Frame();
     std::vector<std::shared_ptr<const engine::Http::Request>> held;
+    held.reserve(16);
     if (waiting) {
         ServerManager::userID = "7";
         ServerManager::serverReady = true;
