@@ -93,7 +93,6 @@ void BM_LevelFrameWithServerWaiting(benchmark::State& state) {
     engine::SceneManager::LoadSceneNow("GameScene");
     for (int i = 0; i < 5; ++i) Frame();
     std::vector<std::shared_ptr<const engine::Http::Request>> held;
-    held.reserve(16);
     if (waiting) {
         ServerManager::userID = "7";
         ServerManager::serverReady = true;
@@ -136,6 +135,7 @@ void BM_PollWaitingRequests(benchmark::State& state) {
     engine::Log::SetEcho(false);
     HoldingServer server;
     std::vector<std::shared_ptr<const engine::Http::Request>> held;
+    held.reserve(16);
     for (int i = 0; i < 16; ++i) held.push_back(engine::Http::Get(server.host() + "/Vellamor/startInfo.php", 30));
     for (int i = 0; i < 20; ++i) engine::Http::Poll();
     for (auto _ : state) engine::Http::Poll();
