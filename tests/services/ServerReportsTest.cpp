@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "services/CoinManager.h"
+#include "services/WalletBridge.h"
 #include "tests/support/ServerFixture.h"
 
 namespace {
@@ -37,6 +39,18 @@ TEST_F(ServerReportsTest, ACoinChangeReachesTheServerOnce) {
     const auto requests = GameRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].substr(0, 32), "addCoins.php?fbId=7&coins=-50&d=");
+}
+
+TEST_F(ServerReportsTest, TheGamesWalletReportsWhatItSpendsAndEarns) {
+    TestWallet::Uninstall();  // the sync now reaches CoinManager itself
+    CoinManager::coins = 1000;
+    ASSERT_TRUE(CoinManager::ReduceCoins(50));
+    WalletBridge::AddCoins(20);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 970);
+    EXPECT_EQ(CoinManager::coins, 970);
+    EXPECT_EQ(PrefsStore::GetInt("coins"), 970);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
 }
 
 TEST_F(ServerReportsTest, AFailedReportStaysPendingAndGoesWithTheNext) {
