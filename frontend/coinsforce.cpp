@@ -12,5 +12,6 @@ void coinsforce::Describe(engine::TypeBuilder<coinsforce>& type) { type.Field("t
 
 void coinsforce::FrameStep() {
     engine::KeepAcrossScenes(&gameObject());
-    if (auto* text = txt ? txt->GetComponent<engine::TextMesh>() : nullptr) text->text = std::to_string(CoinManager::coins);
+    if (auto* text = txt ? txt->GetComponent<engine::TextMesh>() : nullptr)
+        text->text = std::to_string(CoinManager::coins);
 }

@@ -6,9 +6,12 @@
 
 GEMFALL_REGISTER_COMPONENT(pustipartikl);
 
-void pustipartikl::Describe(engine::TypeBuilder<pustipartikl>& type) { type.Method("funkcija", &pustipartikl::funkcija); }
+void pustipartikl::Describe(engine::TypeBuilder<pustipartikl>& type) {
+    type.Method("funkcija", &pustipartikl::funkcija);
+}
 
 void pustipartikl::funkcija() {
     if (transform().childCount() == 0) return;
-    if (auto* particles = transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>()) particles->Play();
+    if (auto* particles = transform().GetChild(0)->gameObject().GetComponent<engine::ParticleSystem>())
+        particles->Play();
 }

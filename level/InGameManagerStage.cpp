@@ -43,7 +43,8 @@ void InGameManager::otvoriVrata() {
         if (!PlayOn("Crveni Alarm telo", "New State")) return false;
         if (!PlayOn("IntroOSTATAK_2", "Svetlo GP scena  1")) return false;
         if (!PlayOn("IntroOSTATAK_21", "Svetlo GP scena Spotlight 1")) return false;
-        for (const auto* meter : {&jellyPunjenje, &collectPunjenje, &poeniPunjenje, &bringDownPunjenje, &rocketPunjenje})
+        for (const auto* meter :
+             {&jellyPunjenje, &collectPunjenje, &poeniPunjenje, &bringDownPunjenje, &rocketPunjenje})
             if (*meter && (*meter)->activeInHierarchy() && !PlayOn(*meter, "New State")) return false;
         return true;
     };
@@ -51,7 +52,8 @@ void InGameManager::otvoriVrata() {
 }
 
 void InGameManager::zatvoriVrata() {
-    if (!PlayOn("Zidna-Vrata Desna", "Zidna Vrata GP sc desna 2") || !PlayOn("Zidna-Vrata Leva", "Zidna Vrata GP sc leva 2"))
+    if (!PlayOn("Zidna-Vrata Desna", "Zidna Vrata GP sc desna 2") ||
+        !PlayOn("Zidna-Vrata Leva", "Zidna Vrata GP sc leva 2"))
         engine::Log::Line("zatvoriVrata: a stage door is missing");
 }
 

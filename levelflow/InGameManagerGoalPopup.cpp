@@ -37,9 +37,12 @@ const std::string& GoalName(std::string_view key) {
         const char* time;
         const std::string* name;
     } names[] = {
-        {"ScoreInTurns", "ScoreInTime", &LM::scoreText},        {"BringDownInTurns", "BringDownInTime", &LM::saveText},
-        {"CollectInTurns", "CollectInTime", &LM::collectText},  {"JellyInTurns", "JellyInTime", &LM::clearText},
-        {"RocketInTurns", "RocketInTime", &LM::collectText},    {"BalanceInTurns", "BalanceInTime", &LM::balanceText},
+        {"ScoreInTurns", "ScoreInTime", &LM::scoreText},
+        {"BringDownInTurns", "BringDownInTime", &LM::saveText},
+        {"CollectInTurns", "CollectInTime", &LM::collectText},
+        {"JellyInTurns", "JellyInTime", &LM::clearText},
+        {"RocketInTurns", "RocketInTime", &LM::collectText},
+        {"BalanceInTurns", "BalanceInTime", &LM::balanceText},
         {"DigInTurns", "DigInTime", &LM::digText},
     };
     for (const auto& entry : names)
@@ -88,7 +91,8 @@ const SentenceRow* SentenceFor(std::string_view key) {
         {"Dig", false, false, kGoalHigh, true, &LM::digTurnsText, Value::Tier, Value::Plus4},
     };
     for (const SentenceRow& row : rows)
-        if (key.find(row.word) != std::string_view::npos && key.find(row.time ? "Time" : "Turns") != std::string_view::npos)
+        if (key.find(row.word) != std::string_view::npos &&
+            key.find(row.time ? "Time" : "Turns") != std::string_view::npos)
             return &row;
     return nullptr;
 }

@@ -14,7 +14,8 @@
 GEMFALL_REGISTER_COMPONENT(IntroAnimationManager);
 
 void IntroAnimationManager::Describe(engine::TypeBuilder<IntroAnimationManager>& type) {
-    type.Method("OdlaziAnim", &IntroAnimationManager::OdlaziAnim).Method("funkOdlazi", &IntroAnimationManager::funkOdlazi);
+    type.Method("OdlaziAnim", &IntroAnimationManager::OdlaziAnim)
+        .Method("funkOdlazi", &IntroAnimationManager::funkOdlazi);
 }
 
 void IntroAnimationManager::SetUp() {

@@ -21,7 +21,8 @@ int TileCount(const engine::Ref<engine::GameObject>& tiles) { return tiles ? til
 
 bool LoadingCurtain::PlayOnTile(int number, const char* clip) {
     engine::GameObject* tiles = engine::GameObject::Find(kTilesName);
-    engine::Transform* tile = tiles ? tiles->transform().Find("Holder kockica loading" + std::to_string(number)) : nullptr;
+    engine::Transform* tile =
+        tiles ? tiles->transform().Find("Holder kockica loading" + std::to_string(number)) : nullptr;
     auto* animation = tile ? tile->gameObject().GetComponentInChildren<engine::Animation>(true) : nullptr;
     if (!animation) {
         engine::Log::Write("LoadingCurtain: no tile ", number, " to play ", clip);

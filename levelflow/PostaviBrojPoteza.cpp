@@ -13,5 +13,6 @@ void PostaviBrojPoteza::Describe(engine::TypeBuilder<PostaviBrojPoteza>& type) {
 }
 
 void PostaviBrojPoteza::Function() {
-    if (auto* moves = Extensions::Find<engine::TextMesh>("movesText")) moves->text = std::to_string(InGameManager::movesSoFar);
+    if (auto* moves = Extensions::Find<engine::TextMesh>("movesText"))
+        moves->text = std::to_string(InGameManager::movesSoFar);
 }
