@@ -1,5 +1,5 @@
 // The controller's calls whose work is not built yet: the make-special booster, the tutorials,
-// the stage opening, the contagious spread, the balance and the dig scroll.
+// the stage opening and the contagious spread.
 // Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
@@ -11,8 +11,6 @@ void InGameManager::SetPreviousLevel(const std::string&) {
 }
 void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake", &InGameManager::EnableMake>(); }
 void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
-void InGameManager::BalanceScale() { NotBuiltYet::Log<"InGameManager::BalanceScale", &InGameManager::BalanceScale>(); }
-void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
 void InGameManager::TutorialHandler() {
     NotBuiltYet::Log<"InGameManager::TutorialHandler", &InGameManager::TutorialHandler>();
 }
@@ -29,13 +27,3 @@ engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
 }
 void InGameManager::InicirajNovu() { NotBuiltYet::Log<"InGameManager::InicirajNovu", &InGameManager::InicirajNovu>(); }
 void InGameManager::CheckMake() { NotBuiltYet::Log<"InGameManager::CheckMake", &InGameManager::CheckMake>(); }
-// Asked on every resting frame: once a run is enough.
-bool InGameManager::CheckBalance() {
-    NotBuiltYet::LogOnce<"InGameManager::CheckBalance", &InGameManager::CheckBalance>();
-    return true;
-}
-bool InGameManager::CheckFirstRow() {
-    NotBuiltYet::Log<"InGameManager::CheckFirstRow", &InGameManager::CheckFirstRow>();
-    return false;
-}
-void InGameManager::MoveTableUp() { NotBuiltYet::Log<"InGameManager::MoveTableUp", &InGameManager::MoveTableUp>(); }
