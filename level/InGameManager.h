@@ -323,6 +323,11 @@ public:
     // of kDeadHolderColumns columns.
     static constexpr int kDeadHolderColumns = 9;
     static int DeadHolderIndex(int column, int row) { return row * kDeadHolderColumns + column; }
+    static void ShowDeadBackdrop(int column, int row, bool shown);
+    // The lower edge drawn over a dead cell with a live cell above it, at the cell above, named
+    // LowerEdgeName of the dead cell so that a dig scroll carries it along.
+    engine::GameObject* PlaceLowerEdge(int column, int deadRow);
+    static std::string LowerEdgeName(int column, int deadRow);
 
 private:
     GemScript* NovaLoptica(int c, int r);
@@ -598,7 +603,6 @@ private:
     void BoardTick();
     void EndOfMoveStep();
     void SettledMove();
-    void DigStep();
     void ContagiousSpread();
     void ShowPraise(int points);
 
@@ -630,6 +634,8 @@ public:
 
     // ---- The clock of a time level: levelflow/InGameManagerClock.cpp ----
     engine::Routine gameCountDown();
+    // Starts the clock again from secondsSoFar; a clock still running is stopped first.
+    void RestartClock();
 
     // ---- The won level: levelflow/InGameManagerWin.cpp ----
     // The win start: ends the level, records the stars and opens the next level, then the win
@@ -684,16 +690,53 @@ public:
     // Closes the curtain, then loads "GameScene" for x = 2 and "MAPA scena" for any other x.
     engine::Routine LoadingAnimacijaPojavljivanje(int x);
 
-    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
+    // ---- The balance scale: levelflow/InGameManagerBalance.cpp ----
+    // The weight still to collect in the left and the right pan.
+    int scaleFirstSum() const;
+    int scaleSecondSum() const;
+    // What one item of the entry's kind weighs when a continue moves weight between the pans.
+    static int BalanceMult(const CandyForCollecting& d);
+    // False on a balance level whose pans differ by the level's largest gap or more.
+    bool CheckBalance() const;
+    // After a bought continue: weight moves from the heavier pan to the lighter one.
     void BalanceScale();
+    // Shows the scale and the pans' icons at level start, the pointer in the middle.
+    void EnableScale();
+    // The pointer's new target from the pans' weights; BalanceAnimC moves it there.
+    void RefreshScale();
+    engine::Routine BalanceAnimC();
+
+    // ---- The dig scroll, new rows and the drill: levelflow/InGameManagerDig.cpp ----
+    static constexpr int kDrillPlates = 8;
+    // Whether row firstRow holds no stone (stones already cleared do not count).
+    bool CheckFirstRow() const;
+    // One level dug at the end of a move: the drill, the goal text, then the scroll or the win test.
+    void DigStep();
+    void MoveTableUp();
+    engine::Routine QueueMessage();
+    engine::Routine AnimateTableUp();
+    void NapraviNovRed();
+    engine::Routine AnimirajMrtvu(int i, int j);
+    engine::Routine AnimDrill();
+    engine::Routine ResetDrill();
+
+    // ---- Restart in place: level/InGameManagerRestart.cpp ----
+    // Started by name "RestartBoard": the board flies out and is built again from its table.
+    engine::Routine RestartBoard();
+
+private:
+    void FlyOutBoard();
+    void RebuildBoard(const LevelTable& table);
+    void ReloadMissions(const LevelTable& table);
+    void ReloadTrailer(const LevelTable& table);
+    void FinishRestart();
+
+public:
+    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
     void EnableMake();
     void DisableMake();
-    void EnableScale();
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);
     void InicirajNovu();
     void CheckMake();
-    bool CheckBalance();
-    bool CheckFirstRow();
-    void MoveTableUp();
 };
