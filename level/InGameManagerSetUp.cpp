@@ -71,6 +71,9 @@ constexpr const char* kFontedTexts[] = {
     "NoTnxText",
 };
 
+// Depth of the transition curtain: in front of the screens, behind the loading curtain's camera.
+constexpr float kTransitionCurtainZ = -8;
+
 bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
 
 }  // namespace
@@ -299,7 +302,12 @@ void InGameManager::EnterScene() {
         }
         StartRoutine("LoadingAnimacijaIzlaz");
     }
-    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
+    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) {
+        // The transition curtain hangs in front of the level's view.
+        const engine::Camera* view = engine::Camera::main();
+        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
+        engine::Instantiate(intro2, {at.x, at.y, kTransitionCurtainZ});
+    }
 }
 
 void InGameManager::ShowSoundSwitches() const {

@@ -6,6 +6,7 @@
 
 #include "engine/Animator.h"
 #include "engine/AudioDevice.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
@@ -108,7 +109,12 @@ TEST_F(TransitionCurtain, TheOpeningsSoundFollowsTheSoundSwitch) {
 
 TEST_F(TransitionCurtain, KeepsItsNameAndTheStartScenesCurtainIsRenamed) {
     ASSERT_NE(Load(2, 3, QuietTable()), nullptr);
-    EXPECT_NE(engine::GameObject::Find("Intro2(Clone)"), nullptr);
+    engine::GameObject* curtain = engine::GameObject::Find("Intro2(Clone)");
+    ASSERT_NE(curtain, nullptr);
+    // It hangs in front of the level's view, its panels open beside it.
+    const engine::Vector3 view = engine::Camera::main()->transform().position();
+    EXPECT_FLOAT_EQ(curtain->transform().position().x, view.x);
+    EXPECT_FLOAT_EQ(curtain->transform().position().y, view.y);
     engine::GameObject* start = engine::Instantiate("StartCurtain");
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->name(), "Intro 1");
