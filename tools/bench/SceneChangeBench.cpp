@@ -36,80 +36,71 @@ InGameManager* OpenLevel(PlayBot& bot) {
     return Extensions::Find<InGameManager>("_Root_");
 }
 
-template <typename Done>
-void TimeFrames(benchmark::State& state, Done&& done, double& maxFrame, int64_t& frames) {
-    double total = 0;
-    for (int i = 0; i < 1200 && !done(); ++i) {
-        const auto start = Clock::now();
-        PlayBot::Frame();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        total += seconds;
-        maxFrame = std::max(maxFrame, seconds);
-        ++frames;
+// Each iteration opens a settled level, makes the change begin and times the frames until it is
+// done; begin answers false when the level cannot make it.
+template <typename Begin, typename Done>
+void TimeChange(benchmark::State& state, Begin&& begin, Done&& done) {
+    PlayBot bot(7);
+    double maxFrame = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        InGameManager* root = OpenLevel(bot);
+        if (!root || !begin(*root)) {
+            state.SkipWithError("no settled level to leave");
+            return;
+        }
+        double total = 0;
+        for (int i = 0; i < 1200 && !done(); ++i) {
+            const auto start = Clock::now();
+            PlayBot::Frame();
+            const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            total += seconds;
+            maxFrame = std::max(maxFrame, seconds);
+            ++frames;
+        }
+        state.SetIterationTime(total);
     }
-    state.SetIterationTime(total);
-}
-
-void Report(benchmark::State& state, double maxFrame, int64_t frames) {
     state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     state.counters["max_frame_ms"] = maxFrame * 1000;
     engine::ResetEngine();
 }
 
 void BM_LevelToMap(benchmark::State& state) {
-    PlayBot bot(7);
-    double maxFrame = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        InGameManager* root = OpenLevel(bot);
-        if (!root) {
-            state.SkipWithError("the level did not come to rest");
-            return;
-        }
-        root->StartRoutine("LoadingAnimacijaPojavljivanje", 1);
-        bool left = false;
-        TimeFrames(
-            state,
-            [&] {
-                auto* map = Extensions::Find<LevelSelectionScript>("Main Camera");
-                left = left || map;
-                return map && !map->LoadingActive;
-            },
-            maxFrame, frames);
-        if (!left) state.SkipWithError("the map was not reached");
-    }
-    Report(state, maxFrame, frames);
+    TimeChange(
+        state,
+        [](InGameManager& root) {
+            root.StartRoutine("LoadingAnimacijaPojavljivanje", 1);
+            return true;
+        },
+        [] {
+            auto* map = Extensions::Find<LevelSelectionScript>("Main Camera");
+            return map && !map->LoadingActive;
+        });
 }
 BENCHMARK(BM_LevelToMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
 void BM_NextLevel(benchmark::State& state) {
-    PlayBot bot(7);
-    double maxFrame = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        InGameManager* root = OpenLevel(bot);
-        auto* curtain = Extensions::Find<engine::Animator>("Intro2(Clone)");
-        if (!root || !curtain) {
-            state.SkipWithError("no settled level with its curtain");
-            return;
-        }
-        const engine::Ref<InGameManager> played = root;
-        InGameManager::LoadLevel = 9;
-        curtain->Play("Intro Prelaz");
-        engine::Ref<engine::Animation> popup;
-        TimeFrames(
-            state,
-            [&] {
-                if (played) return false;
-                if (!popup) popup = Extensions::Find<engine::Animation>("Interfejs Mapa_0");
-                auto* next = Extensions::Find<InGameManager>("_Root_");
-                // The popup has been asked for and has slid in.
-                return next && popup && !next->IsInvoking("Intro2Wait") && !next->IsInvoking("DelayInfo") &&
-                       !popup->isPlaying();
-            },
-            maxFrame, frames);
-    }
-    Report(state, maxFrame, frames);
+    engine::Ref<InGameManager> played;
+    engine::Ref<engine::Animation> popup;
+    TimeChange(
+        state,
+        [&](InGameManager& root) {
+            auto* curtain = Extensions::Find<engine::Animator>("Intro2(Clone)");
+            if (!curtain) return false;
+            played = &root;
+            popup = nullptr;
+            InGameManager::LoadLevel = 9;
+            curtain->Play("Intro Prelaz");
+            return true;
+        },
+        [&] {
+            if (played) return false;
+            if (!popup) popup = Extensions::Find<engine::Animation>("Interfejs Mapa_0");
+            auto* next = Extensions::Find<InGameManager>("_Root_");
+            // The popup has been asked for and has slid in.
+            return next && popup && !next->IsInvoking("Intro2Wait") && !next->IsInvoking("DelayInfo") &&
+                   !popup->isPlaying();
+        });
 }
 BENCHMARK(BM_NextLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
 
