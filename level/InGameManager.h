@@ -298,6 +298,8 @@ private:
     void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
     void BindSceneObjects();
     void BindParticles();
+    // Tells the next scene which scene it was entered from.
+    static void SetPreviousLevel(const std::string& sceneName);
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
     friend class GameRunState;
@@ -665,6 +667,29 @@ private:
     void AwayFromFailVisual();
 
 public:
+    // ---- The stage and the next-level intro: level/InGameManagerStage.cpp ----
+    // On the next-level path: the transition curtain opens and the goal popup comes up.
+    void Intro2Wait();
+    // Doors, safe, alarm, lights and meters open and the Lopov figure drops in; a missing object
+    // ends the opening there with the line "Door error".
+    void otvoriVrata();
+    void zatvoriVrata();
+    engine::Routine LopovUlaz();
+
+    // ---- The goal popup before play: levelflow/InGameManagerGoalPopup.cpp ----
+    // Fills "Interfejs Mapa_0" from the level's table and the saved settings; it slides in 0.6 s on.
+    void SetInfo();
+    void DelayInfo();
+
+private:
+    void FillGoalPopup(const std::string& tableText);
+
+public:
+    // ---- The loading curtain: levelflow/InGameManagerLoading.cpp ----
+    engine::Routine LoadingAnimacijaIzlaz();
+    // Closes the curtain, then loads "GameScene" for x = 2 and "MAPA scena" for any other x.
+    engine::Routine LoadingAnimacijaPojavljivanje(int x);
+
     // ---- The balance scale: levelflow/InGameManagerBalance.cpp ----
     // The weight still to collect in the left and the right pan.
     int scaleFirstSum() const;
@@ -712,13 +737,6 @@ public:
     void DisableMake();
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);
-    void otvoriVrata();
-    void zatvoriVrata();
-    void Intro2Wait();
-    engine::Routine LoadingAnimacijaIzlaz();
     void InicirajNovu();
     void CheckMake();
-
-private:
-    static void SetPreviousLevel(const std::string& sceneName);
 };

@@ -1,14 +1,9 @@
-// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
-// the stage opening and the contagious spread.
-// Each logs through NotBuiltYet.
+// The controller's calls whose work is not built yet: the make-special booster, the tutorials
+// and the contagious spread. Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
 
-// Asked for the scene's name at every set-up: once a run is enough.
-void InGameManager::SetPreviousLevel(const std::string&) {
-    NotBuiltYet::LogOnce<"InGameManager::SetPreviousLevel", &InGameManager::SetPreviousLevel>();
-}
 void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake", &InGameManager::EnableMake>(); }
 void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
 void InGameManager::TutorialHandler() {
@@ -17,13 +12,6 @@ void InGameManager::TutorialHandler() {
 void InGameManager::TutorialHandler2(const std::string& label) {
     engine::Log::Write("TutorialHandler2 ", label);
     NotBuiltYet::Log<"InGameManager::TutorialHandler2", &InGameManager::TutorialHandler2>();
-}
-void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
-void InGameManager::zatvoriVrata() { NotBuiltYet::Log<"InGameManager::zatvoriVrata", &InGameManager::zatvoriVrata>(); }
-void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
-engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
-    NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();
-    co_return;
 }
 void InGameManager::InicirajNovu() { NotBuiltYet::Log<"InGameManager::InicirajNovu", &InGameManager::InicirajNovu>(); }
 void InGameManager::CheckMake() { NotBuiltYet::Log<"InGameManager::CheckMake", &InGameManager::CheckMake>(); }
