@@ -1,5 +1,6 @@
 // The controller's calls whose work is not built yet: the make-special booster, the tutorials,
-// the stage opening, the contagious spread, the balance and the dig scroll.
+// the stage opening, the contagious spread, the balance, the dig scroll, the restart in place and
+// the loading curtain's close.
 // Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
@@ -23,6 +24,15 @@ void InGameManager::TutorialHandler2(const std::string& label) {
 void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
 void InGameManager::zatvoriVrata() { NotBuiltYet::Log<"InGameManager::zatvoriVrata", &InGameManager::zatvoriVrata>(); }
 void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
+engine::Routine InGameManager::RestartBoard() {
+    NotBuiltYet::Log<"InGameManager::RestartBoard", &InGameManager::RestartBoard>();
+    co_return;
+}
+engine::Routine InGameManager::LoadingAnimacijaPojavljivanje(int x) {
+    NotBuiltYet::LogCall<"InGameManager::LoadingAnimacijaPojavljivanje", &InGameManager::LoadingAnimacijaPojavljivanje>(
+        x);
+    co_return;
+}
 engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();
     co_return;
