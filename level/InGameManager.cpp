@@ -37,7 +37,6 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("ButtonMusic", &InGameManager::ButtonMusic)
         .Method("ButtonSound", &InGameManager::ButtonSound)
         .Method("RestartBoard", &InGameManager::RestartBoard)
-        .Method("LoadingAnimacijaPojavljivanje", &InGameManager::LoadingAnimacijaPojavljivanje)
         .Method("ShuffleBoard", &InGameManager::ShuffleBoard)
         .Method("CheckLopticeKojeSeKrecu", &InGameManager::CheckLopticeKojeSeKrecu)
         .Method("DozvoliPotez", &InGameManager::DozvoliPotez)

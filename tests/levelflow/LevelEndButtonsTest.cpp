@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -212,7 +213,7 @@ TEST_F(LevelEndButtons, ARestartFromThePauseScreenCostsALifeAndRebuildsTheBoard)
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
     EXPECT_FALSE(InGameManager::paused);
     EXPECT_FALSE(root->outOfLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kPause), 19);
 }
 
@@ -234,7 +235,7 @@ TEST_F(LevelEndButtons, TheLastLifeGoesToTheOutOfLivesScreenWhichRestartsWhenALi
     Play("at " + std::to_string(engine::Time::frameCount + 2) + " message LifeManager AddLife\n", 30);
     EXPECT_FALSE(root->outOfLives);
     EXPECT_EQ(LoggedTimes("calling restartboard. out of lives!"), 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_EQ(InGameManager::startStars, 1);
 }
 
@@ -261,7 +262,7 @@ TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithou
     engine::Log::Clear();
     Play(Tap(kFail, "ButtonRestart"), 60);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kFail), 20);
     EXPECT_FALSE(Collider(kFail, "ButtonMenu")) << "the end buttons took the one press";
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
@@ -318,7 +319,9 @@ TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
     EXPECT_EQ(InGameManager::startStars, -1);
     EXPECT_FALSE(InGameManager::potezDozvoljen);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"})) << "the new level 7 is past the opening levels";
-    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
+    EXPECT_TRUE(
+        Extensions::Find<engine::Animator>("Intro2(Clone)")->GetCurrentAnimatorStateInfo(0).IsName("Intro Prelaz"))
+        << "the transition curtain closes";
     EXPECT_EQ(Dump("prefs"), prefs);
     EXPECT_FALSE(Collider(kWin, "ButtonRestart"));
 }
@@ -379,7 +382,7 @@ TEST_P(RestartAfterAWin, CostsNoLifeAndFollowsTheOpeningAdRule) {
     Play(Tap(kWin, "ButtonRestart"), 60);
     EXPECT_EQ(AdCalls(), ad ? std::vector<std::string>{"Level"} : std::vector<std::string>{});
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kWin), 20);
 }
 
@@ -397,7 +400,9 @@ TEST_F(LevelEndButtons, NextStarReplaysTheLevelThroughTheCurtain) {
     EXPECT_EQ(InGameManager::startStars, -1);
     EXPECT_TRUE(MapHandOver::onPauseExit);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
-    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
+    EXPECT_TRUE(
+        Extensions::Find<engine::Animator>("Intro2(Clone)")->GetCurrentAnimatorStateInfo(0).IsName("Intro Prelaz"))
+        << "the transition curtain closes";
 }
 
 TEST_F(LevelEndButtons, TheSwitchesToggleMusicAndSoundAndTheirFaces) {
