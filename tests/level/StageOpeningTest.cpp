@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Time.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
@@ -88,6 +89,21 @@ TEST_F(StageOpening, AWinClosesTheDoors) {
     Play("", 1);
     EXPECT_TRUE(Plays("Zidna-Vrata Desna", "Zidna Vrata GP sc desna 2"));
     EXPECT_TRUE(Plays("Zidna-Vrata Leva", "Zidna Vrata GP sc leva 2"));
+}
+
+TEST_F(StageOpening, TheDumpsShowThePopupInPlaceAndTheFigureOnTheStage) {
+    InGameManager::NextLevel = true;
+    ASSERT_NE(Load(1, 7, QuietTable()), nullptr);
+    const int64_t base = engine::Time::frameCount;
+    const std::string dumps = Play(
+        "at " + std::to_string(base + 60) + " dump objects\nat " + std::to_string(base + 125) + " dump objects\n", 130);
+    const std::string early = Block(dumps, "objects", base + 60);
+    const std::string later = Block(dumps, "objects", base + 125);
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(early.find("Interfejs Mapa_0 active=1 pos=4,5,-5"), std::string::npos) << "still sliding in at 1 s";
+    EXPECT_NE(later.find("Interfejs Mapa_0 active=1 pos=4,5,-5"), std::string::npos) << later;
+    EXPECT_NE(early.find("  Lopov active=0"), std::string::npos);
+    EXPECT_NE(later.find("  Lopov active=1"), std::string::npos) << "the figure drops in after the doors open";
 }
 
 struct IntroCase {
