@@ -49,7 +49,6 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("AnimateTableUp", &InGameManager::AnimateTableUp)
         .Method("AnimDrill", &InGameManager::AnimDrill)
         .Method("ResetDrill", &InGameManager::ResetDrill)
-        .Method("RestartBoard", &InGameManager::RestartBoard)
         .Field("lopticaObjekat", &InGameManager::lopticaObjekat)
         .Field("dropDownAlien", &InGameManager::dropDownAlien)
         .Field("jumperPrefab", &InGameManager::jumperPrefab)
