@@ -1,5 +1,5 @@
-// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
-// the stage opening, the contagious spread, the balance and the dig scroll.
+// The controller's calls whose work is not built yet: the tutorials, the stage opening, the
+// balance and the dig scroll.
 // Each logs through NotBuiltYet.
 #include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
@@ -9,8 +9,6 @@
 void InGameManager::SetPreviousLevel(const std::string&) {
     NotBuiltYet::LogOnce<"InGameManager::SetPreviousLevel", &InGameManager::SetPreviousLevel>();
 }
-void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake", &InGameManager::EnableMake>(); }
-void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
 void InGameManager::BalanceScale() { NotBuiltYet::Log<"InGameManager::BalanceScale", &InGameManager::BalanceScale>(); }
 void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
 void InGameManager::TutorialHandler() {
@@ -27,8 +25,6 @@ engine::Routine InGameManager::LoadingAnimacijaIzlaz() {
     NotBuiltYet::Log<"InGameManager::LoadingAnimacijaIzlaz", &InGameManager::LoadingAnimacijaIzlaz>();
     co_return;
 }
-void InGameManager::InicirajNovu() { NotBuiltYet::Log<"InGameManager::InicirajNovu", &InGameManager::InicirajNovu>(); }
-void InGameManager::CheckMake() { NotBuiltYet::Log<"InGameManager::CheckMake", &InGameManager::CheckMake>(); }
 // Asked on every resting frame: once a run is enough.
 bool InGameManager::CheckBalance() {
     NotBuiltYet::LogOnce<"InGameManager::CheckBalance", &InGameManager::CheckBalance>();

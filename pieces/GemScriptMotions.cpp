@@ -119,10 +119,7 @@ engine::Routine GemScript::AnimateOneUp() {
         co_return;
     }
     // Pushed off the top of the board.
-    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper) {
-        --root->numberOfSpecial;
-        if (root->numberOfSpecial <= 0) root->EnableMake();
-    }
+    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper) root->ColourBombLeft();
     leave();
     markedForDestroy = true;
     engine::Destroy(&gameObject());
