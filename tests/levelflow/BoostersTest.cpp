@@ -89,6 +89,7 @@ TEST_F(Boosters, TheReshuffleIsBoughtOncePerMove) {
     EXPECT_FALSE(Usable("ShuffleButton"));
     root->ShuffleButton();
     EXPECT_EQ(CoinManager::coins, 250);
+    Paint(kQuietBoard);  // the reshuffled board again the one with the known move
     ValidMove();
     EXPECT_EQ(State("shuffleInThisMove"), "false");
     EXPECT_TRUE(Usable("ShuffleButton"));
