@@ -11,14 +11,11 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-// The jumper's animator sits three first children down.
+// The jumper's animator is on the first child of its figure.
 engine::Animator* JumperAnimator(const GemScript& jumper) {
-    engine::Transform* at = &jumper.transform();
-    for (int depth = 0; depth < 3; ++depth) {
-        if (at->childCount() == 0) return nullptr;
-        at = at->GetChild(0);
-    }
-    return at->gameObject().GetComponent<engine::Animator>();
+    const engine::Transform* figure = jumper.JumperFigure();
+    if (!figure || figure->childCount() == 0) return nullptr;
+    return figure->GetChild(0)->gameObject().GetComponent<engine::Animator>();
 }
 
 }  // namespace

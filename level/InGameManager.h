@@ -584,6 +584,46 @@ public:
     void AnimatorControlerZaKamen();
     engine::Routine CoroutineStone();
 
+    // ---- The make-special button and the hammer's hit: board/InGameManagerBoosters.cpp ----
+    // Recounts the colour bombs on the board into numberOfSpecial and sets the button by it.
+    void CheckMake();
+    void DisableMake();
+    void EnableMake();
+    // A colour bomb has left the board: one fewer counted, never below none.
+    void ColourBombLeft();
+    // The hammer's hit on zapamcenKlik: a stone is broken, anything else removed as a chain member.
+    void OdlozeniKill();
+
+private:
+    // A booster button under its holder shows that face and takes taps while usable.
+    static void ShowBoosterButton(const engine::Ref<engine::GameObject>& holder, const std::string& face, bool usable);
+
+public:
+    // ---- The contagious spread: board/InGameManagerContagious.cpp ----
+    void InicirajNovu();
+
+private:
+    // The contagious piece at (x, y) infects one neighbour; false when none can be.
+    bool Infect(int x, int y);
+
+public:
+    // ---- The booster buttons: levelflow/InGameManagerBoosterButtons.cpp ----
+    void ShuffleButton();
+    void KillOneButton();
+    void MakeButton();
+    // A release on the piece that was pressed while the hammer is armed.
+    void KillOneHit(engine::Ref<engine::GameObject> piece);
+
+private:
+    bool BoostersIdle() const;
+    // The first Regular or Chameleon piece from a random cell, with wrap-around; none when no cell holds one.
+    GemScript* MakeSpecialPick() const;
+    static void PlayAim(std::string_view clipOfChoice, std::string_view clipOfAim);
+
+public:
+    // ---- The chameleon flash: levelflow/InGameManagerChameleonFlash.cpp ----
+    engine::Routine OznaciCharmeleon();
+
     // ---- The frame step and the pointer: levelflow/InGameManagerFrameStep.cpp ----
     void FrameStep() override;
     engine::GameObject* RaycastFunct(engine::Vector3 point);
@@ -777,10 +817,6 @@ private:
 
 public:
     // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
-    void EnableMake();
-    void DisableMake();
     void TutorialHandler();
     void TutorialHandler2(const std::string& label);
-    void InicirajNovu();
-    void CheckMake();
 };

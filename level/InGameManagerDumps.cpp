@@ -146,11 +146,14 @@ bool InGameManager::PaintCell(int column, int row, char colour, char kind) {
     if (piece->tipLoptice.gemType != GemTypeEnum::Regular) {
         GemScript* fresh = NovaLoptica(column, row);
         if (!fresh) return false;
+        piece->DisarmBomb(*this);
         engine::Destroy(&piece->gameObject());
         SetPieceAt(CellAt(column, row), fresh);
         piece = fresh;
     }
     piece->OfarbajSe(Gem::ConvertCharColorToNumber(colour), std::string(1, kind));
+    // Painting over a colour bomb, or painting one again, counts nothing twice.
+    CheckMake();
     return true;
 }
 
@@ -279,13 +282,26 @@ std::string InGameManager::StateDump() const {
     state.Put("destroyAgain", destroyAgain);
     state.Put("destroyedBoja", ToString(destroyedBoja));
     state.Put("destroyedContagious", destroyedContagious);
+    state.Put("foundContagious", foundContagious);
+    state.Put("onlyOnce", onlyOnce);
+    state.Put("numberOfSpecial", numberOfSpecial);
+    state.Put("jumping", jumping);
+    state.Put("killSwitch", killSwitch);
+    state.Put("shuffleInThisMove", shuffleInThisMove);
     // The per-move hazards by cell, so that a test can follow them move by move.
     ForEachLivePiece([&](const GemScript& piece, Cell at) {
         switch (piece.tipLoptice.gemType) {
             case GemTypeEnum::KillerBomb:
             case GemTypeEnum::FrozenKillerBomb: state.Put("bombValue[" + cell(at) + "]", piece.bombValue); break;
             case GemTypeEnum::Rocket: state.Put("rocketthisturn[" + cell(at) + "]", piece.rocketthisturn); break;
-            case GemTypeEnum::Jumper: state.Put("jumperStun[" + cell(at) + "]", piece.jumperStun); break;
+            case GemTypeEnum::Jumper:
+                state.Put("jumperStun[" + cell(at) + "]", piece.jumperStun);
+                state.Put("imobializeStune[" + cell(at) + "]", piece.imobializeStune);
+                state.Put("jumpThisTurn[" + cell(at) + "]", piece.jumpThisTurn);
+                break;
+            case GemTypeEnum::Chameleon:
+                state.Put("chameleonThisTurn[" + cell(at) + "]", piece.chameleonThisTurn);
+                break;
             default: break;
         }
     });

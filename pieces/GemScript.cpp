@@ -36,6 +36,8 @@ void GemScript::Describe(engine::TypeBuilder<GemScript>& type) {
         .Method("PlayContagious", &GemScript::PlayContagious)
         .Method("WaitToBomb", &GemScript::WaitToBomb)
         .Method("SetJumperColor", &GemScript::SetJumperColor)
+        .Method("ChangeColor", &GemScript::ChangeColor)
+        .Method("FindTargetGem", &GemScript::FindTargetGem)
         .Method("SetTeleport", &GemScript::SetTeleport)
         .Method("ActivateBomb", &GemScript::ActivateBomb)
         .Method("ActivateBombNov", &GemScript::ActivateBombNov)

@@ -141,9 +141,17 @@ public:
     engine::Routine ClimbUp(int v);
     engine::Routine EndGameRocket();
     void ActivateRocket();
+    // Chameleons: pieces/GemScriptChameleon.cpp.
     void ActivateChameleon();
+    engine::Routine ChangeColor();
+    // Jumpers: pieces/GemScriptJumper.cpp. Each turn counts in InGameManager::jumping until it ends.
     engine::Routine SetJumperColor(std::string tip);
     void JumpOnNext();
+    engine::Routine FindTargetGem();
+    void NowhereToJump();
+    engine::Routine JumpOnNextOne(engine::Ref<GemScript> targetGem, GemColorEnum colour);
+    // The jumper's figure under child 0; none on a piece that carries no jumper.
+    engine::Transform* JumperFigure() const;
 
     // Scripted motions outside the board logic: the reshuffle's fly-out and return (MoveOut also
     // joins the moving list), the restart's, the dig scroll's rise by one row, and a glide to a
@@ -190,6 +198,8 @@ private:
     void CountNewColourBomb();
     // Drops the visual and the move-event handler of the kind the piece had.
     void StripKindVisual(InGameManager& root, bool forContagious);
+    // A colour bomb turned into another kind leaves the board: its count and its shine go.
+    void LeaveAsColourBomb(InGameManager& root);
     void BreakIce(GemTypeEnum becomes, int points);
     // The countdown on the bomb visual.
     void ShowBombValue();
@@ -198,4 +208,10 @@ private:
     // Trades places with the partner piece for one climb of a rocket.
     void TradePlacesUp(GemScript& partner, InGameManager& root);
     void QueueStoneFlash(InGameManager& root);
+    // A colour that stands at most once among the cells one and two steps away along the axes,
+    // or one of the least crowded when none does.
+    GemColorEnum ChameleonColour(const InGameManager& root) const;
+    void EndJumperTurn(InGameManager& root);
+    // This piece becomes the host of a jumper that lands on it with that figure and colour.
+    void TakeOverAsJumper(InGameManager& root, engine::Transform& figure, GemColorEnum colour);
 };

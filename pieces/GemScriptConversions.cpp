@@ -163,11 +163,18 @@ void GemScript::switchToContagiuos() {
         return;
     }
     StripKindVisual(*root, true);
+    LeaveAsColourBomb(*root);
     SoundManager::PlayOneShot(root->soundMakeInfected.get());
     pointValue = 50;
     Invoke("PlayContagious", engine::Random::Range(0.0f, 0.3f));
     tipLoptice = Gem(GemColorEnum::Black, Kind::Contagious);
     ShowSprite(SpriteIndex(Kind::Contagious, 0, static_cast<int>(root->Sprites.size())));
+}
+
+void GemScript::LeaveAsColourBomb(InGameManager& root) {
+    if (tipLoptice.gemType != Kind::SpecialSuper) return;
+    root.ColourBombLeft();
+    if (engine::Transform* shine = transform().Find("SpecialAnimation(Clone)")) engine::Destroy(&shine->gameObject());
 }
 
 void GemScript::PlayContagious() { PlayOnLayer(*this, "Cokolada idle", 2); }

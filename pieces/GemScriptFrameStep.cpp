@@ -117,8 +117,7 @@ void RemoveBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
 
 // A colour bomb cleared by a chain wipes a random colour, unless a combination already did.
 void RemoveColourBomb(GemScript& gem, InGameManager& root, Vector2 cell) {
-    --root.numberOfSpecial;
-    root.EnableMake();
+    root.ColourBombLeft();
     gem.LeaveMovingList();
     DestroyPiece(gem);
     if (!gem.superRegularDestroy) root.DestroySuper();

@@ -119,10 +119,7 @@ engine::Routine GemScript::AnimateOneUp() {
         co_return;
     }
     // Pushed off the top of the board: what it counted and the move events it answered go with it.
-    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper && root->numberOfSpecial > 0) {
-        --root->numberOfSpecial;
-        if (root->numberOfSpecial <= 0) root->EnableMake();
-    }
+    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper) root->ColourBombLeft();
     DropMoveHandlers(*root);
     leave();
     markedForDestroy = true;

@@ -150,6 +150,38 @@ protected:
 
     GemScript* At(int column, int row) const { return root->PieceAt(column, row); }
 
+    // The quiet board with some cells repainted ({column, row, "XY"}), loaded and settled.
+    struct QuietCell {
+        int column, row;
+        std::string paint;
+    };
+    void StartQuiet(const std::vector<QuietCell>& cells) {
+        ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
+        std::vector<std::string> board = kQuietBoard;
+        for (const QuietCell& c : cells)
+            board[static_cast<size_t>(4 - c.row)].replace(3 * static_cast<size_t>(c.column), 2, c.paint);
+        Paint(board);
+        Play("", 2);
+        ASSERT_TRUE(InGameManager::potezDozvoljen);
+    }
+
+    // Drags one cell onto another, as a player does; the drag takes four frames.
+    void Drag(int c1, int r1, int c2, int r2) {
+        Play("at " + std::to_string(engine::Time::frameCount + 1) + " drag cell " + std::to_string(c1) + " " +
+                 std::to_string(r1) + " cell " + std::to_string(c2) + " " + std::to_string(r2) + "\n",
+             4);
+    }
+
+    std::string State(std::string_view name) const { return StateValue(root->StateDump(), name); }
+
+    // Live pieces of that kind on the board.
+    int CountKind(GemTypeEnum kind) const {
+        int count = 0;
+        root->ForEachLivePiece(
+            [&](const GemScript& piece, InGameManager::Cell) { count += piece.tipLoptice.gemType == kind; });
+        return count;
+    }
+
     // A 5 x 5 board with no run on it and one move: red (2, 3) up next to the two reds of the top row.
     inline static const std::vector<std::string> kQuietBoard = {
         "RR RR OR PR YR",  // row 4

@@ -12,26 +12,14 @@ namespace {
 class CountdownRocket : public GameSceneFixture {
 protected:
     // The quiet 5 x 5 board with one cell repainted, settled.
-    void Start(const std::string& cell, int column, int row) {
-        ASSERT_NE(Load(3, 3, QuietTable()), nullptr);
-        std::vector<std::string> board = kQuietBoard;
-        board[static_cast<size_t>(4 - row)].replace(3 * static_cast<size_t>(column), 2, cell);
-        Paint(board);
-        Play("", 2);
-        ASSERT_TRUE(InGameManager::potezDozvoljen);
-    }
+    void Start(const std::string& cell, int column, int row) { StartQuiet({{column, row, cell}}); }
 
     // Drags one cell onto another and plays until the board is still again (or the level ended).
     void Move(int c1, int r1, int c2, int r2) {
-        const int64_t start = engine::Time::frameCount + 1;
-        Play("at " + std::to_string(start) + " drag cell " + std::to_string(c1) + " " + std::to_string(r1) + " cell " +
-                 std::to_string(c2) + " " + std::to_string(r2) + "\n",
-             4);
+        Drag(c1, r1, c2, r2);
         for (int frame = 0; frame < 600 && !InGameManager::potezDozvoljen; ++frame) Play("", 1);
         Play("", 2);
     }
-
-    std::string State(std::string_view name) const { return StateValue(root->StateDump(), name); }
 
     // The valid move of the quiet board: red (2, 3) up into the top row.
     void ValidMove() { Move(2, 3, 2, 4); }
@@ -142,6 +130,21 @@ TEST_F(CountdownRocket, ARocketUnderAStoneStaysAndUnderADeadCellBlowsUp) {
         EXPECT_EQ(State("endOfGame"), c.endOfGame) << c.above;
         EXPECT_EQ(At(4, 0)->tipLoptice.gemType, c.endOfGame[0] == 't' ? GemTypeEnum::Regular : GemTypeEnum::Rocket);
     }
+}
+
+TEST_F(CountdownRocket, AClimbWaitingForItsPartnerReadsTheCellAgainAndLeavesAStoneThatLandedThere) {
+    Start("OO", 4, 0);
+    GemScript* rocket = At(4, 0);
+    GemScript* partner = At(4, 1);
+    partner->krecemSe = true;  // still on its way into the cell
+    rocket->StartRoutine("ClimbUp", 1);
+    Play("", 4);
+    partner->tipLoptice.gemType = GemTypeEnum::Stone;  // it turned into a stone meanwhile
+    partner->krecemSe = false;
+    Play("", 6);
+    EXPECT_EQ(At(4, 0), rocket);
+    EXPECT_EQ(At(4, 1), partner);
+    EXPECT_EQ(rocket->tipLoptice.gemType, GemTypeEnum::Rocket);
 }
 
 }  // namespace

@@ -150,7 +150,6 @@ TEST_F(Motions, AColourBombPushedOffTheTopOffersTheMakeBoosterAgain) {
     EXPECT_FALSE(ref);
     EXPECT_EQ(root_->PieceAt(0, 3), nullptr);
     EXPECT_EQ(root_->numberOfSpecial, 0);
-    EXPECT_TRUE(engine::Log::Contains("EnableMake"));
 }
 
 TEST_F(Motions, SavedGlidesToItsFixedPoint) {

@@ -285,11 +285,30 @@ TEST_F(GemScriptTest, AJumperListensToTheSettleEventOnceHoweverOftenItIsPainted)
     EXPECT_EQ(InGameManager::EndOfMoveRocket.size(), 1u);
 }
 
-TEST_F(GemScriptTest, OnlyADigitJumperTakesItsColourFromAGoal) {
-    Piece(0, 0)->OfarbajSe(0, std::string("J"));
-    EXPECT_FALSE(Log::Contains("SetJumperColor"));
-    Piece(1, 0)->OfarbajSe(0, std::string("5"));
-    EXPECT_TRUE(Log::Contains("SetJumperColor"));
+TEST_F(GemScriptTest, OnlyADigitJumperTakesItsColourFromAGoalAfterAMoment) {
+    using Entry = InGameManager::CandyForCollecting;
+    struct Case {
+        GameTypes mission;
+        const char* letter;
+        GemColorEnum colour;
+    };
+    for (const Case c : {Case{GameTypes::CollectTurns, "5", GemColorEnum::Green},
+                         Case{GameTypes::CollectTurns, "J", GemColorEnum::Black},
+                         Case{GameTypes::BalanceTurns, "6", GemColorEnum::Yellow},
+                         Case{GameTypes::BalanceTurns, "9", GemColorEnum::Black},
+                         Case{GameTypes::PointsTurns, "4", GemColorEnum::Black}}) {
+        manager->tipNivoa = {c.mission};
+        manager->collectCandyRegular = {Entry{3, GemColorEnum::Red}, Entry{3, GemColorEnum::Green}};
+        manager->collectCandy = {Entry{3, GemColorEnum::Blue}, Entry{3, GemColorEnum::Pink}};
+        manager->collectCandy2 = {Entry{3, GemColorEnum::Yellow}};
+        GemScript* gem = Piece(0, 0);
+        gem->OfarbajSe(0, std::string(c.letter));
+        EXPECT_EQ(gem->tipLoptice.gemColor, GemColorEnum::Black) << c.letter;
+        Step(13);  // 0.2 s and a frame
+        EXPECT_EQ(gem->tipLoptice.gemColor, c.colour) << c.letter;
+        engine::Destroy(&gem->gameObject());
+        Step();
+    }
 }
 
 struct JumperSkipCase {

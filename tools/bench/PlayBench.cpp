@@ -13,16 +13,18 @@
 #include "tools/bench/AllocationCounter.h"
 
 // The headless game played by the bot on a busy 9x9 level (world 2 level 2: five colours, stones,
-// ice, dead cells, on the clock so the moves never run out), and the whole-board chain scan.
+// ice, dead cells, on the clock so the moves never run out) and on a level with every per-move
+// hazard (world 9 level 12: rockets, countdown bombs, chameleons, jumpers, contagious pieces), and
+// the whole-board chain scan.
 namespace {
 
 constexpr int kWorld = 2;
 constexpr int kLevel = 2;
 
-void Open(PlayBot& bot) {
+void Open(PlayBot& bot, int world = kWorld, int level = kLevel) {
     engine::World::Current().Reset();
     engine::PrefsStore::Open("");
-    if (!bot.Load(kWorld, kLevel)) engine::Log::Line("PlayBench: no level scene");
+    if (!bot.Load(world, level)) engine::Log::Line("PlayBench: no level scene");
 }
 
 // Frames of the level scene with every piece's step and the animations; the bot swaps whenever
@@ -30,14 +32,16 @@ void Open(PlayBot& bot) {
 void BM_BotFrame(benchmark::State& state) {
     engine::Log::SetEcho(false);
     PlayBot bot(7);
-    Open(bot);
+    const int world = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(1));
+    Open(bot, world, level);
     int64_t frames = 0;
     int64_t moves = 0;
     long allocations = 0;
     for (auto _ : state) {
         if (InGameManager::endOfGame) {
             state.PauseTiming();
-            Open(bot);
+            Open(bot, world, level);
             state.ResumeTiming();
         }
         const long before = AllocationCount();
@@ -53,7 +57,13 @@ void BM_BotFrame(benchmark::State& state) {
     engine::World::Current().Reset();
     engine::Log::SetEcho(true);
 }
-BENCHMARK(BM_BotFrame)->Unit(benchmark::kMicrosecond)->MinTime(2)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BotFrame)
+    ->Args({kWorld, kLevel})
+    ->Args({9, 12})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // Frames of a level at rest: the board has settled and nobody moves (world 1 level 1 on moves,
 // world 2 level 2 on the clock).
