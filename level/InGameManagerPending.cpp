@@ -1,7 +1,6 @@
-// The controller's calls whose work is not built yet: the make-special booster, the tutorials,
+// The controller's calls whose work is not built yet: the make-special booster,
 // the stage opening, the contagious spread, the balance and the dig scroll.
 // Each logs through NotBuiltYet.
-#include "engine/Log.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
 
@@ -13,13 +12,6 @@ void InGameManager::EnableMake() { NotBuiltYet::Log<"InGameManager::EnableMake",
 void InGameManager::DisableMake() { NotBuiltYet::Log<"InGameManager::DisableMake", &InGameManager::DisableMake>(); }
 void InGameManager::BalanceScale() { NotBuiltYet::Log<"InGameManager::BalanceScale", &InGameManager::BalanceScale>(); }
 void InGameManager::EnableScale() { NotBuiltYet::Log<"InGameManager::EnableScale", &InGameManager::EnableScale>(); }
-void InGameManager::TutorialHandler() {
-    NotBuiltYet::Log<"InGameManager::TutorialHandler", &InGameManager::TutorialHandler>();
-}
-void InGameManager::TutorialHandler2(const std::string& label) {
-    engine::Log::Write("TutorialHandler2 ", label);
-    NotBuiltYet::Log<"InGameManager::TutorialHandler2", &InGameManager::TutorialHandler2>();
-}
 void InGameManager::otvoriVrata() { NotBuiltYet::Log<"InGameManager::otvoriVrata", &InGameManager::otvoriVrata>(); }
 void InGameManager::zatvoriVrata() { NotBuiltYet::Log<"InGameManager::zatvoriVrata", &InGameManager::zatvoriVrata>(); }
 void InGameManager::Intro2Wait() { NotBuiltYet::Log<"InGameManager::Intro2Wait", &InGameManager::Intro2Wait>(); }
