@@ -47,6 +47,11 @@ float OverlayAlpha() { return engine::Material::Shared("tutorialOverlay")->color
 
 class Tutorial : public GameSceneFixture {
 protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        for (const char* key : kOneTimeTutorialKeys) engine::PrefsStore::DeleteKey(key);
+    }
+
     // World 1's shipped level, first played at tier 1.
     InGameManager* LoadShipped(int level) {
         const auto table = engine::Resources::LoadText("Tables/TableLevel" + std::to_string(level));
@@ -181,6 +186,7 @@ TEST_F(Tutorial, LevelSixKeepsItsMovesAndPraisesTheJellyAfterTheFirstMatch) {
     EXPECT_FALSE(root->tutorijalOnThisLevel);
     EXPECT_EQ(Shown("tutText"), LanguageManager::destroyJText);
     EXPECT_TRUE(Playing("Tutorial tekst", "Tutorijal"));
+    Play("", 60);  // the match is waited for once the overlay's fade is over
     Play(Drag(engine::Time::frameCount + 1, {1, 4}, {2, 4}), 240);
     EXPECT_EQ(InGameManager::movesSoFar, moves - 1);
     EXPECT_EQ(Shown("tutText"), LanguageManager::GJJellyText);
