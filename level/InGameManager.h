@@ -19,6 +19,7 @@
 #include "level/TeleporterClass.h"
 
 namespace engine {
+class Animation;
 class Animator;
 class AudioSource;
 class GameObject;
@@ -713,6 +714,50 @@ private:
     void AwayFromFailVisual();
 
 public:
+    // ---- The scripted tutorial of the first levels: levelflow/InGameManagerTutorial.cpp ----
+    // Sets the tutorial up on the first plays of world 1's first levels (and, with
+    // tutorijalNededOverride 1, introduces special pieces as goals), then runs "TutorijalMethod".
+    void TutorialHandler();
+    engine::Routine TutorijalMethod();
+
+private:
+    // The overlay and hand of one tutorial step, as the level's tables place them.
+    void PlaceFirstStep(int level);
+    void PlaceSecondHint(int level);
+    // The hand goes between the two cells of the overlay's cut-out, along its row or its column.
+    void PointHandAtCutOut(bool vertical) const;
+
+public:
+    // ---- One-time mission tutorials: levelflow/InGameManagerMissionTutorial.cpp ----
+    // Shows the kind in tutorijalNededOverride once over a darkened board, until a release.
+    void TutorialHandler2(const std::string& label);
+    engine::Routine TutorijalMethod2();
+    // The jumper kind, shown once an installation ("tutorijalJump").
+    void JumperTutorial();
+
+private:
+    // ---- The tutorials' panel, hand and overlay: levelflow/InGameManagerTutorialParts.cpp ----
+    // A part of the tutorial holder by its path there, found while the holder is hidden too.
+    engine::GameObject* TutorialPart(std::string_view path) const;
+    engine::Animation* HandAnimation() const;
+    // Overlay tile "Tamni lejer" + number; number 0 is none and does nothing.
+    engine::GameObject* OverlayTile(int number) const;
+    void ShowTile(int number, bool shown) const;
+    void EnableTileCollider(int number, bool enabled) const;
+    // Puts the text (when there is one) on the panel's "tutText" and fits what it shows.
+    static void ShowTutorialText(const std::string* text);
+    static void PlayTutorialClip(std::string_view objectName, std::string_view clip);
+    // The overlay's darkness while shown, and its fades' steps a frame.
+    static constexpr float kTutorialShownAlpha = 0.7f;
+    static constexpr float kTutorialFadeIn = 0.01f;
+    static constexpr float kTutorialFadeOut = -0.02f;
+    // One frame's step of a fade of the overlay's alpha by delta towards limit; false once there.
+    bool FadeStep(float delta, float limit) const;
+    void SetOverlayAlpha(float alpha) const;
+    // Gives the move back when the board rests; a board still settling gets it from its end of move.
+    void AllowTutorialMove();
+
+public:
     // ---- Pause, the back key and the level-end buttons: levelflow/InGameManagerScreens.cpp ----
     void ButtonPause();
     void ButtonCancel();
@@ -814,9 +859,4 @@ private:
     void ReloadMissions(const LevelTable& table);
     void ReloadTrailer(const LevelTable& table);
     void FinishRestart();
-
-public:
-    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
-    void TutorialHandler();
-    void TutorialHandler2(const std::string& label);
 };

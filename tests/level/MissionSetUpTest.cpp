@@ -133,8 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, FirstPlayMoves,
                                          FirstPlayCase{"Level6", 1, 6, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
                                          FirstPlayCase{"World2Level3", 2, 3, 1, false, "ScoreInTurns\n1\n2\n3\n25", 25},
                                          FirstPlayCase{"DigLevel5", 1, 5, 1, false, "DigInTurns\n4\n5\n6\n40\n3", 10},
-                                         FirstPlayCase{"CollectIsNotShortened", 1, 2, 1, false,
-                                                       "CollectInTurns\n5\n6\n7\n33", 33}),
+                                         // The table leaves a collect level's moves; its tutorial sets ten.
+                                         FirstPlayCase{"CollectByItsTutorial", 1, 2, 1, false,
+                                                       "CollectInTurns\n5\n6\n7\n33", 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::set<GemColorEnum> Colours(const std::vector<Candy>& a, const std::vector<Candy>& b = {}) {

@@ -37,6 +37,8 @@ protected:
         GameFixture::SetUp();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
+        // A player who has met every kind of goal: the one-time tutorials stay away.
+        for (const char* key : kOneTimeTutorialKeys) engine::PrefsStore::SetInt(key, 1);
         engine::LaunchArguments::Clear();
         engine::InputState::Reset();
         engine::Screen::Reset();
@@ -199,6 +201,9 @@ protected:
         piece.redniBrojUlancu = order;
         InGameManager::brojLopticaKojeSeKrecu.push_back(&piece);
     }
+
+    inline static const char* const kOneTimeTutorialKeys[] = {"tutorijalSpecijalne", "tutorijalRakete",
+                                                              "tutorijalBalance", "tutorijalDig", "tutorijalJump"};
 
     InGameManager* root = nullptr;
     std::filesystem::path scratch_;

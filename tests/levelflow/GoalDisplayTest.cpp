@@ -18,7 +18,7 @@ class GoalDisplay : public GameSceneFixture {
 protected:
     void SetUp() override {
         GameSceneFixture::SetUp();
-        ASSERT_NE(Load(1, 3, QuietTable()), nullptr);
+        ASSERT_NE(Load(1, 7, QuietTable()), nullptr);
     }
     void Missions(const std::vector<GameTypes>& kinds) {
         root->tipNivoa = kinds;
@@ -144,7 +144,7 @@ protected:
 };
 
 TEST_F(LevelClock, WaitsForTheFirstPressThenCountsDown) {
-    ASSERT_NE(Load(1, 4, QuietTable("ScoreInTime\n100000\n200000\n300000\n12")), nullptr);
+    ASSERT_NE(Load(1, 8, QuietTable("ScoreInTime\n100000\n200000\n300000\n12")), nullptr);
     Play("", 200);
     EXPECT_EQ(InGameManager::secondsSoFar, 12);
     EXPECT_TRUE(Shown().ends_with("00:12")) << Shown();

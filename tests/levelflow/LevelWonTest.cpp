@@ -132,9 +132,9 @@ TEST_F(StarAwards, OutOfRangeStarsAndNegativeBestScoresAreLoggedAndKept) {
 class LevelWon : public GameSceneFixture {};
 
 TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
-    PrefsStore::SetInt("world1star3", 0);
+    PrefsStore::SetInt("world1star7", 0);
     ServerManager::userID = "7";  // signed in, the server not yet synced: results wait for it
-    ASSERT_NE(Load(1, 3, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    ASSERT_NE(Load(1, 7, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
     Paint(kQuietBoard);
     engine::Log::Clear();
     Play("at 150 drag cell 2 3 cell 2 4\n", 4000);
@@ -142,22 +142,22 @@ TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     EXPECT_TRUE(root->win);
     EXPECT_TRUE(root->animiranjeDoKraja);
     EXPECT_EQ(InGameManager::movesSoFar, 0) << "the moves left became striped pieces";
-    EXPECT_EQ(PrefsStore::GetInt("world1star3"), 1);
-    EXPECT_EQ(PrefsStore::GetInt("world1star4", -1), 0);
-    EXPECT_EQ(PrefsStore::GetInt("tutorijalNivo3"), 1);
-    const int best = PrefsStore::GetInt("HighScoreW1L3");
+    EXPECT_EQ(PrefsStore::GetInt("world1star7"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("world1star8", -1), 0);
+    EXPECT_EQ(PrefsStore::GetInt("tutorijalNivo7"), 1);
+    const int best = PrefsStore::GetInt("HighScoreW1L7");
     EXPECT_EQ(best, InGameManager::score);
     // Handed to the game server's client: pending for the signed-in account.
     const std::optional<ProgressString> pending = ProgressString::Parse(PrefsStore::GetString("oldProgress7"));
     ASSERT_TRUE(pending);
-    EXPECT_EQ(pending->entries, (std::vector<ProgressString::Entry>{{4, 0, 0}, {3, 1, best}}));
+    EXPECT_EQ(pending->entries, (std::vector<ProgressString::Entry>{{8, 0, 0}, {7, 1, best}}));
     ServerManager::userID = "-1";
     engine::GameObject* screen = engine::GameObject::Find("Interfejs Gameplay_Kraj win");
     ASSERT_NE(screen, nullptr);
     EXPECT_NEAR(screen->transform().position().x, 4, 0.01);
     EXPECT_EQ(engine::GameObject::Find("ScorePass")->GetComponent<engine::TextMesh>()->text,
               LanguageManager::ScoreInlineText + " " + std::to_string(InGameManager::score));
-    EXPECT_EQ(engine::GameObject::Find("LEVELPass")->GetComponent<engine::TextMesh>()->text, "3");
+    EXPECT_EQ(engine::GameObject::Find("LEVELPass")->GetComponent<engine::TextMesh>()->text, "7");
 }
 
 }  // namespace

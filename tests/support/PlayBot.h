@@ -21,13 +21,17 @@
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
 
-// A player that makes a random valid swap whenever the level allows a move, on the shipped
-// level scene run at the headless frame time; it checks the board after every move.
+// A player that makes a valid swap whenever the level allows a move, on the shipped level scene
+// run at the headless frame time; it checks the board after every move. The random player takes
+// any valid swap; the greedy one the swap whose runs would clear the most, ties at random.
 class PlayBot {
 public:
     using Cell = InGameManager::Cell;
+    enum class Strategy { Random, Greedy };
 
-    explicit PlayBot(uint32_t seed) : random_(seed) { engine::Random::InitState(seed); }
+    explicit PlayBot(uint32_t seed, Strategy strategy = Strategy::Random) : random_(seed), strategy_(strategy) {
+        engine::Random::InitState(seed);
+    }
 
     // Loads "GameScene" for (world, level) in a fresh run; false when the scene or its controller
     // is missing.
@@ -67,11 +71,54 @@ public:
             }
         }
         if (pairs_.empty()) return false;
+        if (strategy_ == Strategy::Greedy) KeepBestPairs();
         auto [a, b] = pairs_[std::uniform_int_distribution<size_t>(0, pairs_.size() - 1)(random_)];
         if (std::uniform_int_distribution<int>(0, 1)(random_) == 1) std::swap(a, b);
+        root_->firsClick = true;  // the press a player's swap starts with: a clock level's clock runs
         if (!root_->selektujemLopticu(a, true)) return false;
         root_->selektujemLopticu(b, false);
         return !InGameManager::potezDozvoljen;
+    }
+
+    // How a play to its end went.
+    struct Outcome {
+        bool ended = false;  // the level ended (won or failed) within the bounds
+        bool won = false;
+        int moves = 0;
+        std::string problem;  // what went wrong: a stall, a broken board; empty when nothing did
+    };
+
+    // Plays the loaded level until it ends, or the moves reach moveBound: a move whenever the
+    // level takes one, each settled within settleBound frames and, with checkBoard, checked.
+    // idleBound caps the frames spent waiting for a move in all.
+    Outcome PlayToEnd(int moveBound, int settleBound, int idleBound, bool checkBoard) {
+        Outcome outcome;
+        int idle = 0;
+        while (!InGameManager::endOfGame && outcome.moves < moveBound) {
+            if (!MayMove() || !Move()) {
+                if (++idle >= idleBound) {
+                    outcome.problem = "no move was allowed for " + std::to_string(idleBound) + " frames";
+                    return outcome;
+                }
+                Frame();
+                continue;
+            }
+            ++outcome.moves;
+            if (Settle(settleBound) < 0) {
+                outcome.problem = "move " + std::to_string(outcome.moves) + " did not come to rest";
+                return outcome;
+            }
+            if (checkBoard && !InGameManager::endOfGame) {
+                outcome.problem = Check();
+                if (!outcome.problem.empty()) {
+                    outcome.problem = "after move " + std::to_string(outcome.moves) + ":" + outcome.problem;
+                    return outcome;
+                }
+            }
+        }
+        outcome.ended = InGameManager::endOfGame;
+        outcome.won = root_->win;
+        return outcome;
     }
 
     // Frames until the board rests again (or the level ends); -1 past the bound.
@@ -112,6 +159,64 @@ public:
     }
 
 private:
+    // Keeps the pairs whose swap would clear the most.
+    void KeepBestPairs() {
+        int best = -1;
+        size_t kept = 0;
+        for (const auto& pair : pairs_) {
+            const int value = SwapValue(pair.first, pair.second);
+            if (value < best) continue;
+            if (value > best) {
+                best = value;
+                kept = 0;
+            }
+            pairs_[kept++] = pair;
+        }
+        pairs_.resize(kept);
+    }
+
+    // What a swap would clear at once: the pieces of the runs through both cells, more for the
+    // longer runs that leave a special and for special pieces set off; a swap of two specials most.
+    int SwapValue(Cell a, Cell b) const {
+        const GemScript* pa = root_->PieceAt(a);
+        const GemScript* pb = root_->PieceAt(b);
+        const auto special = [](const GemScript* p) {
+            const GemTypeEnum t = p->tipLoptice.gemType;
+            return t == GemTypeEnum::SpecialVertical || t == GemTypeEnum::SpecialHorizontal || t == GemTypeEnum::Bomb ||
+                   t == GemTypeEnum::SpecialSuper;
+        };
+        if (special(pa) && special(pb)) return 100;
+        if (pa->tipLoptice.gemType == GemTypeEnum::SpecialSuper || pb->tipLoptice.gemType == GemTypeEnum::SpecialSuper)
+            return 60;
+        return RunValue(b, a, pa->tipLoptice.gemColor, special(pa)) +
+               RunValue(a, b, pb->tipLoptice.gemColor, special(pb));
+    }
+
+    // The runs a piece of that colour makes at cell `to`, come from the neighbour `from`.
+    int RunValue(Cell to, Cell from, GemColorEnum colour, bool special) const {
+        if (colour == GemColorEnum::White || colour == GemColorEnum::Black) return 0;
+        const int x = static_cast<int>(to.x), y = static_cast<int>(to.y);
+        const auto same = [&](int c, int r) {
+            if (Cell{static_cast<float>(c), static_cast<float>(r)} == from) return false;
+            const GemScript* p = root_->PieceAt(c, r);
+            return p && !p->markedForDestroy && p->tipLoptice.gemColor == colour &&
+                   p->tipLoptice.gemType != GemTypeEnum::Jumper;
+        };
+        const auto reach = [&](int dx, int dy) {
+            int n = 0;
+            while (same(x + dx * (n + 1), y + dy * (n + 1))) ++n;
+            return n;
+        };
+        const int row = 1 + reach(1, 0) + reach(-1, 0);
+        const int column = 1 + reach(0, 1) + reach(0, -1);
+        int value = 0;
+        for (const int run : {row, column})
+            if (run >= 3) value += run + (run >= 5 ? 10 : run == 4 ? 5 : 0);
+        if (row >= 3 && column >= 3) value += 7;
+        if (value > 0 && special) value += 8;
+        return value;
+    }
+
     // The refill leaves a hole that no route reaches, or whose route starts at a piece that never falls.
     bool RefillLeavesEmpty(int c, int r) const {
         const std::string route = root_->FindPathToFall3(c, r, 0);
@@ -125,6 +230,7 @@ private:
     }
 
     std::mt19937 random_;
+    Strategy strategy_;
     InGameManager* root_ = nullptr;
     std::set<std::pair<int, int>> emptyAtStart_;
     std::vector<std::pair<Cell, Cell>> pairs_;

@@ -352,8 +352,11 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
     const bool time = LevelTable::IsTimeKind(kind);
     const std::string_view family = LevelTable::FamilyOf(kind);
     if (family == "Score") {
+        // A lone score goal on moves asks twice its moves' worth: the chains a few moves set off
+        // would reach less.
         const int perUnit = time ? 18 + 3 * world_ : 60 + 12 * world_;
-        const int base = budget * perUnit * (kinds_.size() > 1 ? 6 : 10) / 10;
+        const int share = kinds_.size() > 1 ? 6 : time ? 10 : 20;
+        const int base = budget * perUnit * share / 10;
         mission.tierValue = {RoundTo(base, 100), RoundTo(base * 14 / 10, 100), RoundTo(base * 18 / 10, 100)};
     } else if (family == "BringDown") {
         mission.bringDownCount = BringDownCount();
@@ -386,7 +389,8 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
 LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
     const int entries = collectEntries_;
     // Colour goals ask for about two lists' worth in all, however many colours they name.
-    const int colourCount = std::max(5, (8 + level_ / 3 + world_ / 2) * std::min(entries, 2) / entries);
+    // Half as much again as the first lists asked: a few lucky chains no longer meet them.
+    const int colourCount = std::max(5, (8 + level_ / 3 + world_ / 2) * 3 * std::min(entries, 2) / (2 * entries));
     LevelTable::GoalList goals;
     for (int i = 0; i < entries; ++i) {
         const bool special = world_ >= 3 && entries >= 2 && i == entries - 1 && level_ % 3 != 0;
