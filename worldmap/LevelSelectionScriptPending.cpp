@@ -4,16 +4,22 @@
 #include "frontend/NotBuiltYet.h"
 #include "worldmap/LevelSelectionScript.h"
 
-void LevelSelectionScript::StartBackAction() {
-    NotBuiltYet::Log<"LevelSelectionScript::StartBackAction", &LevelSelectionScript::StartBackAction>();
+engine::Routine LevelSelectionScript::LoadingAnimacijaPojavljivanje() {
+    NotBuiltYet::Log<"LevelSelectionScript::LoadingAnimacijaPojavljivanje",
+                     &LevelSelectionScript::LoadingAnimacijaPojavljivanje>();
+    co_return;
 }
 
-std::string LevelSelectionScript::PreviousSceneName() {
-    NotBuiltYet::LogOnce<"LevelSelectionScript::PreviousSceneName", &LevelSelectionScript::PreviousSceneName>();
-    return {};
+void LevelSelectionScript::loadBack() {
+    NotBuiltYet::Log<"LevelSelectionScript::loadBack", &LevelSelectionScript::loadBack>();
 }
 
-void LevelSelectionScript::OtkljucajSvet(int world) {
-    (void)world;
-    NotBuiltYet::Log<"LevelSelectionScript::OtkljucajSvet", &LevelSelectionScript::OtkljucajSvet>();
+bool LevelSelectionScript::PopupButtonReleased(const std::string& name) {
+    (void)name;
+    NotBuiltYet::LogOnce<"LevelSelectionScript::PopupButtonReleased", &LevelSelectionScript::PopupButtonReleased>();
+    return false;
+}
+
+void LevelSelectionScript::OpenCoinShop() {
+    NotBuiltYet::Log<"LevelSelectionScript::OpenCoinShop", &LevelSelectionScript::OpenCoinShop>();
 }
