@@ -160,7 +160,7 @@ void LevelSelectionScript::OpenWorlds() {
                 PrefsStore::GetInt(StarKey(world, 1), 0) < 1) {
                 skipDeactive[world - 1] = true;
                 animiranjeOtkljucavanja = world;
-                OtkljucajSvet(world);
+                StartRoutine("OtkljucajSvet", world);
             }
             LightPlanet(world);
         } else if (!upgradeDue) {
@@ -168,7 +168,7 @@ void LevelSelectionScript::OpenWorlds() {
             if (!PrefsStore::HasKey(StarKey(world, 1))) PrefsStore::SetInt(StarKey(world, 1), 0);
             if (world >= 3) loadSvetUcitavanje = -1;
             animiranjeOtkljucavanja = world;
-            OtkljucajSvet(world);
+            StartRoutine("OtkljucajSvet", world);
         }
     }
 }
