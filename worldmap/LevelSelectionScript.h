@@ -89,7 +89,13 @@ public:
     bool infoOZivotima = false;
     bool kupovinaSrca = false;
     bool inAppOut = false;
+    // A curtain routine runs: the map takes no input.
     bool LoadingActive = false;
+    float pauzaIzmedjuLoadingaEnter = 0.04f;
+    float pauzaIzmedjuLoadingaExit = 0.04f;
+    // Templates of the loading curtain and of the start scene's curtain, made when missing.
+    std::string loadingStuff;
+    std::string introUno;
     bool nastavi1 = false;
     bool nastavi2 = false;
 
@@ -163,9 +169,14 @@ public:
     void HideLevelPanel();
     void StartLevel();
 
-    // ---- Calls into work not built yet: worldmap/LevelSelectionScriptPending.cpp ----
+    // ---- The curtains and the way back: worldmap/LevelSelectionScriptCurtain.cpp ----
+    engine::Routine LoadingAnimacijaIzlaz();
+    // Closes the loading curtain and loads "GameScene".
     engine::Routine LoadingAnimacijaPojavljivanje();
+    // Loads the start scene (build index 0), whose curtain the map has closed.
     void loadBack();
+
+    // ---- Calls into work not built yet: worldmap/LevelSelectionScriptPending.cpp ----
     // The map's popup buttons; true when the name was one of theirs.
     bool PopupButtonReleased(const std::string& name);
     void OpenCoinShop();
@@ -211,4 +222,10 @@ private:
     void PushHead(float x);
     void ParkSaucer(int slot);
     void ShowJokeText();
+    // Curtains
+    // Creates the loading curtain when missing, else opens it on the way in from a level; opens
+    // the start scene's curtain, or creates it.
+    void SetUpCurtains();
+    // The scene before this one; the map's name takes its place.
+    std::string PreviousSceneName();
 };

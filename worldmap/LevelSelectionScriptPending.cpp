@@ -4,16 +4,6 @@
 #include "frontend/NotBuiltYet.h"
 #include "worldmap/LevelSelectionScript.h"
 
-engine::Routine LevelSelectionScript::LoadingAnimacijaPojavljivanje() {
-    NotBuiltYet::Log<"LevelSelectionScript::LoadingAnimacijaPojavljivanje",
-                     &LevelSelectionScript::LoadingAnimacijaPojavljivanje>();
-    co_return;
-}
-
-void LevelSelectionScript::loadBack() {
-    NotBuiltYet::Log<"LevelSelectionScript::loadBack", &LevelSelectionScript::loadBack>();
-}
-
 bool LevelSelectionScript::PopupButtonReleased(const std::string& name) {
     (void)name;
     NotBuiltYet::LogOnce<"LevelSelectionScript::PopupButtonReleased", &LevelSelectionScript::PopupButtonReleased>();

@@ -32,7 +32,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
 }  // namespace
 
 void LevelSelectionScript::SetUpMap() {
-    const std::string previous = StartScreenScript::previousLevel;
+    const std::string previous = PreviousSceneName();
     if (previous == "GameScene" && !onPauseExit) StartBackAction();
     onPauseExit = false;
 
@@ -50,7 +50,6 @@ void LevelSelectionScript::SetUpMap() {
 
     SetMapTexts();
     oldPrev = previous;
-    StartScreenScript::previousLevel = engine::SceneManager::ActiveSceneName();
     MakeLifeManager();
 
     PrefsStore::Save();
@@ -64,6 +63,7 @@ void LevelSelectionScript::SetUpMap() {
     OpenWorlds();
     LoadStars();
     StartSounds();
+    SetUpCurtains();
     FindSceneObjects();
 
     const int played = loadSvetUcitavanje;

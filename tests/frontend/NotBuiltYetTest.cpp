@@ -63,17 +63,22 @@ TEST_F(NotBuiltYetCalls, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
     LoadLevel();
     NotBuiltYet::ResetRunState();
     engine::Log::Clear();
-    root->CheckBalance();
-    root->CheckBalance();
-    const auto count = [] {
+    const std::vector<NotBuiltYet::Call> calls = NotBuiltYet::Calls();
+    // Any stand-in that logs once a run will do.
+    const auto once = std::find_if(calls.begin(), calls.end(), [](const NotBuiltYet::Call& call) { return call.once; });
+    ASSERT_NE(once, calls.end());
+    ASSERT_TRUE(Call(*once));
+    Call(*once);
+    const std::string name = once->name;
+    const auto count = [&name] {
         int lines = 0;
         for (const std::string& line : engine::Log::Lines())
-            lines += line.find("InGameManager::CheckBalance (not built yet)") != std::string::npos ? 1 : 0;
+            lines += line.find(name + " (not built yet)") != std::string::npos ? 1 : 0;
         return lines;
     };
     EXPECT_EQ(count(), 1);
     NotBuiltYet::ResetRunState();
-    root->CheckBalance();
+    Call(*once);
     EXPECT_EQ(count(), 2);
 }
 

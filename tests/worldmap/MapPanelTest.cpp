@@ -70,7 +70,9 @@ TEST_F(MapPanelTest, ThePanelShowsNumberBestScoreTierAndGoalFromTheTable) {
     Tap("ButtonPlay");
     EXPECT_EQ(InGameManager::LoadWorld, 2);
     EXPECT_EQ(InGameManager::LoadLevel, 3);
-    EXPECT_TRUE(engine::Log::Contains("LevelSelectionScript::LoadingAnimacijaPojavljivanje (not built yet)"));
+    EXPECT_TRUE(map->LoadingActive);
+    for (int frame = 0; frame < 600 && engine::SceneManager::ActiveSceneName() != "GameScene"; ++frame) Frame();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "GameScene");
 }
 
 TEST_F(MapPanelTest, InThreeStarModeTheTierFollowsTheStarsWon) {
