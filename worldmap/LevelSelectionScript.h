@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "frontend/AnimationHelper.h"
 
 namespace engine {
 class GameObject;
@@ -42,7 +43,8 @@ public:
     // World to re-open when the map starts; -1 = none.
     inline static int loadSvetUcitavanje = -1;
     inline static bool onPauseExit = false;
-    inline static bool aktivanNastavi = false;
+    // A help clip waits half way for a tap; its animation event sets it.
+    inline static bool& aktivanNastavi = AnimationHelper::pausedHalfWay;
 
     // ---- Scene objects ----
     engine::Ref<engine::GameObject> worldsHolder;

@@ -80,7 +80,7 @@ TEST_F(StartSceneScripts, MapAnimationEventsPauseTheHelpClipAndReturnToIdle) {
     auto* help = GameObject::Find("dodaci novi_4")->GetComponent<engine::Animation>();
     help->Play("Help za unlock");  // as a tap on a locked planet does
     Run("", 70);
-    EXPECT_EQ(LogCount("aktivanNastavi = true"), 1);
+    EXPECT_TRUE(AnimationHelper::pausedHalfWay);
     ASSERT_NE(help->State("Help za unlock"), nullptr);
     EXPECT_FLOAT_EQ(help->State("Help za unlock")->speed, 0);
     engine::Transform* hand = GameObject::Find("dodaci novi_4")->transform().Find("hint");

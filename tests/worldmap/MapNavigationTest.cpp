@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "engine/Animation.h"
+#include "engine/AnimationState.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
+#include "levelflow/LevelScreens.h"
 #include "tests/worldmap/MapFixture.h"
 
 using engine::GameObject;
@@ -188,4 +191,25 @@ TEST_F(MapNavigationTest, AStarsSpriteListShorterThanTheStarsShowsItsLastSprite)
     map->starsSprites.resize(3);
     map->FillLevelButtons(1);
     EXPECT_EQ(SpriteOf(LevelButton(1)), "map_level_star1");
+}
+
+TEST_F(MapNavigationTest, ALockedPlanetPlaysItsHintWhichWaitsHalfWayForTheNextTap) {
+    ASSERT_NE(LoadMap(), nullptr);
+    RestOn(1);
+    // A planet that takes taps before it is lit white (as during its unlock) is still locked.
+    LevelScreens::EnableCollider(LevelSelectionScript::Planet(2), true);
+    const engine::Vector2 body =
+        Pixels(LevelSelectionScript::Planet(2)->transform().position() + engine::Vector3{0, 1.2f, 0});
+    PressAt(body);
+    ReleaseAt(body);
+    EXPECT_TRUE(map->nastavi2);
+    Frames(90);
+    auto* hint = Extensions::Find<engine::Animation>("dodaci novi_4");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(LevelSelectionScript::aktivanNastavi);
+    EXPECT_FLOAT_EQ(hint->State("Help za unlock")->speed, 0);
+    PressAt(kEmptySky);
+    EXPECT_FALSE(LevelSelectionScript::aktivanNastavi);
+    EXPECT_FALSE(map->nastavi2);
+    EXPECT_FLOAT_EQ(hint->State("Help za unlock")->speed, 1);
 }

@@ -8,7 +8,16 @@
 using engine::GameObject;
 using engine::PrefsStore;
 
-class MapUnlockTest : public MapFixture {};
+class MapUnlockTest : public MapFixture {
+protected:
+    // Back on the map after the first win of world W's level 20: its upgrade is due.
+    void LoadWithUpgradeDue(int world) {
+        Won(world, 1, 20, 1);
+        PrefsStore::SetInt(LevelSelectionScript::WorldKey(world, "UnlockedMoreStars"), 2);
+        LevelSelectionScript::loadSvetUcitavanje = world;
+        ASSERT_NE(LoadMap(), nullptr);
+    }
+};
 
 TEST_F(MapUnlockTest, TwoWorldsOpenedAtOneSetUpAnimateOneAfterTheOther) {
     Won(1, 1, 20, 3);  // 60
@@ -49,10 +58,7 @@ TEST_F(MapUnlockTest, AWorldAlreadyPlayedLeavesTheQueueWithoutAnimating) {
 }
 
 TEST_F(MapUnlockTest, TheThreeStarUpgradeShowsSixtyAndOpensTheNextWorld) {
-    Won(1, 1, 20, 1);
-    PrefsStore::SetInt("world1UnlockedMoreStars", 2);
-    LevelSelectionScript::loadSvetUcitavanje = 1;
-    ASSERT_NE(LoadMap(), nullptr);
+    LoadWithUpgradeDue(1);
     EXPECT_EQ(PrefsStore::GetInt("world1UnlockedMoreStars"), 3);
     EXPECT_EQ(map->animiranjeOtkljucavanja, 1);
     EXPECT_FALSE(map->InsideWorld);
@@ -67,10 +73,7 @@ TEST_F(MapUnlockTest, TheThreeStarUpgradeShowsSixtyAndOpensTheNextWorld) {
 }
 
 TEST_F(MapUnlockTest, TheUpgradeGoesOnWithoutItsDecoration) {
-    Won(11, 1, 20, 1);
-    PrefsStore::SetInt("world11UnlockedMoreStars", 2);
-    LevelSelectionScript::loadSvetUcitavanje = 11;
-    ASSERT_NE(LoadMap(), nullptr);
+    LoadWithUpgradeDue(11);
     engine::Destroy(GameObject::Find("nivoZvezda"));
     Frames(3 * 60);
     EXPECT_TRUE(engine::Log::Contains("no \"nivoZvezda\" to show"));
