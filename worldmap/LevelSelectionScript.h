@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "frontend/AnimationHelper.h"
+#include "level/MapHandOver.h"
 
 namespace engine {
 class GameObject;
@@ -40,9 +41,9 @@ public:
     // ==== State ====
 
     // ---- Statics carried across scenes ----
-    // World to re-open when the map starts; -1 = none.
-    inline static int loadSvetUcitavanje = -1;
-    inline static bool onPauseExit = false;
+    // Written by the level scene as it leaves: the world to re-open (-1 = none), an ad started.
+    inline static int& loadSvetUcitavanje = MapHandOver::loadSvetUcitavanje;
+    inline static bool& onPauseExit = MapHandOver::onPauseExit;
     // A help clip waits half way for a tap; its animation event sets it.
     inline static bool& aktivanNastavi = AnimationHelper::pausedHalfWay;
 

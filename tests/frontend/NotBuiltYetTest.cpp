@@ -15,6 +15,9 @@
 
 namespace {
 
+// The test's own once-logged stand-in, so the rule is tested whatever the game still lacks.
+void OnceLoggedStandIn() { NotBuiltYet::LogOnce<"NotBuiltYetTest::OnceLogged", &OnceLoggedStandIn>(); }
+
 class NotBuiltYetCalls : public GameSceneFixture {
 protected:
     // A level scene, one of its pieces and a map controller: the owners the stand-ins are called on.
@@ -59,27 +62,22 @@ TEST_F(NotBuiltYetCalls, EveryListedCallLogsItsLineWhenCalled) {
     }
 }
 
-TEST_F(NotBuiltYetCalls, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
-    LoadLevel();
+TEST(NotBuiltYetOnce, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
+    engine::Log::SetEcho(false);
     NotBuiltYet::ResetRunState();
     engine::Log::Clear();
-    const std::vector<NotBuiltYet::Call> calls = NotBuiltYet::Calls();
-    // Any stand-in that logs once a run will do.
-    const auto once = std::find_if(calls.begin(), calls.end(), [](const NotBuiltYet::Call& call) { return call.once; });
-    ASSERT_NE(once, calls.end());
-    ASSERT_TRUE(Call(*once));
-    Call(*once);
-    const std::string name = once->name;
-    const auto count = [&name] {
-        int lines = 0;
-        for (const std::string& line : engine::Log::Lines())
-            lines += line.find(name + " (not built yet)") != std::string::npos ? 1 : 0;
-        return lines;
+    OnceLoggedStandIn();
+    OnceLoggedStandIn();
+    const auto count = [] {
+        return std::count_if(engine::Log::Lines().begin(), engine::Log::Lines().end(), [](const std::string& line) {
+            return line.find("NotBuiltYetTest::OnceLogged (not built yet)") != std::string::npos;
+        });
     };
     EXPECT_EQ(count(), 1);
     NotBuiltYet::ResetRunState();
-    Call(*once);
+    OnceLoggedStandIn();
     EXPECT_EQ(count(), 2);
+    engine::Log::SetEcho(true);
 }
 
 TEST(NotBuiltYetLine, NamesTheCallAsTheStandInsDo) {
