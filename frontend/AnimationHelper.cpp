@@ -19,7 +19,7 @@ void AnimationHelper::pustiZvukZaLogoStart() { SoundManager::PlaySound("soundLog
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void AnimationHelper::PauseAtHalf(std::string ime) {
-    StartScreenServices::Call("LevelSelectionScript::aktivanNastavi = true");
+    pausedHalfWay = true;
     if (auto* animation = GetComponent<engine::Animation>())
         if (engine::AnimationState* state = animation->State(ime)) state->speed = 0;
 }

@@ -11,6 +11,9 @@ class AnimationHelper : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<AnimationHelper>& type);
 
+    // A help clip has paused itself half way and waits for the map's next tap.
+    inline static bool pausedHalfWay = false;
+
     void pustiZvukZaLogoStart();
     // Holds the clip ime of this object where it is until the map's next tap gives it speed again.
     void PauseAtHalf(std::string ime);

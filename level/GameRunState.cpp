@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/Event.h"
+#include "frontend/AnimationHelper.h"
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/NotBuiltYet.h"
@@ -44,6 +45,7 @@ std::vector<Restore> LanguageTexts() {
 const std::vector<Restore> GameRunState::restorers = [] {
     using IGM = InGameManager;
     std::vector<Restore> list = {
+        Keep(AnimationHelper::pausedHalfWay),
         Keep(IGM::LoadWorld),
         Keep(IGM::LoadLevel),
         Keep(IGM::startStars),

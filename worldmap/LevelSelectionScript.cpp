@@ -1,6 +1,7 @@
 #include "worldmap/LevelSelectionScript.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <string>
 
@@ -17,13 +18,27 @@ constexpr std::array<int, LevelSelectionScript::kWorlds + 1> kThresholds = {0,  
 
 void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& type) {
     type.Method("LoadStars", &LevelSelectionScript::LoadStars)
+        .Method("OtkljucajSvet", &LevelSelectionScript::OtkljucajSvet)
+        .Method("OtkljucajSvetReg", &LevelSelectionScript::OtkljucajSvetReg)
+        .Method("OtkljucajSvetNow", &LevelSelectionScript::OtkljucajSvetNow)
+        .Method("OtkljucajZvezde", &LevelSelectionScript::OtkljucajZvezde)
+        .Method("odbaci", &LevelSelectionScript::odbaci)
+        .Method("SnapToWorld", &LevelSelectionScript::SnapToWorld)
+        .Method("SnapToWorldButton", &LevelSelectionScript::SnapToWorldButton)
+        .Method("MoveToNext", &LevelSelectionScript::MoveToNext)
         .Method("LoadingAnimacijaIzlaz", &LevelSelectionScript::LoadingAnimacijaIzlaz)
         .Method("LoadingAnimacijaPojavljivanje", &LevelSelectionScript::LoadingAnimacijaPojavljivanje)
         .Method("loadBack", &LevelSelectionScript::loadBack)
         .Field("pauzaIzmedjuLoadingaEnter", &LevelSelectionScript::pauzaIzmedjuLoadingaEnter)
         .Field("pauzaIzmedjuLoadingaExit", &LevelSelectionScript::pauzaIzmedjuLoadingaExit)
         .Field("loadingStuff", &LevelSelectionScript::loadingStuff)
-        .Field("introUno", &LevelSelectionScript::introUno);
+        .Field("introUno", &LevelSelectionScript::introUno)
+        .Field("starsSprites", &LevelSelectionScript::starsSprites)
+        .Field("tipoviIgara", &LevelSelectionScript::tipoviIgara)
+        .Field("selectedIndicator", &LevelSelectionScript::selectedIndicator)
+        .Field("notSelectedIndicator", &LevelSelectionScript::notSelectedIndicator)
+        .Field("rightEdge", &LevelSelectionScript::rightEdge)
+        .Field("leftEdge", &LevelSelectionScript::leftEdge);
 }
 
 void LevelSelectionScript::SetUp() { SetUpMap(); }
@@ -53,4 +68,13 @@ int LevelSelectionScript::StoredStars(int world, int level) {
 
 engine::GameObject* LevelSelectionScript::Planet(int world) {
     return engine::GameObject::Find("Mapa Svetovi_" + std::to_string(world));
+}
+
+int LevelSelectionScript::WorldFromName(std::string_view name, size_t prefixLength) {
+    if (name.size() <= prefixLength) return -1;
+    const std::string_view digits = name.substr(prefixLength);
+    int world = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), world);
+    if (error != std::errc{} || end != digits.data() + digits.size() || world < 1 || world > kWorlds) return -1;
+    return world;
 }

@@ -1,12 +1,15 @@
 // Calls into parts of the game that are not built yet.
+#include <string>
+
 #include "frontend/NotBuiltYet.h"
 #include "worldmap/LevelSelectionScript.h"
 
-void LevelSelectionScript::StartBackAction() {
-    NotBuiltYet::Log<"LevelSelectionScript::StartBackAction", &LevelSelectionScript::StartBackAction>();
+bool LevelSelectionScript::PopupButtonReleased(const std::string& name) {
+    (void)name;
+    NotBuiltYet::LogOnce<"LevelSelectionScript::PopupButtonReleased", &LevelSelectionScript::PopupButtonReleased>();
+    return false;
 }
 
-void LevelSelectionScript::OtkljucajSvet(int world) {
-    (void)world;
-    NotBuiltYet::Log<"LevelSelectionScript::OtkljucajSvet", &LevelSelectionScript::OtkljucajSvet>();
+void LevelSelectionScript::OpenCoinShop() {
+    NotBuiltYet::Log<"LevelSelectionScript::OpenCoinShop", &LevelSelectionScript::OpenCoinShop>();
 }

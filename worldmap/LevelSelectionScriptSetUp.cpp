@@ -1,15 +1,24 @@
 // The map's set-up: the hand-over from the scene before, texts, lives, the tally and the planets.
 #include <string>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
+#include "engine/Rigidbody2D.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
+#include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/LevelScreens.h"
+#include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
+#include "worldmap/MapClips.h"
 
 namespace {
 using engine::PrefsStore;
@@ -37,6 +46,7 @@ void LevelSelectionScript::SetUpMap() {
     }
     aktivanNastavi = false;
     InGameManager::levelInRow = 0;
+    StartScreenScript::stopJede = false;
 
     SetMapTexts();
     oldPrev = previous;
@@ -52,9 +62,64 @@ void LevelSelectionScript::SetUpMap() {
     ShowCounters();
     OpenWorlds();
     LoadStars();
+    StartSounds();
     SetUpCurtains();
+    FindSceneObjects();
 
+    const int played = loadSvetUcitavanje;
+    if (PrefsStore::GetInt(WorldKey(played, "UnlockedMoreStars"), 0) == 2) {
+        PrefsStore::SetInt(WorldKey(played, "UnlockedMoreStars"), 3);
+        PrefsStore::Save();
+        animiranjeOtkljucavanja = played;
+        StartRoutine("OtkljucajZvezde");
+    } else if (played >= 1 && played <= kWorlds) {
+        ReEnterWorld(played);
+    } else {
+        loadSvetUcitavanje = -1;
+    }
+}
+
+void LevelSelectionScript::StartBackAction() {
+    if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction("Back");
+}
+
+void LevelSelectionScript::StartSounds() {
+    if (SoundManager::soundOn) SoundManager::PlaySound("soundHover");
+    if (SoundManager::musicOn) SoundManager::PlayMusic("musicMapa");
+}
+
+void LevelSelectionScript::FindSceneObjects() {
+    leteciTanjir = engine::GameObject::Find("Mapa leteci tanjirTavik");
+    glavaZaAnimiranje = Extensions::Find<engine::Rigidbody2D>("Tanjir koska gore");
+    levelInformationHolder = engine::GameObject::Find("Interfejs Mapa_0");
+    NivoiHolder = engine::GameObject::Find("Nivoi");
     worldsHolder = engine::GameObject::Find("Svetovi");
+    SpaceHolder = engine::GameObject::Find("Texture Mapa pozadina svemir");
+    if (auto* camera = GetComponent<engine::Camera>(); camera && camera->orthographicSize > 0)
+        aspectRatio = static_cast<float>(engine::Screen::height) / (camera->orthographicSize * 1.5f);
+    if (!SoundManager::soundOn && !SoundManager::musicOn) MapClips::PlayState("VARIDER", "Varider kulira");
+}
+
+// Back from a level of this world: its level strip is shown at once, as it was left.
+void LevelSelectionScript::ReEnterWorld(int world) {
+    engine::GameObject* planet = Planet(world);
+    LevelScreens::EnableCollider(planet, false);
+    LevelScreens::ShowButton("ButtonLeft", false);
+    LevelScreens::ShowButton("ButtonRight", false);
+    FillLevelButtons(world);
+    if (worldsHolder) worldsHolder->transform().localPosition = engine::Vector3{6.0f - 6.0f * world, 0, 0};
+    MapClips::Play("ButtonBack", "buttonBackEnters", 1, 0.99f);
+    MapClips::Play(NivoiHolder.get(), "PojavljivanjeNivoa", 1, 0.99f);
+    numberOfWorld = world;
+    selectedWorld = planet;
+    currentWorld = world - 1;
+    InsideWorld = true;
+    MapClips::Play("Texture Mapa pozadina monitor", "Monitor odlazi", 1, 0.99f);
+    MapClips::Stop(planet);
+    MapClips::Play(planet, "Svet kliknut", 1, 0.99f);
+    MarkSlot(0, world - 1);
+    loadSvetUcitavanje = -1;
+    if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
 }
 
 void LevelSelectionScript::SetMapTexts() {
@@ -95,7 +160,7 @@ void LevelSelectionScript::OpenWorlds() {
                 PrefsStore::GetInt(StarKey(world, 1), 0) < 1) {
                 skipDeactive[world - 1] = true;
                 animiranjeOtkljucavanja = world;
-                OtkljucajSvet(world);
+                StartRoutine("OtkljucajSvet", world);
             }
             LightPlanet(world);
         } else if (!upgradeDue) {
@@ -103,7 +168,7 @@ void LevelSelectionScript::OpenWorlds() {
             if (!PrefsStore::HasKey(StarKey(world, 1))) PrefsStore::SetInt(StarKey(world, 1), 0);
             if (world >= 3) loadSvetUcitavanje = -1;
             animiranjeOtkljucavanja = world;
-            OtkljucajSvet(world);
+            StartRoutine("OtkljucajSvet", world);
         }
     }
 }

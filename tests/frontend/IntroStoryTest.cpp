@@ -28,6 +28,7 @@ protected:
         int loadedAfter = -1;
         float darkest = 0;
         float pictureAlpha = 1;
+        bool stoppedEating = false;  // the story's stop flag, as the last frame before the map left it
     };
     Seen PlayAnd(const std::string& script, int limit = 200) {
         Seen seen;
@@ -43,6 +44,7 @@ protected:
                     std::max(seen.darkest, quad->GetComponent<engine::Renderer>()->sharedMaterial()->color.a);
             if (auto* picture = GameObject::Find("Prica brodic"))
                 seen.pictureAlpha = picture->GetComponent<engine::SpriteRenderer>()->color.a;
+            seen.stoppedEating = StartScreenScript::stopJede;
             return false;
         });
         return seen;
@@ -56,7 +58,9 @@ TEST_F(IntroStory, WithoutATapTheMapLoadsNineteenTenthsOfASecondAfterPlay) {
     const Seen seen = PlayAnd("");
     EXPECT_NEAR(seen.loadedAfter, 114, 1);  // 1.9 s at 60 frames a second
     EXPECT_NEAR(seen.darkest, 0.76f, 1e-3f);
-    EXPECT_TRUE(StartScreenScript::stopJede);
+    // The map's set-up clears it again.
+    EXPECT_TRUE(seen.stoppedEating);
+    EXPECT_FALSE(StartScreenScript::stopJede);
 }
 
 TEST_F(IntroStory, ATapOrTheBackKeyInTheFirstSecondSkipsToTheMapOnceTheFadesAreDone) {

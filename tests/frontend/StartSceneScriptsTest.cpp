@@ -78,13 +78,16 @@ TEST_F(StartSceneScripts, MapAnimationEventsPauseTheHelpClipAndReturnToIdle) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("MAPA scena"));
     Run("", 1);
     auto* help = GameObject::Find("dodaci novi_4")->GetComponent<engine::Animation>();
+    help->Play("Help za unlock");  // as a tap on a locked planet does
     Run("", 70);
-    EXPECT_EQ(LogCount("aktivanNastavi = true"), 1);
+    EXPECT_TRUE(AnimationHelper::pausedHalfWay);
     ASSERT_NE(help->State("Help za unlock"), nullptr);
     EXPECT_FLOAT_EQ(help->State("Help za unlock")->speed, 0);
-    const float held = PositionOf("dodaci novi_4").x;
+    engine::Transform* hand = GameObject::Find("dodaci novi_4")->transform().Find("hint");
+    ASSERT_NE(hand, nullptr);
+    const float held = hand->position().x;
     Run("", 30);
-    EXPECT_FLOAT_EQ(PositionOf("dodaci novi_4").x, held);
+    EXPECT_FLOAT_EQ(hand->position().x, held);
 
     auto* saucer = GameObject::Find("Leteci tanjir")->GetComponent<engine::Animation>();
     Run("", 80);

@@ -1,0 +1,108 @@
+// The unlock animations of newly opened worlds, one after another from a queue.
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
+#include "frontend/Extensions.h"
+#include "frontend/SoundManager.h"
+#include "levelflow/LevelScreens.h"
+#include "worldmap/LevelSelectionScript.h"
+#include "worldmap/MapClips.h"
+
+namespace {
+using engine::PrefsStore;
+
+engine::GameObject* StarCounter(int world) {
+    return engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
+}
+
+void TintPlanet(int world, float c) {
+    if (auto* sprite = Extensions::SpriteRenderer(LevelSelectionScript::Planet(world)))
+        sprite->color = engine::Color{c, c, c, 1};
+}
+
+void ScaleCounter(int world, float scale) {
+    if (engine::GameObject* counter = StarCounter(world))
+        counter->transform().localScale = engine::Vector3{scale, scale, scale};
+}
+}  // namespace
+
+engine::Routine LevelSelectionScript::OtkljucajSvet(int animOtk) {
+    Enqueue(animOtk);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine LevelSelectionScript::OtkljucajSvetReg(int animOtk) {
+    Enqueue(animOtk);
+    co_await engine::NextFrame{};
+}
+
+void LevelSelectionScript::Enqueue(int world) {
+    const bool running = !toUnlock.empty();
+    toUnlock.push_back(world);
+    std::string queue;
+    for (int queued : toUnlock) queue += std::to_string(queued) + "###";
+    engine::Log::Write("unlock queue: ", queue);
+    if (!running) StartRoutine("OtkljucajSvetNow", world);
+}
+
+void LevelSelectionScript::UnlockNext() {
+    if (!toUnlock.empty()) toUnlock.pop_front();
+    if (!toUnlock.empty())
+        StartRoutine("OtkljucajSvetNow", toUnlock.front());
+    else
+        animiranjeOtkljucavanja = -1;
+}
+
+engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
+    const int world = animOtk;
+    PrefsStore::SetInt(WorldKey(world, "UnlockedAnim"), 1);
+    PrefsStore::Save();
+    engine::GameObject* planet = Planet(world);
+    if (world < 2 || world > kWorlds || !planet || PrefsStore::GetInt(StarKey(world, 1), 0) > 0) {
+        UnlockNext();
+        co_return;
+    }
+    skipDeactive[world - 1] = true;
+    if (MapaSvetovi[world - 1]) MapaSvetovi[world - 1]->SetActive(true);
+    ScaleCounter(world, 0);
+    TintPlanet(world, 0.3f);
+    co_await engine::NextFrame{};
+
+    SoundManager::PlaySound("soundUnlockPlanet");
+    MarkSlot(currentWorld, world - 1);
+    PushHead(static_cast<float>((currentWorld - (world - 1)) * 100));
+    const engine::Vector3 stripTarget{-6.0f * static_cast<float>(world - 1), 0, 0};
+    const engine::Vector3 spaceTarget{1 - static_cast<float>(world - 1) / 2.5f, 0, 9.424f};
+    while (worldsHolder) {
+        engine::Transform& strip = worldsHolder->transform();
+        strip.localPosition = engine::Vector3::Lerp(strip.localPosition, stripTarget, 0.2f);
+        if (SpaceHolder)
+            SpaceHolder->transform().localPosition =
+                engine::Vector3::Lerp(SpaceHolder->transform().localPosition, spaceTarget, 0.2f);
+        if (engine::Vector3::Distance(strip.localPosition, stripTarget) < 0.05f) break;
+        co_await engine::EndOfFrame{};
+    }
+    if (worldsHolder) worldsHolder->transform().localPosition = stripTarget;
+    ParkSaucer(world - 1);
+    currentWorld = world - 1;
+    co_await engine::Seconds{0.2f};
+
+    MapClips::Play(MapaSvetovi[world - 1].get(), "kad otkljuca svet");
+    LevelScreens::EnableCollider(Planet(world), true);
+    auto* sprite = Extensions::SpriteRenderer(Planet(world));
+    float c = sprite ? sprite->color.r : 0.3f;
+    for (float v = 0; v < 1; v += 0.05f, c += 0.05f) {
+        if (engine::GameObject* lit = Planet(world))
+            if (auto* shadow = Extensions::SpriteRenderer(lit->transform().Find("Senka za zvezdu")))
+                shadow->enabled = false;
+        TintPlanet(world, c + 0.05f);
+        ScaleCounter(world, v + 0.05f);
+        co_await engine::EndOfFrame{};
+    }
+    TintPlanet(world, 1);
+    LoadStars();
+    UnlockNext();
+}
