@@ -14,8 +14,9 @@ namespace engine {
 // A named object of a scene: active flag, layer, transform with children, components.
 class GameObject final : public Object {
 public:
-    // Creates an active object in the current world (under parent when given).
-    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // Creates an active object in the current world (under parent when given), with room for
+    // `components` components, its transform included.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr, size_t components = 1);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
