@@ -231,7 +231,8 @@ void World::RunDestroys() {
     const double now = Time::timeAsDouble + kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
     while (true) {
-        std::vector<ObjectId> due;
+        std::vector<ObjectId>& due = dueDestroys_;
+        due.clear();
         for (auto it = destroyRequests_.begin(); it != destroyRequests_.end();) {
             if (it->due <= now) {
                 due.push_back(it->object);

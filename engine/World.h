@@ -121,6 +121,7 @@ private:
         double due;
     };
     std::vector<DestroyRequest> destroyRequests_;
+    std::vector<ObjectId> dueDestroys_;  // scratch of RunDestroys
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     int buildDepth_ = 0;
