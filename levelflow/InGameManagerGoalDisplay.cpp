@@ -9,8 +9,8 @@
 #include "engine/Routine.h"
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
-#include "frontend/NotBuiltYet.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalMeter.h"
@@ -80,6 +80,10 @@ void InGameManager::SetMissionText() {
     TextMeshExtensions::AdjustFontSize(timeSoFar1.get(), false, false, true, true);
 }
 
+void InGameManager::ShowMoves() {
+    if (auto* mesh = Extensions::Find<engine::TextMesh>("movesText")) mesh->text = std::to_string(movesSoFar);
+}
+
 std::string InGameManager::VratiSprajt(const CandyForCollecting& g) const {
     const auto sprite = [](const std::vector<std::string>& list, size_t i) {
         return i < list.size() ? list[i] : std::string();
@@ -127,7 +131,7 @@ engine::Routine InGameManager::BEZI(engine::Ref<engine::GameObject> visual) {
 
 void InGameManager::DodajUTeglu() {
     if (LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns})) {
-        NotBuiltYet::Line("InGameManager::DodajUTeglu on the scale");
+        RefreshScale();
         return;
     }
     if (collectPunjenje && collectPunjenje->activeInHierarchy())
