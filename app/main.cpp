@@ -67,14 +67,16 @@ int64_t FrameLimit(const Options& options, const engine::ScriptPlayer* player) {
 
 void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t limit) {
     engine::World& world = engine::World::Current();
+    bool open = true;
+    // Made once: a hook of this size would be allocated anew each frame.
+    const engine::World::FrameHooks hooks{[&] {
+                                              open = backend.PollEvents();
+                                              engine::Http::Poll();
+                                              if (player) player->BeforeFrame(engine::Time::frameCount);
+                                          },
+                                          [&] { backend.Draw(); }};
     for (int64_t done = 0; limit < 0 || done < limit; ++done) {
-        bool open = true;
-        const engine::World::FrameHooks hooks{[&] {
-                                                  open = backend.PollEvents();
-                                                  engine::Http::Poll();
-                                                  if (player) player->BeforeFrame(engine::Time::frameCount);
-                                              },
-                                              [&] { backend.Draw(); }};
+        open = true;
         world.RunFrame(backend.FrameDelta(), hooks);
         if (player) player->AfterFrame(engine::Time::frameCount, std::cout);
         backend.Present();

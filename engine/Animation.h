@@ -51,9 +51,10 @@ private:
 
     std::deque<AnimationState> states_;  // stable addresses
     std::vector<std::string> queued_;
-    // Scratch lists of a tick, kept so that ticks do not allocate.
-    std::vector<AnimationEvent> passed_;
-    std::vector<AnimationState*> posed_, ended_;
+    // Scratch lists of a tick, shared by every animation (ticks do not nest) so that ticks,
+    // a new object's first ones too, do not allocate.
+    inline static std::vector<AnimationEvent> passed_;
+    inline static std::vector<AnimationState*> posed_, ended_;
     AnimationState missing_{"", nullptr};
 };
 

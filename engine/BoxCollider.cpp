@@ -11,7 +11,7 @@ GEMFALL_REGISTER_COMPONENT(BoxCollider);
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
     type.Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size)
-        .Field("enabled", static_cast<bool BoxCollider::*>(&Component::enabled));
+        .Field("enabled", static_cast<EnabledFlag BoxCollider::*>(&Component::enabled));
 }
 
 Bounds BoxCollider::bounds() const {

@@ -6,12 +6,23 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled(other.enabled) {}
+EnabledFlag& EnabledFlag::operator=(bool value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    if (owner_) owner_->EnabledChanged();
+    return *this;
+}
+
+Component::Component(const Component& other) : Object(other), enabled(this, other.enabled) {}
 
 Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
+void Component::EnabledChanged() {
+    if (owner_) World::Current().EnabledChanged(*this);  // a component not yet added has no steps
+}
+
 bool Component::isActiveAndEnabled() const { return enabled && owner_->activeInHierarchy(); }
 
 bool Component::CallMethod(std::string_view name, const MessageArg& arg) {

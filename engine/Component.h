@@ -12,8 +12,25 @@
 
 namespace engine {
 
+class Component;
 class GameObject;
 class Transform;
+
+// A component's enabled flag: reads as a bool, and setting it tells the frame loop at once, so
+// that a disabled component leaves the frame's step list.
+class EnabledFlag {
+public:
+    explicit EnabledFlag(Component* owner, bool value = true) : owner_(owner), value_(value) {}
+    // A copy is a plain value that belongs to no component.
+    EnabledFlag(const EnabledFlag& other) : value_(other.value_) {}
+    EnabledFlag& operator=(const EnabledFlag& other) { return *this = other.value_; }
+    EnabledFlag& operator=(bool value);
+    operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): reads as the bool it is
+
+private:
+    Component* owner_ = nullptr;
+    bool value_ = true;
+};
 
 // A behaviour attached to a game object. The frame loop calls the entry points; routines,
 // delayed calls, messages and animation events reach the methods the class declares by name.
@@ -38,7 +55,7 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;
-    bool enabled = true;
+    EnabledFlag enabled{this};
     bool isActiveAndEnabled() const;
 
     template <typename T>
@@ -61,8 +78,10 @@ public:
     bool CallMethod(std::string_view name, const MessageArg& arg = {});
 
 private:
+    friend class EnabledFlag;
     friend class GameObject;
     friend class World;
+    void EnabledChanged();
     friend class RoutineScheduler;
     GameObject* owner_ = nullptr;
     uint32_t routineCount_ = 0;  // running routines, so that stopping those of a component without any is free

@@ -69,6 +69,13 @@ bool Parse(std::string_view text, const FieldContext&, bool& out) {
     return false;
 }
 
+bool Parse(std::string_view text, const FieldContext& context, EnabledFlag& out) {
+    bool value = out;
+    if (!Parse(text, context, value)) return false;
+    out = value;
+    return true;
+}
+
 bool Parse(std::string_view text, const FieldContext&, std::string& out) {
     out = std::string(text);
     return true;

@@ -13,9 +13,10 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+GameObject* GameObject::Create(std::string name, GameObject* parent, size_t components) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
     GameObject* raw = World::Current().Adopt(std::move(object));
+    raw->components_.reserve(components);
     auto transform = std::make_unique<Transform>();
     transform->owner_ = raw;
     raw->transform_ = transform.get();

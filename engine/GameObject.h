@@ -14,8 +14,9 @@ namespace engine {
 // A named object of a scene: active flag, layer, transform with children, components.
 class GameObject final : public Object {
 public:
-    // Creates an active object in the current world (under parent when given).
-    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // Creates an active object in the current world (under parent when given), with room for
+    // `components` components, its transform included.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr, size_t components = 1);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -71,8 +72,17 @@ public:
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
-        CollectInChildren(found, includeInactive);
+        ForEachInChildren<T>(includeInactive, [&found](T& match) { found.push_back(&match); });
         return found;
+    }
+    // The same walk without a list: visit(T&) for each; the hierarchy must not change meanwhile.
+    template <typename T, typename Visit>
+    void ForEachInChildren(bool includeInactive, Visit&& visit) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& component : components_)
+            if (auto* match = dynamic_cast<T*>(component.get())) visit(*match);
+        for (Transform* child : transform_->children())
+            child->gameObject().ForEachInChildren<T>(includeInactive, visit);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -86,12 +96,6 @@ private:
     friend void KeepAcrossScenes(GameObject* object);
     explicit GameObject(std::string name);
     void RefreshActiveInHierarchy(bool parentActive);
-    template <typename T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* match : GetComponents<T>()) found.push_back(match);
-        for (Transform* child : transform_->children()) child->gameObject().CollectInChildren(found, includeInactive);
-    }
 
     std::string name_;
     bool activeSelf_ = true;

@@ -34,24 +34,27 @@ void ParticleSystem::SetUp() {
     if (playOnAwake) Play(false);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
-    if (!withChildren) return {this};
-    return gameObject().GetComponentsInChildren<ParticleSystem>();
+template <typename Visit>
+void ParticleSystem::ForEachWithChildren(bool withChildren, Visit&& visit) {
+    if (withChildren)
+        gameObject().ForEachInChildren<ParticleSystem>(false, visit);
+    else
+        visit(*this);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* system : WithChildren(withChildren)) {
-        if (system->emitting_) continue;
-        system->playing_ = system->emitting_ = true;
-        World::Current().Wake(*system);
-        system->playTime_ = 0;
-        system->emitDebt_ = 0;
-        system->Emit(system->burst);
-    }
+    ForEachWithChildren(withChildren, [](ParticleSystem& system) {
+        if (system.emitting_) return;
+        system.playing_ = system.emitting_ = true;
+        World::Current().Wake(system);
+        system.playTime_ = 0;
+        system.emitDebt_ = 0;
+        system.Emit(system.burst);
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    for (ParticleSystem* system : WithChildren(withChildren)) system->playing_ = system->emitting_ = false;
+    ForEachWithChildren(withChildren, [](ParticleSystem& system) { system.playing_ = system.emitting_ = false; });
 }
 
 void ParticleSystem::Clear() { particles_.clear(); }

@@ -61,7 +61,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
-    std::vector<ParticleSystem*> WithChildren(bool withChildren);
+    template <typename Visit>
+    void ForEachWithChildren(bool withChildren, Visit&& visit);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

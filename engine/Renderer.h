@@ -43,7 +43,7 @@ public:
     // The fields every renderer has; called from each renderer class's Describe.
     template <typename T>
     static void DescribeRenderer(TypeBuilder<T>& type) {
-        type.Field("enabled", static_cast<bool T::*>(&Component::enabled))
+        type.Field("enabled", static_cast<EnabledFlag T::*>(&Component::enabled))
             .Field("sortingOrder", static_cast<int T::*>(&Renderer::sortingOrder))
             .Field("materials", static_cast<std::vector<std::string> T::*>(&Renderer::materialNames_))
             .Field("material", static_cast<std::string T::*>(&Renderer::materialName_));

@@ -11,6 +11,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/TemplatePrototype.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -30,7 +31,17 @@ struct Document {
     std::string text;
     pugi::xml_document xml;
     bool ok = false;
+    // A template's copy source, read at its first instance; null when it is built from the file.
+    std::unique_ptr<TemplatePrototype> prototype;
+    bool prototypeRead = false;
 };
+
+// "file:line: message" for a node of the document.
+std::string Located(const Document& document, const pugi::xml_node& node, const std::string& message) {
+    const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
+    const auto end = document.text.begin() + static_cast<ptrdiff_t>(std::min(offset, document.text.size()));
+    return document.label + ":" + std::to_string(1 + std::count(document.text.begin(), end, '\n')) + ": " + message;
+}
 
 std::shared_ptr<Document> Parse(std::string text, std::string label) {
     auto document = std::make_shared<Document>();
@@ -189,26 +200,10 @@ private:
         if (const pugi::xml_attribute active = node.attribute("active")) object->SetActive(active.as_bool(true));
     }
 
-    GameObject* Resolve(std::string_view path) {
-        const size_t slash = path.find('/');
-        const std::string_view first = path.substr(0, slash);
-        GameObject* base = nullptr;
-        for (GameObject* object : built_) {
-            if (object->name() == first) {
-                base = object;
-                break;
-            }
-        }
-        if (!base) base = World::Current().FindAny(first);
-        if (!base || slash == std::string_view::npos) return base;
-        Transform* found = base->transform().Find(path.substr(slash + 1));
-        return found ? &found->gameObject() : nullptr;
-    }
+    GameObject* Resolve(std::string_view path) { return SceneLoader::FindBuilt(built_, path); }
 
     void Report(const pugi::xml_node& node, const std::string& message) const {
-        const auto offset = static_cast<size_t>(std::max<ptrdiff_t>(node.offset_debug(), 0));
-        const auto end = document_.text.begin() + static_cast<ptrdiff_t>(std::min(offset, document_.text.size()));
-        Log::Write(document_.label, ":", 1 + std::count(document_.text.begin(), end, '\n'), ": ", message);
+        Log::Line(Located(document_, node, message));
     }
 
     const Document& document_;
@@ -259,14 +254,42 @@ GameObject* SceneLoader::BuildFromText(std::string_view text, std::string_view f
     return BuildDocument(*document, root, parent);
 }
 
+GameObject* SceneLoader::FindBuilt(const std::vector<GameObject*>& built, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    GameObject* base = nullptr;
+    for (GameObject* object : built) {
+        if (object->name() == first) {
+            base = object;
+            break;
+        }
+    }
+    if (!base) base = World::Current().FindAny(first);
+    if (!base || slash == std::string_view::npos) return base;
+    Transform* found = base->transform().Find(path.substr(slash + 1));
+    return found ? &found->gameObject() : nullptr;
+}
+
 GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 position, Vector3 eulerAngles,
                                              Transform* parent) {
     std::shared_ptr<Document> document = LoadTemplate(name);
     if (!document || !document->ok) return nullptr;
+    const pugi::xml_node root = document->xml.child("template").child("object");
+    if (root && !document->prototypeRead) {
+        document->prototypeRead = true;
+        document->prototype = TemplatePrototype::Read(
+            root, [&document = *document](const pugi::xml_node& node, const std::string& message) {
+                return Located(document, node, message);
+            });
+    }
     World& world = World::Current();
     world.BeginBuild();
     GameObject* object = nullptr;
-    if (const pugi::xml_node root = document->xml.child("template").child("object")) {
+    if (document->prototype) {
+        object = document->prototype->Copy(parent);
+        object->transform().SetPosition(position);
+        object->transform().SetEulerAngles(eulerAngles);
+    } else if (root) {
         BuildBudget budget{{std::string(name)}};
         Builder builder(*document, budget);
         object = builder.BuildObject(root, parent, 0);

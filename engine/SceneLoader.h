@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -22,6 +23,9 @@ public:
                                            Transform* parent);
     // Builds the objects of one document's text; returns the first root (tests, tools).
     static GameObject* BuildFromText(std::string_view text, std::string_view fileLabel, Transform* parent = nullptr);
+    // An object named by a file's field: by path from the first of `built` with the path's first
+    // name, else from the first object of the world with it.
+    static GameObject* FindBuilt(const std::vector<GameObject*>& built, std::string_view path);
     // Drops cached templates (an asset overlay changed).
     static void ForgetTemplates();
 };

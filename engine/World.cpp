@@ -69,6 +69,9 @@ void World::EndBuild() {
     for (const auto& ref : built)
         if (Component* component = ref.get(); component && component->gameObject().activeInHierarchy())
             SetUpComponent(*component);
+    // The list's storage serves the next build.
+    built.clear();
+    if (builtComponents_.empty() && builtComponents_.capacity() < built.capacity()) builtComponents_.swap(built);
 }
 
 void World::ComponentAdded(Component& component) {
@@ -97,14 +100,22 @@ WorkList<Component>::Key World::StepKey(const Component& component) {
 }
 
 void World::JoinSteps(Component& component) {
-    if (component.stepsInOrder_ && component.started_ && component.gameObject().activeInHierarchy())
+    if (component.stepsInOrder_ && component.started_ && component.isActiveAndEnabled())
         steps_.Add(StepKey(component), &component);
+}
+
+void World::EnabledChanged(Component& component) {
+    if (!component.stepsInOrder_ || !component.started_ || !component.gameObject().activeInHierarchy()) return;
+    if (component.enabled)
+        steps_.Add(StepKey(component), &component);
+    else
+        steps_.Remove(StepKey(component), &component);
 }
 
 void World::ActivationChanged(GameObject& object) {
     if (object.steppers_ == 0) return;
     for (const auto& component : object.components_) {
-        if (!component->stepsInOrder_ || !component->started_) continue;
+        if (!component->stepsInOrder_ || !component->started_ || !component->enabled) continue;
         if (object.activeInHierarchy())
             steps_.Add(StepKey(*component), component.get());
         else
@@ -181,9 +192,7 @@ void World::RunFrameSteps() {
         if (component && component->started_ && component->isActiveAndEnabled()) component->FrameStep();
     }
     // Objects made during the phase wait for the next frame.
-    steps_.Walk({nextCreationIndex_, 0}, [](Component* component) {
-        if (component->enabled) component->FrameStep();
-    });
+    steps_.Walk({nextCreationIndex_, 0}, [](Component* component) { component->FrameStep(); });
 }
 
 void World::RunTicking(TickPhase phase) {
@@ -222,7 +231,8 @@ void World::RunDestroys() {
     const double now = Time::timeAsDouble + kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
     while (true) {
-        std::vector<ObjectId> due;
+        std::vector<ObjectId>& due = dueDestroys_;
+        due.clear();
         for (auto it = destroyRequests_.begin(); it != destroyRequests_.end();) {
             if (it->due <= now) {
                 due.push_back(it->object);

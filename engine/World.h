@@ -85,6 +85,7 @@ public:
     void ComponentAdded(Component& component);
     void BecameActive(GameObject& object);
     void ActivationChanged(GameObject& object);
+    void EnabledChanged(Component& component);
     void RequestDestroy(Object& object, float delaySeconds);
 
 private:
@@ -108,8 +109,8 @@ private:
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;
-    // Started components with a FrameStep of their own on active objects, in object creation
-    // order, then the order the components were added.
+    // Started, enabled components with a FrameStep of their own on active objects, in object
+    // creation order, then the order the components were added.
     WorkList<Component> steps_;
     uint64_t nextAddSequence_ = 0;
     // One list a phase of the components that have work, in the order they were registered.
@@ -120,6 +121,7 @@ private:
         double due;
     };
     std::vector<DestroyRequest> destroyRequests_;
+    std::vector<ObjectId> dueDestroys_;  // scratch of RunDestroys
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     int buildDepth_ = 0;

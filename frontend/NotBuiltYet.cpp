@@ -28,7 +28,12 @@ std::vector<NotBuiltYet::Call> NotBuiltYet::Calls() {
 
 void NotBuiltYet::ResetRunState() { LoggedThisRun().clear(); }
 
-bool NotBuiltYet::FirstOfRun(std::string_view name) { return LoggedThisRun().emplace(name).second; }
+bool NotBuiltYet::FirstOfRun(std::string_view name) {
+    auto& logged = LoggedThisRun();
+    if (logged.contains(name)) return false;  // looked up first: a repeated call allocates nothing
+    logged.emplace(name);
+    return true;
+}
 
 bool NotBuiltYet::Enter(Call call) {
     Entries().push_back(std::move(call));

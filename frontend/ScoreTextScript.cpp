@@ -15,7 +15,7 @@ constexpr float kHolderLingers = 0.5f;
 }  // namespace
 
 void ScoreTextScript::Describe(engine::TypeBuilder<ScoreTextScript>& type) {
-    type.Field("enabled", static_cast<bool ScoreTextScript::*>(&engine::Component::enabled));
+    type.Field("enabled", static_cast<engine::EnabledFlag ScoreTextScript::*>(&engine::Component::enabled));
 }
 
 void ScoreTextScript::Start() {

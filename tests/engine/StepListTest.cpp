@@ -32,6 +32,19 @@ class Quiet : public engine::Component {
     GEMFALL_COMPONENT(Quiet)
 };
 
+// Switches other components in its own step.
+class Switcher : public engine::Component {
+    GEMFALL_COMPONENT(Switcher)
+public:
+    void FrameStep() override {
+        calls.push_back("step " + name());
+        if (off) off->enabled = false;
+        if (on) on->enabled = true;
+    }
+    engine::Component* off = nullptr;
+    engine::Component* on = nullptr;
+};
+
 class StepList : public EngineFixture {
 protected:
     void SetUp() override {
@@ -64,6 +77,44 @@ TEST_F(StepList, AStepperAddedToAQuietObjectStepsAndStopsWhenItsComponentGoes) {
     object->SetActive(true);
     Step();
     EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(StepList, DisabledComponentsLeaveTheStepsAtOnceAndComeBackInTheirPlace) {
+    auto* a = engine::GameObject::Create("a")->AddComponent<Stepper>();
+    auto* b = engine::GameObject::Create("b")->AddComponent<Stepper>();
+    engine::GameObject* holder = engine::GameObject::Create("c");
+    auto* c = holder->AddComponent<Stepper>();
+    b->enabled = false;
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"step a", "step c"}));
+    calls.clear();
+    b->enabled = true;
+    holder->SetActive(false);
+    c->enabled = false;
+    c->enabled = true;  // enabled on an inactive object: no step until it shows
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"step a", "step b"}));
+    calls.clear();
+    holder->SetActive(true);
+    a->enabled = false;
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"step b", "step c"}));
+}
+
+TEST_F(StepList, AComponentSwitchedDuringTheStepsRunsWhenItsTurnComes) {
+    auto* first = engine::GameObject::Create("first")->AddComponent<Switcher>();
+    auto* later = engine::GameObject::Create("later")->AddComponent<Stepper>();
+    auto* last = engine::GameObject::Create("last")->AddComponent<Stepper>();
+    last->enabled = false;
+    first->off = later;
+    first->on = last;
+    Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"step first", "step last"}));
+    calls.clear();
+    first->off = first;  // switching itself off ends its steps from the next frame
+    first->on = later;
+    Step(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"step first", "step later", "step last", "step later", "step last"}));
 }
 
 }  // namespace
