@@ -16,6 +16,7 @@
 #include "platform/ScriptedHost.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/ProgressString.h"
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
@@ -424,6 +425,62 @@ TEST_F(LevelEndButtons, TheMovesCounterFollowsEveryMove) {
     Play("at 150 drag cell 2 3 cell 2 4\n", 200);
     EXPECT_EQ(InGameManager::movesSoFar, 19);
     EXPECT_EQ(TextOf("movesText"), "19");
+}
+
+TEST_F(LevelEndButtons, MissingScreensAreLoggedAndTheLevelStillPlaysToItsEnd) {
+    PrefsStore::SetInt("world2star3", 0);
+    ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+    for (const char* screen : {kPause, kFail, kOutOfLives}) engine::Destroy(engine::GameObject::Find(screen));
+    Play("", 2);
+    Paint(kQuietBoard);
+    engine::Log::Clear();
+    Play(Back(), 10);
+    EXPECT_TRUE(InGameManager::paused);
+    EXPECT_TRUE(engine::Log::Contains("level 2-3: no screen object Interfejs Gameplay_pauza"));
+    Play(Back(), 10);
+    EXPECT_FALSE(InGameManager::paused);
+    const int64_t at = engine::Time::frameCount + 150;
+    Play("at " + std::to_string(at) + " drag cell 2 3 cell 2 4\n", 600);
+    ASSERT_TRUE(InGameManager::endOfGame);
+    EXPECT_TRUE(engine::Log::Contains("level 2-3: no screen object Interfejs Gameplay_Kraj fail"));
+    Play(Back(), 30);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(PrefsStore::GetInt("world2star3"), 0);
+    EXPECT_FALSE(PrefsStore::HasKey("world2star4"));
+}
+
+// A tier handed over stale (3, from another play) on a first win: the level holds one star and the
+// progress sent says one star, not three.
+TEST_F(LevelEndButtons, AWinNeverSendsMoreStarsThanTheLevelHolds) {
+    PrefsStore::SetInt("world2star3", 0);
+    InGameManager::startStars = 3;
+    ServerManager::userID = "7";  // signed in: results wait in the pending progress
+    ASSERT_NO_FATAL_FAILURE(Won(2, 3));
+    const std::optional<ProgressString> pending = ProgressString::Parse(PrefsStore::GetString("oldProgress7"));
+    ServerManager::userID = "-1";
+    EXPECT_EQ(PrefsStore::GetInt("world2star3"), 1);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->entries,
+              (std::vector<ProgressString::Entry>{{24, 0, 0}, {23, 1, PrefsStore::GetInt("HighScoreW2L3")}}));
+}
+
+// A scale that tipped on the last move: the bought continue rebalances and gives the moves back too,
+// so the level does not fail again on its next resting frame.
+TEST_F(LevelEndButtons, AContinueAfterTheScaleTippedOnTheLastMoveAlsoGivesMoves) {
+    ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+    Play("", 150);
+    InGameManager::movesSoFar = 0;
+    root->vagicaFail = true;
+    root->AnimiranjeKrajaFail();
+    Play("", 60);
+    const int coins = CoinManager::coins;
+    Play(Tap(kFail, "ContinueButton"), 120);
+    EXPECT_EQ(CoinManager::coins, coins - 100);
+    EXPECT_FALSE(root->vagicaFail);
+    EXPECT_EQ(InGameManager::movesSoFar, 5);
+    EXPECT_FALSE(InGameManager::endOfGame) << "the level goes on";
+    EXPECT_TRUE(InGameManager::potezDozvoljen);
 }
 
 }  // namespace
