@@ -215,7 +215,7 @@ void InGameManager::ContinueButton() {
     };
     const auto moreSeconds = [this] {
         secondsSoFar += kContinueSeconds;
-        StartRoutine("gameCountDown");
+        RestartClock();
     };
     const bool outOfMoves = IsTurnMission() && movesSoFar == 0;
     const bool outOfTime = IsTimeMission() && secondsSoFar == 0;
@@ -240,7 +240,7 @@ void InGameManager::ContinueButton() {
         PopuniTablu2();
     } else if (LevelTypeContains(GameTypes::DigTime)) {
         secondsSoFar = kContinueSeconds;
-        StartRoutine("gameCountDown");
+        RestartClock();
     }
     LevelScreens::Hide(kFailScreen, kScreenClip);
 }

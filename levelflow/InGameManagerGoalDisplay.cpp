@@ -11,7 +11,6 @@
 #include "engine/Time.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
-#include "frontend/NotBuiltYet.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalMeter.h"
@@ -132,7 +131,7 @@ engine::Routine InGameManager::BEZI(engine::Ref<engine::GameObject> visual) {
 
 void InGameManager::DodajUTeglu() {
     if (LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns})) {
-        NotBuiltYet::Line("InGameManager::DodajUTeglu on the scale");
+        RefreshScale();
         return;
     }
     if (collectPunjenje && collectPunjenje->activeInHierarchy())
