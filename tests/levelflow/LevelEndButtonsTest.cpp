@@ -8,6 +8,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/SoundManager.h"
@@ -86,6 +87,20 @@ protected:
     }
     static std::string Back(int64_t frame = -1) {
         return "at " + std::to_string(frame < 0 ? engine::Time::frameCount + 2 : frame) + " key back\n";
+    }
+
+    // The loading curtain closes and the map comes in.
+    bool LeavesForTheMap() {
+        Play("", 240);
+        root = nullptr;
+        return engine::SceneManager::ActiveSceneName() == "MAPA scena";
+    }
+    // The transition curtain closes and the level scene loads again on the next-level path.
+    bool ReloadsTheLevel() {
+        const int loads = InGameManager::levelInRow;
+        Play("", 240);
+        root = Extensions::Find<InGameManager>("_Root_");
+        return root && InGameManager::levelInRow == loads + 1 && root->waitForNext;
     }
 
     std::vector<std::string> AdCalls() const {
@@ -198,10 +213,9 @@ TEST_F(LevelEndButtons, LeavingARunningLevelByTheMenuCostsALifeAndHandsTheWorldT
     EXPECT_FALSE(InGameManager::paused);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
     EXPECT_TRUE(MapHandOver::onPauseExit);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
     // The level takes no more input while it is left.
-    Play(Tap(kPause, "ButtonMenu"), 30);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    Play(Tap(kPause, "ButtonMenu", engine::Time::frameCount + 10), 20);
+    EXPECT_TRUE(LeavesForTheMap());
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
 }
 
@@ -213,7 +227,7 @@ TEST_F(LevelEndButtons, ARestartFromThePauseScreenCostsALifeAndRebuildsTheBoard)
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
     EXPECT_FALSE(InGameManager::paused);
     EXPECT_FALSE(root->outOfLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kPause), 19);
 }
 
@@ -235,7 +249,7 @@ TEST_F(LevelEndButtons, TheLastLifeGoesToTheOutOfLivesScreenWhichRestartsWhenALi
     Play("at " + std::to_string(engine::Time::frameCount + 2) + " message LifeManager AddLife\n", 30);
     EXPECT_FALSE(root->outOfLives);
     EXPECT_EQ(LoggedTimes("calling restartboard. out of lives!"), 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_EQ(InGameManager::startStars, 1);
 }
 
@@ -251,8 +265,8 @@ TEST_F(LevelEndButtons, ATapBesideTheOutOfLivesScreenLeavesForTheMapWithAFreshTi
     EXPECT_EQ(InGameManager::startStars, -1) << "no stale tier reaches the next play";
     EXPECT_EQ(AdCalls().back(), "NoLives");
     EXPECT_TRUE(MapHandOver::onPauseExit);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
     EXPECT_EQ(LifeManager::lifeLeft, 0);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithoutASecondLife) {
@@ -262,7 +276,7 @@ TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithou
     engine::Log::Clear();
     Play(Tap(kFail, "ButtonRestart"), 60);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kFail), 20);
     EXPECT_FALSE(Collider(kFail, "ButtonMenu")) << "the end buttons took the one press";
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
@@ -286,7 +300,7 @@ TEST_F(LevelEndButtons, TheBackKeyOnTheFailScreenRefusesTheOfferAndCostsItsLife)
     EXPECT_EQ(PrefsStore::GetInt("LIVES"), LifeManager::kMaxLives - 1);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
     EXPECT_EQ(InGameManager::startStars, -1);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 TEST_F(LevelEndButtons, TheBackKeyAfterARefusedOfferTakesNoSecondLife) {
@@ -306,7 +320,7 @@ TEST_F(LevelEndButtons, TheBackKeyWhileTheEndSequenceRunsDoesNothing) {
     Play(Back(), 30);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
     EXPECT_FALSE(InGameManager::paused);
-    EXPECT_EQ(LoggedTimes("LoadingAnimacijaPojavljivanje"), 0);
+    EXPECT_FALSE(root->leavingLevel);
 }
 
 TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
@@ -319,9 +333,10 @@ TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
     EXPECT_EQ(InGameManager::startStars, -1);
     EXPECT_FALSE(InGameManager::potezDozvoljen);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"})) << "the new level 7 is past the opening levels";
-    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
     EXPECT_EQ(Dump("prefs"), prefs);
     EXPECT_FALSE(Collider(kWin, "ButtonRestart"));
+    EXPECT_TRUE(ReloadsTheLevel());
+    EXPECT_EQ(InGameManager::startStars, 1) << "worked out afresh for level 7";
 }
 
 TEST_F(LevelEndButtons, NextAfterLevelFiveStartsNoAd) {
@@ -351,7 +366,7 @@ TEST_P(NextOnLevelTwenty, RaisesTheThreeStarKeyAndGoesToTheMap) {
     EXPECT_EQ(PrefsStore::GetInt("world2UnlockedMoreStars"), c.keyAfter);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, c.handedWorld);
     EXPECT_EQ(InGameManager::LoadLevel, 20);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NextOnLevelTwenty,
@@ -380,7 +395,7 @@ TEST_P(RestartAfterAWin, CostsNoLifeAndFollowsTheOpeningAdRule) {
     Play(Tap(kWin, "ButtonRestart"), 60);
     EXPECT_EQ(AdCalls(), ad ? std::vector<std::string>{"Level"} : std::vector<std::string>{});
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kWin), 20);
 }
 
@@ -398,7 +413,8 @@ TEST_F(LevelEndButtons, NextStarReplaysTheLevelThroughTheCurtain) {
     EXPECT_EQ(InGameManager::startStars, -1);
     EXPECT_TRUE(MapHandOver::onPauseExit);
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
-    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
+    EXPECT_TRUE(ReloadsTheLevel());
+    EXPECT_EQ(InGameManager::startStars, 3) << "the same level at its next tier";
 }
 
 TEST_F(LevelEndButtons, TheSwitchesToggleMusicAndSoundAndTheirFaces) {
@@ -444,10 +460,10 @@ TEST_F(LevelEndButtons, MissingScreensAreLoggedAndTheLevelStillPlaysToItsEnd) {
     ASSERT_TRUE(InGameManager::endOfGame);
     EXPECT_TRUE(engine::Log::Contains("level 2-3: no screen object Interfejs Gameplay_Kraj fail"));
     Play(Back(), 30);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
     EXPECT_EQ(PrefsStore::GetInt("world2star3"), 0);
     EXPECT_FALSE(PrefsStore::HasKey("world2star4"));
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 // A tier handed over stale (3, from another play) on a first win: the level holds one star and the
