@@ -34,24 +34,37 @@ void ParticleSystem::SetUp() {
     if (playOnAwake) Play(false);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
-    if (!withChildren) return {this};
-    return gameObject().GetComponentsInChildren<ParticleSystem>();
+// The system, and with children every system in its active tree, visited without a list.
+template <typename Visit>
+void ParticleSystem::ForEachSystem(bool withChildren, const Visit& visit) {
+    if (!withChildren) {
+        visit(*this);
+        return;
+    }
+    VisitTree(gameObject(), visit);
+}
+
+template <typename Visit>
+void ParticleSystem::VisitTree(GameObject& object, const Visit& visit) {
+    if (!object.activeInHierarchy()) return;
+    for (const auto& component : object.components())
+        if (auto* system = dynamic_cast<ParticleSystem*>(component.get())) visit(*system);
+    for (Transform* child : object.transform().children()) VisitTree(child->gameObject(), visit);
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* system : WithChildren(withChildren)) {
-        if (system->emitting_) continue;
-        system->playing_ = system->emitting_ = true;
-        World::Current().Wake(*system);
-        system->playTime_ = 0;
-        system->emitDebt_ = 0;
-        system->Emit(system->burst);
-    }
+    ForEachSystem(withChildren, [](ParticleSystem& system) {
+        if (system.emitting_) return;
+        system.playing_ = system.emitting_ = true;
+        World::Current().Wake(system);
+        system.playTime_ = 0;
+        system.emitDebt_ = 0;
+        system.Emit(system.burst);
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    for (ParticleSystem* system : WithChildren(withChildren)) system->playing_ = system->emitting_ = false;
+    ForEachSystem(withChildren, [](ParticleSystem& system) { system.playing_ = system.emitting_ = false; });
 }
 
 void ParticleSystem::Clear() { particles_.clear(); }

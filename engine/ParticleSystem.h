@@ -61,7 +61,10 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
-    std::vector<ParticleSystem*> WithChildren(bool withChildren);
+    template <typename Visit>
+    void ForEachSystem(bool withChildren, const Visit& visit);
+    template <typename Visit>
+    static void VisitTree(GameObject& object, const Visit& visit);
 
     std::vector<Particle> particles_;
     bool playing_ = false;
