@@ -299,7 +299,12 @@ void InGameManager::EnterScene() {
         }
         StartRoutine("LoadingAnimacijaIzlaz");
     }
-    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
+    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) {
+        // The curtain stands over the view, its open panels beside it.
+        const engine::Camera* view = engine::Camera::main();
+        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
+        engine::Instantiate(intro2, {at.x, at.y, -8});
+    }
 }
 
 void InGameManager::ShowSoundSwitches() const {

@@ -499,4 +499,15 @@ TEST_F(LevelEndButtons, AContinueAfterTheScaleTippedOnTheLastMoveAlsoGivesMoves)
     EXPECT_TRUE(InGameManager::potezDozvoljen);
 }
 
+// The transition curtain the next buttons close stands over the view with its panels beside it,
+// not over a corner of the level.
+TEST_F(LevelEndButtons, TheTransitionCurtainWaitsOpenBesideTheView) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    engine::GameObject* curtain = engine::GameObject::Find("Intro2(Clone)");
+    ASSERT_NE(curtain, nullptr);
+    const engine::Vector3 view = engine::GameObject::Find("Main Camera")->transform().position();
+    EXPECT_FLOAT_EQ(curtain->transform().position().x, view.x);
+    EXPECT_FLOAT_EQ(curtain->transform().position().y, view.y);
+}
+
 }  // namespace
