@@ -11,6 +11,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
+#include "level/MapHandOver.h"
 #include "levelflow/IntroAnimationManager.h"
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
@@ -76,6 +77,8 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(IGM::readyToFall),
         Keep(IGM::firstRow),
         Keep(IGM::launchLevelTaken),
+        Keep(MapHandOver::loadSvetUcitavanje),
+        Keep(MapHandOver::onPauseExit),
         Keep(IntroAnimationManager::brojac),
         Keep(GemScript::clickStarted),
         Keep(GemScript::currentClick),

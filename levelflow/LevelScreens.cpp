@@ -5,9 +5,11 @@
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/TextMesh.h"
+#include "level/InGameManager.h"
 
 namespace {
 
@@ -32,9 +34,22 @@ void LevelScreens::PlayClipOn(GameObject* object, std::string_view clip, float s
 
 void LevelScreens::PlayClip(std::string_view objectName, std::string_view clip) { PlayFrom(objectName, clip, 1, 0); }
 
-void LevelScreens::Show(std::string_view screenName, std::string_view clip) { PlayFrom(screenName, clip, 1, 0); }
+void LevelScreens::Show(std::string_view screenName, std::string_view clip) {
+    if (Missing(screenName)) return;
+    PlayFrom(screenName, clip, 1, 0);
+}
 
-void LevelScreens::Hide(std::string_view screenName, std::string_view clip) { PlayFrom(screenName, clip, -1, 1); }
+void LevelScreens::Hide(std::string_view screenName, std::string_view clip) {
+    if (Missing(screenName)) return;
+    PlayFrom(screenName, clip, -1, 1);
+}
+
+bool LevelScreens::Missing(std::string_view screenName) {
+    if (GameObject::Find(screenName)) return false;
+    engine::Log::Write("level ", InGameManager::LoadWorld, "-", InGameManager::LoadLevel, ": no screen object ",
+                       screenName);
+    return true;
+}
 
 void LevelScreens::PlayState(std::string_view objectName, std::string_view state) {
     if (GameObject* object = GameObject::Find(objectName))

@@ -9,7 +9,8 @@ class GameObject;
 
 // The level's screens and their parts, reached by object name: a screen shows by playing its
 // clip forwards from its start and hides by playing it backwards from its end; buttons show and
-// take presses through their renderer and collider. A missing object or component is a no-op.
+// take presses through their renderer and collider. A missing object or component is a no-op; a
+// missing screen is logged.
 class LevelScreens {
 public:
     // Plays a clip from its start at speed 1; the object's default clip when none is named.
@@ -30,4 +31,8 @@ public:
     static void EnableCollider(std::string_view objectName, bool enabled);
     // A child of a named object, inactive ones too.
     static engine::GameObject* ChildOf(std::string_view parentName, std::string_view childName);
+
+private:
+    // A screen the scene lacks is logged with the level; the level goes on without it.
+    static bool Missing(std::string_view screenName);
 };

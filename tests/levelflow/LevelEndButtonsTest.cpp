@@ -9,6 +9,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/SoundManager.h"
@@ -17,6 +18,7 @@
 #include "platform/ScriptedHost.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/ProgressString.h"
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
@@ -86,6 +88,20 @@ protected:
     }
     static std::string Back(int64_t frame = -1) {
         return "at " + std::to_string(frame < 0 ? engine::Time::frameCount + 2 : frame) + " key back\n";
+    }
+
+    // The loading curtain closes and the map comes in.
+    bool LeavesForTheMap() {
+        Play("", 240);
+        root = nullptr;
+        return engine::SceneManager::ActiveSceneName() == "MAPA scena";
+    }
+    // The transition curtain closes and the level scene loads again on the next-level path.
+    bool ReloadsTheLevel() {
+        const int loads = InGameManager::levelInRow;
+        Play("", 240);
+        root = Extensions::Find<InGameManager>("_Root_");
+        return root && InGameManager::levelInRow == loads + 1 && root->waitForNext;
     }
 
     std::vector<std::string> AdCalls() const {
@@ -198,10 +214,9 @@ TEST_F(LevelEndButtons, LeavingARunningLevelByTheMenuCostsALifeAndHandsTheWorldT
     EXPECT_FALSE(InGameManager::paused);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
     EXPECT_TRUE(MapHandOver::onPauseExit);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
     // The level takes no more input while it is left.
-    Play(Tap(kPause, "ButtonMenu"), 30);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    Play(Tap(kPause, "ButtonMenu", engine::Time::frameCount + 10), 20);
+    EXPECT_TRUE(LeavesForTheMap());
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
 }
 
@@ -251,8 +266,8 @@ TEST_F(LevelEndButtons, ATapBesideTheOutOfLivesScreenLeavesForTheMapWithAFreshTi
     EXPECT_EQ(InGameManager::startStars, -1) << "no stale tier reaches the next play";
     EXPECT_EQ(AdCalls().back(), "NoLives");
     EXPECT_TRUE(MapHandOver::onPauseExit);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
     EXPECT_EQ(LifeManager::lifeLeft, 0);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithoutASecondLife) {
@@ -286,7 +301,7 @@ TEST_F(LevelEndButtons, TheBackKeyOnTheFailScreenRefusesTheOfferAndCostsItsLife)
     EXPECT_EQ(PrefsStore::GetInt("LIVES"), LifeManager::kMaxLives - 1);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
     EXPECT_EQ(InGameManager::startStars, -1);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 TEST_F(LevelEndButtons, TheBackKeyAfterARefusedOfferTakesNoSecondLife) {
@@ -306,7 +321,7 @@ TEST_F(LevelEndButtons, TheBackKeyWhileTheEndSequenceRunsDoesNothing) {
     Play(Back(), 30);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
     EXPECT_FALSE(InGameManager::paused);
-    EXPECT_EQ(LoggedTimes("LoadingAnimacijaPojavljivanje"), 0);
+    EXPECT_FALSE(root->leavingLevel);
 }
 
 TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
@@ -324,6 +339,8 @@ TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
         << "the transition curtain closes";
     EXPECT_EQ(Dump("prefs"), prefs);
     EXPECT_FALSE(Collider(kWin, "ButtonRestart"));
+    EXPECT_TRUE(ReloadsTheLevel());
+    EXPECT_EQ(InGameManager::startStars, 1) << "worked out afresh for level 7";
 }
 
 TEST_F(LevelEndButtons, NextAfterLevelFiveStartsNoAd) {
@@ -353,7 +370,7 @@ TEST_P(NextOnLevelTwenty, RaisesTheThreeStarKeyAndGoesToTheMap) {
     EXPECT_EQ(PrefsStore::GetInt("world2UnlockedMoreStars"), c.keyAfter);
     EXPECT_EQ(MapHandOver::loadSvetUcitavanje, c.handedWorld);
     EXPECT_EQ(InGameManager::LoadLevel, 20);
-    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_TRUE(LeavesForTheMap());
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, NextOnLevelTwenty,
@@ -403,6 +420,8 @@ TEST_F(LevelEndButtons, NextStarReplaysTheLevelThroughTheCurtain) {
     EXPECT_TRUE(
         Extensions::Find<engine::Animator>("Intro2(Clone)")->GetCurrentAnimatorStateInfo(0).IsName("Intro Prelaz"))
         << "the transition curtain closes";
+    EXPECT_TRUE(ReloadsTheLevel());
+    EXPECT_EQ(InGameManager::startStars, 3) << "the same level at its next tier";
 }
 
 TEST_F(LevelEndButtons, TheSwitchesToggleMusicAndSoundAndTheirFaces) {
@@ -429,6 +448,73 @@ TEST_F(LevelEndButtons, TheMovesCounterFollowsEveryMove) {
     Play("at 150 drag cell 2 3 cell 2 4\n", 200);
     EXPECT_EQ(InGameManager::movesSoFar, 19);
     EXPECT_EQ(TextOf("movesText"), "19");
+}
+
+TEST_F(LevelEndButtons, MissingScreensAreLoggedAndTheLevelStillPlaysToItsEnd) {
+    PrefsStore::SetInt("world2star3", 0);
+    ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+    for (const char* screen : {kPause, kFail, kOutOfLives}) engine::Destroy(engine::GameObject::Find(screen));
+    Play("", 2);
+    Paint(kQuietBoard);
+    engine::Log::Clear();
+    Play(Back(), 10);
+    EXPECT_TRUE(InGameManager::paused);
+    EXPECT_TRUE(engine::Log::Contains("level 2-3: no screen object Interfejs Gameplay_pauza"));
+    Play(Back(), 10);
+    EXPECT_FALSE(InGameManager::paused);
+    const int64_t at = engine::Time::frameCount + 150;
+    Play("at " + std::to_string(at) + " drag cell 2 3 cell 2 4\n", 600);
+    ASSERT_TRUE(InGameManager::endOfGame);
+    EXPECT_TRUE(engine::Log::Contains("level 2-3: no screen object Interfejs Gameplay_Kraj fail"));
+    Play(Back(), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(PrefsStore::GetInt("world2star3"), 0);
+    EXPECT_FALSE(PrefsStore::HasKey("world2star4"));
+    EXPECT_TRUE(LeavesForTheMap());
+}
+
+// A tier handed over stale (3, from another play) on a first win: the level holds one star and the
+// progress sent says one star, not three.
+TEST_F(LevelEndButtons, AWinNeverSendsMoreStarsThanTheLevelHolds) {
+    PrefsStore::SetInt("world2star3", 0);
+    InGameManager::startStars = 3;
+    ServerManager::userID = "7";  // signed in: results wait in the pending progress
+    ASSERT_NO_FATAL_FAILURE(Won(2, 3));
+    const std::optional<ProgressString> pending = ProgressString::Parse(PrefsStore::GetString("oldProgress7"));
+    ServerManager::userID = "-1";
+    EXPECT_EQ(PrefsStore::GetInt("world2star3"), 1);
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(pending->entries,
+              (std::vector<ProgressString::Entry>{{24, 0, 0}, {23, 1, PrefsStore::GetInt("HighScoreW2L3")}}));
+}
+
+// A scale that tipped on the last move: the bought continue rebalances and gives the moves back too,
+// so the level does not fail again on its next resting frame.
+TEST_F(LevelEndButtons, AContinueAfterTheScaleTippedOnTheLastMoveAlsoGivesMoves) {
+    ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+    Play("", 150);
+    InGameManager::movesSoFar = 0;
+    root->vagicaFail = true;
+    root->AnimiranjeKrajaFail();
+    Play("", 60);
+    const int coins = CoinManager::coins;
+    Play(Tap(kFail, "ContinueButton"), 120);
+    EXPECT_EQ(CoinManager::coins, coins - 100);
+    EXPECT_FALSE(root->vagicaFail);
+    EXPECT_EQ(InGameManager::movesSoFar, 5);
+    EXPECT_FALSE(InGameManager::endOfGame) << "the level goes on";
+    EXPECT_TRUE(InGameManager::potezDozvoljen);
+}
+
+// The transition curtain the next buttons close stands over the view with its panels beside it,
+// not over a corner of the level.
+TEST_F(LevelEndButtons, TheTransitionCurtainWaitsOpenBesideTheView) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    engine::GameObject* curtain = engine::GameObject::Find("Intro2(Clone)");
+    ASSERT_NE(curtain, nullptr);
+    const engine::Vector3 view = engine::GameObject::Find("Main Camera")->transform().position();
+    EXPECT_FLOAT_EQ(curtain->transform().position().x, view.x);
+    EXPECT_FLOAT_EQ(curtain->transform().position().y, view.y);
 }
 
 }  // namespace
