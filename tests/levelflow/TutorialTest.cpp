@@ -22,7 +22,7 @@ using Cell = InGameManager::Cell;
 
 std::string Frames(int64_t frame) { return "at " + std::to_string(frame) + " "; }
 
-std::string Drag(int64_t frame, Cell a, Cell b) {
+std::string DragLine(int64_t frame, Cell a, Cell b) {
     return Frames(frame) + "drag cell " + std::to_string(static_cast<int>(a.x)) + " " +
            std::to_string(static_cast<int>(a.y)) + " cell " + std::to_string(static_cast<int>(b.x)) + " " +
            std::to_string(static_cast<int>(b.y)) + "\n";
@@ -115,7 +115,7 @@ TEST_P(ScriptedTutorial, ShowsItsTextAndHandAndTakesOnlyTheGuidedSwap) {
     const auto others = OtherMoves(c.from, c.to);
     ASSERT_FALSE(others.empty());
     for (const auto& [a, b] : others) {
-        script += Drag(frame, a, b);
+        script += DragLine(frame, a, b);
         frame += 4;
     }
     Play(script, static_cast<int>(frame - engine::Time::frameCount) + 30);
@@ -123,7 +123,7 @@ TEST_P(ScriptedTutorial, ShowsItsTextAndHandAndTakesOnlyTheGuidedSwap) {
     EXPECT_EQ(root->BoardDump(), board);
 
     // The guided swap is taken.
-    Play(Drag(engine::Time::frameCount + 1, c.from, c.to), 10);
+    Play(DragLine(engine::Time::frameCount + 1, c.from, c.to), 10);
     EXPECT_EQ(InGameManager::movesSoFar, 9);
 }
 
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Tutorial, LevelOneGoesFromTheFirstSwapToTheSecondHintToThePraiseAndClosesOnATap) {
     ASSERT_NE(LoadShipped(1), nullptr);
     Play("", 100);
-    Play(Drag(engine::Time::frameCount + 1, {1, 4}, {2, 4}), 240);
+    Play(DragLine(engine::Time::frameCount + 1, {1, 4}, {2, 4}), 240);
     EXPECT_EQ(Shown("tutText"), LanguageManager::swipeUDText);
     EXPECT_TRUE(root->tutorijalActive);
     // The second hint: the overlay's cut-out is on the column swap, whose cells are open again.
@@ -152,7 +152,7 @@ TEST_F(Tutorial, LevelOneGoesFromTheFirstSwapToTheSecondHintToThePraiseAndCloses
         Part("Tutorial zatamljenje holder/Tamni lejer1")->gameObject().GetComponent<engine::BoxCollider>()->enabled);
     EXPECT_NEAR(OverlayAlpha(), 0.7f, 0.02f);
 
-    Play(Drag(engine::Time::frameCount + 1, {4, 6}, {4, 5}), 240);
+    Play(DragLine(engine::Time::frameCount + 1, {4, 6}, {4, 5}), 240);
     EXPECT_EQ(InGameManager::movesSoFar, 8);
     EXPECT_EQ(Shown("tutText"), LanguageManager::GJKeepText);
     EXPECT_FALSE(Part("Tutorial zatamljenje holder")->gameObject().activeSelf());
@@ -171,7 +171,7 @@ TEST_F(Tutorial, ASwapThatMakesNoMatchDoesNotAdvanceIt) {
     Play("", 100);
     // (2, 4) down onto (2, 3) is open but makes no chain: it goes there and back.
     ASSERT_FALSE(root->checkLanac({2, 4}, {2, 3}));
-    Play(Drag(engine::Time::frameCount + 1, {2, 4}, {2, 3}), 60);
+    Play(DragLine(engine::Time::frameCount + 1, {2, 4}, {2, 3}), 60);
     EXPECT_EQ(Shown("tutText"), LanguageManager::swipeLRText);
     EXPECT_EQ(InGameManager::movesSoFar, 10);
     EXPECT_TRUE(InGameManager::potezDozvoljen);
@@ -187,7 +187,7 @@ TEST_F(Tutorial, LevelSixKeepsItsMovesAndPraisesTheJellyAfterTheFirstMatch) {
     EXPECT_EQ(Shown("tutText"), LanguageManager::destroyJText);
     EXPECT_TRUE(Playing("Tutorial tekst", "Tutorijal"));
     Play("", 60);  // the match is waited for once the overlay's fade is over
-    Play(Drag(engine::Time::frameCount + 1, {1, 4}, {2, 4}), 240);
+    Play(DragLine(engine::Time::frameCount + 1, {1, 4}, {2, 4}), 240);
     EXPECT_EQ(InGameManager::movesSoFar, moves - 1);
     EXPECT_EQ(Shown("tutText"), LanguageManager::GJJellyText);
 }
@@ -212,7 +212,7 @@ TEST_F(Tutorial, TheSpecialPieceTutorialGivesPauseAndBoostersBackWhenItCloses) {
     EXPECT_FALSE(root->tutorijalHolder->activeSelf());
     EXPECT_EQ(Shown("tutText"), LanguageManager::collectStuffText);
     Play("", 60);  // the match is waited for once the overlay's fade is over
-    Play(Drag(engine::Time::frameCount + 1, {2, 3}, {2, 4}), 200);
+    Play(DragLine(engine::Time::frameCount + 1, {2, 3}, {2, 4}), 200);
     EXPECT_TRUE(Playing("Tutorial tekst", "Tutorijal odlazi"));
     EXPECT_FALSE(root->tutorijalActive);
     // The pause button is answered (by the pause, or by its stand-in until the pause is built).
