@@ -613,7 +613,7 @@ public:
     void KillOneButton();
     void MakeButton();
     // A release on the piece that was pressed while the hammer is armed.
-    void KillOneHit(engine::Ref<engine::GameObject> piece);
+    void KillOneHit(engine::Ref<engine::GameObject> hit);
 
 private:
     bool BoostersIdle() const;
