@@ -212,7 +212,7 @@ TEST_F(LevelEndButtons, ARestartFromThePauseScreenCostsALifeAndRebuildsTheBoard)
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
     EXPECT_FALSE(InGameManager::paused);
     EXPECT_FALSE(root->outOfLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kPause), 19);
 }
 
@@ -234,7 +234,7 @@ TEST_F(LevelEndButtons, TheLastLifeGoesToTheOutOfLivesScreenWhichRestartsWhenALi
     Play("at " + std::to_string(engine::Time::frameCount + 2) + " message LifeManager AddLife\n", 30);
     EXPECT_FALSE(root->outOfLives);
     EXPECT_EQ(LoggedTimes("calling restartboard. out of lives!"), 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_EQ(InGameManager::startStars, 1);
 }
 
@@ -261,7 +261,7 @@ TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithou
     engine::Log::Clear();
     Play(Tap(kFail, "ButtonRestart"), 60);
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kFail), 20);
     EXPECT_FALSE(Collider(kFail, "ButtonMenu")) << "the end buttons took the one press";
     EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
@@ -379,7 +379,7 @@ TEST_P(RestartAfterAWin, CostsNoLifeAndFollowsTheOpeningAdRule) {
     Play(Tap(kWin, "ButtonRestart"), 60);
     EXPECT_EQ(AdCalls(), ad ? std::vector<std::string>{"Level"} : std::vector<std::string>{});
     EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
-    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(LoggedTimes("RestartBoard!"), 1);
     EXPECT_GT(ScreenX(kWin), 20);
 }
 
