@@ -339,8 +339,13 @@ TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
         << "the transition curtain closes";
     EXPECT_EQ(Dump("prefs"), prefs);
     EXPECT_FALSE(Collider(kWin, "ButtonRestart"));
-    EXPECT_TRUE(ReloadsTheLevel());
+    ASSERT_TRUE(ReloadsTheLevel());
     EXPECT_EQ(InGameManager::startStars, 1) << "worked out afresh for level 7";
+    // The goal popup of the next level comes in; its play button lets the level start.
+    Play("", 120);
+    Play(Tap("Interfejs Mapa_0", "ButtonPlay"), 60);
+    EXPECT_FALSE(root->waitForNext);
+    EXPECT_FALSE(root->firsClick);
 }
 
 TEST_F(LevelEndButtons, NextAfterLevelFiveStartsNoAd) {
