@@ -17,6 +17,7 @@ constexpr std::array<int, LevelSelectionScript::kWorlds + 1> kThresholds = {0,  
 
 void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& type) {
     type.Method("LoadStars", &LevelSelectionScript::LoadStars);
+    DescribePopups(type);
 }
 
 void LevelSelectionScript::SetUp() { SetUpMap(); }

@@ -12,6 +12,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+class ShopPopups;
+
 // The world map's controller on "Main Camera" of "MAPA scena": the star tally of all worlds, the
 // worlds opened by stars or bought, the planets lit and the star counters.
 class LevelSelectionScript : public engine::Component {
@@ -55,12 +57,43 @@ public:
     std::array<bool, kWorlds> Dozvoljeno{};
     std::array<engine::Ref<engine::GameObject>, kWorlds> MapaSvetovi{};
 
+    // The coin shop ("inAppScreen") is out; the heart shop ("zivot kupovina") is shown.
+    bool inAppOut = false;
+    bool kupovinaSrca = false;
+
     void SetUp() override;
     void SetUpMap();
     void LoadStars();
 
     // Planet W, "Mapa Svetovi_" + W, and its parts.
     static engine::GameObject* Planet(int world);
+
+    // ---- The shop, lives, daily and rate popups and the bought packs: LevelSelectionScriptPopups.cpp ----
+    static void DescribePopups(engine::TypeBuilder<LevelSelectionScript>& type);
+    // The popups with this map's flags.
+    ShopPopups Popups();
+    // The popup buttons by name, each given the object both pressed and released.
+    void addLife(engine::Ref<engine::GameObject> button);
+    void buyLife(engine::Ref<engine::GameObject> button);
+    void AddCoins(engine::Ref<engine::GameObject> button);
+    void cancel(engine::Ref<engine::GameObject> button);
+    void RateButton(engine::Ref<engine::GameObject> button);
+    void cancelLife(engine::Ref<engine::GameObject> button);
+    void ButtonConfirm(engine::Ref<engine::GameObject> button);
+    void fortumo(engine::Ref<engine::GameObject> button);
+    void small(engine::Ref<engine::GameObject> button);
+    void medium(engine::Ref<engine::GameObject> button);
+    void large(engine::Ref<engine::GameObject> button);
+    void mega(engine::Ref<engine::GameObject> button);
+    void giga(engine::Ref<engine::GameObject> button);
+    void tera(engine::Ref<engine::GameObject> button);
+    void getJarCoins(engine::Ref<engine::GameObject> button);
+    void tapJoyCoins(engine::Ref<engine::GameObject> button);
+    void SponsorPayCoins(engine::Ref<engine::GameObject> button);
+    void freeCoinsCms(engine::Ref<engine::GameObject> button);
+    void collectDaily(engine::Ref<engine::GameObject> button);
+    // A bought pack, by its store product id: reported, credited and burst once per message.
+    void AnimInApp(std::string what);
 
 private:
     void CountStars();
