@@ -64,6 +64,7 @@ void ShopPopups::CloseCoinShop(std::string_view sound) {
 void ShopPopups::ShowHeartShop() {
     if (GameObject* heart = GameObject::Find("Srce Kupovna"))
         heart->transform().localPosition = {3.226477f, 0.105469f, -11};
+    LevelScreens::SetText("buyLife cena", std::to_string(LifeManager::lifePrice));
     SoundManager::PlaySound("soundOutLifeBuy");
     LevelScreens::Show("zivot kupovina", "Srce shop izlazi");
     kupovinaSrca_ = true;
