@@ -37,6 +37,7 @@ void InGameManager::Describe(engine::TypeBuilder<InGameManager>& type) {
         .Method("RateButton", &InGameManager::RateButton)
         .Method("cancelLife", &InGameManager::cancelLife)
         .Method("ButtonConfirm", &InGameManager::ButtonConfirm)
+        .Method("fortumo", &InGameManager::fortumo)
         .Method("small", &InGameManager::small)
         .Method("medium", &InGameManager::medium)
         .Method("large", &InGameManager::large)

@@ -671,6 +671,7 @@ public:
     void RateButton();
     void cancelLife();
     void ButtonConfirm();
+    void fortumo();
     void small();
     void medium();
     void large();
@@ -693,6 +694,7 @@ public:
     void CloseReklama();
 
 private:
+    // The popups with this level's flags.
     ShopPopups Popups();
 
 public:

@@ -56,6 +56,8 @@ void InGameManager::RateButton() {
 void InGameManager::cancelLife() { ShopPopups::HideConfirmScreen(); }
 void InGameManager::ButtonConfirm() { ShopPopups::ConfirmFreeLife(); }
 
+void InGameManager::fortumo() { Popups().CloseCoinShop({}); }
+
 void InGameManager::small() { Popups().BuyPack("small"); }
 void InGameManager::medium() { Popups().BuyPack("medium"); }
 void InGameManager::large() { Popups().BuyPack("large"); }

@@ -274,6 +274,22 @@ TEST_F(LevelPopups, TheConfirmScreenGivesALifeFree) {
     EXPECT_FLOAT_EQ(GameObject::Find("ConfirmScreen")->transform().localScale.x, 0);
 }
 
+TEST_F(LevelPopups, TheBackKeyClosesTheDailyRewardFirstAndThenTheShop) {
+    Enter(20, 3);
+    Tap("addLife");
+    ASSERT_TRUE(root->inAppOut);
+    PlayState("DailyScreen", "dailyIzlazi");
+    NotificationManager::dailyOut = true;
+    Play("at " + std::to_string(engine::Time::frameCount + 1) + " key back\n", 30);
+    EXPECT_FALSE(NotificationManager::dailyOut);
+    EXPECT_FALSE(OnScreen("DailyScreen"));
+    EXPECT_TRUE(root->inAppOut);
+    Play("at " + std::to_string(engine::Time::frameCount + 1) + " key back\n", 30);
+    EXPECT_FALSE(root->inAppOut);
+    EXPECT_FALSE(OnScreen("inAppScreen"));
+    EXPECT_FALSE(InGameManager::paused);
+}
+
 // The out-of-lives screen routes its own buttons to these handlers.
 TEST_F(LevelPopups, OutOfLivesTheShopButtonsGoStraightToTheOffersAndTheLifeIsSoldForCoins) {
     Enter(60, 0, true);
