@@ -10,6 +10,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
+#include "levelflow/IntroAnimationManager.h"
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
@@ -73,6 +74,7 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(IGM::readyToFall),
         Keep(IGM::firstRow),
         Keep(IGM::launchLevelTaken),
+        Keep(IntroAnimationManager::brojac),
         Keep(GemScript::clickStarted),
         Keep(GemScript::currentClick),
         Keep(GemScript::moveEnd),

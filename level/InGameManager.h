@@ -299,6 +299,8 @@ private:
     void SetText(std::string_view objectName, const std::string& text, bool rowSplit);
     void BindSceneObjects();
     void BindParticles();
+    // Tells the next scene which scene it was entered from.
+    static void SetPreviousLevel(const std::string& sceneName);
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
     friend class GameRunState;
@@ -322,6 +324,11 @@ public:
     // of kDeadHolderColumns columns.
     static constexpr int kDeadHolderColumns = 9;
     static int DeadHolderIndex(int column, int row) { return row * kDeadHolderColumns + column; }
+    static void ShowDeadBackdrop(int column, int row, bool shown);
+    // The lower edge drawn over a dead cell with a live cell above it, at the cell above, named
+    // LowerEdgeName of the dead cell so that a dig scroll carries it along.
+    engine::GameObject* PlaceLowerEdge(int column, int deadRow);
+    static std::string LowerEdgeName(int column, int deadRow);
 
 private:
     GemScript* NovaLoptica(int c, int r);
@@ -597,7 +604,6 @@ private:
     void BoardTick();
     void EndOfMoveStep();
     void SettledMove();
-    void DigStep();
     void ContagiousSpread();
     void ShowPraise(int points);
 
@@ -629,6 +635,8 @@ public:
 
     // ---- The clock of a time level: levelflow/InGameManagerClock.cpp ----
     engine::Routine gameCountDown();
+    // Starts the clock again from secondsSoFar; a clock still running is stopped first.
+    void RestartClock();
 
     // ---- The won level: levelflow/InGameManagerWin.cpp ----
     // The win start: ends the level, records the stars and opens the next level, then the win
@@ -698,23 +706,76 @@ private:
     ShopPopups Popups();
 
 public:
-    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
-    void BalanceScale();
-    void EnableMake();
-    void DisableMake();
-    void EnableScale();
-    void TutorialHandler();
-    void TutorialHandler2(const std::string& label);
+    // ---- The stage and the next-level intro: level/InGameManagerStage.cpp ----
+    // On the next-level path: the transition curtain opens and the goal popup comes up.
+    void Intro2Wait();
+    // Doors, safe, alarm, lights and meters open and the Lopov figure drops in; a missing object
+    // ends the opening there with the line "Door error".
     void otvoriVrata();
     void zatvoriVrata();
-    void Intro2Wait();
-    engine::Routine LoadingAnimacijaIzlaz();
-    void InicirajNovu();
-    void CheckMake();
-    bool CheckBalance();
-    bool CheckFirstRow();
-    void MoveTableUp();
+    engine::Routine LopovUlaz();
+
+    // ---- The goal popup before play: levelflow/InGameManagerGoalPopup.cpp ----
+    // Fills "Interfejs Mapa_0" from the level's table and the saved settings; it slides in 0.6 s on.
+    void SetInfo();
+    void DelayInfo();
 
 private:
-    static void SetPreviousLevel(const std::string& sceneName);
+    void FillGoalPopup(const std::string& tableText);
+
+public:
+    // ---- The loading curtain: levelflow/InGameManagerLoading.cpp ----
+    engine::Routine LoadingAnimacijaIzlaz();
+    // Closes the curtain, then loads "GameScene" for x = 2 and "MAPA scena" for any other x.
+    engine::Routine LoadingAnimacijaPojavljivanje(int x);
+
+    // ---- The balance scale: levelflow/InGameManagerBalance.cpp ----
+    // The weight still to collect in the left and the right pan.
+    int scaleFirstSum() const;
+    int scaleSecondSum() const;
+    // What one item of the entry's kind weighs when a continue moves weight between the pans.
+    static int BalanceMult(const CandyForCollecting& d);
+    // False on a balance level whose pans differ by the level's largest gap or more.
+    bool CheckBalance() const;
+    // After a bought continue: weight moves from the heavier pan to the lighter one.
+    void BalanceScale();
+    // Shows the scale and the pans' icons at level start, the pointer in the middle.
+    void EnableScale();
+    // The pointer's new target from the pans' weights; BalanceAnimC moves it there.
+    void RefreshScale();
+    engine::Routine BalanceAnimC();
+
+    // ---- The dig scroll, new rows and the drill: levelflow/InGameManagerDig.cpp ----
+    static constexpr int kDrillPlates = 8;
+    // Whether row firstRow holds no stone (stones already cleared do not count).
+    bool CheckFirstRow() const;
+    // One level dug at the end of a move: the drill, the goal text, then the scroll or the win test.
+    void DigStep();
+    void MoveTableUp();
+    engine::Routine QueueMessage();
+    engine::Routine AnimateTableUp();
+    void NapraviNovRed();
+    engine::Routine AnimirajMrtvu(int i, int j);
+    engine::Routine AnimDrill();
+    engine::Routine ResetDrill();
+
+    // ---- Restart in place: level/InGameManagerRestart.cpp ----
+    // Started by name "RestartBoard": the board flies out and is built again from its table.
+    engine::Routine RestartBoard();
+
+private:
+    void FlyOutBoard();
+    void RebuildBoard(const LevelTable& table);
+    void ReloadMissions(const LevelTable& table);
+    void ReloadTrailer(const LevelTable& table);
+    void FinishRestart();
+
+public:
+    // ---- Calls whose work is not built yet, each logged: level/InGameManagerPending.cpp ----
+    void EnableMake();
+    void DisableMake();
+    void TutorialHandler();
+    void TutorialHandler2(const std::string& label);
+    void InicirajNovu();
+    void CheckMake();
 };

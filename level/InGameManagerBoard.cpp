@@ -161,12 +161,25 @@ void InGameManager::BuildCell(const LevelTable& table, int c, int r) {
     if (kind == GemTypeEnum::Contagious) foundContagious = true;
     if (r >= 1 && !IsDeadKind(kind)) {
         const GemScript* below = PieceAt(c, r - 1);
-        if (below && IsDeadKind(below->tipLoptice.gemType)) {
-            engine::Transform* parent = iviceDonjeParent ? &iviceDonjeParent->transform() : nullptr;
-            engine::Instantiate(donjaIvice, engine::Vector3(static_cast<float>(c), static_cast<float>(r), 2), {},
-                                parent);
-        }
+        if (below && IsDeadKind(below->tipLoptice.gemType)) PlaceLowerEdge(c, r - 1);
     }
+}
+
+engine::GameObject* InGameManager::PlaceLowerEdge(int column, int deadRow) {
+    engine::Transform* parent = iviceDonjeParent ? &iviceDonjeParent->transform() : nullptr;
+    engine::GameObject* edge = engine::Instantiate(
+        donjaIvice, engine::Vector3(static_cast<float>(column), static_cast<float>(deadRow + 1), 2), {}, parent);
+    if (edge) edge->SetName(LowerEdgeName(column, deadRow));
+    return edge;
+}
+
+std::string InGameManager::LowerEdgeName(int column, int deadRow) {
+    return "ivica" + std::to_string(column) + std::to_string(deadRow);
+}
+
+void InGameManager::ShowDeadBackdrop(int column, int row, bool shown) {
+    engine::GameObject* tile = engine::GameObject::Find("DeadHolder" + std::to_string(DeadHolderIndex(column, row)));
+    if (auto* renderer = Extensions::Get<engine::SpriteRenderer>(tile)) renderer->enabled = shown;
 }
 
 void InGameManager::BuildJellyLayer(const LevelTable::Mission& mission) {
@@ -243,8 +256,7 @@ void InGameManager::HideLiveBackgrounds() {
         for (int c = 0; c < brojKolona; ++c) {
             const GemScript* piece = PieceAt(c, r);
             if (piece && IsDeadKind(piece->tipLoptice.gemType)) continue;
-            engine::GameObject* tile = engine::GameObject::Find("DeadHolder" + std::to_string(DeadHolderIndex(c, r)));
-            if (auto* renderer = Extensions::Get<engine::SpriteRenderer>(tile)) renderer->enabled = false;
+            ShowDeadBackdrop(c, r, false);
         }
     }
 }

@@ -224,7 +224,16 @@ std::string InGameManager::StateDump() const {
     state.Put("digLevel", digLevel);
     state.Put("currentDigLevel", currentDigLevel);
     state.Put("firstRow", firstRow);
+    state.Put("digRepetition", digRepetition);
+    state.Put("animatingMovement", animatingMovement);
     state.Put("maxBalanceGap", maxBalanceGap);
+    state.Put("targetTime", targetTime);
+    state.Put("isBalanceRunning", isBalanceRunning);
+    state.Put("vagicaFail", vagicaFail);
+    state.Put("restarting", restarting);
+    state.Put("numberOfSpecial", numberOfSpecial);
+    state.Put("EndOfMove", EndOfMove.size());
+    state.Put("EndOfMoveRocket", EndOfMoveRocket.size());
     state.Put("verovatnocaPadanja", verovatnocaPadanja);
     state.Put("bombDropRate", bombDropRate);
     state.Put("bombDefault", bombDefault);

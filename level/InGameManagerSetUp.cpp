@@ -19,6 +19,7 @@
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
+#include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 
@@ -290,6 +291,12 @@ void InGameManager::EnterScene() {
             engine::KeepAcrossScenes(curtain);
         }
     } else {
+        // The kept curtain may come from the map: its camera looks where this scene's does.
+        const engine::Camera* view = engine::Camera::main();
+        if (engine::GameObject* curtain = engine::GameObject::Find("Camera"); curtain && view) {
+            const engine::Vector3 at = view->transform().position();
+            curtain->transform().SetPosition({at.x, at.y, curtain->transform().position().z});
+        }
         StartRoutine("LoadingAnimacijaIzlaz");
     }
     if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) engine::Instantiate(intro2);
@@ -368,6 +375,8 @@ void InGameManager::PauseChanged(bool pausedNow) {
         engine::PrefsStore::DeleteKey("TakeLife");
     engine::PrefsStore::Save();
 }
+
+void InGameManager::SetPreviousLevel(const std::string& sceneName) { StartScreenScript::previousLevel = sceneName; }
 
 void InGameManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
     mesh.font = font;

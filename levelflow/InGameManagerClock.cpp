@@ -51,3 +51,9 @@ engine::Routine InGameManager::gameCountDown() {
     else
         AnimiranjeKrajaFail();
 }
+
+void InGameManager::RestartClock() {
+    // One clock only: a clock still running from before is stopped first.
+    StopRoutine("gameCountDown");
+    StartRoutine("gameCountDown");
+}

@@ -216,7 +216,7 @@ void InGameManager::ContinueButton() {
         AwayFromFailVisual();
     } else if (IsTimeMission() && secondsSoFar == 0) {
         secondsSoFar += kContinueSeconds;
-        StartRoutine("gameCountDown");
+        RestartClock();
     } else if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) {
         bomb->transform().SetPosition(kAway);
         PopuniTablu2();
@@ -225,7 +225,7 @@ void InGameManager::ContinueButton() {
         PopuniTablu2();
     } else if (LevelTypeContains(GameTypes::DigTime)) {
         secondsSoFar = kContinueSeconds;
-        StartRoutine("gameCountDown");
+        RestartClock();
     }
     LevelScreens::Hide(kFailScreen, kScreenClip);
 }

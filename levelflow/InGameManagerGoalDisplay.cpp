@@ -10,7 +10,6 @@
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
 #include "frontend/LanguageManager.h"
-#include "frontend/NotBuiltYet.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalMeter.h"
@@ -127,7 +126,7 @@ engine::Routine InGameManager::BEZI(engine::Ref<engine::GameObject> visual) {
 
 void InGameManager::DodajUTeglu() {
     if (LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns})) {
-        NotBuiltYet::Line("InGameManager::DodajUTeglu on the scale");
+        RefreshScale();
         return;
     }
     if (collectPunjenje && collectPunjenje->activeInHierarchy())

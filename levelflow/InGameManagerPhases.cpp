@@ -101,19 +101,6 @@ void InGameManager::SettledMove() {
     potezDozvoljen = true;
 }
 
-void InGameManager::DigStep() {
-    --currentDigLevel;
-    StartRoutine("AnimDrill");
-    SetMissionText();
-    if (currentDigLevel != 0) {
-        MoveTableUp();
-        potezDozvoljen = false;
-        animatingMovement = true;
-    } else {
-        ProveriPobedu();
-    }
-}
-
 void InGameManager::ContagiousSpread() {
     if (foundContagious || IsDigMission()) {
         foundContagious =

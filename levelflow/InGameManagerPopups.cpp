@@ -91,5 +91,5 @@ void InGameManager::AnimInApp(std::string what) { CoinPacks::Credit(what); }
 
 void InGameManager::CloseReklama() {
     outOfLives = false;
-    CallHandler("LoadingAnimacijaPojavljivanje", 1);
+    StartRoutine("LoadingAnimacijaPojavljivanje", 1);
 }

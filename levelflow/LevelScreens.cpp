@@ -14,7 +14,12 @@ namespace {
 using engine::GameObject;
 
 void PlayFrom(std::string_view objectName, std::string_view clip, float speed, float time) {
-    GameObject* object = GameObject::Find(objectName);
+    LevelScreens::PlayClipOn(GameObject::Find(objectName), clip, speed, time);
+}
+
+}  // namespace
+
+void LevelScreens::PlayClipOn(GameObject* object, std::string_view clip, float speed, float time) {
     auto* animation = object ? object->GetComponent<engine::Animation>() : nullptr;
     if (!animation) return;
     const std::string name = clip.empty() ? animation->clip : std::string(clip);
@@ -24,8 +29,6 @@ void PlayFrom(std::string_view objectName, std::string_view clip, float speed, f
     }
     animation->Play(name);
 }
-
-}  // namespace
 
 void LevelScreens::PlayClip(std::string_view objectName, std::string_view clip) { PlayFrom(objectName, clip, 1, 0); }
 

@@ -14,6 +14,9 @@ class LevelScreens {
 public:
     // Plays a clip from its start at speed 1; the object's default clip when none is named.
     static void PlayClip(std::string_view objectName, std::string_view clip = {});
+    // Plays a clip of the object's animation at that speed from a share of its length (0 its
+    // start, 1 its end); the default clip when none is named.
+    static void PlayClipOn(engine::GameObject* object, std::string_view clip, float speed, float time);
     static void Show(std::string_view screenName, std::string_view clip);
     static void Hide(std::string_view screenName, std::string_view clip);
     static void PlayState(std::string_view objectName, std::string_view state);

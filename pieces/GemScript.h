@@ -133,6 +133,8 @@ public:
     void ActivateBomb(int x);
     void ActivateBombNov(int x);
     void DisarmBomb(InGameManager& root);
+    // A piece leaving the board by a scroll: disarmed, and off every move event.
+    void DropMoveHandlers(InGameManager& root);
     engine::Routine EndGame();
     // Rockets: pieces/GemScriptRocket.cpp.
     void SwitchToRocket();

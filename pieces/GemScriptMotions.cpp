@@ -118,12 +118,24 @@ engine::Routine GemScript::AnimateOneUp() {
         if (engine::Ref<GemScript>* cell = entry(targetPolozajUmatrici)) *cell = this;
         co_return;
     }
-    // Pushed off the top of the board.
-    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper) {
+    // Pushed off the top of the board: what it counted and the move events it answered go with it.
+    if (tipLoptice.gemType == GemTypeEnum::SpecialSuper && root->numberOfSpecial > 0) {
         --root->numberOfSpecial;
         if (root->numberOfSpecial <= 0) root->EnableMake();
     }
+    DropMoveHandlers(*root);
     leave();
     markedForDestroy = true;
     engine::Destroy(&gameObject());
+}
+
+void GemScript::DropMoveHandlers(InGameManager& root) {
+    DisarmBomb(root);
+    const auto drop = [this](void (GemScript::*handler)()) {
+        while (InGameManager::EndOfMoveRocket.Contains(this, handler))
+            InGameManager::EndOfMoveRocket.Unsubscribe(this, handler);
+    };
+    drop(&GemScript::KrajPotezaRocket);
+    drop(&GemScript::KrajPotezaChameleon);
+    drop(&GemScript::JumpOnNext);
 }

@@ -16,7 +16,14 @@ constexpr std::array<int, LevelSelectionScript::kWorlds + 1> kThresholds = {0,  
 }  // namespace
 
 void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& type) {
-    type.Method("LoadStars", &LevelSelectionScript::LoadStars);
+    type.Method("LoadStars", &LevelSelectionScript::LoadStars)
+        .Method("LoadingAnimacijaIzlaz", &LevelSelectionScript::LoadingAnimacijaIzlaz)
+        .Method("LoadingAnimacijaPojavljivanje", &LevelSelectionScript::LoadingAnimacijaPojavljivanje)
+        .Method("loadBack", &LevelSelectionScript::loadBack)
+        .Field("pauzaIzmedjuLoadingaEnter", &LevelSelectionScript::pauzaIzmedjuLoadingaEnter)
+        .Field("pauzaIzmedjuLoadingaExit", &LevelSelectionScript::pauzaIzmedjuLoadingaExit)
+        .Field("loadingStuff", &LevelSelectionScript::loadingStuff)
+        .Field("introUno", &LevelSelectionScript::introUno);
     DescribePopups(type);
 }
 

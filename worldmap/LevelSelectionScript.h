@@ -47,6 +47,14 @@ public:
     int animiranjeOtkljucavanja = -1;
     std::string oldPrev;
 
+    // A curtain routine runs: the map takes no input.
+    bool LoadingActive = false;
+    float pauzaIzmedjuLoadingaEnter = 0.04f;
+    float pauzaIzmedjuLoadingaExit = 0.04f;
+    // Templates of the loading curtain and of the start scene's curtain, made when missing.
+    std::string loadingStuff;
+    std::string introUno;
+
     int totalStars = 0;
     // Entry W - 1: the stars of world W; starsWorld[W - 1][L - 1] those of level L.
     std::array<int, kWorlds> totalStarsOfWorld{};
@@ -64,6 +72,13 @@ public:
     void SetUp() override;
     void SetUpMap();
     void LoadStars();
+
+    // ---- The curtains and the way back: worldmap/LevelSelectionScriptCurtain.cpp ----
+    engine::Routine LoadingAnimacijaIzlaz();
+    // Closes the loading curtain and loads "GameScene".
+    engine::Routine LoadingAnimacijaPojavljivanje();
+    // Loads the start scene (build index 0), whose curtain the map has closed.
+    void loadBack();
 
     // Planet W, "Mapa Svetovi_" + W, and its parts.
     static engine::GameObject* Planet(int world);
@@ -105,9 +120,13 @@ private:
     void MakeLifeManager();
     void OpenWorldsOnArrival();
     void OpenWorlds();
-
-    // Stand-ins until the start scene, the content service and the unlock animations land.
-    void StartBackAction();
+    // Creates the loading curtain when missing, else opens it on the way in from a level; opens
+    // the start scene's curtain, or creates it.
+    void SetUpCurtains();
+    // The scene before this one; the map's name takes its place.
     std::string PreviousSceneName();
+
+    // Stand-ins until the content service and the unlock animations land.
+    void StartBackAction();
     void OtkljucajSvet(int world);
 };

@@ -52,6 +52,7 @@ void LevelSelectionScript::SetUpMap() {
     ShowCounters();
     OpenWorlds();
     LoadStars();
+    SetUpCurtains();
 
     worldsHolder = engine::GameObject::Find("Svetovi");
 }

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The test's own once-logged stand-in, so the rule is tested whatever the game still lacks.
+void OnceLoggedStandIn() { NotBuiltYet::LogOnce<"NotBuiltYetTest::OnceLogged", &OnceLoggedStandIn>(); }
+
 class NotBuiltYetCalls : public GameSceneFixture {
 protected:
     // A level scene, one of its pieces and a map controller: the owners the stand-ins are called on.
@@ -59,22 +62,22 @@ TEST_F(NotBuiltYetCalls, EveryListedCallLogsItsLineWhenCalled) {
     }
 }
 
-TEST_F(NotBuiltYetCalls, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
-    LoadLevel();
+TEST(NotBuiltYetOnce, AOnceLoggedCallLogsAgainOnlyAfterTheRunStateIsReset) {
+    engine::Log::SetEcho(false);
     NotBuiltYet::ResetRunState();
     engine::Log::Clear();
-    root->CheckBalance();
-    root->CheckBalance();
+    OnceLoggedStandIn();
+    OnceLoggedStandIn();
     const auto count = [] {
-        int lines = 0;
-        for (const std::string& line : engine::Log::Lines())
-            lines += line.find("InGameManager::CheckBalance (not built yet)") != std::string::npos ? 1 : 0;
-        return lines;
+        return std::count_if(engine::Log::Lines().begin(), engine::Log::Lines().end(), [](const std::string& line) {
+            return line.find("NotBuiltYetTest::OnceLogged (not built yet)") != std::string::npos;
+        });
     };
     EXPECT_EQ(count(), 1);
     NotBuiltYet::ResetRunState();
-    root->CheckBalance();
+    OnceLoggedStandIn();
     EXPECT_EQ(count(), 2);
+    engine::Log::SetEcho(true);
 }
 
 TEST(NotBuiltYetLine, NamesTheCallAsTheStandInsDo) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -188,12 +189,14 @@ TEST_F(BoardBuilder, AMissingCompanionTableIsLoggedAndTheBoardDrawnAtRandom) {
 TEST_F(BoardBuilder, EdgesArePlacedAboveDeadCellsOnly) {
     WriteTable(3, 4, Table(3, {"RRRR", "RRRR", "RRRD", "RDRD"}));
     Load(3, 4, 2);
-    // Dead at (1, 0), (3, 0) and (3, 1); edges above (1, 0) and (3, 1), none above (3, 0).
-    std::vector<engine::Vector3> edges;
+    // Dead at (1, 0), (3, 0) and (3, 1); edges above (1, 0) and (3, 1), none above (3, 0). Each
+    // is named after its dead cell, so that a dig scroll finds it.
+    std::vector<std::pair<std::string, engine::Vector3>> edges;
     for (const auto& object : engine::World::Current().objects())
-        if (object->name() == "TestEdge(Clone)") edges.push_back(object->transform().position());
-    EXPECT_EQ(edges, (std::vector<engine::Vector3>{{1, 1, 2}, {3, 2, 2}}));
-    EXPECT_EQ(&FindAny("TestEdge(Clone)")->transform().parent()->gameObject(), engine::GameObject::Find("iviceHolder"));
+        if (object->name().starts_with("ivica")) edges.emplace_back(object->name(), object->transform().position());
+    EXPECT_EQ(edges,
+              (std::vector<std::pair<std::string, engine::Vector3>>{{"ivica10", {1, 1, 2}}, {"ivica31", {3, 2, 2}}}));
+    EXPECT_EQ(&FindAny("ivica10")->transform().parent()->gameObject(), engine::GameObject::Find("iviceHolder"));
 }
 
 TEST_F(BoardBuilder, TilesOfLiveCellsAreSwitchedOff) {

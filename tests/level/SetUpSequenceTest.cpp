@@ -112,9 +112,9 @@ TEST_F(SetUpSequence, TheNextLevelPathWaitsForTheIntroAndMakesNoCurtain) {
     EXPECT_TRUE(root->IsInvoking("otvoriVrata"));
     EXPECT_EQ(engine::World::Current().FindAny("Camera"), nullptr);
     Step(29);
-    EXPECT_FALSE(engine::Log::Contains("Intro2Wait"));
+    EXPECT_FALSE(root->IsInvoking("DelayInfo"));
     Step(2);
-    EXPECT_TRUE(engine::Log::Contains("Intro2Wait"));
+    EXPECT_TRUE(root->IsInvoking("DelayInfo"));
 }
 
 TEST_F(SetUpSequence, MakesTheLivesManagerAndTakesAnOwedLife) {

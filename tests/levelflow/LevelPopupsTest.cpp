@@ -313,7 +313,8 @@ TEST_F(LevelPopups, TheAdsCloseLeavesTheOutOfLivesModeForTheMap) {
     root->outOfLives = true;
     engine::SendMessage(GameObject::Find("_Root_"), "CloseReklama");
     EXPECT_FALSE(root->outOfLives);
-    EXPECT_TRUE(engine::Log::Contains("InGameManager::LoadingAnimacijaPojavljivanje"));
+    Play("", 240);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "MAPA scena");
 }
 
 }  // namespace
