@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
@@ -71,6 +72,19 @@ TEST_F(MapPopups, EveryPopupAndItsButtonsStandInTheMap) {
     EXPECT_FALSE(OnScreen("RateScreen"));
     EXPECT_FLOAT_EQ(HeartScale(), 0);
     EXPECT_EQ(Text("coinsText"), "300");
+}
+
+// The screens' layer is drawn by the curtain's camera alone, which sees what the map's camera sees.
+TEST_F(MapPopups, ThePopupsAreDrawnOnceWhereTheMapsTapsFindThem) {
+    Enter(300, 5);
+    auto* view = Extensions::Find<engine::Camera>("Main Camera");
+    auto* overlay = Extensions::Find<engine::Camera>("Camera");
+    ASSERT_NE(overlay, nullptr);
+    const int screens = 1 << GameObject::Find("inAppScreen")->layer;
+    EXPECT_EQ(view->cullingMask & screens, 0);
+    EXPECT_NE(overlay->cullingMask & screens, 0);
+    EXPECT_FLOAT_EQ(overlay->orthographicSize, view->orthographicSize);
+    EXPECT_EQ(overlay->transform().position(), view->transform().position());
 }
 
 TEST_F(MapPopups, TheHeartShopSellsLivesUntilTheFifthClosesIt) {
