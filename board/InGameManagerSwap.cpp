@@ -107,6 +107,7 @@ void InGameManager::ValidSwap(Cell first, Cell second) {
     if (IsTurnMission()) {
         if (listicZaPoteze) listicZaPoteze->Play("Alarm Moves Lista");
         --movesSoFar;
+        ShowMoves();
     }
     objectToCheck1 = first;
     objectToCheck2 = second;

@@ -62,12 +62,12 @@ void ParticleSystem::Emit(int count) {
     count = std::min(count, maxParticles - particleCount());
     if (count > 0) World::Current().Wake(*this);
     for (int i = 0; i < count; ++i) {
-        const float angle = (facing + Random::Range(-spreadAngle, spreadAngle) * 0.5f) * Mathf::Deg2Rad;
+        const float angle = (facing + Random::EffectRange(-spreadAngle, spreadAngle) * 0.5f) * Mathf::Deg2Rad;
         const Vector3 direction(-std::sin(angle), std::cos(angle));
         Vector3 offset;
         if (radius > 0) {
-            const float around = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
-            offset = Vector3(std::cos(around), std::sin(around)) * (radius * std::sqrt(Random::value()));
+            const float around = Random::EffectRange(0.0f, 360.0f) * Mathf::Deg2Rad;
+            offset = Vector3(std::cos(around), std::sin(around)) * (radius * std::sqrt(Random::EffectValue()));
         }
         particles_.push_back({origin + offset, direction * startSpeed, startColor, startSize, 0, startLifetime});
     }

@@ -21,7 +21,8 @@ struct Particle {
 
 // Emits particles from the object's position along its up direction (turned by its rotation
 // about z, spread by `spreadAngle`), advanced in the particle phase of the frame. Random draws
-// come from engine::Random, so a seeded run repeats exactly. The backend draws `particles()`.
+// come from the effects' generator of engine::Random: a seeded run repeats exactly, and emitting
+// never changes the game's own draws. The backend draws `particles()`.
 class ParticleSystem : public Component, public Ticking {
     GEMFALL_COMPONENT(ParticleSystem)
 public:

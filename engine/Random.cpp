@@ -7,7 +7,15 @@ std::mt19937& Random::Generator() {
     return generator;
 }
 
-void Random::InitState(uint32_t seed) { Generator().seed(seed); }
+std::mt19937& Random::EffectGenerator() {
+    static std::mt19937 generator(kDefaultSeed);
+    return generator;
+}
+
+void Random::InitState(uint32_t seed) {
+    Generator().seed(seed);
+    EffectGenerator().seed(seed);
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -18,6 +26,14 @@ int Random::Range(int a, int b) {
 
 float Random::Range(float a, float b) { return a + (b - a) * value(); }
 
-float Random::value() { return static_cast<float>(Generator()() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() { return Unit(Generator()); }
+
+float Random::EffectRange(float a, float b) { return a + (b - a) * EffectValue(); }
+
+float Random::EffectValue() { return Unit(EffectGenerator()); }
+
+float Random::Unit(std::mt19937& generator) {
+    return static_cast<float>(generator() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-// The game's one random generator; seeded from --seed so headless runs repeat exactly.
+// The game's random generator, seeded from --seed so headless runs repeat exactly, and a second
+// one for effects (particles): seeded with the same seed, it keeps what is only shown from moving
+// the game's draws, so adding an effect never changes a board.
 class Random {
 public:
     // The seed the generator starts with when nothing seeds it.
@@ -19,8 +21,14 @@ public:
     // Uniform over [0, 1].
     static float value();
 
+    // The effects' draws: uniform over [a, b], and over [0, 1].
+    static float EffectRange(float a, float b);
+    static float EffectValue();
+
 private:
     static std::mt19937& Generator();
+    static std::mt19937& EffectGenerator();
+    static float Unit(std::mt19937& generator);
 };
 
 }  // namespace engine

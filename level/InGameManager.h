@@ -228,6 +228,10 @@ public:
     bool win = false;
     bool animiranjeDoKraja = false;
     bool pustiPrase = false;
+    // The fail screen's continue offer waits for its answer: leaving now costs the level's life.
+    bool continueOfferOpen = false;
+    // A way out has started (a curtain closes): no more input reaches the level.
+    bool leavingLevel = false;
 
     // ---- Tutorials ----
     bool tutorijalActive = false;
@@ -627,6 +631,8 @@ public:
     // ---- The goal display: levelflow/InGameManagerGoalDisplay.cpp ----
     void SetUpMissionText();
     void SetMissionText();
+    // The moves counter at the top shows the moves left.
+    static void ShowMoves();
     // The pan icon of a goal entry: its piece's sprite, or the goal icon of its kind.
     std::string VratiSprajt(const CandyForCollecting& g) const;
     // A counted piece's visual flies to the goal figure, which reacts; the meter follows 1.35 s later.
@@ -694,7 +700,6 @@ public:
     void WatchVideo();
     void GetButton();
     void buyThisLife();
-    void back();
     void CloseHeartShop();
     // A bought pack, by its store product id: reported, credited and burst once per message.
     void AnimInApp(std::string what);
@@ -704,6 +709,44 @@ public:
 private:
     // The popups with this level's flags.
     ShopPopups Popups();
+
+public:
+    // ---- Pause, the back key and the level-end buttons: levelflow/InGameManagerScreens.cpp ----
+    void ButtonPause();
+    void ButtonCancel();
+    void ButtonRestart();
+    void ButtonMenu();
+    void ButtonNext();
+    void ButtonNextStar();
+    void ButtonPlay();
+    void ButtonMusic();
+    void ButtonSound();
+    // The back key: while the level runs it toggles the pause; once the end screen is up it leaves
+    // for the map as that screen's menu button would.
+    void BackKey();
+
+private:
+    void TogglePause(bool byButton);
+    void BackOnEndScreen();
+    void RestartAfterWin();
+    void RestartAfterEnd();
+    void RestartFromPause();
+    void EnterOutOfLives(bool levelEnded);
+    // Leaving a won level 20 raises its world's three-star key to 2 (the map's upgrade follows).
+    void RaiseThreeStarKey();
+    void StartAdLeaving(const std::string& action);
+    void CloseIntroCurtain();
+    void GoToMap();
+
+public:
+    // ---- The out-of-lives mode: levelflow/InGameManagerOutOfLives.cpp ----
+    // Runs in place of the frame step while no life is left: a life that comes back restarts the
+    // level; a tap beside the screen's buttons leaves for the map.
+    void OutOfLivesMode();
+
+private:
+    void OutOfLivesPress();
+    void OutOfLivesRelease();
 
 public:
     // ---- The stage and the next-level intro: level/InGameManagerStage.cpp ----

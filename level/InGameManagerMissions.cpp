@@ -37,8 +37,7 @@ int SumOf(const std::vector<InGameManager::CandyForCollecting>& entries) {
 void InGameManager::SetMoves(int moves) {
     movesSoFar = moves;
     startMoves = movesSoFar;
-    engine::GameObject* text = engine::GameObject::Find("movesText");
-    if (auto* mesh = Extensions::Get<engine::TextMesh>(text)) mesh->text = std::to_string(movesSoFar);
+    ShowMoves();
 }
 
 void InGameManager::SetSeconds(int seconds) {

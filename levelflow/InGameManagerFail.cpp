@@ -82,6 +82,7 @@ void InGameManager::AnimiranjeKrajaFail() {
     StopRoutine("ShuffleBoard");
 
     ShowContinueOffer(true);
+    continueOfferOpen = true;
     LevelScreens::PlayState("maska druga", "Maska fail odlazi");
     LevelScreens::PlayState("maska prva", "Maska fail dolazi");
 
@@ -173,6 +174,7 @@ void InGameManager::EndButton() {
     SoundManager::PlaySound("soundClick");
     LevelScreens::EnableCollider("ContinueButton", false);
     LevelScreens::EnableCollider("EndButton", false);
+    continueOfferOpen = false;
     paused = false;
     LevelScreens::PlayClip("holder za animaciju", "Kasiraj malog");
     LevelScreens::PlayState("maska druga", "Maska fail dolazi");
@@ -190,6 +192,7 @@ void InGameManager::ContinueButton() {
         CallHandler("AddCoins");
         return;
     }
+    continueOfferOpen = false;
     readyToFinish = false;
     popuniTabluBezPoteza = 0;
     otvoriVrata();
@@ -205,18 +208,30 @@ void InGameManager::ContinueButton() {
         oneMove = true;
         killedByLoop = false;
     }
+    const auto moreMoves = [this] {
+        movesSoFar += kContinueMoves;
+        ShowMoves();
+        AwayFromFailVisual();
+    };
+    const auto moreSeconds = [this] {
+        secondsSoFar += kContinueSeconds;
+        RestartClock();
+    };
+    const bool outOfMoves = IsTurnMission() && movesSoFar == 0;
+    const bool outOfTime = IsTimeMission() && secondsSoFar == 0;
     if (vagicaFail) {
         BalanceScale();
         SetMissionText();
         vagicaFail = false;
         DodajUTeglu();
-    } else if (IsTurnMission() && movesSoFar == 0) {
-        movesSoFar += kContinueMoves;
-        LevelScreens::SetText("movesText", std::to_string(movesSoFar));
-        AwayFromFailVisual();
-    } else if (IsTimeMission() && secondsSoFar == 0) {
-        secondsSoFar += kContinueSeconds;
-        RestartClock();
+        // A scale that tipped on the last move ran out of moves too: without them the level would
+        // fail again at once.
+        if (outOfMoves) moreMoves();
+        if (outOfTime) moreSeconds();
+    } else if (outOfMoves) {
+        moreMoves();
+    } else if (outOfTime) {
+        moreSeconds();
     } else if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) {
         bomb->transform().SetPosition(kAway);
         PopuniTablu2();

@@ -53,7 +53,7 @@ void InGameManager::CallHandler(std::string_view name, const engine::MessageArg&
 }
 
 void InGameManager::FrameStep() {
-    if (animatingMovement) return;
+    if (animatingMovement || leavingLevel) return;
     const bool back = Input::GetKeyUp(kBackKey);
     if (back) {
         if (kupovinaSrca) CloseHeartShop();
@@ -69,18 +69,13 @@ void InGameManager::FrameStep() {
     }
     if (jumping != 0) return;
     if (outOfLives) {
-        CallHandler("OutOfLivesMode");
+        OutOfLivesMode();
         return;
     }
     if (!waitForNext && Input::GetMouseButtonDown(0)) firsClick = true;
     HintClock();
     RoutePointer();
-    if (back) {
-        if (!endOfGame)
-            CallHandler("TogglePause");
-        else if (animiranjeDoKraja)
-            CallHandler("ButtonMenu");
-    }
+    if (back) BackKey();
     BoardTick();
     MovingListWatchdog();
 }

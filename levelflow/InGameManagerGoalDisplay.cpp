@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
@@ -77,6 +78,10 @@ void InGameManager::SetMissionText() {
     }
     timeSoFar1->text = *text;
     TextMeshExtensions::AdjustFontSize(timeSoFar1.get(), false, false, true, true);
+}
+
+void InGameManager::ShowMoves() {
+    if (auto* mesh = Extensions::Find<engine::TextMesh>("movesText")) mesh->text = std::to_string(movesSoFar);
 }
 
 std::string InGameManager::VratiSprajt(const CandyForCollecting& g) const {

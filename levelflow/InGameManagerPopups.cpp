@@ -77,12 +77,10 @@ void InGameManager::WatchVideo() {
 }
 
 void InGameManager::GetButton() {
-    if (Popups().BuyOneLife()) LevelScreens::Hide("OutOfLivesScreen", "izlazi win");
+    if (Popups().BuyOneLife()) LevelScreens::Hide("Interfejs Gameplay_time", "izlazi win");
 }
 
 void InGameManager::buyThisLife() { Popups().BuyOneLife(); }
-
-void InGameManager::back() {}
 
 void InGameManager::CloseHeartShop() { Popups().HideHeartShop(); }
 

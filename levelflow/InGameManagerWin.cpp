@@ -1,6 +1,8 @@
 // The won level: the win start records the stars and opens the next level, then the win sequence
 // celebrates, turns the moves left into striped pieces, fires every special piece left, saves the
 // best score and brings in the win screen with the stars the level holds.
+#include <algorithm>
+
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
@@ -181,7 +183,10 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
 
     AnalyticsManager::LevelPassed(world, level, 1, score, preostali2, IsTimeMission());
     const int highcore = StarAward::SaveHighScore(world, level, score);
-    if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level, startStars, highcore);
+    // The tier of this play, but never more stars than the level holds: a tier handed over stale
+    // from another play must not reach the server as stars never earned.
+    const int sentStars = std::min(startStars, StarAward::HeldStars(world, level));
+    if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level, sentStars, highcore);
     engine::PrefsStore::Save();
     LevelScreens::SetText("HighScorePass", std::to_string(highcore));
     if (engine::Transform* second =

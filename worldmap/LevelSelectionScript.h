@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "level/MapHandOver.h"
 
 namespace engine {
 class GameObject;
@@ -32,9 +33,10 @@ public:
     static std::string StarKey(int world, int level);
     static std::string WorldKey(int world, std::string_view suffix);
 
-    // World to re-open when the map starts; -1 = none.
-    inline static int loadSvetUcitavanje = -1;
-    inline static bool onPauseExit = false;
+    // World to re-open when the map starts (-1 = none), and an ad started on the way in: both
+    // written by the level scene as it leaves.
+    inline static int& loadSvetUcitavanje = MapHandOver::loadSvetUcitavanje;
+    inline static bool& onPauseExit = MapHandOver::onPauseExit;
     inline static bool aktivanNastavi = false;
 
     engine::Ref<engine::GameObject> worldsHolder;

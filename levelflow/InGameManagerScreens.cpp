@@ -1,0 +1,310 @@
+// The level's own screen buttons: the pause screen and the back key, the restart (in place, or the
+// out-of-lives screen when no life is left), the ways out to the map and to the next level with
+// what they hand over, the goal popup's play button and the music and sound switches.
+#include <string>
+#include <string_view>
+
+#include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/SystemInfo.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "frontend/Extensions.h"
+#include "frontend/SoundManager.h"
+#include "level/InGameManager.h"
+#include "level/MapHandOver.h"
+#include "levelflow/LevelScreens.h"
+#include "levelflow/StarAward.h"
+#include "services/KestrovaCMS.h"
+#include "services/LifeManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr std::string_view kPauseScreen = "Interfejs Gameplay_pauza";
+constexpr std::string_view kPauseClip = "Izlazi Pauza gameplay";
+constexpr std::string_view kFailScreen = "Interfejs Gameplay_Kraj fail";
+constexpr std::string_view kWinScreen = "Interfejs Gameplay_Kraj win";
+constexpr std::string_view kGoalScreen = "Interfejs Mapa_0";
+constexpr std::string_view kOutOfLivesScreen = "Interfejs Gameplay_time";
+constexpr std::string_view kScreenClip = "izlazi win";
+constexpr const char* kEndButtons[] = {"ButtonRestart", "ButtonMenu", "ButtonNext", "ButtonNextStar"};
+
+void Click() { SoundManager::PlaySound("soundClick"); }
+
+void TakeLife() { engine::SendMessage(GameObject::Find("LifeManager"), "ReduceLife"); }
+
+void EnableChildCollider(std::string_view screen, std::string_view button, bool enabled) {
+    LevelScreens::EnableCollider(LevelScreens::ChildOf(screen, button), enabled);
+}
+
+// The end buttons under a screen (the released button's parent) take no more presses.
+void EndButtonsOff(const GameObject* screen) {
+    if (!screen) return;
+    for (const char* name : kEndButtons)
+        if (engine::Transform* button = screen->transform().Find(name))
+            LevelScreens::EnableCollider(&button->gameObject(), false);
+}
+
+void EndButtonsOff(std::string_view screenName) { EndButtonsOff(GameObject::Find(screenName)); }
+
+// The screen a released button belongs to.
+const GameObject* ScreenOf(const engine::Ref<GameObject>& button) {
+    engine::Transform* parent = button ? button->transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+
+// World 1, a level up to maxLevel, at tier 1: the first levels start no ad.
+bool OpeningLevel(int maxLevel) {
+    return InGameManager::LoadWorld == 1 && InGameManager::LoadLevel <= maxLevel && InGameManager::startStars == 1;
+}
+
+void PlayMusicOfLevel() {
+    if (SoundManager::musicOn) SoundManager::PlayMusic("musicGame" + std::to_string(InGameManager::whatMusic));
+}
+
+// The player can move only once the board is at rest; a resume mid-cascade leaves that to the end of move.
+bool BoardAtRest(const InGameManager& level) {
+    return InGameManager::brojLopticaKojeSeKrecu.empty() && !level.proveriRupe && !level.proveriLance &&
+           !level.proveriLanceSmall && !level.checkForMoves;
+}
+
+}  // namespace
+
+void InGameManager::ButtonPause() { TogglePause(true); }
+
+void InGameManager::BackKey() {
+    if (!endOfGame)
+        TogglePause(false);
+    else if (animiranjeDoKraja)
+        BackOnEndScreen();
+}
+
+void InGameManager::TogglePause(bool byButton) {
+    const auto pauseButtons = [] {
+        EnableChildCollider(kPauseScreen, "ButtonRestart", true);
+        EnableChildCollider(kPauseScreen, "ButtonMenu", true);
+    };
+    if (byButton) {
+        pauseButtons();
+        Click();
+    }
+    if (paused) {
+        MapHandOver::onPauseExit = false;
+        if (byButton && BoardAtRest(*this)) potezDozvoljen = true;
+        paused = false;
+        LevelScreens::Hide(kPauseScreen, kPauseClip);
+        return;
+    }
+    if (!byButton) pauseButtons();
+    if (!OpeningLevel(6)) StartAdLeaving("Pause");
+    paused = true;
+    if (byButton) potezDozvoljen = false;
+    LevelScreens::Show(kPauseScreen, kPauseClip);
+}
+
+void InGameManager::ButtonCancel() {
+    Click();
+    paused = false;
+    MapHandOver::onPauseExit = false;
+    LevelScreens::Hide(kPauseScreen, kPauseClip);
+}
+
+void InGameManager::ButtonRestart() {
+    if (listicZaPoteze) listicZaPoteze->Play("New State");
+    firsClick = false;
+    MapHandOver::onPauseExit = false;
+    EndButtonsOff(ScreenOf(clickedOn));
+    Click();
+    if (win) {
+        if (!restarting) RestartAfterWin();
+    } else if (endOfGame || LifeManager::lifeLeft < 1) {
+        RestartAfterEnd();
+    } else if (!restarting) {
+        RestartFromPause();
+    }
+}
+
+void InGameManager::RestartAfterWin() {
+    if (engine::Camera* view = engine::Camera::main();
+        view && (engine::SystemInfo::systemMemorySize >= 651 || engine::Time::deltaTime > 0.037f))
+        view->vignette = false;
+    LevelScreens::Hide("Bonus marker", "Bonus marker izlazi");
+    if (auto* backdrop = Extensions::Get<engine::SpriteRenderer>(pauzaHolder.get())) backdrop->enabled = true;
+    StartRoutine("RestartBoard");
+    LevelScreens::Hide(kWinScreen, kScreenClip);
+    if (!OpeningLevel(5)) StartAdLeaving("Level");
+}
+
+// After a fail (its life taken by "EndButton"), or with no life left at all.
+void InGameManager::RestartAfterEnd() {
+    if (LifeManager::lifeLeft < 1) {
+        AwayFromFailVisual();
+        EnterOutOfLives(endOfGame);
+        return;
+    }
+    StartAdLeaving("Level");
+    if (auto* backdrop = Extensions::Get<engine::SpriteRenderer>(pauzaHolder.get())) backdrop->enabled = true;
+    if (!restarting) StartRoutine("RestartBoard");
+    PlayMusicOfLevel();
+    LevelScreens::Hide(kFailScreen, kScreenClip);
+    Invoke("MoveMalog", 0.6f);
+    AwayFromFailVisual();
+}
+
+// A restart of a running level costs its life; the last one leads to the out-of-lives screen.
+void InGameManager::RestartFromPause() {
+    const bool lastLife = LifeManager::lifeLeft == 1;
+    if (lastLife) {
+        LevelScreens::PlayClip("padasrcenovo");
+        LevelScreens::PlayParticles("Srce otpada partikl");
+    }
+    TakeLife();
+    if (lastLife) {
+        EnterOutOfLives(false);
+        return;
+    }
+    paused = false;
+    StartRoutine("RestartBoard");
+    LevelScreens::Hide(kPauseScreen, kPauseClip);
+    LevelScreens::PlayClip("padasrcenovo");
+    LevelScreens::PlayParticles("Srce otpada partikl");
+}
+
+void InGameManager::EnterOutOfLives(bool levelEnded) {
+    if (levelEnded) {
+        LevelScreens::Hide(kFailScreen, kScreenClip);
+        Invoke("MoveMalog", 0.6f);
+    } else {
+        LevelScreens::Hide(kPauseScreen, kPauseClip);
+        paused = false;
+    }
+    LevelScreens::Show(kOutOfLivesScreen, kScreenClip);
+    outOfLives = true;
+}
+
+void InGameManager::ButtonMenu() {
+    EndButtonsOff(ScreenOf(clickedOn));
+    startStars = -1;
+    NextLevel = false;
+    Click();
+    if (win && LoadLevel == 20) RaiseThreeStarKey();
+    if (!win && !endOfGame) {
+        // Leaving a running level costs its life.
+        MapHandOver::onPauseExit = true;
+        TakeLife();
+        LevelScreens::Hide(kPauseScreen, kPauseClip);
+    }
+    paused = false;
+    MapHandOver::loadSvetUcitavanje = LoadWorld;
+    GoToMap();
+    LevelScreens::EnableCollider(clickedOn.get(), false);
+}
+
+void InGameManager::RaiseThreeStarKey() {
+    const std::string key = StarAward::ThreeStarKey(LoadWorld);
+    if (engine::PrefsStore::GetInt(key, 0) < 2) engine::PrefsStore::SetInt(key, 2);
+    engine::PrefsStore::Save();
+}
+
+void InGameManager::BackOnEndScreen() {
+    const std::string_view screen = win ? kWinScreen : kFailScreen;
+    EndButtonsOff(screen);
+    startStars = -1;
+    NextLevel = false;
+    Click();
+    if (win && LoadLevel == 20) RaiseThreeStarKey();
+    // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
+    if (!win && continueOfferOpen) {
+        continueOfferOpen = false;
+        TakeLife();
+    }
+    paused = false;
+    MapHandOver::loadSvetUcitavanje = LoadWorld;
+    GoToMap();
+    EnableChildCollider(screen, "ButtonMenu", false);
+}
+
+void InGameManager::ButtonNextStar() {
+    Click();
+    EndButtonsOff(ScreenOf(clickedOn));
+    paused = false;
+    MapHandOver::onPauseExit = true;
+    startStars = -1;
+    potezDozvoljen = false;
+    CloseIntroCurtain();
+    StartAdLeaving("Level");
+}
+
+void InGameManager::ButtonNext() {
+    EndButtonsOff(ScreenOf(clickedOn));
+    Click();
+    if (LoadLevel < 20) {
+        ++LoadLevel;
+        paused = false;
+        potezDozvoljen = false;
+        CloseIntroCurtain();
+    } else {
+        // The key already at 2 or more leaves the world the map opens as it was.
+        if (engine::PrefsStore::GetInt(StarAward::ThreeStarKey(LoadWorld), 0) < 2) {
+            MapHandOver::loadSvetUcitavanje = LoadWorld;
+            RaiseThreeStarKey();
+        }
+        GoToMap();
+    }
+    if (!(LoadWorld == 1 && LoadLevel <= 6 && startStars <= 1)) StartAdLeaving("Level");
+    startStars = -1;
+}
+
+void InGameManager::ButtonPlay() {
+    Click();
+    firsClick = false;
+    waitForNext = false;
+    LevelScreens::Hide(kGoalScreen, kScreenClip);
+}
+
+void InGameManager::ButtonMusic() {
+    SoundManager::musicOn = !SoundManager::musicOn;
+    SoundManager::PlaySound("soundSelotejp");
+    if (auto* face = Extensions::Find<engine::SpriteRenderer>("ButtonMusic"))
+        face->sprite = SoundManager::musicOn ? musicOnSprite : musicOffSprite;
+    if (!SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider kulira");
+    if (SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider peva");
+    if (SoundManager::musicOn) {
+        MusicLooper();
+    } else {
+        SoundManager::StopMusic("musicGame1");
+        SoundManager::StopMusic("musicGame2");
+    }
+}
+
+void InGameManager::ButtonSound() {
+    SoundManager::soundOn = !SoundManager::soundOn;
+    SoundManager::PlaySound("soundSelotejp");
+    if (auto* face = Extensions::Find<engine::SpriteRenderer>("ButtonSound"))
+        face->sprite = SoundManager::soundOn ? soundOnSprite : soundOffSprite;
+    if (!SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider kulira");
+    if (SoundManager::soundOn && !SoundManager::musicOn) LevelScreens::PlayState("VARIDERp", "Varider peva");
+}
+
+void InGameManager::StartAdLeaving(const std::string& action) {
+    if (KestrovaCMS* ads = KestrovaCMS::Instance()) ads->StartCMSAction(action);
+    MapHandOver::onPauseExit = true;
+}
+
+// The transition curtain closes; its end loads the level scene again for the next play.
+void InGameManager::CloseIntroCurtain() {
+    leavingLevel = true;
+    SoundManager::PlaySound("soundIntroOdlazi");
+    LevelScreens::PlayState("Intro2(Clone)", "Intro Prelaz");
+}
+
+void InGameManager::GoToMap() {
+    leavingLevel = true;
+    StartRoutine("LoadingAnimacijaPojavljivanje", 1);
+}

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/headless/Dumps.h"
+#include "frontend/SoundManager.h"
+#include "level/MapHandOver.h"
+#include "platform/HostActivity.h"
+#include "platform/ScriptedHost.h"
+#include "services/CoinManager.h"
+#include "services/LifeManager.h"
+#include "services/ServerManager.h"
+#include "tests/levelflow/GameSceneFixture.h"
+
+using engine::PrefsStore;
+
+namespace {
+
+constexpr const char* kPause = "Interfejs Gameplay_pauza";
+constexpr const char* kFail = "Interfejs Gameplay_Kraj fail";
+constexpr const char* kWin = "Interfejs Gameplay_Kraj win";
+constexpr const char* kOutOfLives = "Interfejs Gameplay_time";
+constexpr const char* kOneMove = "ScoreInTurns\n100000\n200000\n300000\n1";
+constexpr const char* kOneMoveWon = "ScoreInTurns\n10\n20\n30\n1";
+
+// The level scene with the ad service and a host that records its calls; buttons are reached as a
+// player reaches them: a tap on the centre of the collider box the `objects` dump shows.
+class LevelEndButtons : public GameSceneFixture {
+protected:
+    void SetUp() override {
+        GameSceneFixture::SetUp();
+        auto scripted = std::make_unique<ScriptedHost>();
+        host = scripted.get();
+        HostActivity::Use(std::move(scripted));
+        engine::Instantiate("KestrovaCMS");
+        MapHandOver::loadSvetUcitavanje = -1;
+        MapHandOver::onPauseExit = false;
+    }
+    void TearDown() override {
+        HostActivity::Use(nullptr);
+        MapHandOver::loadSvetUcitavanje = -1;
+        MapHandOver::onPauseExit = false;
+        GameSceneFixture::TearDown();
+    }
+
+    static std::string Dump(const char* what) {
+        std::ostringstream out;
+        engine::Dumps::Write(out, what, 0);
+        return out.str();
+    }
+
+    // The script line that taps the button of that name under the screen, at its box's centre as
+    // the objects dump gives it; empty (and a failure) when the dump has no such box.
+    static std::string Tap(const char* screen, const char* button, int64_t frame = -1) {
+        if (frame < 0) frame = engine::Time::frameCount + 2;
+        std::istringstream lines(Dump("objects"));
+        size_t screenDepth = std::string::npos;
+        for (std::string line; std::getline(lines, line);) {
+            const size_t depth = line.find_first_not_of(' ');
+            const std::string rest = line.substr(depth);
+            if (screenDepth == std::string::npos) {
+                if (rest.rfind(std::string(screen) + " active=", 0) == 0) screenDepth = depth;
+                continue;
+            }
+            if (depth <= screenDepth) break;
+            if (rest.rfind(std::string(button) + " active=", 0) != 0) continue;
+            const size_t box = rest.find(" box=");
+            if (box == std::string::npos) continue;
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            char comma = 0;
+            std::istringstream numbers(rest.substr(box + 5));
+            numbers >> x1 >> comma >> y1 >> comma >> x2 >> comma >> y2;
+            return "at " + std::to_string(frame) + " tap " + std::to_string((x1 + x2) / 2) + " " +
+                   std::to_string((y1 + y2) / 2) + "\n";
+        }
+        ADD_FAILURE() << "no box for " << screen << "/" << button << " in the objects dump";
+        return "";
+    }
+    static std::string Back(int64_t frame = -1) {
+        return "at " + std::to_string(frame < 0 ? engine::Time::frameCount + 2 : frame) + " key back\n";
+    }
+
+    std::vector<std::string> AdCalls() const {
+        std::vector<std::string> ads;
+        for (const HostCall& call : host->calls())
+            if (call.Line().rfind("startAction|", 0) == 0) ads.push_back(call.Line().substr(12));
+        return ads;
+    }
+
+    static float ScreenX(const char* screen) { return engine::GameObject::Find(screen)->transform().position().x; }
+    static bool ScreenUp(const char* screen) { return std::abs(ScreenX(screen) - 4) < 0.01f; }
+    static int LoggedTimes(const std::string& text) {
+        int times = 0;
+        for (const std::string& line : engine::Log::Lines())
+            if (line.find(text) != std::string::npos) ++times;
+        return times;
+    }
+    static bool Collider(const char* screen, const char* button) {
+        engine::Transform* child = engine::GameObject::Find(screen)->transform().Find(button);
+        return child && child->gameObject().GetComponent<engine::BoxCollider>()->enabled;
+    }
+
+    // A running level of 20 moves on world 2, level 3.
+    void Running(int world = 2, int level = 3) {
+        ASSERT_NE(Load(world, level, QuietTable()), nullptr);
+        Play("", 150);
+        ASSERT_TRUE(InGameManager::potezDozvoljen);
+    }
+    void Pause() {
+        Play(Tap("ButtonsTopLeftHolder", "ButtonPause"), 40);
+        ASSERT_TRUE(InGameManager::paused);
+    }
+    // The one-move level played and lost; the fail screen is up with its offer.
+    void Failed() {
+        ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+        Paint(kQuietBoard);
+        Play("at 150 drag cell 2 3 cell 2 4\n", 700);
+        ASSERT_TRUE(InGameManager::endOfGame);
+        ASSERT_TRUE(root->animiranjeDoKraja);
+    }
+    // The one-move level won; the win screen is up with the stars.
+    void Won(int world, int level) {
+        PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
+        ASSERT_NE(Load(world, level, QuietTable(kOneMoveWon)), nullptr);
+        Paint(kQuietBoard);
+        Play("at 150 drag cell 2 3 cell 2 4\n", 1500);
+        ASSERT_TRUE(root->win);
+        ASSERT_TRUE(root->animiranjeDoKraja);
+    }
+
+    ScriptedHost* host = nullptr;
+};
+
+TEST_F(LevelEndButtons, ThePauseButtonShowsThePauseScreenAndTheCancelButtonResumes) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    EXPECT_FALSE(InGameManager::potezDozvoljen);
+    EXPECT_TRUE(ScreenUp(kPause));
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Pause"}));
+    EXPECT_TRUE(MapHandOver::onPauseExit);
+    EXPECT_NE(Dump("state").find("\npaused=true\n"), std::string::npos);
+    Play(Tap(kPause, "ButtonCancel"), 120);
+    EXPECT_FALSE(InGameManager::paused);
+    EXPECT_FALSE(MapHandOver::onPauseExit);
+    EXPECT_GT(ScreenX(kPause), 19);
+    EXPECT_TRUE(InGameManager::potezDozvoljen) << "moves come back once the board rests";
+}
+
+TEST_F(LevelEndButtons, TheBackKeyTogglesThePauseWithoutTouchingTheMoves) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    Play(Back(), 40);
+    EXPECT_TRUE(InGameManager::paused);
+    EXPECT_TRUE(ScreenUp(kPause));
+    EXPECT_TRUE(Collider(kPause, "ButtonRestart"));
+    Play(Back(), 40);
+    EXPECT_FALSE(InGameManager::paused);
+    EXPECT_GT(ScreenX(kPause), 19);
+}
+
+struct AdCase {
+    int world, level, tier;
+    bool ad;
+};
+
+class PauseAds : public LevelEndButtons, public ::testing::WithParamInterface<AdCase> {};
+
+// The first six levels of world 1 at tier 1 start no ad on pausing.
+TEST_P(PauseAds, FollowTheOpeningLevelRule) {
+    const AdCase& c = GetParam();
+    PrefsStore::SetInt("world" + std::to_string(c.world) + "star" + std::to_string(c.level), c.tier - 1);
+    if (c.tier > 1) PrefsStore::SetInt("world" + std::to_string(c.world) + "UnlockedMoreStars", 1);
+    PrefsStore::SetInt("tutorijalNivo" + std::to_string(c.level), 1);
+    ASSERT_NO_FATAL_FAILURE(Running(c.world, c.level));
+    ASSERT_EQ(InGameManager::startStars, c.tier);
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    EXPECT_EQ(AdCalls(), c.ad ? std::vector<std::string>{"Pause"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PauseAds,
+                         ::testing::Values(AdCase{1, 6, 1, false}, AdCase{1, 7, 1, true}, AdCase{1, 6, 2, true},
+                                           AdCase{2, 1, 1, true}));
+
+TEST_F(LevelEndButtons, LeavingARunningLevelByTheMenuCostsALifeAndHandsTheWorldToTheMap) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    engine::Log::Clear();
+    Play(Tap(kPause, "ButtonMenu"), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(InGameManager::startStars, -1);
+    EXPECT_FALSE(InGameManager::paused);
+    EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
+    EXPECT_TRUE(MapHandOver::onPauseExit);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    // The level takes no more input while it is left.
+    Play(Tap(kPause, "ButtonMenu"), 30);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+}
+
+TEST_F(LevelEndButtons, ARestartFromThePauseScreenCostsALifeAndRebuildsTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    engine::Log::Clear();
+    Play(Tap(kPause, "ButtonRestart"), 60);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_FALSE(InGameManager::paused);
+    EXPECT_FALSE(root->outOfLives);
+    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_GT(ScreenX(kPause), 19);
+}
+
+TEST_F(LevelEndButtons, TheLastLifeGoesToTheOutOfLivesScreenWhichRestartsWhenALifeComesBack) {
+    PrefsStore::SetInt("LIVES", 1);
+    ASSERT_NO_FATAL_FAILURE(Running());
+    ASSERT_EQ(LifeManager::lifeLeft, 1);
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    engine::Log::Clear();
+    Play(Tap(kPause, "ButtonRestart"), 60);
+    EXPECT_EQ(LifeManager::lifeLeft, 0);
+    EXPECT_TRUE(root->outOfLives);
+    EXPECT_TRUE(ScreenUp(kOutOfLives));
+    EXPECT_EQ(LoggedTimes("RestartBoard"), 0) << "the board is not rebuilt";
+    EXPECT_EQ(TextOf("lifeText"), TextOf("lifeTimer"));
+    // A tap on the screen's panel does nothing; the refill brings a life and the level restarts.
+    Play(Tap(kOutOfLives, "back"), 30);
+    EXPECT_TRUE(root->outOfLives);
+    Play("at " + std::to_string(engine::Time::frameCount + 2) + " message LifeManager AddLife\n", 30);
+    EXPECT_FALSE(root->outOfLives);
+    EXPECT_EQ(LoggedTimes("calling restartboard. out of lives!"), 1);
+    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_EQ(InGameManager::startStars, 1);
+}
+
+TEST_F(LevelEndButtons, ATapBesideTheOutOfLivesScreenLeavesForTheMapWithAFreshTier) {
+    PrefsStore::SetInt("LIVES", 1);
+    ASSERT_NO_FATAL_FAILURE(Running());
+    ASSERT_NO_FATAL_FAILURE(Pause());
+    Play(Tap(kPause, "ButtonRestart"), 60);
+    ASSERT_TRUE(root->outOfLives);
+    engine::Log::Clear();
+    Play("at " + std::to_string(engine::Time::frameCount + 2) + " tap 4 12.8\n", 30);
+    EXPECT_FALSE(root->outOfLives);
+    EXPECT_EQ(InGameManager::startStars, -1) << "no stale tier reaches the next play";
+    EXPECT_EQ(AdCalls().back(), "NoLives");
+    EXPECT_TRUE(MapHandOver::onPauseExit);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+    EXPECT_EQ(LifeManager::lifeLeft, 0);
+}
+
+TEST_F(LevelEndButtons, AfterARefusedContinueTheFailScreenRestartsOrLeavesWithoutASecondLife) {
+    ASSERT_NO_FATAL_FAILURE(Failed());
+    Play(Tap(kFail, "EndButton"), 90);
+    ASSERT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    engine::Log::Clear();
+    Play(Tap(kFail, "ButtonRestart"), 60);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_GT(ScreenX(kFail), 20);
+    EXPECT_FALSE(Collider(kFail, "ButtonMenu")) << "the end buttons took the one press";
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
+}
+
+TEST_F(LevelEndButtons, TheMenuAfterARefusedContinueTakesNoSecondLife) {
+    ASSERT_NO_FATAL_FAILURE(Failed());
+    Play(Tap(kFail, "EndButton"), 90);
+    Play(Tap(kFail, "ButtonMenu"), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
+    EXPECT_EQ(InGameManager::startStars, -1);
+    EXPECT_FALSE(MapHandOver::onPauseExit);
+}
+
+TEST_F(LevelEndButtons, TheBackKeyOnTheFailScreenRefusesTheOfferAndCostsItsLife) {
+    ASSERT_NO_FATAL_FAILURE(Failed());
+    engine::Log::Clear();
+    Play(Back(), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+    EXPECT_EQ(PrefsStore::GetInt("LIVES"), LifeManager::kMaxLives - 1);
+    EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
+    EXPECT_EQ(InGameManager::startStars, -1);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+}
+
+TEST_F(LevelEndButtons, TheBackKeyAfterARefusedOfferTakesNoSecondLife) {
+    ASSERT_NO_FATAL_FAILURE(Failed());
+    Play(Tap(kFail, "EndButton"), 90);
+    Play(Back(), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives - 1);
+}
+
+TEST_F(LevelEndButtons, TheBackKeyWhileTheEndSequenceRunsDoesNothing) {
+    ASSERT_NE(Load(2, 3, QuietTable(kOneMove)), nullptr);
+    Paint(kQuietBoard);
+    Play("at 150 drag cell 2 3 cell 2 4\n", 700);
+    ASSERT_TRUE(InGameManager::endOfGame);
+    root->animiranjeDoKraja = false;
+    engine::Log::Clear();
+    Play(Back(), 30);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
+    EXPECT_FALSE(InGameManager::paused);
+    EXPECT_EQ(LoggedTimes("LoadingAnimacijaPojavljivanje"), 0);
+}
+
+TEST_F(LevelEndButtons, NextAfterAWinGoesToTheNextLevelThroughTheCurtain) {
+    PrefsStore::SetInt("world1star6", 0);
+    ASSERT_NO_FATAL_FAILURE(Won(1, 6));
+    const std::string prefs = Dump("prefs");
+    engine::Log::Clear();
+    Play(Tap(kWin, "ButtonNext"), 30);
+    EXPECT_EQ(InGameManager::LoadLevel, 7);
+    EXPECT_EQ(InGameManager::startStars, -1);
+    EXPECT_FALSE(InGameManager::potezDozvoljen);
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"})) << "the new level 7 is past the opening levels";
+    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
+    EXPECT_EQ(Dump("prefs"), prefs);
+    EXPECT_FALSE(Collider(kWin, "ButtonRestart"));
+}
+
+TEST_F(LevelEndButtons, NextAfterLevelFiveStartsNoAd) {
+    PrefsStore::SetInt("world1star5", 0);
+    PrefsStore::SetInt("tutorijalNivo5", 1);
+    ASSERT_NO_FATAL_FAILURE(Won(1, 5));
+    Play(Tap(kWin, "ButtonNext"), 30);
+    EXPECT_EQ(InGameManager::LoadLevel, 6);
+    EXPECT_TRUE(AdCalls().empty());
+}
+
+struct LevelTwentyCase {
+    int keyBefore;  // -1: absent
+    int keyAfter;
+    int handedWorld;
+};
+
+class NextOnLevelTwenty : public LevelEndButtons, public ::testing::WithParamInterface<LevelTwentyCase> {};
+
+TEST_P(NextOnLevelTwenty, RaisesTheThreeStarKeyAndGoesToTheMap) {
+    const LevelTwentyCase& c = GetParam();
+    PrefsStore::SetInt("world2star20", 1);
+    if (c.keyBefore >= 0) PrefsStore::SetInt("world2UnlockedMoreStars", c.keyBefore);
+    ASSERT_NO_FATAL_FAILURE(Won(2, 20));
+    engine::Log::Clear();
+    Play(Tap(kWin, "ButtonNext"), 30);
+    EXPECT_EQ(PrefsStore::GetInt("world2UnlockedMoreStars"), c.keyAfter);
+    EXPECT_EQ(MapHandOver::loadSvetUcitavanje, c.handedWorld);
+    EXPECT_EQ(InGameManager::LoadLevel, 20);
+    EXPECT_EQ(LoggedTimes("InGameManager::LoadingAnimacijaPojavljivanje(1)"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, NextOnLevelTwenty,
+                         ::testing::Values(LevelTwentyCase{1, 2, 2}, LevelTwentyCase{2, 2, -1},
+                                           LevelTwentyCase{3, 3, -1}));
+
+TEST_F(LevelEndButtons, TheMenuAfterAWinOfLevelTwentyRaisesTheKeyAndCostsNoLife) {
+    PrefsStore::SetInt("world2star20", 0);
+    ASSERT_NO_FATAL_FAILURE(Won(2, 20));
+    ASSERT_EQ(PrefsStore::GetInt("world2UnlockedMoreStars"), 1);
+    Play(Tap(kWin, "ButtonMenu"), 30);
+    EXPECT_EQ(PrefsStore::GetInt("world2UnlockedMoreStars"), 2);
+    EXPECT_EQ(MapHandOver::loadSvetUcitavanje, 2);
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
+    EXPECT_EQ(InGameManager::startStars, -1);
+}
+
+class RestartAfterAWin : public LevelEndButtons, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+// A restart after a win costs no life; world 1 up to level 5 at tier 1 starts no ad, level 6 does.
+TEST_P(RestartAfterAWin, CostsNoLifeAndFollowsTheOpeningAdRule) {
+    const auto [level, ad] = GetParam();
+    PrefsStore::SetInt("world1star" + std::to_string(level), 0);
+    ASSERT_NO_FATAL_FAILURE(Won(1, level));
+    engine::Log::Clear();
+    Play(Tap(kWin, "ButtonRestart"), 60);
+    EXPECT_EQ(AdCalls(), ad ? std::vector<std::string>{"Level"} : std::vector<std::string>{});
+    EXPECT_EQ(LifeManager::lifeLeft, LifeManager::kMaxLives);
+    EXPECT_EQ(LoggedTimes("InGameManager::RestartBoard (not built yet)"), 1);
+    EXPECT_GT(ScreenX(kWin), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RestartAfterAWin, ::testing::Values(std::pair{5, false}, std::pair{6, true}));
+
+TEST_F(LevelEndButtons, NextStarReplaysTheLevelThroughTheCurtain) {
+    PrefsStore::SetInt("world2star5", 1);
+    PrefsStore::SetInt("world2UnlockedMoreStars", 1);
+    ASSERT_NO_FATAL_FAILURE(Won(2, 5));
+    ASSERT_EQ(InGameManager::startStars, 2);
+    ASSERT_TRUE(Collider(kWin, "ButtonNextStar"));
+    engine::Log::Clear();
+    Play(Tap(kWin, "ButtonNextStar"), 30);
+    EXPECT_EQ(InGameManager::LoadLevel, 5);
+    EXPECT_EQ(InGameManager::startStars, -1);
+    EXPECT_TRUE(MapHandOver::onPauseExit);
+    EXPECT_EQ(AdCalls(), (std::vector<std::string>{"Level"}));
+    EXPECT_TRUE(engine::Log::Contains("Intro Prelaz"));
+}
+
+TEST_F(LevelEndButtons, TheSwitchesToggleMusicAndSoundAndTheirFaces) {
+    ASSERT_NO_FATAL_FAILURE(Running());
+    Play(Tap("ButtonsTopLeftHolder", "ButtonMusic"), 10);
+    EXPECT_FALSE(SoundManager::musicOn);
+    EXPECT_EQ(engine::GameObject::Find("ButtonMusic")->GetComponent<engine::SpriteRenderer>()->sprite,
+              root->musicOffSprite);
+    Play(Tap("ButtonsTopLeftHolder", "ButtonSound"), 10);
+    EXPECT_FALSE(SoundManager::soundOn);
+    EXPECT_EQ(engine::GameObject::Find("ButtonSound")->GetComponent<engine::SpriteRenderer>()->sprite,
+              root->soundOffSprite);
+    Play(Tap("ButtonsTopLeftHolder", "ButtonMusic"), 10);
+    EXPECT_TRUE(SoundManager::musicOn);
+    EXPECT_EQ(engine::GameObject::Find("ButtonMusic")->GetComponent<engine::SpriteRenderer>()->sprite,
+              root->musicOnSprite);
+    EXPECT_FALSE(InGameManager::paused) << "the switches do not pause";
+}
+
+TEST_F(LevelEndButtons, TheMovesCounterFollowsEveryMove) {
+    ASSERT_NE(Load(2, 3, QuietTable()), nullptr);
+    Paint(kQuietBoard);
+    EXPECT_EQ(TextOf("movesText"), "20");
+    Play("at 150 drag cell 2 3 cell 2 4\n", 200);
+    EXPECT_EQ(InGameManager::movesSoFar, 19);
+    EXPECT_EQ(TextOf("movesText"), "19");
+}
+
+}  // namespace
