@@ -46,7 +46,10 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float length, int lay
         if (!collider.isActiveAndEnabled()) return;
         GameObject& object = collider.gameObject();
         if (!OnMask(object.layer, layerMask)) return;
-        const std::optional<float> distance = Entry(ray, collider.bounds());
+        // A box shrunk to nothing on the screen's plane (a popup scaled away) takes no hit.
+        const Bounds box = collider.bounds();
+        if (box.size.x <= 0 || box.size.y <= 0) return;
+        const std::optional<float> distance = Entry(ray, box);
         if (!distance || *distance > length || (nearest && *distance >= nearest->distance)) return;
         nearest = RaycastHit{&object, &collider, object.layer, ray.GetPoint(*distance), *distance};
     });

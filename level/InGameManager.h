@@ -30,6 +30,7 @@ class TextMesh;
 
 class FallRoute;
 class GemScript;
+class ShopPopups;
 
 // The level scene's controller on "_Root_". It reads the level table, builds the board with its
 // layers, hazards, teleporters and missions, and holds the level's shared state: instance fields
@@ -756,6 +757,43 @@ private:
     void SetOverlayAlpha(float alpha) const;
     // Gives the move back when the board rests; a board still settling gets it from its end of move.
     void AllowTutorialMove();
+
+public:
+    // ---- The shop, lives, daily and rate popups, the bought packs and the ad's close:
+    // levelflow/InGameManagerPopups.cpp ----
+    // The popup buttons by name; the button is the object both pressed and released (clickedOn).
+    // The out-of-lives mode dispatches only its own names, and some act otherwise in it.
+    void addLife();
+    void buyLife();
+    void AddCoins();
+    void cancel();
+    void RateButton();
+    void cancelLife();
+    void ButtonConfirm();
+    void fortumo();
+    void small();
+    void medium();
+    void large();
+    void mega();
+    void giga();
+    void tera();
+    void SponsorPayCoins();
+    void getJarCoins();
+    void tapJoyCoins();
+    void freeCoinsCms();
+    void collectDaily();
+    void WatchVideo();
+    void GetButton();
+    void buyThisLife();
+    void CloseHeartShop();
+    // A bought pack, by its store product id: reported, credited and burst once per message.
+    void AnimInApp(std::string what);
+    // The in-house ad closed: out of the out-of-lives mode and back to the map.
+    void CloseReklama();
+
+private:
+    // The popups with this level's flags.
+    ShopPopups Popups();
 
 public:
     // ---- Pause, the back key and the level-end buttons: levelflow/InGameManagerScreens.cpp ----

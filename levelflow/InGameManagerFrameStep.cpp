@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Physics.h"
@@ -16,7 +15,10 @@
 #include "frontend/Input.h"
 #include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
+#include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
 #include "pieces/GemScript.h"
+#include "services/NotificationManager.h"
 
 namespace {
 
@@ -25,10 +27,10 @@ constexpr std::string_view kPiece = "Loptica(Clone)";
 constexpr InGameManager::Cell kNone{-1, -1};
 
 // Buttons that do not react while the scripted tutorial runs.
-constexpr std::array<std::string_view, 20> kTableA = {
+constexpr std::array<std::string_view, 21> kTableA = {
     "ShuffleButton", "KillOneButton",   "MakeButton",  "addLife",     "buyLife",      "AddCoins",     "cancel",
     "cancelLife",    "ButtonConfirm",   "small",       "medium",      "large",        "mega",         "giga",
-    "tera",          "SponsorPayCoins", "getJarCoins", "tapJoyCoins", "freeCoinsCms", "collectDaily",
+    "tera",          "SponsorPayCoins", "getJarCoins", "tapJoyCoins", "freeCoinsCms", "collectDaily", "fortumo",
 };
 // Buttons that always react ("ButtonPause" only while the level runs and no tutorial is on).
 constexpr std::array<std::string_view, 12> kTableB = {
@@ -54,11 +56,14 @@ void InGameManager::FrameStep() {
     if (animatingMovement || leavingLevel) return;
     const bool back = Input::GetKeyUp(kBackKey);
     if (back) {
-        if (kupovinaSrca) CallHandler("CloseHeartShop");
+        if (kupovinaSrca) CloseHeartShop();
+        if (NotificationManager::dailyOut) {
+            LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
+            NotificationManager::dailyOut = false;
+            return;
+        }
         if (inAppOut) {
-            if (engine::GameObject* shop = engine::GameObject::Find("inAppScreen"))
-                if (auto* animator = shop->GetComponent<engine::Animator>()) animator->Play("Inapp izlazi 0");
-            inAppOut = false;
+            Popups().CloseCoinShop({});
             return;
         }
     }
@@ -174,13 +179,13 @@ engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
         engine::Camera* view = CameraOn("Main Camera");
         auto second = view ? engine::Physics::Raycast(*view, through, kLength) : std::nullopt;
         if (!second) {
-            if (kupovinaSrca) CallHandler("CloseHeartShop");
+            if (kupovinaSrca) CloseHeartShop();
             return nullptr;
         }
         if (second->layer == 12) return nullptr;
         hit = second->gameObject;
     }
-    if (kupovinaSrca && hit->name() != "buyLife") CallHandler("CloseHeartShop");
+    if (kupovinaSrca && hit->name() != "buyLife") CloseHeartShop();
     return hit;
 }
 

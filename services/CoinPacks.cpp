@@ -20,19 +20,23 @@ constexpr std::array<CoinPacks::Pack, 6> kPacks{{
 }};
 constexpr int kLargestPayByMobile = 100'000;
 
-struct HostId {
+// Every store's product ids: the pack, the store tag and the particles of the credit's burst.
+struct Product {
     const char* id;
     int pack;
     const char* tag;
+    int particles;
 };
-constexpr HostId kHostIds[] = {
-    {"small", 0, "Android"},        {"medium", 1, "Android"},        {"large", 2, "Android"},
-    {"mega", 3, "Android"},         {"giga", 4, "Android"},          {"tera", 5, "Android"},
-    {"VrellSmall", 0, "Amazon"},    {"VrellMedium", 1, "Amazon"},    {"VrellLarge", 2, "Amazon"},
-    {"pelmo.small", 0, "Yandex"},   {"pelmo.medium", 1, "Yandex"},   {"pelmo.large", 2, "Yandex"},
-    {"SamsungSmall", 0, "Samsung"}, {"SamsungMedium", 1, "Samsung"}, {"SamsungLarge", 2, "Samsung"},
-    {"Brimmolt.Small", 0, "WS"},    {"Brimmolt.Medium", 1, "WS"},    {"Brimmolt.Large", 2, "WS"},
-    {"Tressavin.Small", 0, "WP8"},  {"Tressavin.Medium", 1, "WP8"},  {"Tressavin.Large", 2, "WP8"},
+constexpr Product kProducts[] = {
+    {"Brimmolt.Small", 0, "WS", 5},    {"Brimmolt.Medium", 1, "WS", 5},     {"Brimmolt.Large", 2, "WS", 5},
+    {"Tressavin.Small", 0, "WP8", 5},  {"Tressavin.Medium", 1, "WP8", 5},   {"Tressavin.Large", 2, "WP8", 5},
+    {"small", 0, "Android", 5},        {"medium", 1, "Android", 10},        {"large", 2, "Android", 20},
+    {"mega", 3, "Android", 20},        {"giga", 4, "Android", 20},          {"tera", 5, "Android", 20},
+    {"vrellsmall", 0, "Android", 5},   {"vrellmedium", 1, "Android", 10},   {"vrelllarge", 2, "Android", 20},
+    {"vrellmega", 3, "Android", 5},    {"vrellgiga", 4, "Android", 10},     {"vrelltera", 5, "Android", 20},
+    {"VrellSmall", 0, "Amazon", 5},    {"VrellMedium", 1, "Amazon", 10},    {"VrellLarge", 2, "Amazon", 20},
+    {"pelmo.small", 0, "Yandex", 5},   {"pelmo.medium", 1, "Yandex", 10},   {"pelmo.large", 2, "Yandex", 20},
+    {"SamsungSmall", 0, "Samsung", 5}, {"SamsungMedium", 1, "Samsung", 10}, {"SamsungLarge", 2, "Samsung", 20},
 };
 
 void Burst(int count) {
@@ -46,10 +50,11 @@ void Report(const std::string& nameInApp, int coins, const std::string& money, c
 }  // namespace
 
 std::optional<CoinPacks::Match> CoinPacks::ForProduct(std::string_view productId) {
-    for (const Pack& pack : kPacks)
-        if (productId == pack.googlePlayId) return Match{&pack, "Android"};
-    for (const HostId& host : kHostIds)
-        if (productId == host.id) return Match{&kPacks[host.pack], host.tag};
+    for (const Product& product : kProducts) {
+        if (productId != product.id) continue;
+        const std::string_view tag = product.tag;
+        return Match{&kPacks[product.pack], product.tag, product.particles, tag == "WS" || tag == "WP8"};
+    }
     return std::nullopt;
 }
 
@@ -66,8 +71,9 @@ bool CoinPacks::Credit(std::string_view productId) {
     if (ServerManager::activeObject)
         ServerManager::activeObject->AddInApp(std::string(productId), match->pack->coins, match->pack->price,
                                               match->storeTag);
-    Burst(10);
+    if (!match->creditFirst) Burst(match->particles);
     WalletBridge::AddCoinsNoServer(match->pack->coins);
+    if (match->creditFirst) Burst(match->particles);
     return true;
 }
 

@@ -17,14 +17,16 @@ public:
     struct Match {
         const Pack* pack;
         std::string storeTag;
+        int particles;     // the burst on "coins partikli"
+        bool creditFirst;  // the desktop stores' ids credit before the burst, the others after it
     };
 
     // A product id of any store ("vrellsmall", "VrellSmall", "pelmo.small" ...), with its store tag.
     static std::optional<Match> ForProduct(std::string_view productId);
     // The Google Play id bought for a shop button's coin amount (any unknown amount: the small pack).
     static std::string ProductForAmount(int amount);
-    // Reports the purchase, bursts coins on "coins partikli" and adds the pack; false for an id
-    // that is no pack (nothing changes).
+    // Reports the purchase, bursts the id's particles on "coins partikli" and adds the pack; false
+    // for an id that is no pack (nothing changes).
     static bool Credit(std::string_view productId);
     // The pay-by-mobile answer "coins|price": reported and credited; false when it does not read.
     static bool CreditPayByMobile(std::string_view coinsAndPrice);

@@ -39,6 +39,8 @@ void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& t
         .Field("notSelectedIndicator", &LevelSelectionScript::notSelectedIndicator)
         .Field("rightEdge", &LevelSelectionScript::rightEdge)
         .Field("leftEdge", &LevelSelectionScript::leftEdge);
+    DescribePopups(type);
+
 }
 
 void LevelSelectionScript::SetUp() { SetUpMap(); }

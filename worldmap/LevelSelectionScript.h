@@ -19,6 +19,8 @@ class Rigidbody2D;
 class Transform;
 }  // namespace engine
 
+class ShopPopups;
+
 // The world map's controller on "Main Camera" of "MAPA scena": the star tally of all worlds, the
 // worlds opened by stars or bought, their unlock and three-star animations, dragging and snapping
 // the planet strip, the level strip of an entered world and the level panel that starts a level.
@@ -179,10 +181,35 @@ public:
     // Loads the start scene (build index 0), whose curtain the map has closed.
     void loadBack();
 
-    // ---- Calls into work not built yet: worldmap/LevelSelectionScriptPending.cpp ----
-    // The map's popup buttons; true when the name was one of theirs.
-    bool PopupButtonReleased(const std::string& name);
+    // ---- The shop, lives, daily and rate popups and the bought packs: LevelSelectionScriptPopups.cpp ----
+    static void DescribePopups(engine::TypeBuilder<LevelSelectionScript>& type);
+    // A released popup button goes to its handler of the same name; false when it is none of theirs.
+    bool PopupButtonReleased(engine::GameObject& button);
     void OpenCoinShop();
+    // The popups with this map's flags.
+    ShopPopups Popups();
+    // The popup buttons by name, each given the object both pressed and released.
+    void addLife(engine::Ref<engine::GameObject> button);
+    void buyLife(engine::Ref<engine::GameObject> button);
+    void AddCoins(engine::Ref<engine::GameObject> button);
+    void cancel(engine::Ref<engine::GameObject> button);
+    void RateButton(engine::Ref<engine::GameObject> button);
+    void cancelLife(engine::Ref<engine::GameObject> button);
+    void ButtonConfirm(engine::Ref<engine::GameObject> button);
+    void fortumo(engine::Ref<engine::GameObject> button);
+    void small(engine::Ref<engine::GameObject> button);
+    void medium(engine::Ref<engine::GameObject> button);
+    void large(engine::Ref<engine::GameObject> button);
+    void mega(engine::Ref<engine::GameObject> button);
+    void giga(engine::Ref<engine::GameObject> button);
+    void tera(engine::Ref<engine::GameObject> button);
+    void getJarCoins(engine::Ref<engine::GameObject> button);
+    void tapJoyCoins(engine::Ref<engine::GameObject> button);
+    void SponsorPayCoins(engine::Ref<engine::GameObject> button);
+    void freeCoinsCms(engine::Ref<engine::GameObject> button);
+    void collectDaily(engine::Ref<engine::GameObject> button);
+    // A bought pack, by its store product id: reported, credited and burst once per message.
+    void AnimInApp(std::string what);
 
 private:
     // Set-up

@@ -19,11 +19,15 @@ std::string LevelSelectionScript::PreviousSceneName() {
 
 void LevelSelectionScript::SetUpCurtains() {
     if (!engine::GameObject::Find(LoadingCurtain::kTilesName)) {
-        // A new curtain starts open; it stands where this scene's camera looks.
+        // A new curtain starts open; it stands where this scene's camera looks and sees as much, so
+        // that the screens' layer it draws (the curtain and the popups) meets the map's taps.
         const engine::Camera* view = engine::Camera::main();
         const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
-        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at))
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
             curtain->SetName(LoadingCurtain::kObjectName);
+            if (auto* overlay = curtain->GetComponent<engine::Camera>(); overlay && view)
+                overlay->orthographicSize = view->orthographicSize;
+        }
     } else if (oldPrev == "GameScene") {
         StartRoutine("LoadingAnimacijaIzlaz");
     }

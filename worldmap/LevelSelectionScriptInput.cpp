@@ -263,7 +263,7 @@ void LevelSelectionScript::AnimateButton(GameObject* button, int mode) {
 
 void LevelSelectionScript::Dispatch(GameObject& button) {
     const std::string name = button.name();
-    if (PopupButtonReleased(name)) return;
+    if (PopupButtonReleased(button)) return;
     if (name == "ButtonLeft") {
         StartRoutine("SnapToWorldButton", -1);
     } else if (name == "ButtonRight") {

@@ -150,7 +150,9 @@ TEST_F(LevelFailed, TooFewCoinsOpenTheShopAndTheOfferStays) {
     EXPECT_EQ(InGameManager::movesSoFar, 0);
     EXPECT_TRUE(InGameManager::endOfGame);
     EXPECT_TRUE(Offered("ContinueButton"));
-    EXPECT_TRUE(engine::Log::Contains("AddCoins"));
+    // The shop's button ran: its first use is recorded, and offline it says so.
+    EXPECT_TRUE(PrefsStore::HasKey("fistAppOpen"));
+    EXPECT_TRUE(engine::Log::Contains("No Connection"));
 }
 
 TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {

@@ -1,0 +1,201 @@
+#include "levelflow/ShopPopups.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/Animation.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
+#include "frontend/SoundManager.h"
+#include "frontend/SystemMessaging.h"
+#include "levelflow/LevelScreens.h"
+#include "platform/HostActivity.h"
+#include "services/AnalyticsManager.h"
+#include "services/AndroidExtension.h"
+#include "services/CoinManager.h"
+#include "services/LifeManager.h"
+#include "services/NotificationManager.h"
+#include "services/OpenIABGoogleInappManager.h"
+#include "services/ServerManager.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::PrefsStore;
+
+constexpr std::array<std::pair<std::string_view, int>, 6> kPacks{
+    {{"small", 600}, {"medium", 1800}, {"large", 4200}, {"mega", 8500}, {"giga", 23000}, {"tera", 46500}}};
+
+void SaveInt(const char* key, int value) {
+    PrefsStore::SetInt(key, value);
+    PrefsStore::Save();
+}
+
+void AddLifeFree() { engine::SendMessage(GameObject::Find("LifeManager"), "AddLife"); }
+
+void CallWhenOnline(std::string function, std::optional<int> value = std::nullopt) {
+    ServerManager* server = ServerManager::activeObject.get();
+    if (!server) {
+        engine::Log::Write("ShopPopups: no game server to reach ", function);
+        return;
+    }
+    if (value)
+        server->checkForConnectionAndCallAndroid(std::move(function), *value);
+    else
+        server->checkForConnectionAndCallAndroid(std::move(function));
+}
+
+}  // namespace
+
+void ShopPopups::OpenCoinShop() {
+    LevelScreens::PlayState("inAppScreen", "Inapp izlazi");
+    inAppOut_ = true;
+    SoundManager::PlaySound("soundInappIn");
+}
+
+void ShopPopups::CloseCoinShop(std::string_view sound) {
+    LevelScreens::PlayState("inAppScreen", "Inapp izlazi 0");
+    inAppOut_ = false;
+    if (!sound.empty()) SoundManager::PlaySound(sound);
+}
+
+void ShopPopups::ShowHeartShop() {
+    if (GameObject* heart = GameObject::Find("Srce Kupovna"))
+        heart->transform().localPosition = {3.226477f, 0.105469f, -11};
+    LevelScreens::SetText("buyLife cena", std::to_string(LifeManager::lifePrice));
+    SoundManager::PlaySound("soundOutLifeBuy");
+    LevelScreens::Show("zivot kupovina", "Srce shop izlazi");
+    kupovinaSrca_ = true;
+}
+
+void ShopPopups::HideHeartShop() {
+    LevelScreens::Hide("zivot kupovina", "Srce shop izlazi");
+    kupovinaSrca_ = false;
+}
+
+void ShopPopups::AddLife(bool openShopWhenShort) {
+    if (LifeManager::lifeLeft >= LifeManager::kMaxLives) {
+        LevelScreens::PlayClip("lifeTimer");
+    } else if (CoinManager::coins >= LifeManager::lifePrice) {
+        ShowHeartShop();
+    } else if (openShopWhenShort) {
+        OpenCoinShop();
+    } else {
+        LevelScreens::Show("inAppScreen", "CoinsbuY");
+    }
+}
+
+void ShopPopups::BuyLife() {
+    if (LifeManager::lifeLeft >= LifeManager::kMaxLives) return;
+    if (!CoinManager::ReduceCoins(LifeManager::lifePrice)) {
+        engine::Log::Write("ShopPopups: a life costs ", LifeManager::lifePrice, " coins, the wallet holds ",
+                           CoinManager::coins);
+        OpenCoinShop();
+        HideHeartShop();
+        return;
+    }
+    if (LifeManager::lifeLeft == LifeManager::kMaxLives - 1)
+        HideHeartShop();
+    else
+        LevelScreens::PlayClip("zivot kupovina", "zivot kupovina");
+    AddLifeFree();
+}
+
+bool ShopPopups::BuyOneLife() {
+    if (!CoinManager::ReduceCoins(LifeManager::lifePrice)) {
+        engine::Log::Write("ShopPopups: a life costs ", LifeManager::lifePrice, " coins, the wallet holds ",
+                           CoinManager::coins);
+        OpenCoinShop();
+        return false;
+    }
+    AddLifeFree();
+    return true;
+}
+
+bool ShopPopups::AskForCoins() {
+    if (!PrefsStore::HasKey("fistAppOpen")) SaveInt("fistAppOpen", 1);
+    if (ServerManager::CheckForInternetConnection()) return true;
+    SystemMessaging::Show.RegularMessage("No Connection");
+    return false;
+}
+
+std::optional<int> ShopPopups::PackCoins(std::string_view button) {
+    for (const auto& [name, coins] : kPacks)
+        if (name == button) return coins;
+    return std::nullopt;
+}
+
+bool ShopPopups::BuyPack(std::string_view button) {
+    const std::optional<int> coins = PackCoins(button);
+    if (!coins) return false;
+    CloseCoinShop({});
+    if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
+        store->MakePurchase(*coins);
+    else
+        engine::Log::Write("ShopPopups: no store billing to buy ", *coins, " coins");
+    return true;
+}
+
+bool ShopPopups::OpenOfferWall(std::string_view button) {
+    constexpr std::string_view kClose = "soundInappOut";
+    if (button == "SponsorPayCoins") {
+        ReportOfferWall("SponsorPay");
+        CloseCoinShop(kClose);
+        AndroidExtension::CallMethod("SponsorPay");
+    } else if (button == "getJarCoins") {
+        ReportOfferWall("GetJar");
+        CloseCoinShop(kClose);
+        CallWhenOnline("GetJar");
+    } else if (button == "tapJoyCoins") {
+        ReportOfferWall("TapJoy");
+        CloseCoinShop(kClose);
+        ShowOffers();
+    } else if (button == "freeCoinsCms") {
+        ReportOfferWall("CmsWall");
+        CloseCoinShop(kClose);
+        CallWhenOnline("GetKestrovaFreeCoins", 70);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ShopPopups::ShowOffers() { AndroidExtension::CallMethod("ShowOffers"); }
+
+void ShopPopups::ReportOfferWall(std::string_view method) { AnalyticsManager::OpenFreeCoins(std::string(method)); }
+
+void ShopPopups::CollectDaily(const GameObject* button) {
+    LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
+    NotificationManager::dailyOut = false;
+    SoundManager::PlaySound("soundDailyOut");
+    CoinManager::AddCoins(DailyCoins(button));
+}
+
+int ShopPopups::DailyCoins(const GameObject* button) {
+    int coins = 20;
+    for (const auto& [digit, paid] : {std::pair{"2", 40}, {"3", 60}, {"4", 80}, {"5", 100}})
+        if (ParentNameHas(button, digit)) coins = paid;
+    return coins;
+}
+
+void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }
+
+void ShopPopups::RateGame() {
+    HostActivity::Current().OpenLink(kStorePage);
+    HideRateScreen();
+    SaveInt("Rate", 1);
+}
+
+void ShopPopups::HideConfirmScreen() { LevelScreens::Hide("ConfirmScreen", "CoinsbuY"); }
+
+void ShopPopups::ConfirmFreeLife() {
+    AddLifeFree();
+    HideConfirmScreen();
+}
+
+bool ShopPopups::ParentNameHas(const GameObject* button, std::string_view text) {
+    const engine::Transform* parent = button ? button->transform().parent() : nullptr;
+    return parent && parent->gameObject().name().find(text) != std::string::npos;
+}
