@@ -23,7 +23,10 @@ public:
     explicit EnabledFlag(Component* owner, bool value = true) : owner_(owner), value_(value) {}
     // A copy is a plain value that belongs to no component.
     EnabledFlag(const EnabledFlag& other) : value_(other.value_) {}
-    EnabledFlag& operator=(const EnabledFlag& other) { return *this = other.value_; }
+    EnabledFlag& operator=(const EnabledFlag& other) {
+        if (this != &other) *this = other.value_;
+        return *this;
+    }
     EnabledFlag& operator=(bool value);
     operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): reads as the bool it is
 
