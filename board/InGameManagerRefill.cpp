@@ -1,6 +1,10 @@
 // One refill pass: every hole gets the piece its fall route brings, or a new piece dropped in
 // from above the board with the level's odds of magic breakers, countdown bombs, chameleons and
 // bring-down items.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "board/FallRoute.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -18,11 +22,18 @@ void InGameManager::PopuniTablu2() {
         // Every second pass asks for one more once the board has settled.
         if (!everyOther) proveriRupe = true;
         everyOther = !everyOther;
+        // A piece taken sideways from a cell this pass has already filled leaves a hole the pass
+        // will not come back to: one more pass follows once the board has settled.
+        std::vector<Cell> visited;
         for (const std::vector<Cell>& chain : _teleportList)
             for (const Cell& cell : chain) {
+                visited.push_back(cell);
                 const int x = static_cast<int>(cell.x);
                 const int y = static_cast<int>(cell.y);
-                if (!proveriPozicijuUMatrici(x, y)) FillHole(x, y);
+                if (proveriPozicijuUMatrici(x, y)) continue;
+                if (const std::optional<Cell> emptied = FillHole(x, y);
+                    emptied && std::find(visited.begin(), visited.end(), *emptied) != visited.end())
+                    proveriRupe = true;
             }
     } else {
         for (int y = 0; y < brojVrsta; ++y)
@@ -49,26 +60,27 @@ void InGameManager::PopuniTablu2() {
     }
 }
 
-void InGameManager::FillHole(int x, int y) {
+std::optional<InGameManager::Cell> InGameManager::FillHole(int x, int y) {
     const FallRoute route = FindPathToFallRecursion(x, y + 1, 0, 0);
-    if (route.deadEnd()) return;
+    if (route.deadEnd()) return std::nullopt;
     const Cell hole = CellAt(x, y);
     if (route.newPiece()) {
         const int column = route[0].x;  // NOLINT(bugprone-signed-char-misuse): a small signed cell number
         const int k = ++overTable[column];
         GemScript* piece = NovaLoptica(column, brojVrsta + k - 1);
-        if (!piece) return;
+        if (!piece) return std::nullopt;
         StartFall(*piece, route, hole);
         PaintNewPiece(*piece, x);
         brojLopticaKojeSeKrecu.push_back(piece);
-        return;
+        return std::nullopt;
     }
     GemScript* source = PieceAt(route[0].x, route[0].y);
-    if (!source || source->tipLoptice.IsLikeStone()) return;
+    if (!source || source->tipLoptice.IsLikeStone()) return std::nullopt;
     StartFall(*source, route, hole);
     // The next hole's search sees the source cell empty; the piece writes its target on landing.
     glavnaMatrica[route[0].x][route[0].y] = nullptr;
     brojLopticaKojeSeKrecu.push_back(source);
+    return CellAt(route[0].x, route[0].y);
 }
 
 void InGameManager::StartFall(GemScript& piece, const FallRoute& route, Cell hole) const {

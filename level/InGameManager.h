@@ -475,7 +475,8 @@ public:
     void PopuniTablu2();
 
 private:
-    void FillHole(int x, int y);
+    // Fills one hole; the cell it took the piece from, when it took one off the board.
+    std::optional<Cell> FillHole(int x, int y);
     void StartFall(GemScript& piece, const FallRoute& route, Cell hole) const;
     void PaintNewPiece(GemScript& piece, int holeColumn);
     bool BringDownDue(int holeColumn);

@@ -50,6 +50,12 @@ GameObject* ShownFailVisual(std::string_view holderName) {
     return scale == engine::Vector3{} ? nullptr : holder;
 }
 
+// The big bomb leaves the board and is no longer on show.
+void PutBombAway(GameObject& bomb) {
+    bomb.transform().SetPosition(kAway);
+    bomb.transform().GetChild(0)->localScale = {};
+}
+
 void PopBalloon(GameObject& balloon) {
     balloon.transform().SetPosition(kAway);
     if (auto* animator = Extensions::Animator(balloon.transform().GetChild(0))) animator->Play("Baloon explode");
@@ -233,7 +239,7 @@ void InGameManager::ContinueButton() {
     } else if (outOfTime) {
         moreSeconds();
     } else if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) {
-        bomb->transform().SetPosition(kAway);
+        PutBombAway(*bomb);
         PopuniTablu2();
     } else if (GameObject* balloon = ShownFailVisual("Baloon HOLDER")) {
         PopBalloon(*balloon);
@@ -246,6 +252,6 @@ void InGameManager::ContinueButton() {
 }
 
 void InGameManager::AwayFromFailVisual() {
-    if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) bomb->transform().SetPosition(kAway);
+    if (GameObject* bomb = ShownFailVisual("Bomba HOLDER")) PutBombAway(*bomb);
     if (GameObject* balloon = ShownFailVisual("Baloon HOLDER")) PopBalloon(*balloon);
 }

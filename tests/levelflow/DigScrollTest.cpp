@@ -190,8 +190,6 @@ TEST_F(DigScroll, AContinueOnADigLevelOnTheClockLeavesOneClock) {
     Play("", 90);
     root->killedByLoop = true;
     root->AnimiranjeKrajaFail();
-    for (const char* holder : {"Bomba HOLDER", "Baloon HOLDER"})
-        engine::GameObject::Find(holder)->transform().GetChild(0)->localScale = {};
     root->ContinueButton();
     ASSERT_EQ(InGameManager::secondsSoFar, 15);
     Play("", 60 * 4 + 5);
