@@ -60,6 +60,7 @@ protected:
         bool active = false;  // itself and every parent
         std::optional<std::array<float, 4>> box;
         std::string text;
+        float y = 0;  // of its position
     };
     // The objects dump's lines, each with its path and whether it is active in the hierarchy.
     static std::vector<Line> Objects(const std::string& block) {
@@ -79,6 +80,12 @@ protected:
             line.path = depth == 0 ? name : parents.back().first + "/" + name;
             line.active = self && (depth == 0 || parents.back().second);
             parents.emplace_back(line.path, line.active);
+            if (const size_t pos = raw.find(" pos=", activeAt); pos != std::string::npos) {
+                std::istringstream numbers(raw.substr(pos + 5));
+                float x = 0;
+                char comma = 0;
+                numbers >> x >> comma >> line.y;
+            }
             if (const size_t box = raw.find(" box=", activeAt); box != std::string::npos) {
                 std::array<float, 4> corners{};
                 std::istringstream numbers(raw.substr(box + 5));
@@ -182,6 +189,11 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     EXPECT_EQ(Value(level, "LoadLevel"), "7");
     EXPECT_EQ(Value(level, "totalSoFar"), "15");
     EXPECT_EQ(Value(level, "movesSoFar"), "24");
+    // The start scene's curtain waits above the level's view (its camera at y 5 sees 9 up), clear of
+    // the score and the goal: the curtain is 16.8 high.
+    const Line* startCurtain = Shown(ObjectsAt(frame), "Intro 1");
+    ASSERT_NE(startCurtain, nullptr);
+    EXPECT_GE(startCurtain->y - 8.4f, 5.0f + 9.0f);
     road +=
         "at " + std::to_string(frame + 1) + " paintboard " GEMFALL_FIXTURE_DIR "/worldmap/level1-7-colour-bomb.txt\n";
     road += "at " + std::to_string(frame + 60) + " drag cell 4 5 cell 4 4\n";
