@@ -60,7 +60,7 @@ protected:
         bool active = false;  // itself and every parent
         std::optional<std::array<float, 4>> box;
         std::string text;
-        float y = 0;  // of its position
+        float x = 0, y = 0;  // of its position
     };
     // The objects dump's lines, each with its path and whether it is active in the hierarchy.
     static std::vector<Line> Objects(const std::string& block) {
@@ -82,9 +82,8 @@ protected:
             parents.emplace_back(line.path, line.active);
             if (const size_t pos = raw.find(" pos=", activeAt); pos != std::string::npos) {
                 std::istringstream numbers(raw.substr(pos + 5));
-                float x = 0;
                 char comma = 0;
-                numbers >> x >> comma >> line.y;
+                numbers >> line.x >> comma >> line.y;
             }
             if (const size_t box = raw.find(" box=", activeAt); box != std::string::npos) {
                 std::array<float, 4> corners{};
@@ -150,11 +149,11 @@ protected:
 
 TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     // A player whose language is chosen; world 1's first six levels won with three stars each (the
-    // tutorial's plays) and the first level of world 2 holding a star from progress synced from
+    // tutorial's plays) and the second level of world 2 holding a star from progress synced from
     // another phone: level 7's first star makes 20, world 2's threshold.
     savedSettings = "choosenLanguage=string:_en\n";
     for (int level = 1; level <= 6; ++level) savedSettings += "world1star" + std::to_string(level) + "=int:3\n";
-    savedSettings += "world1star7=int:0\nworld2star1=int:1\n";
+    savedSettings += "world1star7=int:0\nworld2star2=int:1\n";
 
     // The start scene: Play, then the story runs into the map by itself.
     int64_t frame = TapOn("ButtonPlay", 100);
@@ -215,8 +214,15 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     EXPECT_EQ(TextOf(winScreen, "Interfejs Gameplay_Kraj win/LEVELPass"), "7");
     frame = TapOn(winScreen, "Interfejs Gameplay_Kraj win/ButtonMenu", frame + 1);
 
-    // Back on the map: level 7's star counted, level 8 open, world 2 past its threshold and unlocked.
-    frame += 1000;
+    // Back on the map, whose curtain still covers it: world 2's unlock waits for the curtain to open,
+    // then brings the strip onto world 2.
+    const int64_t menu = frame;
+    frame += 150;
+    const Line* waiting = Shown(ObjectsAt(frame), "Mapa Svetovi_2");
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->x, 6.0f);
+    // Then: level 7's star counted, level 8 open, world 2 past its threshold and unlocked.
+    frame = menu + 1000;
     const std::string out = RunTo(frame, {"objects", "prefs"});
     map = Objects(Block(out, "objects", frame));
     const std::string prefs = Block(out, "prefs", frame);
@@ -227,8 +233,13 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     EXPECT_EQ(Value(prefs, "world2UnlockedAnim"), "int:1");
     EXPECT_EQ(TextOf(map, "zvezdceUkupnoL"), "20/660");
     EXPECT_EQ(TextOf(map, "Mapa Svetovi_1/skupljeneZvezde1"), "19/20");
-    EXPECT_EQ(Shown(map, "Mapa Svetovi_2/1Mapa zakljucana planeta"), nullptr);
+    // The unlock's clip shrinks world 2's lock and its buy button away.
+    const Line* buy = Shown(map, "Mapa Svetovi_2/1Mapa zakljucana planeta/otkljucaj2");
+    ASSERT_TRUE(buy && buy->box);
+    EXPECT_EQ((*buy->box)[0], (*buy->box)[2]);
     EXPECT_NE(Shown(map, "Mapa Svetovi_3/1Mapa zakljucana planeta"), nullptr);
+    ASSERT_NE(Shown(map, "Mapa Svetovi_2"), nullptr);
+    EXPECT_EQ(Shown(map, "Mapa Svetovi_2")->x, 0.0f);
     EXPECT_NE(ReadFile(dir / "err.txt").find("unlock queue: 2"), std::string::npos);
 
     // Level 8 opens its own panel.
