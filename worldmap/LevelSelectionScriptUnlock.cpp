@@ -70,6 +70,8 @@ engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     ScaleCounter(world, 0);
     TintPlanet(world, 0.3f);
     co_await engine::NextFrame{};
+    // Back from a level the curtain still covers the map: the unlock waits until it has opened.
+    while (LoadingActive) co_await engine::NextFrame{};
 
     SoundManager::PlaySound("soundUnlockPlanet");
     MarkSlot(currentWorld, world - 1);
