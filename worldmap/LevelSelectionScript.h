@@ -10,7 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "frontend/AnimationHelper.h"
+#include "levelflow/AnimationHelper.h"
 #include "level/MapHandOver.h"
 
 namespace engine {
