@@ -40,7 +40,6 @@ void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& t
         .Field("rightEdge", &LevelSelectionScript::rightEdge)
         .Field("leftEdge", &LevelSelectionScript::leftEdge);
     DescribePopups(type);
-
 }
 
 void LevelSelectionScript::SetUp() { SetUpMap(); }
