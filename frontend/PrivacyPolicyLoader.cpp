@@ -15,9 +15,9 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
-#include "frontend/StartScreenServices.h"
 #include "frontend/StartScreenTexts.h"
 #include "frontend/XmlTextContent.h"
+#include "platform/HostActivity.h"
 
 GEMFALL_REGISTER_COMPONENT(PrivacyPolicyLoader);
 
@@ -139,12 +139,10 @@ void PrivacyPolicyLoader::GoToSitePrivacyPolicy() {
         engine::Log::Write("PrivacyPolicyLoader: not a web link, not opened: \"", linkPrivacyPolicy, "\"");
         return;
     }
-    StartScreenServices::Call("Application::OpenURL(\"" + linkPrivacyPolicy + "\")");
+    HostActivity::Current().OpenLink(linkPrivacyPolicy);
 }
 
-void PrivacyPolicyLoader::GoToEmail() {
-    StartScreenServices::Call("Application::OpenURL(\"mailto:" + emailPrivacyPolicy + "\")");
-}
+void PrivacyPolicyLoader::GoToEmail() { HostActivity::Current().OpenLink("mailto:" + emailPrivacyPolicy); }
 
 engine::Routine PrivacyPolicyLoader::LoadPrivacy() {
     const auto request = engine::Resources::LoadTextAsync(kResource);

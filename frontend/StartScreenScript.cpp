@@ -20,7 +20,6 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SetRenderQueue.h"
 #include "frontend/SoundManager.h"
-#include "frontend/StartScreenServices.h"
 #include "frontend/StartScreenTexts.h"
 
 using engine::GameObject;
@@ -134,7 +133,7 @@ void StartScreenScript::CreatePersistentObjects() {
     }
     if (!firstThingStart) {
         firstThingStart = true;
-        StartScreenServices::Call("KestrovaCMS::StartCMSAction(\"Start\")");
+        StartCMSAction("Start");
     }
 }
 

@@ -9,6 +9,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+class ServerManager;
+
 namespace engine {
 class Camera;
 class GameObject;
@@ -39,6 +41,7 @@ public:
     static constexpr float kRayLength = 500;
     static constexpr int kFlagLayer = 11;
     static constexpr const char* kLanguageKey = "choosenLanguage";
+    static constexpr int kDailyRewardSeconds = 86460;
 
     void SetUp() override;
     void FrameStep() override;
@@ -131,4 +134,8 @@ private:
     // Plays a clip of the object's Animation from its start, or backwards from its end.
     static void PlayClip(engine::GameObject* object, std::string_view clip, bool forwards);
     engine::Camera* OwnCamera() const;
+    // The host content service's named action ("Start", "Exit", "SponsorPay"); logged when it is missing.
+    static void StartCMSAction(const std::string& action);
+    // The game server's client on the kept "LifeManager"; logged as missing for the call named.
+    static ServerManager* Server(std::string_view call);
 };

@@ -1,11 +1,9 @@
 // The start screen's buttons by name, the coin-pack credit and the login buttons.
-#include <sstream>
 #include <string>
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
@@ -14,62 +12,37 @@
 #include "frontend/PrivacyPolicyLoader.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
-#include "frontend/StartScreenServices.h"
 #include "frontend/StartScreenTexts.h"
 #include "frontend/SystemMessaging.h"
+#include "services/AnalyticsManager.h"
+#include "services/AndroidExtension.h"
+#include "services/CoinManager.h"
+#include "services/CoinPacks.h"
+#include "services/FacebookManager.h"
+#include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
+#include "services/NotificationManager.h"
+#include "services/OpenIABGoogleInappManager.h"
+#include "services/ServerManager.h"
 
 using engine::GameObject;
-using Services = StartScreenServices;
 
 namespace {
-
-struct CoinPack {
-    const char* id;
-    int coins;
-    float price;
-    const char* store;
-    int burst;
-    bool burstAfterCredit;
-};
-
-// The coin packs this scene credits, by store product id.
-constexpr CoinPack kCoinPacks[] = {
-    {"vrellsmall", 600, 1.99f, "Android", 5, false},     {"vrellmedium", 1800, 4.99f, "Android", 10, false},
-    {"vrelllarge", 4200, 9.99f, "Android", 20, false},   {"vrellmega", 8500, 19.99f, "Android", 5, false},
-    {"vrellgiga", 23000, 49.99f, "Android", 10, false},  {"vrelltera", 46500, 99.99f, "Android", 20, false},
-    {"small", 600, 1.99f, "Android", 5, false},          {"medium", 1800, 4.99f, "Android", 10, false},
-    {"large", 4200, 9.99f, "Android", 20, false},        {"mega", 8500, 19.99f, "Android", 20, false},
-    {"giga", 23000, 49.99f, "Android", 20, false},       {"tera", 46500, 99.99f, "Android", 20, false},
-    {"Brimmolt.Small", 600, 1.99f, "WS", 5, true},       {"Brimmolt.Medium", 1800, 4.99f, "WS", 5, true},
-    {"Brimmolt.Large", 4200, 9.99f, "WS", 5, true},      {"Tressavin.Small", 600, 1.99f, "WP8", 5, false},
-    {"Tressavin.Medium", 1800, 4.99f, "WP8", 10, false}, {"Tressavin.Large", 4200, 9.99f, "WP8", 20, false},
-    {"VrellSmall", 600, 1.99f, "Amazon", 5, false},      {"VrellMedium", 1800, 4.99f, "Amazon", 10, false},
-    {"VrellLarge", 4200, 9.99f, "Amazon", 20, false},    {"pelmo.small", 600, 1.99f, "Yandex", 5, false},
-    {"pelmo.medium", 1800, 4.99f, "Yandex", 10, false},  {"pelmo.large", 4200, 9.99f, "Yandex", 20, false},
-    {"SamsungSmall", 600, 1.99f, "Samsung", 5, false},   {"SamsungMedium", 1800, 4.99f, "Samsung", 10, false},
-    {"SamsungLarge", 4200, 9.99f, "Samsung", 20, false},
-};
 
 // The shop buttons that buy a pack, with its coins.
 constexpr std::pair<const char*, int> kShopPacks[] = {{"small", 600}, {"medium", 1800}, {"large", 4200},
                                                       {"mega", 8500}, {"giga", 23000},  {"tera", 46500}};
 
-void Analytics(std::string_view method) {
-    Services::Call("AnalyticsManager \"OpenFreeCoins\" Method=" + std::string(method));
-}
+// The offer-wall client the screen opens directly, as analytics names it.
+constexpr const char* kOfferWallClient = "TapJoy";
+// The coins the maker's offer wall pays per offer.
+constexpr int kFreeCoinsPerOffer = 70;
 
-void EmitCoins(int count) {
-    if (auto* coins = StartScreenTexts::ComponentOf<engine::ParticleSystem>("coins partikli")) coins->Emit(count);
-}
+void Analytics(const std::string& method) { AnalyticsManager::OpenFreeCoins(method); }
 
-// Daily reward by the digit in the name of the button's parent.
-int DailyCoins(const GameObject& button) {
-    engine::Transform* parent = button.transform().parent();
-    const std::string name = parent ? parent->gameObject().name() : "";
-    for (const auto& [digit, coins] : {std::pair{'5', 100}, {'4', 80}, {'3', 60}, {'2', 40}})
-        if (name.find(digit) != std::string::npos) return coins;
-    return 20;
+void ShowOfferWall() {
+    Analytics(kOfferWallClient);
+    AndroidExtension::CallMethod("ShowOffers");
 }
 
 std::string ParentName(const GameObject& button) {
@@ -88,9 +61,8 @@ void StartScreenScript::RunButton(GameObject& button) {
 bool StartScreenScript::RunLivesButton(const std::string& name) {
     if (name == "addLife") {
         if (LifeManager::lifeLeft < LifeManager::kMaxLives) {
-            if (Services::Coins() < LifeManager::lifePrice) {
-                Analytics("offer wall");
-                Services::Call("offer wall: show");
+            if (CoinManager::coins < LifeManager::lifePrice) {
+                ShowOfferWall();
                 return true;
             }
             if (GameObject* heart = GameObject::Find("Srce Kupovna"))
@@ -105,7 +77,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
     }
     if (name == "buyLife") {
         if (LifeManager::lifeLeft > LifeManager::kMaxLives - 1) return true;
-        if (Services::ReduceCoins(LifeManager::lifePrice)) {
+        if (CoinManager::ReduceCoins(LifeManager::lifePrice)) {
             if (LifeManager::lifeLeft == LifeManager::kMaxLives - 1)
                 CloseLifeShop();
             else
@@ -140,11 +112,11 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
             engine::PrefsStore::SetInt("fistAppOpen", 1);
             engine::PrefsStore::Save();
         }
-        if (Services::CheckForInternetConnection()) {
+        if (ServerManager::CheckForInternetConnection()) {
             ShowPopup("inAppScreen");
             inAppOut = true;
             SoundManager::PlaySound("soundInappIn");
-            Analytics("offer wall");
+            Analytics(kOfferWallClient);
         } else {
             SystemMessaging::Show.RegularMessage("No Connection");
         }
@@ -153,7 +125,10 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
     for (const auto& [pack, coins] : kShopPacks) {
         if (name != pack) continue;
         CloseCoinShop(false);
-        Services::Call("OpenIABGoogleInappManager::MakePurchase(" + std::to_string(coins) + ")");
+        if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
+            store->MakePurchase(coins);
+        else
+            engine::Log::Write("StartScreenScript: no store billing to buy ", coins, " coins");
         return true;
     }
     if (name == "fortumo") {
@@ -162,19 +137,19 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
     } else if (name == "getJarCoins") {
         Analytics("GetJar");
         CloseCoinShop(true);
-        Services::Call("ServerManager::checkForConnectionAndCallAndroid(\"GetJar\")");
+        if (ServerManager* server = Server("GetJar")) server->checkForConnectionAndCallAndroid("GetJar");
     } else if (name == "SponsorPayCoins") {
         Analytics("SponsorPay");
         CloseCoinShop(true);
-        Services::Call("KestrovaCMS::StartCMSAction(\"SponsorPay\")");
+        StartCMSAction("SponsorPay");
     } else if (name == "freeCoinsCms") {
         Analytics("CmsWall");
         CloseCoinShop(true);
-        Services::Call("ServerManager::checkForConnectionAndCallAndroid(\"GetKestrovaFreeCoins\", 70)");
+        if (ServerManager* server = Server("GetKestrovaFreeCoins"))
+            server->checkForConnectionAndCallAndroid("GetKestrovaFreeCoins", kFreeCoinsPerOffer);
     } else if (name.ends_with("Coins")) {
-        Analytics("offer wall");
         CloseCoinShop(true);
-        Services::Call("offer wall: show");
+        ShowOfferWall();
     } else {
         return false;
     }
@@ -192,28 +167,33 @@ bool StartScreenScript::RunDialogButton(GameObject& button) {
         } else if (parent.find("keepProgres") != std::string::npos) {
             HidePopup("keepProgres");
             keepProgresOut = false;
-            Services::Call("ServerManager::KeepServerProgres");
+            if (ServerManager* server = Server("KeepServerProgres")) server->KeepServerProgres();
         } else {
             CloseCoinShop(true);
         }
     } else if (name == "LocalProgres" || name == "cloudProgres") {
         HidePopup("keepProgres");
         keepProgresOut = false;
-        Services::Call(name == "LocalProgres" ? "ServerManager::KeepLocalProgres" : "ServerManager::KeepServerProgres");
+        if (ServerManager* server = Server(name)) {
+            if (name == "LocalProgres")
+                server->KeepLocalProgres();
+            else
+                server->KeepServerProgres();
+        }
     } else if (name == "collectDaily") {
         HidePopup("DailyScreen");
         SoundManager::PlaySound("soundDailyOut");
-        Services::Call("CoinManager::AddCoins(" + std::to_string(DailyCoins(button)) + ")");
+        CoinManager::AddCoins(NotificationManager::RewardFor(ParentName(button)));
     } else if (name == "ButtonFBLogin" || name == "ButtonFBLogin2") {
         SoundManager::PlaySound("soundClick");
-        Services::Call("ServerManager::Login(\"" + name + " at " + std::to_string(engine::Time::time) + "\")");
+        if (ServerManager* server = Server("Login")) server->Login(name + " at " + std::to_string(engine::Time::time));
         if (faceOut || name == "ButtonFBLogin2") {
             HidePopup("FacebookScreen");
             faceOut = false;
             SoundManager::PlaySound("soundInappOut");
         }
     } else if (name == "ButtonFBLogOut") {
-        Services::Call("ServerManager::LogOut");
+        if (ServerManager* server = Server("LogOut")) server->LogOut();
         SoundManager::PlaySound("soundClick");
     } else {
         return false;
@@ -232,7 +212,7 @@ bool StartScreenScript::RunMenuButton(GameObject& button) {
     } else if (name == "ButtonExit") {
         SoundManager::PlaySound("soundClick");
         QuitSnapshot();
-        Services::Call("KestrovaCMS::StartCMSAction(\"Exit\")");
+        StartCMSAction("Exit");
     } else if (name == "Options") {
         ToggleOptions(button);
     } else if (name == "ButtonSound") {
@@ -272,7 +252,8 @@ void StartScreenScript::ToggleOptions(GameObject& button) {
     }
     const bool closing = optionsOut;
     if (idle) idle->speed = closing ? 1.0f : -1.0f;
-    if (Services::IsUserLoggedIn()) PlayClip(GameObject::Find("ButtonFBLogOut"), "Options Logout", !closing);
+    if (FacebookManager::activeObject && FacebookManager::activeObject->IsUserLoggedIn())
+        PlayClip(GameObject::Find("ButtonFBLogOut"), "Options Logout", !closing);
     engine::Transform* parent = button.transform().parent();
     PlayClip(parent ? &parent->gameObject() : nullptr, "Options pretisnut sound", !closing);
     optionsOut = !optionsOut;
@@ -280,17 +261,7 @@ void StartScreenScript::ToggleOptions(GameObject& button) {
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void StartScreenScript::AnimInApp(std::string what) {
-    for (const CoinPack& pack : kCoinPacks) {
-        if (what != pack.id) continue;
-        std::ostringstream report;
-        report << "ServerManager::AddInApp(" << what << ", " << pack.coins << ", " << pack.price << ", " << pack.store
-               << ")";
-        Services::Call(report.str());
-        if (!pack.burstAfterCredit) EmitCoins(pack.burst);
-        Services::Call("CoinManager::AddCoinsNoServer(" + std::to_string(pack.coins) + ")");
-        if (pack.burstAfterCredit) EmitCoins(pack.burst);
-        return;
-    }
+    if (!CoinPacks::Credit(what)) engine::Log::Write("StartScreenScript: no coin pack \"", what, "\" to credit");
 }
 
 void StartScreenScript::UpaliLogin() {
@@ -321,5 +292,18 @@ void StartScreenScript::keepProgressOut() { keepProgresOut = true; }
 
 void StartScreenScript::pozovi() {
     engine::Log::Write("StartScreenScript: pozovi");
-    Services::Call("ServerManager::Login(\"pozovi at " + std::to_string(engine::Time::time) + "\")");
+    if (ServerManager* server = Server("Login")) server->Login("pozovi at " + std::to_string(engine::Time::time));
+}
+
+void StartScreenScript::StartCMSAction(const std::string& action) {
+    if (KestrovaCMS* cms = KestrovaCMS::Instance())
+        cms->StartCMSAction(action);
+    else
+        engine::Log::Write("StartScreenScript: no content service for the action ", action);
+}
+
+ServerManager* StartScreenScript::Server(std::string_view call) {
+    ServerManager* server = ServerManager::activeObject.get();
+    if (!server) engine::Log::Write("StartScreenScript: no game server for ", call);
+    return server;
 }

@@ -17,9 +17,12 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
-#include "frontend/StartScreenServices.h"
 #include "frontend/StartScreenTexts.h"
+#include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
+#include "services/NewQuibbetAds.h"
+#include "services/NotificationManager.h"
+#include "services/ServerManager.h"
 
 using engine::GameObject;
 using engine::PrefsStore;
@@ -29,7 +32,7 @@ namespace {
 constexpr int kBackKey = engine::InputState::kBackKey;
 
 engine::GameObject* HitOf(const engine::Camera* camera, float x, float y, float z, int mask) {
-    if (!camera || StartScreenServices::CrossPromotionOut()) return nullptr;
+    if (!camera || NewQuibbetAds::Blocks()) return nullptr;
     const auto hit = engine::Physics::Raycast(*camera, {x, y, z}, StartScreenScript::kRayLength, mask);
     if (!hit) return nullptr;
     const std::string& name = hit->gameObject->name();
@@ -119,11 +122,15 @@ void StartScreenScript::ChooseLanguage(GameObject& flag) {
 }
 
 void StartScreenScript::StartDailyRewardClock() {
-    const std::string key = "LastDailyRewards" + StartScreenServices::UserId();
+    const std::string key = "LastDailyRewards" + ServerManager::userID;
     if (PrefsStore::HasKey(key)) return;
-    PrefsStore::SetString(key, engine::Clock::Format(StartScreenServices::ServerNow()));
+    PrefsStore::SetString(key, NotificationManager::StampText(NotificationManager::serverNow));
     PrefsStore::Save();
-    StartScreenServices::Call("NotificationManager::SendNotification(dailyRewardText, 86460)");
+    GameObject* lives = GameObject::Find("LifeManager");
+    if (auto* daily = lives ? lives->GetComponent<NotificationManager>() : nullptr)
+        daily->SendNotification(LanguageManager::dailyRewardText, kDailyRewardSeconds);
+    else
+        engine::Log::Write("StartScreenScript: no daily reward clock to schedule its notification");
 }
 
 void StartScreenScript::NormalStep() {
@@ -141,8 +148,8 @@ void StartScreenScript::NormalStep() {
 
 void StartScreenScript::BackKey() {
     if (kupovinaSrca) CloseLifeShop();
-    if (StartScreenServices::DailyOut()) {
-        StartScreenServices::SetDailyOut(false);
+    if (NotificationManager::dailyOut) {
+        NotificationManager::dailyOut = false;
         HidePopup("DailyScreen");
     } else if (inAppOut) {
         inAppOut = false;
@@ -154,11 +161,11 @@ void StartScreenScript::BackKey() {
     } else if (keepProgresOut) {
         keepProgresOut = false;
         HidePopup("keepProgres");
-        StartScreenServices::Call("ServerManager::KeepServerProgres");
+        if (ServerManager* server = Server("KeepServerProgres")) server->KeepServerProgres();
     } else {
         engine::Log::Write("StartScreenScript: quit");
         QuitSnapshot();
-        StartScreenServices::Call("KestrovaCMS::StartCMSAction(\"Exit\")");
+        StartCMSAction("Exit");
     }
 }
 
@@ -170,7 +177,7 @@ void StartScreenScript::QuitSnapshot() {
     PrefsStore::SetInt("minutesM", now.minute);
     PrefsStore::SetInt("monthM", now.month);
     PrefsStore::SetInt("secondsM", now.second);
-    StartScreenServices::Call("LifeManager::startCount into \"count\"");
+    PrefsStore::SetFloat("count", LifeManager::startCount);
     PrefsStore::Save();
     PrefsStore::SetInt("LIVES", LifeManager::lifeLeft);
     PrefsStore::Save();

@@ -4,14 +4,13 @@
 #include <utility>
 
 #include "engine/Event.h"
-#include "frontend/AnimationHelper.h"
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
-#include "frontend/NotBuiltYet.h"
 #include "frontend/SoundManager.h"
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
 #include "level/MapHandOver.h"
+#include "levelflow/AnimationHelper.h"
 #include "levelflow/IntroAnimationManager.h"
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
@@ -104,5 +103,4 @@ const std::vector<Restore> GameRunState::restorers = [] {
 
 void GameRunState::Reset() {
     for (const Restore& restore : restorers) restore();
-    NotBuiltYet::ResetRunState();
 }

@@ -634,7 +634,7 @@ public:
 
 private:
     // Calls a handler declared in the method table by its name (a button's name, "TogglePause",
-    // ...); a name no handler answers to is logged as not built yet.
+    // ...); a name no handler answers is logged and does nothing.
     void CallHandler(std::string_view name, const engine::MessageArg& arg = {});
     void HintClock();
     void RoutePointer();

@@ -9,11 +9,11 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
-#include "frontend/NotBuiltYet.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
 #include "levelflow/ShopPopups.h"
@@ -49,7 +49,7 @@ engine::Camera* CameraOn(std::string_view objectName) { return Extensions::Find<
 }  // namespace
 
 void InGameManager::CallHandler(std::string_view name, const engine::MessageArg& arg) {
-    if (!CallMethod(name, arg)) NotBuiltYet::Line("InGameManager::" + std::string(name));
+    if (!CallMethod(name, arg)) engine::Log::Write("InGameManager: no handler answers ", name);
 }
 
 void InGameManager::FrameStep() {

@@ -10,8 +10,8 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
-#include "frontend/AnimationHelper.h"
 #include "level/MapHandOver.h"
+#include "levelflow/AnimationHelper.h"
 
 namespace engine {
 class GameObject;

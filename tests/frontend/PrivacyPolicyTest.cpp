@@ -72,8 +72,10 @@ TEST_F(PrivacyPanel, OpensFromItsButtonShowsTheShippedPolicyAndHoldsTheScreenUnt
     // Taps on the screen behind do nothing while the panel is open.
     Run(TapOn("ButtonSound", Later()) + TapOn("PrivacyLink", Later(4)) + TapOn("PrivacyEmail", Later(8)), 12);
     EXPECT_TRUE(SoundManager::soundOn);
-    EXPECT_EQ(LogCount("OpenURL(\"https://gemfall.example.org/privacy\")"), 1);
-    EXPECT_EQ(LogCount("OpenURL(\"mailto:privacy@gemfall.example.org\")"), 1);
+    EXPECT_EQ(HostCount("OpenURL|https://gemfall.example.org/privacy"), 1);
+    // The host opens web links only: the mail link is asked for and refused.
+    EXPECT_EQ(HostCount("OpenURL|mailto:privacy@gemfall.example.org"), 1);
+    EXPECT_EQ(LogCount("Not opening a link"), 1);
 
     Run(TapOn("PrivacyClose", Later()), 5);
     EXPECT_EQ(GameObject::Find("Panel"), nullptr);
@@ -88,7 +90,7 @@ TEST_F(PrivacyPanel, ALinkThatIsNoWebAddressIsNotOpened) {
     ASSERT_NE(Load(), nullptr);
     Run("", 5);
     Loader()->GoToSitePrivacyPolicy();
-    EXPECT_EQ(LogCount("OpenURL"), 0);
+    EXPECT_EQ(HostCount("OpenURL|javascript:run()"), 0);
     EXPECT_EQ(LogCount("not a web link"), 1);
 }
 

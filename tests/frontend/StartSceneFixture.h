@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/BoxCollider.h"
@@ -28,8 +30,11 @@
 #include "frontend/PrivacyPolicyLoader.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
-#include "frontend/StartScreenServices.h"
+#include "level/GameRunState.h"
+#include "platform/HostActivity.h"
+#include "platform/ScriptedHost.h"
 #include "services/LifeManager.h"
+#include "services/NotificationManager.h"
 #include "tests/support/EngineFixture.h"
 
 // The shipped start scene, run frame by frame as the headless runner runs it, over a scratch asset
@@ -38,6 +43,8 @@ class StartSceneFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
+        GameRunState::Reset();
+        HostActivity::Use(std::make_unique<ScriptedHost>());
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::InputState::Reset();
@@ -54,7 +61,7 @@ protected:
         StartScreenScript::firstThingStart = false;
         StartScreenScript::stopJede = false;
         StartScreenScript::previousLevel.clear();
-        StartScreenServices::SetDailyOut(false);
+        NotificationManager::dailyOut = false;
         SoundManager::soundOn = SoundManager::musicOn = true;
         LifeManager::lifeLeft = LifeManager::kMaxLives;
         engine::SystemInfo::systemMemorySize = 2048;
@@ -64,6 +71,8 @@ protected:
 
     void TearDown() override {
         EngineFixture::TearDown();
+        GameRunState::Reset();
+        HostActivity::Use(nullptr);
         engine::InputState::Reset();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
@@ -143,6 +152,13 @@ protected:
     static int CountNamed(std::string_view name) {
         int count = 0;
         for (const auto& object : engine::World::Current().objects()) count += object->name() == name;
+        return count;
+    }
+
+    // How many host calls, as the `host` dump lists them, are exactly this line.
+    static int HostCount(std::string_view line) {
+        int count = 0;
+        for (const HostCall& call : HostActivity::Current().calls()) count += call.Line() == line;
         return count;
     }
 

@@ -7,8 +7,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
-#include "frontend/AnimationHelper.h"
 #include "frontend/Zabluruj.h"
+#include "levelflow/AnimationHelper.h"
 #include "tests/frontend/StartSceneFixture.h"
 
 namespace {

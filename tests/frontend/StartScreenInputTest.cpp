@@ -8,7 +8,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "services/CoinManager.h"
+#include "services/ServerManager.h"
 #include "tests/frontend/StartSceneFixture.h"
+#include "tests/support/GameServer.h"
 
 namespace {
 
@@ -40,7 +43,9 @@ TEST_F(LanguageList, AFirstRunOpensTheListAndAFlagChoosesTheLanguageAtOnce) {
     EXPECT_EQ(login->font, "Fallback");
     EXPECT_EQ(GameObject::Find("lifeTimer")->GetComponent<engine::TextMesh>()->text, LanguageManager::fullHpText);
     EXPECT_FLOAT_EQ(PositionOf("Languages_0").x, 12);
-    EXPECT_TRUE(PrefsStore::HasKey("LastDailyRewards-1"));
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"),
+              NotificationManager::StampText(NotificationManager::serverNow));
+    EXPECT_EQ(HostCount("SendNotification|" + LanguageManager::dailyRewardText + "|86460|1112332"), 1);
 }
 
 // A press on a flag that moves 40 pixels or less still chooses it; 41 pixels make it a scroll.
@@ -89,6 +94,7 @@ TEST_F(LanguageList, TheBackKeyBeforeTheListIsInKeepsItClosed) {
     Run(TapOn("ButtonLanguage", Later()) + "at " + std::to_string(Later(40)) + " key back\n", 60);
     EXPECT_FALSE(Screen()->languageActive);
     EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), stamp);
+    EXPECT_EQ(HostCount("SendNotification|Daily Reward!|86460|1112332"), 1);
 }
 
 TEST_F(LanguageList, ABrokenLanguageFileOrAMissingFlagSpriteLeavesTheScreenUsableInEnglish) {
@@ -110,17 +116,25 @@ TEST_F(LanguageList, ABrokenLanguageFileOrAMissingFlagSpriteLeavesTheScreenUsabl
     EXPECT_FALSE(Screen()->languageActive);
 }
 
+// The start screen past its first second, online through the test server.
 class StartButtons : public StartSceneFixture {
 protected:
     void SetUp() override {
         StartSceneFixture::SetUp();
+        ASSERT_TRUE(server.Start());
+        PrefsStore::SetString("serverHost", server.host());
         ASSERT_NE(Load(), nullptr);
         Run("", 80);  // past the 1.2 s in which Play is refused
+    }
+    void TearDown() override {
+        server.Stop();
+        StartSceneFixture::TearDown();
     }
     static std::string Back() { return "at " + std::to_string(Later()) + " key back\n"; }
     static const std::string& Sprite(const char* object) {
         return GameObject::Find(object)->GetComponent<engine::SpriteRenderer>()->sprite;
     }
+    GameServer server;
 };
 
 TEST_F(StartButtons, SoundAndMusicSwitchesFlipTheirFacesAndAreSavedAtPause) {
@@ -147,51 +161,69 @@ TEST_F(StartButtons, TheCoinShopOpensAndItsPackButtonBuysThroughTheStore) {
     EXPECT_EQ(PrefsStore::GetInt("fistAppOpen"), 1);
     EXPECT_FLOAT_EQ(PositionOf("inAppScreen").x, 0);
     Run(TapOn("medium", Later()), 30);
-    EXPECT_EQ(LogCount("MakePurchase(1800)"), 1);
+    EXPECT_EQ(LogCount("no store billing to buy 1800 coins"), 1);
     EXPECT_FALSE(Screen()->inAppOut);
+    EXPECT_FLOAT_EQ(PositionOf("inAppScreen").x, 12);
+}
+
+// With no game server the probe answers offline: the coin shop stays shut and the player is told.
+TEST_F(LanguageList, OfflineTheCoinShopStaysShut) {
+    ASSERT_NE(Load(), nullptr);
+    Run("", 80);
+    Run(TapOn("AddCoins", Later()), 30);
+    EXPECT_FALSE(Screen()->inAppOut);
+    EXPECT_EQ(PrefsStore::GetInt("fistAppOpen"), 1);
     EXPECT_FLOAT_EQ(PositionOf("inAppScreen").x, 12);
 }
 
 TEST_F(StartButtons, LivesLoginLogoutOptionsAndExitReachTheirServices) {
     LifeManager::lifeLeft = 3;
-    PrefsStore::SetInt("coins", 500);
+    CoinManager::coins = 60;
     Run(TapOn("addLife", Later()), 30);
     EXPECT_TRUE(Screen()->kupovinaSrca);
     EXPECT_FLOAT_EQ(GameObject::Find("Srce Kupovna")->transform().localScale.x, 1);
-    // The wallet refuses to pay until it is built: the coin shop opens instead.
+    // The first life is paid for; the second finds too few coins, takes none and opens the coin shop.
     Run(TapOn("buyLife", Later()), 30);
+    EXPECT_EQ(CoinManager::coins, 10);
+    EXPECT_EQ(LifeManager::lifeLeft, 4);
+    EXPECT_FALSE(Screen()->inAppOut);
+    Run(TapOn("buyLife", Later()), 30);
+    EXPECT_EQ(CoinManager::coins, 10);
+    EXPECT_EQ(LifeManager::lifeLeft, 4);
     EXPECT_TRUE(Screen()->inAppOut);
-    EXPECT_EQ(LogCount("ReduceCoins(50)"), 1);
 
     Run(Back(), 30);
     EXPECT_FALSE(Screen()->inAppOut);
     EXPECT_FALSE(Screen()->kupovinaSrca);
 
     Run(TapOn("ButtonFBLogin", Later()), 5);
-    EXPECT_EQ(LogCount("ServerManager::Login(\"ButtonFBLogin at"), 1);
+    EXPECT_EQ(LogCount("Login ButtonFBLogin at"), 1);
     Run(TapOn("Options", Later()), 30);
     EXPECT_TRUE(Screen()->optionsOut);
     EXPECT_NEAR(GameObject::Find("ButtonExit")->transform().localPosition.y, 1.3f, 1e-4f);
     Screen()->UpaliLogout();
+    PrefsStore::SetInt("autoLogin", 1);
     Run(TapOn("ButtonFBLogOut", Later()), 5);
-    EXPECT_EQ(LogCount("ServerManager::LogOut"), 1);
+    EXPECT_EQ(ServerManager::userID, "");
+    EXPECT_FALSE(PrefsStore::HasKey("autoLogin"));
     Run(TapOn("ButtonExit", Later()), 5);
-    EXPECT_EQ(LogCount("StartCMSAction(\"Exit\")"), 1);
+    EXPECT_EQ(HostCount("startAction|Exit"), 1);
     EXPECT_TRUE(PrefsStore::HasKey("dayM"));
-    EXPECT_EQ(PrefsStore::GetInt("LIVES"), 3);
+    EXPECT_EQ(PrefsStore::GetInt("LIVES"), 4);
+    EXPECT_FLOAT_EQ(PrefsStore::GetFloat("count"), LifeManager::startCount);
 }
 
 TEST_F(StartButtons, TheBackKeyClosesTheTopPopupFirstAndQuitsLast) {
-    StartScreenServices::SetDailyOut(true);
+    NotificationManager::dailyOut = true;
     Run(TapOn("AddCoins", Later()), 30);
     Run(Back(), 30);
-    EXPECT_FALSE(StartScreenServices::DailyOut());
+    EXPECT_FALSE(NotificationManager::dailyOut);
     EXPECT_TRUE(Screen()->inAppOut);
     Run(Back(), 30);
     EXPECT_FALSE(Screen()->inAppOut);
-    EXPECT_EQ(LogCount("StartCMSAction(\"Exit\")"), 0);
+    EXPECT_EQ(HostCount("startAction|Exit"), 0);
     Run(Back(), 5);
-    EXPECT_EQ(LogCount("StartCMSAction(\"Exit\")"), 1);
+    EXPECT_EQ(HostCount("startAction|Exit"), 1);
 }
 
 TEST_F(StartButtons, TheDailyRewardPaysByTheDayInItsParentsName) {
@@ -202,20 +234,24 @@ TEST_F(StartButtons, TheDailyRewardPaysByTheDayInItsParentsName) {
     GameObject::Find("DailyScreen")->GetComponent<engine::Animator>()->Play("Inapp izlazi");
     Run("", 30);
     for (const auto& c : cases) {
+        const int before = CoinManager::coins;
         Run(TapOn(std::string("DailyScreen/") + c.day + "/collectDaily", Later()), 5);
-        EXPECT_EQ(LogCount("CoinManager::AddCoins(" + std::to_string(c.coins) + ")"), 1) << c.day;
+        EXPECT_EQ(CoinManager::coins - before, c.coins) << c.day;
+        EXPECT_EQ(PrefsStore::GetInt("coins"), CoinManager::coins) << c.day;
         GameObject::Find("DailyScreen")->GetComponent<engine::Animator>()->Play("Inapp izlazi");
         Run("", 30);
     }
 }
 
 TEST_F(StartButtons, ABoughtCoinPackIsCreditedWithItsBurst) {
+    const int before = CoinManager::coins;
     engine::SendMessage(GameObject::Find("Main Camera"), "AnimInApp", std::string("vrellmega"));
-    EXPECT_EQ(LogCount("ServerManager::AddInApp(vrellmega, 8500, 19.99, Android)"), 1);
-    EXPECT_EQ(LogCount("AddCoinsNoServer(8500)"), 1);
+    EXPECT_EQ(CoinManager::coins, before + 8500);
+    EXPECT_EQ(PrefsStore::GetInt("coins"), before + 8500);
     EXPECT_EQ(GameObject::Find("coins partikli")->GetComponent<engine::ParticleSystem>()->particleCount(), 5);
     engine::SendMessage(GameObject::Find("Main Camera"), "AnimInApp", std::string("unknown.pack"));
-    EXPECT_EQ(LogCount("AddCoinsNoServer"), 1);
+    EXPECT_EQ(CoinManager::coins, before + 8500);
+    EXPECT_EQ(LogCount("no coin pack \"unknown.pack\""), 1);
 }
 
 TEST_F(StartButtons, APressReleasedOverAnotherButtonRunsNothing) {

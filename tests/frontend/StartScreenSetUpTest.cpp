@@ -41,7 +41,7 @@ TEST_F(StartScreenSetUp, ColdStartMakesEachKeptObjectOnceAndAReturnFromTheMapMak
     }
     for (const char* name : kKeptObjects) EXPECT_EQ(CountNamed(name), 1) << name;
     EXPECT_EQ(CountNamed("lifeTimer"), 1);
-    EXPECT_EQ(LogCount("StartCMSAction(\"Start\")"), 1);
+    EXPECT_EQ(HostCount("startAction|Start"), 1);
     auto* curtain = GameObject::Find("Intro 1")->GetComponent<engine::Animator>();
     ASSERT_NE(curtain, nullptr);
     EXPECT_TRUE(curtain->GetCurrentAnimatorStateInfo(0).IsName("Intro izlaz"));

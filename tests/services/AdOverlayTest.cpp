@@ -26,6 +26,10 @@ protected:
             if (!object->transform().parent() && object->name() != "Input" && object->name() != "Main Camera")
                 object->SetActive(false);
         InputState::Reset();
+        // A fresh host: the start scene's own calls at its set-up are not the overlay's.
+        auto scripted = std::make_unique<ScriptedHost>();
+        host = scripted.get();
+        HostActivity::Use(std::move(scripted));
         engine::GameObject* overlay = engine::Instantiate("QuibbetAds");
         ads = overlay->GetComponent<NewQuibbetAds>();
         root = MessageLog::On("_Root_");

@@ -13,10 +13,13 @@ public:
 
     // A help clip has paused itself half way and waits for the map's next tap.
     inline static bool pausedHalfWay = false;
+    static constexpr int kCoinsAfterWin = 10;
+    static constexpr int kCoinsAfterLoss = 5;
 
     void pustiZvukZaLogoStart();
     // Holds the clip ime of this object where it is until the map's next tap gives it speed again.
     void PauseAtHalf(std::string ime);
     void SkviciSvinja();
+    // The piggy bank pays 10 coins after a won level, 5 after a lost one.
     void AnimirajSvinju();
 };

@@ -1,10 +1,11 @@
-#include "frontend/AnimationHelper.h"
+#include "levelflow/AnimationHelper.h"
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "frontend/SoundManager.h"
-#include "frontend/StartScreenServices.h"
+#include "level/InGameManager.h"
+#include "services/CoinManager.h"
 
 GEMFALL_REGISTER_COMPONENT(AnimationHelper);
 
@@ -27,7 +28,9 @@ void AnimationHelper::PauseAtHalf(std::string ime) {
 void AnimationHelper::SkviciSvinja() { SoundManager::PlaySound("soundPrase"); }
 
 void AnimationHelper::AnimirajSvinju() {
-    StartScreenServices::Call("CoinManager::AddCoins(10 after a won level, else 5)");
+    engine::GameObject* root = engine::GameObject::Find("_Root_");
+    const auto* level = root ? root->GetComponent<InGameManager>() : nullptr;
+    CoinManager::AddCoins(level && level->win ? kCoinsAfterWin : kCoinsAfterLoss);
     engine::Transform* holder = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
     engine::Transform* burst = holder && holder->childCount() > 0 ? holder->GetChild(0) : nullptr;
     if (auto* particles = burst ? burst->gameObject().GetComponent<engine::ParticleSystem>() : nullptr)
