@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/AnimationState.h"
+#include "engine/ClipNames.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -20,8 +21,8 @@ class Animation : public Component, public Ticking {
 public:
     static void Describe(TypeBuilder<Animation>& type);
 
-    std::vector<std::string> clips;  // clip names, loaded from assets/clips
-    std::string clip;                // the default clip
+    ClipNames clips;   // loaded from assets/clips
+    std::string clip;  // the default clip
     bool playAutomatically = true;
 
     void SetUp() override;
