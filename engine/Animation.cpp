@@ -17,13 +17,17 @@ void Animation::Describe(TypeBuilder<Animation>& type) {
 
 void Animation::SetUp() {
     World::Current().AddTicking(TickPhase::Animation, *this);
+    if (states_.empty() && later_.empty()) states_.reserve(clips.size());
     for (const std::string& name : clips) State(name);
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
 AnimationState* Animation::Find(std::string_view name) {
-    auto it = std::find_if(states_.begin(), states_.end(), [&](const AnimationState& s) { return s.name() == name; });
-    return it == states_.end() ? nullptr : &*it;
+    AnimationState* found = nullptr;
+    ForEachState(*this, [&](AnimationState& state) {
+        if (!found && state.name() == name) found = &state;
+    });
+    return found;
 }
 
 const AnimationState* Animation::Find(std::string_view name) const { return const_cast<Animation*>(this)->Find(name); }
@@ -35,7 +39,8 @@ AnimationState* Animation::State(std::string_view name) {
         Log::Write("Animation on ", gameObject().name(), " has no clip ", name);
         return nullptr;
     }
-    return &states_.emplace_back(std::string(name), std::move(loaded));
+    if (states_.size() < states_.capacity()) return &states_.emplace_back(std::move(loaded));
+    return &later_.emplace_back(std::move(loaded));
 }
 
 AnimationState& Animation::operator[](std::string_view name) {
@@ -48,8 +53,9 @@ bool Animation::Play() { return !clip.empty() && Play(clip); }
 bool Animation::Play(std::string_view name) {
     AnimationState* state = State(name);
     if (!state) return false;
-    for (AnimationState& other : states_)
+    ForEachState(*this, [&](AnimationState& other) {
         if (&other != state && other.layer == state->layer && other.enabled()) other.Rewind();
+    });
     state->SetEnabled(true);
     World::Current().Wake(*this);
     return true;
@@ -74,7 +80,7 @@ void Animation::StartQueued() {
 
 void Animation::Stop() {
     queued_.clear();
-    for (AnimationState& state : states_) state.Rewind();
+    ForEachState(*this, [](AnimationState& state) { state.Rewind(); });
 }
 
 void Animation::Stop(std::string_view name) {
@@ -88,7 +94,9 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 bool Animation::isPlaying() const {
-    return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled(); });
+    bool playing = false;
+    ForEachState(*this, [&](const AnimationState& state) { playing = playing || state.enabled(); });
+    return playing;
 }
 
 void Animation::RestIfIdle() {
@@ -105,11 +113,11 @@ void Animation::Tick(float deltaTime) {
     passed_.clear();
     posed_.clear();
     ended_.clear();
-    for (AnimationState& state : states_) {
-        if (!state.enabled()) continue;
+    ForEachState(*this, [&](AnimationState& state) {
+        if (!state.enabled()) return;
         posed_.push_back(&state);
         if (state.Advance(deltaTime, passed_)) ended_.push_back(&state);
-    }
+    });
     // Lower layers first, in clip order within a layer (a stable insertion sort: a few states, no buffer).
     for (size_t i = 1; i < posed_.size(); ++i)
         for (size_t j = i; j > 0 && posed_[j]->layer < posed_[j - 1]->layer; --j) std::swap(posed_[j], posed_[j - 1]);

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <deque>
+#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/AnimationState.h"
+#include "engine/ClipNames.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -20,8 +21,8 @@ class Animation : public Component, public Ticking {
 public:
     static void Describe(TypeBuilder<Animation>& type);
 
-    std::vector<std::string> clips;  // clip names, loaded from assets/clips
-    std::string clip;                // the default clip
+    ClipNames clips;   // loaded from assets/clips
+    std::string clip;  // the default clip
     bool playAutomatically = true;
 
     void SetUp() override;
@@ -48,14 +49,23 @@ private:
     const AnimationState* Find(std::string_view name) const;
     void StartQueued();
     void RestIfIdle();
+    // Every state, in the order first used.
+    template <typename Self, typename F>
+    static void ForEachState(Self& self, F&& f) {
+        for (auto& state : self.states_) f(state);
+        for (auto& state : self.later_) f(state);
+    }
 
-    std::deque<AnimationState> states_;  // stable addresses
+    // States keep their addresses: those of the listed clips are built at SetUp into room made
+    // once, any clip used later goes to a list.
+    std::vector<AnimationState> states_;
+    std::list<AnimationState> later_;
     std::vector<std::string> queued_;
     // Scratch lists of a tick, shared by every animation (ticks do not nest) so that ticks,
     // a new object's first ones too, do not allocate.
     inline static std::vector<AnimationEvent> passed_;
     inline static std::vector<AnimationState*> posed_, ended_;
-    AnimationState missing_{"", nullptr};
+    AnimationState missing_{nullptr};
 };
 
 }  // namespace engine

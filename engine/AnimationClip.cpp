@@ -282,7 +282,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) 
     const std::string path = "clips/" + std::string(name);
     std::shared_ptr<const AnimationClip> clip;
     if (std::optional<std::string> text = Resources::LoadText(path)) {
-        clip = Parse(*text, path + ".xml");
+        clip = Parse(*text, path + ".xml", name);
     } else {
         Log::Write("Clip not found: ", path, ".xml");
     }
@@ -290,9 +290,13 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) 
     return clip;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel) {
+std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel,
+                                                          std::string_view name) {
     std::shared_ptr<AnimationClip> clip = ClipReader(text, fileLabel).Read();
-    if (clip) clip->BuildTimeline();
+    if (clip) {
+        clip->name = name;
+        clip->BuildTimeline();
+    }
     return clip;
 }
 

@@ -67,7 +67,8 @@ class AnimationClip {
 public:
     // The clip of that name, loaded once; empty (logged) when the file is missing or unreadable.
     static std::shared_ptr<const AnimationClip> Load(std::string_view name);
-    static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel);
+    static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel,
+                                                      std::string_view name = {});
     // Drops loaded clips (an asset overlay changed).
     static void ForgetLoaded();
     // A clip with nothing in it.
@@ -78,6 +79,7 @@ public:
         std::vector<AnimationCurve> curves;
     };
 
+    std::string name;  // the name it was loaded by
     float length = 0;
     WrapMode wrapMode = WrapMode::Once;
     std::vector<Binding> bindings;

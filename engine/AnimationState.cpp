@@ -4,8 +4,7 @@
 
 namespace engine {
 
-AnimationState::AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip)
-    : name_(std::move(name)), clip_(std::move(clip)) {
+AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {
     if (!clip_) clip_ = AnimationClip::Empty();
 }
 

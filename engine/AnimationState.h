@@ -12,9 +12,10 @@ namespace engine {
 // A time that is set is kept: speed 0 holds the pose there, and Play carries on from it.
 class AnimationState {
 public:
-    AnimationState(std::string name, std::shared_ptr<const AnimationClip> clip);
+    // Named as the clip: copies of a template share the clip's name, unallocated.
+    explicit AnimationState(std::shared_ptr<const AnimationClip> clip);
 
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return clip_->name; }
     const AnimationClip& clip() const { return *clip_; }
 
     float speed = 1;   // negative plays backwards
@@ -39,7 +40,6 @@ public:
     void Sample(GameObject& root) const;
 
 private:
-    std::string name_;
     std::shared_ptr<const AnimationClip> clip_;
     float phase_ = 0;
     bool playing_ = false;

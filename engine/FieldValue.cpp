@@ -5,6 +5,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/ClipNames.h"
 #include "engine/GameObject.h"
 
 namespace engine::FieldValue {
@@ -131,6 +132,13 @@ std::vector<std::string_view> SplitList(std::string_view text) {
         start = end + 1;
     }
     return items;
+}
+
+bool Parse(std::string_view text, const FieldContext& context, ClipNames& out) {
+    std::vector<std::string> names;
+    const bool ok = Parse(text, context, names);
+    out = ClipNames(std::move(names));
+    return ok;
 }
 
 }  // namespace engine::FieldValue

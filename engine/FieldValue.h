@@ -15,6 +15,7 @@ namespace engine {
 class GameObject;
 class Component;
 class EnabledFlag;
+class ClipNames;
 
 // What a field parser needs from the scene being built: objects by name or path.
 struct FieldContext {
@@ -28,6 +29,7 @@ bool Parse(std::string_view text, const FieldContext&, int& out);
 bool Parse(std::string_view text, const FieldContext&, float& out);
 bool Parse(std::string_view text, const FieldContext&, bool& out);
 bool Parse(std::string_view text, const FieldContext&, EnabledFlag& out);
+bool Parse(std::string_view text, const FieldContext& context, ClipNames& out);
 bool Parse(std::string_view text, const FieldContext&, std::string& out);
 bool Parse(std::string_view text, const FieldContext&, Vector2& out);
 bool Parse(std::string_view text, const FieldContext&, Vector3& out);

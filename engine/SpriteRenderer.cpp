@@ -21,10 +21,12 @@ const SpriteDef* SpriteRenderer::spriteDef() const {
 }
 
 bool SpriteRenderer::SetSpriteFrom(const std::vector<std::string>& sprites, int index) {
-    if (!Check(index >= 0 && static_cast<size_t>(index) < sprites.size(),
-               "sprite " + std::to_string(index) + " is not among the " + std::to_string(sprites.size()) +
-                   " of the sprite list shown on " + name()))
+    // The message is built only when the index is bad: this runs for every new piece.
+    if (index < 0 || static_cast<size_t>(index) >= sprites.size()) {
+        Check(false, "sprite " + std::to_string(index) + " is not among the " + std::to_string(sprites.size()) +
+                         " of the sprite list shown on " + name());
         return false;
+    }
     sprite = sprites[static_cast<size_t>(index)];
     return true;
 }
