@@ -27,17 +27,6 @@ protected:
         const std::string dumps = Play(script + At(last, "dump board") + At(last, "dump state"), frames + 1);
         return {Block(dumps, "board", last), Block(dumps, "state", last)};
     }
-    static std::string Kinds(const std::string& board) {
-        std::istringstream lines(board);
-        std::string out;
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream cells(line);
-            std::string row;
-            for (std::string cell; cells >> cell;) row += (row.empty() ? "" : " ") + cell.substr(1);
-            out += row + "\n";
-        }
-        return out;
-    }
     // The state without the lines a new deal of colours changes.
     static std::string WithoutColours(const std::string& state) {
         std::istringstream lines(state);

@@ -39,18 +39,6 @@ protected:
     static std::string At(int64_t frame, const std::string& action) {
         return "at " + std::to_string(frame) + " " + action + "\n";
     }
-    // A board dump with the kind letters only: new pieces take random colours.
-    static std::string Kinds(const std::string& board) {
-        std::istringstream lines(board);
-        std::string out;
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream cells(line);
-            std::string row;
-            for (std::string cell; cells >> cell;) row += (row.empty() ? "" : " ") + cell.substr(1);
-            out += row + "\n";
-        }
-        return out;
-    }
     engine::GameObject* Plate(int holder) const {
         return &root->dig->transform().GetChild(holder)->GetChild(0)->gameObject();
     }

@@ -33,6 +33,18 @@
 // the shipped assets, played frame by frame as the headless runner does, with a script.
 class GameSceneFixture : public GameFixture {
 protected:
+    // A board dump with the kind letters only: new pieces take random colours.
+    static std::string Kinds(const std::string& board) {
+        std::istringstream lines(board);
+        std::string out;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream cells(line);
+            std::string row;
+            for (std::string cell; cells >> cell;) row += (row.empty() ? "" : " ") + cell.substr(1);
+            out += row + "\n";
+        }
+        return out;
+    }
     void SetUp() override {
         GameFixture::SetUp();
         engine::PrefsStore::Open("");
