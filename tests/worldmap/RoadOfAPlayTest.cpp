@@ -190,7 +190,8 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     EXPECT_EQ(Value(level, "movesSoFar"), "24");
     // The start scene's curtain waits above the level's view (its camera at y 5 sees 9 up), clear of
     // the score and the goal: the curtain is 16.8 high.
-    const Line* startCurtain = Shown(ObjectsAt(frame), "Intro 1");
+    const std::vector<Line> inLevel = ObjectsAt(frame);
+    const Line* startCurtain = Shown(inLevel, "Intro 1");
     ASSERT_NE(startCurtain, nullptr);
     EXPECT_GE(startCurtain->y - 8.4f, 5.0f + 9.0f);
     road +=
@@ -218,7 +219,8 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     // then brings the strip onto world 2.
     const int64_t menu = frame;
     frame += 150;
-    const Line* waiting = Shown(ObjectsAt(frame), "Mapa Svetovi_2");
+    const std::vector<Line> backOnMap = ObjectsAt(frame);
+    const Line* waiting = Shown(backOnMap, "Mapa Svetovi_2");
     ASSERT_NE(waiting, nullptr);
     EXPECT_EQ(waiting->x, 6.0f);
     // Then: level 7's star counted, level 8 open, world 2 past its threshold and unlocked.
