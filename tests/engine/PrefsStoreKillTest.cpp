@@ -86,8 +86,11 @@ TEST_F(PrefsStoreKillTest, KilledWhileSavingLeavesTheOldOrTheNewValues) {
 
     std::mt19937 random(7);
     int generation = 0;
-    int advanced = 0;
     for (int kill = 0; kill < kKills; ++kill) {
+        // The child says when its first save is on disk, so that a slow start on a busy machine
+        // cannot use up the delay before any save has begun.
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
         const pid_t child = Start([&] {
             Log::SetEcho(false);
             PrefsStore::Open(file_.string());
@@ -95,9 +98,19 @@ TEST_F(PrefsStoreKillTest, KilledWhileSavingLeavesTheOldOrTheNewValues) {
                 for (const char* key : kKeys) PrefsStore::SetInt(key, next);
                 PrefsStore::SetString("note", std::string(2000, static_cast<char>('a' + next % 26)));
                 PrefsStore::Save();
+                if (saved[1] >= 0) {
+                    const char done = 1;
+                    (void)!::write(saved[1], &done, 1);
+                    ::close(saved[1]);
+                    saved[1] = -1;
+                }
             }
         });
         ASSERT_GT(child, 0);
+        ::close(saved[1]);
+        char done = 0;
+        ASSERT_EQ(::read(saved[0], &done, 1), 1) << "kill " << kill << ": the child never saved";
+        ::close(saved[0]);
         KillAfter(child, std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
 
         ASSERT_TRUE(OpenWhatIsLeft()) << "kill " << kill;
@@ -106,12 +119,9 @@ TEST_F(PrefsStoreKillTest, KilledWhileSavingLeavesTheOldOrTheNewValues) {
         if (left > 0) {
             ASSERT_EQ(PrefsStore::GetString("note"), std::string(2000, static_cast<char>('a' + left % 26)));
         }
-        ASSERT_GE(left, generation) << "kill " << kill << " went back to older values";
-        advanced += left > generation;
+        ASSERT_GT(left, generation) << "kill " << kill << " lost a finished save";
         generation = left;
     }
-    // The kills landed among the saves, not only before the first one.
-    EXPECT_GT(advanced, kKills / 4);
 }
 
 TEST_F(PrefsStoreKillTest, KilledWhileRepairingLeavesEverythingThatCouldBeRead) {
