@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,17 +19,8 @@ namespace {
 const std::vector<std::string> kBoard = {"GR BR GR", "BR GR BR", "GR BR GR"};
 constexpr GemTint kGreen{0.2f, 0.8f, 0.2f, 1};
 
-class Scoring : public BoardEffectsFixture {
+class Scoring : public RecordingSound<BoardEffectsFixture> {
 protected:
-    void SetUp() override {
-        BoardEffectsFixture::SetUp();
-        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played_));
-    }
-    void TearDown() override {
-        BoardEffectsFixture::TearDown();
-        engine::AudioDevice::Set(nullptr);
-    }
-
     // The score text and the points meter, as the level scene has them.
     static void AddScoreDisplays() {
         engine::GameObject::Create("scoreText")->AddComponent<engine::TextMesh>();
@@ -57,8 +47,6 @@ protected:
         bind(root.soundConnect3Combo4, "combo4");
         bind(root.soundConnect3Combo5, "combo5");
     }
-
-    std::vector<std::string> played_;
 };
 
 TEST_F(Scoring, EachCreditOfAMoveCountsOnceMoreThanTheOneBefore) {
@@ -103,8 +91,8 @@ TEST_F(Scoring, TheConnectSoundClimbsWithTheMultiplierWhileSoundIsOn) {
     root->comboMultiplier = 1;
     root->AddPoints(CellAt(1, 1), 10, kGreen, true, true);
     // The first step alternates its two sounds; sound off chooses none and flips nothing.
-    EXPECT_EQ(played_, (std::vector<std::string>{"combo1v2", "combo2", "combo3", "combo4", "combo5", "combo5", "combo5",
-                                                 "combo1", "combo1v2"}));
+    EXPECT_EQ(played, (std::vector<std::string>{"combo1v2", "combo2", "combo3", "combo4", "combo5", "combo5", "combo5",
+                                                "combo1", "combo1v2"}));
 }
 
 struct MeterCase {

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Animator.h"
-#include "engine/AudioDevice.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -19,16 +17,8 @@
 
 namespace {
 
-class StageOpening : public GameSceneFixture {
+class StageOpening : public RecordingSound<GameSceneFixture> {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played));
-    }
-    void TearDown() override {
-        engine::AudioDevice::Set(nullptr);
-        GameSceneFixture::TearDown();
-    }
     static bool Plays(const char* object, const char* state) {
         auto* animator = Extensions::Find<engine::Animator>(object);
         return animator && animator->GetCurrentAnimatorStateInfo(0).IsName(state);
@@ -38,7 +28,6 @@ protected:
         return found && found->activeSelf();
     }
     int Played(const char* clip) const { return static_cast<int>(std::count(played.begin(), played.end(), clip)); }
-    std::vector<std::string> played;
 };
 
 TEST_F(StageOpening, TheStageOpensAfterItsDelayAndTheFigureDropsIn) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,13 +13,13 @@
 #include "engine/headless/Dumps.h"
 #include "frontend/SoundManager.h"
 #include "level/MapHandOver.h"
-#include "platform/HostActivity.h"
 #include "platform/ScriptedHost.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
 #include "services/ProgressString.h"
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
+#include "tests/support/HostFixture.h"
 
 using engine::PrefsStore;
 
@@ -35,22 +34,18 @@ constexpr const char* kOneMoveWon = "ScoreInTurns\n10\n20\n30\n1";
 
 // The level scene with the ad service and a host that records its calls; buttons are reached as a
 // player reaches them: a tap on the centre of the collider box the `objects` dump shows.
-class LevelEndButtons : public GameSceneFixture {
+class LevelEndButtons : public WithScriptedHost<GameSceneFixture> {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedHost>();
-        host = scripted.get();
-        HostActivity::Use(std::move(scripted));
+        WithScriptedHost::SetUp();
         engine::Instantiate("KestrovaCMS");
         MapHandOver::loadSvetUcitavanje = -1;
         MapHandOver::onPauseExit = false;
     }
     void TearDown() override {
-        HostActivity::Use(nullptr);
         MapHandOver::loadSvetUcitavanje = -1;
         MapHandOver::onPauseExit = false;
-        GameSceneFixture::TearDown();
+        WithScriptedHost::TearDown();
     }
 
     static std::string Dump(const char* what) {
@@ -151,8 +146,6 @@ protected:
         ASSERT_TRUE(root->win);
         ASSERT_TRUE(root->animiranjeDoKraja);
     }
-
-    ScriptedHost* host = nullptr;
 };
 
 TEST_F(LevelEndButtons, ThePauseButtonShowsThePauseScreenAndTheCancelButtonResumes) {

@@ -11,7 +11,6 @@
 #include "engine/PrefsStore.h"
 #include "engine/headless/Dumps.h"
 #include "levelflow/LevelScreens.h"
-#include "platform/HostActivity.h"
 #include "platform/ScriptedHost.h"
 #include "platform/ScriptedStore.h"
 #include "services/CoinManager.h"
@@ -20,6 +19,7 @@
 #include "services/OpenIABGoogleInappManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 #include "tests/support/GameServer.h"
+#include "tests/support/HostFixture.h"
 
 using engine::GameObject;
 using engine::PrefsStore;
@@ -27,13 +27,10 @@ using engine::PrefsStore;
 namespace {
 
 // The level scene with its popups, a scripted host and store, and the test server as the network.
-class LevelPopups : public GameSceneFixture {
+class LevelPopups : public WithScriptedHost<GameSceneFixture> {
 protected:
     void SetUp() override {
-        GameSceneFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedHost>();
-        host = scripted.get();
-        HostActivity::Use(std::move(scripted));
+        WithScriptedHost::SetUp();
         auto billing = std::make_unique<ScriptedStore>();
         store = billing.get();
         StoreBilling::Use(std::move(billing));
@@ -41,9 +38,8 @@ protected:
     }
     void TearDown() override {
         StoreBilling::Use(nullptr);
-        HostActivity::Use(nullptr);
         server.Stop();
-        GameSceneFixture::TearDown();
+        WithScriptedHost::TearDown();
     }
     // The level with coins and lives saved; online only when asked, through the test server.
     void Enter(int coins, int lives, bool online = false) {
@@ -74,14 +70,13 @@ protected:
     static bool OnScreen(const char* name) { return GameObject::Find(name)->transform().position().x < 9; }
     std::string HostDump() const {
         std::string lines;
-        for (const HostCall& call : host->calls()) lines += call.Line() + "\n";
+        for (const std::string& call : Calls()) lines += call + "\n";
         return lines;
     }
     static int Burst() {
         return GameObject::Find("coins partikli")->GetComponent<engine::ParticleSystem>()->particleCount();
     }
 
-    ScriptedHost* host = nullptr;
     ScriptedStore* store = nullptr;
     GameServer server;
 };

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animation.h"
 #include "engine/Animator.h"
-#include "engine/AudioDevice.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/TextMesh.h"
@@ -26,22 +24,16 @@ namespace {
 
 // The small scripts the level scene's clips call: the Lopov figure's stages and moods, the
 // alien's idles, the moves counter and the coin text.
-class StageFigureScripts : public GameSceneFixture {
+class StageFigureScripts : public RecordingSound<GameSceneFixture> {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played));
-    }
     void TearDown() override {
-        engine::AudioDevice::Set(nullptr);
         StartScreenScript::stopJede = false;
-        GameSceneFixture::TearDown();
+        RecordingSound::TearDown();
     }
     static bool Plays(engine::GameObject* object, const char* state) {
         auto* animator = object ? object->GetComponent<engine::Animator>() : nullptr;
         return animator && animator->GetCurrentAnimatorStateInfo(0).IsName(state);
     }
-    std::vector<std::string> played;
 };
 
 TEST_F(StageFigureScripts, TheIdleFigureLeansOnTheThirdLoopAndIsAnnoyedOnTheSixth) {

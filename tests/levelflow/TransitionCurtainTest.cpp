@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Animator.h"
-#include "engine/AudioDevice.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
@@ -20,16 +18,8 @@ namespace {
 
 // The level scene's transition curtain "Intro2(Clone)" closing after a won level, as the
 // next-level buttons play it.
-class TransitionCurtain : public GameSceneFixture {
+class TransitionCurtain : public RecordingSound<GameSceneFixture> {
 protected:
-    void SetUp() override {
-        GameSceneFixture::SetUp();
-        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played));
-    }
-    void TearDown() override {
-        engine::AudioDevice::Set(nullptr);
-        GameSceneFixture::TearDown();
-    }
     static engine::Animator* Curtain() {
         engine::GameObject* curtain = engine::GameObject::Find("Intro2(Clone)");
         return curtain ? curtain->GetComponent<engine::Animator>() : nullptr;
@@ -50,7 +40,6 @@ protected:
         Play("", 60);
         return !level;
     }
-    std::vector<std::string> played;
 };
 
 TEST_F(TransitionCurtain, TenReloadsThenTheRatePromptThenTheCountStartsAgain) {

@@ -27,9 +27,7 @@ protected:
                 object->SetActive(false);
         InputState::Reset();
         // A fresh host: the start scene's own calls at its set-up are not the overlay's.
-        auto scripted = std::make_unique<ScriptedHost>();
-        host = scripted.get();
-        HostActivity::Use(std::move(scripted));
+        UseFreshHost();
         engine::GameObject* overlay = engine::Instantiate("QuibbetAds");
         ads = overlay->GetComponent<NewQuibbetAds>();
         root = MessageLog::On("_Root_");

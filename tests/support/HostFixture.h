@@ -8,18 +8,23 @@
 #include "platform/ScriptedHost.h"
 #include "tests/support/GameFixture.h"
 
-// A fresh world and run, settings in memory and a scripted host that records what the game called.
-class HostFixture : public GameFixture {
+// A fixture with a scripted host that records what the game called.
+template <class Base>
+class WithScriptedHost : public Base {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedHost>();
-        host = scripted.get();
-        HostActivity::Use(std::move(scripted));
+        Base::SetUp();
+        UseFreshHost();
     }
     void TearDown() override {
         HostActivity::Use(nullptr);
-        GameFixture::TearDown();
+        Base::TearDown();
+    }
+    // A new host, so that the calls made so far are not counted.
+    void UseFreshHost() {
+        auto scripted = std::make_unique<ScriptedHost>();
+        host = scripted.get();
+        HostActivity::Use(std::move(scripted));
     }
     // The calls as the `host` dump lists them.
     std::vector<std::string> Calls() const {
@@ -29,3 +34,6 @@ protected:
     }
     ScriptedHost* host = nullptr;
 };
+
+// A fresh world and run, settings in memory and a scripted host.
+using HostFixture = WithScriptedHost<GameFixture>;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,4 +20,19 @@ public:
 
 private:
     std::vector<std::string>& played_;
+};
+
+// A fixture that records every sound played while its test runs, in `played`.
+template <class Base>
+class RecordingSound : public Base {
+protected:
+    void SetUp() override {
+        Base::SetUp();
+        engine::AudioDevice::Set(std::make_unique<RecordingAudioDevice>(played));
+    }
+    void TearDown() override {
+        engine::AudioDevice::Set(nullptr);
+        Base::TearDown();
+    }
+    std::vector<std::string> played;
 };

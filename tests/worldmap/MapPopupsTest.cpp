@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/Animator.h"
@@ -9,12 +8,12 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "levelflow/ShopPopups.h"
-#include "platform/HostActivity.h"
 #include "platform/ScriptedHost.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
 #include "services/PurchaseCredit.h"
+#include "tests/support/HostFixture.h"
 #include "tests/worldmap/MapFixture.h"
 
 using engine::GameObject;
@@ -24,18 +23,8 @@ namespace {
 
 // The map with its popups and a scripted host. The map's release hands the object both pressed and
 // released to the handler of its name, as Release does here.
-class MapPopups : public MapFixture {
+class MapPopups : public WithScriptedHost<MapFixture> {
 protected:
-    void SetUp() override {
-        MapFixture::SetUp();
-        auto scripted = std::make_unique<ScriptedHost>();
-        host = scripted.get();
-        HostActivity::Use(std::move(scripted));
-    }
-    void TearDown() override {
-        HostActivity::Use(nullptr);
-        MapFixture::TearDown();
-    }
     void Enter(int coins, int lives) {
         PrefsStore::SetInt("coins", coins);
         PrefsStore::SetInt("LIVES", lives);
@@ -54,8 +43,6 @@ protected:
     }
     static bool OnScreen(const char* name) { return GameObject::Find(name)->transform().position().x < 4.5f; }
     static float HeartScale() { return GameObject::Find("Srce Kupovna")->transform().localScale.x; }
-
-    ScriptedHost* host = nullptr;
 };
 
 TEST_F(MapPopups, EveryPopupAndItsButtonsStandInTheMap) {
