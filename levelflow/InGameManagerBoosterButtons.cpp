@@ -13,6 +13,7 @@
 #include "frontend/Extensions.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
+#include "levelflow/ShopPopups.h"
 #include "pieces/GemScript.h"
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
@@ -42,7 +43,7 @@ void InGameManager::PlayAim(std::string_view clipOfChoice, std::string_view clip
 void InGameManager::ShuffleButton() {
     if (shuffleInThisMove || !BoostersIdle()) return;
     if (!CoinManager::ReduceCoins(kShufflePrice)) {
-        CallHandler("OpenCoinShop");
+        Popups().OpenCoinShop();
         return;
     }
     oneMove = false;
@@ -55,7 +56,7 @@ void InGameManager::ShuffleButton() {
 void InGameManager::KillOneButton() {
     if (!shuffling && potezDozvoljen && !killSwitch && !endOfGame) {
         if (CoinManager::coins < kHammerPrice) {
-            CallHandler("OpenCoinShop");
+            Popups().OpenCoinShop();
             return;
         }
         AnalyticsManager::KupioMoc(LoadWorld, LoadLevel, "Sniper");
@@ -118,7 +119,7 @@ void InGameManager::MakeButton() {
     GemScript* piece = MakeSpecialPick();
     if (!piece) return;
     if (!CoinManager::ReduceCoins(kMakeSpecialPrice)) {
-        CallHandler("OpenCoinShop");
+        Popups().OpenCoinShop();
         return;
     }
     oneMove = false;

@@ -195,7 +195,7 @@ void InGameManager::EndButton() {
 
 void InGameManager::ContinueButton() {
     if (!CoinManager::ReduceCoins(kContinuePrice)) {
-        CallHandler("AddCoins");
+        AddCoins();
         return;
     }
     continueOfferOpen = false;

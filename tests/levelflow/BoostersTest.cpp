@@ -81,6 +81,28 @@ TEST_F(Boosters, MakeSpecialWithTooFewCoinsChangesNothing) {
     EXPECT_EQ(CountKind(Kind::SpecialSuper), 0);
 }
 
+struct ShortWallet {
+    const char* button;
+    int coins;
+};
+class BoosterShortWallet : public Boosters, public ::testing::WithParamInterface<ShortWallet> {};
+
+TEST_P(BoosterShortWallet, ChargesNothingAndOpensTheCoinShop) {
+    const ShortWallet c = GetParam();
+    Start(c.coins);
+    ASSERT_FALSE(root->inAppOut);
+    Tap(c.button);
+    EXPECT_EQ(CoinManager::coins, c.coins);
+    EXPECT_TRUE(root->inAppOut);
+    EXPECT_EQ(State("shuffleInThisMove"), "false");
+    EXPECT_EQ(State("killSwitch"), "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, BoosterShortWallet,
+                         ::testing::Values(ShortWallet{"ShuffleButton", 49}, ShortWallet{"KillOneButton", 199},
+                                           ShortWallet{"MakeButton", 109}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
 TEST_F(Boosters, TheReshuffleIsBoughtOncePerMove) {
     Start(300);
     Tap("ShuffleButton");
