@@ -6,7 +6,7 @@ namespace {
 
 // Each world brings in one mission kind and a few cells, and mixes what came before.
 const LevelDesign::World kWorldLines[LevelDesign::kWorlds] = {
-    {"S S S S S J C S J C S B J C B S+C J C B J+C", 4, 5, "1F|2"},
+    {"S S S S S J C S J C S B J C B S+C J C B J+C", 5, 5, "1F|2"},
     {"C s B J S B c J C B s J C B S+J j B C J B+C", 5, 5, "1F2D|MY"},
     {"C J B C c S J B C j C B s J C+J B C J b S+B", 5, 5, "12FM|3VHY"},
     {"R C J R B C R J s R C B R J+S R C c R J R+C", 5, 5, "12FD|CBS"},
