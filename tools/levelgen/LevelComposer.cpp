@@ -252,8 +252,9 @@ void LevelComposer::SprinkleCells() {
     const bool rocket = Asks("Rocket");
     const bool bringDown = Asks("BringDown");
     const bool jelly = Asks("Jelly");
-    // A colour bomb on the board would pay out a score or colour goal with the first swap.
-    const bool payout = Asks("Score") || Asks("Collect");
+    // A colour bomb on the board would pay out much of a score, colour or jelly goal with the
+    // first swap.
+    const bool payout = Asks("Score") || Asks("Collect") || jelly;
     int budget = std::min(20, 3 + level_ * 2 / 5 + world_);
     if (dig) budget /= 2;
     std::map<char, int> placed;
@@ -324,28 +325,34 @@ void LevelComposer::PlaceDigStones() {
     }
 }
 
-int LevelComposer::JellyCells() const { return std::min(30, 12 + level_ / 2 + world_ / 2); }
+// A sixth colour makes fewer chains: the missions that wait for chains to reach given cells ask
+// for less and give more moves.
+int LevelComposer::FewerChains() const { return std::max(0, table_.brojRazlBoja - 5); }
+int LevelComposer::JellyCells() const { return std::min(30, 12 + level_ / 2 + world_ / 2) - 4 * FewerChains(); }
 int LevelComposer::JellyEvery() const { return world_ >= 2 ? std::max(4, 9 - world_ / 3) : 0; }
 int LevelComposer::JellyLayers() const {
     const int cells = JellyCells();
     return cells + (JellyEvery() ? (cells + JellyEvery() - 1) / JellyEvery() : 0);
 }
 // Pieces to bring down come one after another, each across the whole board.
-int LevelComposer::BringDownCount() const { return std::min(5, 2 + level_ / 7 + world_ / 4); }
+int LevelComposer::BringDownCount() const { return std::min(5 - 2 * FewerChains(), 2 + level_ / 7 + world_ / 4); }
 int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1; }
 float LevelComposer::RocketRate() const { return world_ >= 9 || (world_ >= 6 && level_ > 10) ? 1.0f : 0.5f; }
 
 int LevelComposer::BaseBudget(GameTypes kind) const {
     const bool time = LevelTable::IsTimeKind(kind);
     const std::string_view family = LevelTable::FamilyOf(kind);
+    const int fewerChains = FewerChains();
     int turns = 25, seconds = 100;
     if (family == "Score") turns = 26 - world_ / 2, seconds = 90;
-    if (family == "BringDown") turns = 20 + 5 * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
+    if (family == "BringDown")
+        turns = 20 + (5 + fewerChains) * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
     if (family == "Collect") turns = 20 + 4 * collectEntries_ - world_ / 4, seconds = 75 + 15 * collectEntries_;
     // The last few jelly cells take the most moves: they are cleared only by chance.
-    if (family == "Jelly") turns = 26 + JellyLayers() / 2 - world_ / 3, seconds = 60 + 3 * JellyLayers();
+    if (family == "Jelly")
+        turns = 26 + JellyLayers() / 2 + 4 * fewerChains - world_ / 4, seconds = 60 + 3 * JellyLayers();
     if (family == "Balance") turns = 28, seconds = 120;
-    if (family == "Dig") turns = 20 + 4 * DigDepth(1), seconds = 90 + 10 * DigDepth(1);
+    if (family == "Dig") turns = 20 + (4 + fewerChains) * DigDepth(1), seconds = 90 + 10 * DigDepth(1);
     return time ? std::clamp(seconds, 60, 240) : std::clamp(turns, 15, 45);
 }
 
@@ -470,10 +477,23 @@ void LevelComposer::PlaceJelly(LevelTable::Mission& mission) {
             default: return row <= 4;
         }
     };
+    // Chains seldom reach the bottom row or a cell beside a piece that does not match: no jelly
+    // there, or its last cells would stay.
+    const auto blocks = [&](int column, int row) {
+        if (column < 0 || column > kTop || row < 0 || row > kTop) return false;
+        const char letter = At(column, row);
+        return IsStoneLetter(letter) || letter == 'D' || letter == 'M' || letter == 'N' || letter == 'L' ||
+               letter == 'C';
+    };
+    const auto reachable = [&](int column, int row) {
+        return row > 0 && !blocks(column - 1, row) && !blocks(column + 1, row) && !blocks(column, row - 1) &&
+               !blocks(column, row + 1);
+    };
     std::vector<std::pair<int, int>> first, rest;
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column)
-            if (At(column, row) == 'R') (preferred(column, row) ? first : rest).emplace_back(column, row);
+            if (At(column, row) == 'R' && reachable(column, row))
+                (preferred(column, row) ? first : rest).emplace_back(column, row);
     std::shuffle(first.begin(), first.end(), random_);
     std::shuffle(rest.begin(), rest.end(), random_);
     first.insert(first.end(), rest.begin(), rest.end());
@@ -536,8 +556,8 @@ void LevelComposer::ComposeTrailer() {
     // Countdown bombs come seldom and give time: a bomb that no chain happens to meet before it
     // goes off ends the level, so more of them than the moves can meet is no challenge but a loss.
     if (Carries('K') || Carries('U')) {
-        table_.bombDropRate = 0.05f + 0.025f * static_cast<float>(level_ % 3);
-        table_.bombDefault = std::max(15, 24 - world_ / 2);
+        table_.bombDropRate = 0.03f + 0.01f * static_cast<float>(level_ % 3);
+        table_.bombDefault = std::max(20, 30 - world_ / 2);
     }
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)

@@ -41,6 +41,7 @@ private:
     std::string StoneLetters() const;  // stones of the world so far, '1' at least
     char DigStone();
     int DigFirstRow() const;
+    int FewerChains() const;  // 1 on boards of six colours, else 0
     int JellyCells() const;
     int JellyEvery() const;  // every this many jelly cells one has two layers; 0: none
     int JellyLayers() const;
