@@ -119,6 +119,9 @@ bool LevelComposer::Asks(std::string_view family) const {
     return std::any_of(kinds_.begin(), kinds_.end(), [&](GameTypes kind) { return IsFamily(kind, family); });
 }
 
+// Each of two missions asks for less: both are to be met in the moves of one.
+bool LevelComposer::Paired() const { return kinds_.size() > 1; }
+
 bool LevelComposer::Carries(char letter) const { return letters_.find(letter) != std::string::npos; }
 
 bool LevelComposer::IsCell(int column, int row) const { return cells_[row][column] != 'N'; }
@@ -139,7 +142,7 @@ LevelTable LevelComposer::Compose() {
         return table_;
     }
     ParseMissions();
-    teleporters_ = world_ >= 5 && level_ % 5 == 3 && !Asks("Dig") && !Asks("Rocket");
+    teleporters_ = world_ >= 5 && level_ % 5 == 3 && !Asks("Dig") && !Asks("Rocket") && !Asks("BringDown");
     ChooseOutline();
     if (teleporters_) PlaceTeleporters();
     PlaceMissionCells();
@@ -335,7 +338,9 @@ int LevelComposer::JellyLayers() const {
     return cells + (JellyEvery() ? (cells + JellyEvery() - 1) / JellyEvery() : 0);
 }
 // Pieces to bring down come one after another, each across the whole board.
-int LevelComposer::BringDownCount() const { return std::min(5 - 2 * FewerChains(), 2 + level_ / 7 + world_ / 4); }
+int LevelComposer::BringDownCount() const {
+    return std::max(2, std::min(5 - 2 * FewerChains(), 2 + level_ / 7 + world_ / 4) - (Paired() ? 1 : 0));
+}
 int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1; }
 float LevelComposer::RocketRate() const { return world_ >= 9 || (world_ >= 6 && level_ > 10) ? 1.0f : 0.5f; }
 
@@ -373,7 +378,7 @@ void LevelComposer::ComposeMissions() {
     // The last block's moves are the ones played; every block carries the same.
     int budget = 0;
     for (GameTypes kind : kinds_) budget = std::max(budget, BaseBudget(kind));
-    if (kinds_.size() > 1) budget += LevelTable::IsTimeKind(kinds_.front()) ? 20 : 4;
+    if (Paired()) budget += LevelTable::IsTimeKind(kinds_.front()) ? 20 : 4;
     for (GameTypes kind : kinds_) table_.missions.push_back(Block(kind, budget));
     table_.numberOfMissions = static_cast<int>(kinds_.size());
 }
@@ -388,7 +393,7 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
         // A lone score goal asks twice its moves' (or seconds') worth: the chains a few moves set
         // off would reach less.
         const int perUnit = time ? 18 + 3 * world_ : 60 + 12 * world_;
-        const int share = kinds_.size() > 1 ? 6 : 20;
+        const int share = Paired() ? 6 : 20;
         const int base = budget * perUnit * share / 10;
         mission.tierValue = {RoundTo(base, 100), RoundTo(base * 14 / 10, 100), RoundTo(base * 18 / 10, 100)};
     } else if (family == "BringDown") {
@@ -425,7 +430,8 @@ LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
     const int entries = collectEntries_;
     // Colour goals ask for about two lists' worth in all, however many colours they name.
     // Half as much again as the first lists asked: a few lucky chains no longer meet them.
-    const int colourCount = std::max(5, (8 + level_ / 3 + world_ / 2) * 3 * std::min(entries, 2) / (2 * entries));
+    const int colourCount =
+        std::max(5, (8 + level_ / 3 + world_ / 2) * 3 * std::min(entries, 2) / (2 * entries) * (Paired() ? 3 : 4) / 4);
     LevelTable::GoalList goals;
     for (int i = 0; i < entries; ++i) {
         const bool special = world_ >= 3 && entries >= 2 && i == entries - 1 && level_ % 3 != 0;
@@ -559,11 +565,16 @@ void LevelComposer::ComposeTrailer() {
         table_.bombDropRate = 0.03f + 0.01f * static_cast<float>(level_ % 3);
         table_.bombDefault = std::max(20, 30 - world_ / 2);
     }
+    // A bomb on the board at the start gives three quarters of the level's moves at least (a move
+    // takes about four seconds).
+    const int budget = table_.missions.back().movesOrSeconds;
+    const int moves = LevelTable::IsTimeKind(table_.missions.back().kind) ? budget / 4 : budget;
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'K' || At(column, row) == 'U')
                 table_.countdowns.push_back(
-                    {column, row, std::clamp(34 - level_ / 4 - world_ / 2 + Roll(-2, 2), 15, 30)});
+                    {column, row,
+                     std::clamp(std::max(34 - level_ / 4 - world_ / 2, moves * 3 / 4) + Roll(-2, 2), 15, 40)});
     for (GameTypes kind : kinds_) {
         if (!IsFamily(kind, "Rocket")) continue;
         table_.rocketRate = RocketRate();

@@ -25,6 +25,7 @@ private:
 
     int Roll(int low, int high);               // inclusive
     bool Asks(std::string_view family) const;  // a mission of this family
+    bool Paired() const;                       // two missions
     bool Carries(char letter) const;
     bool IsCell(int column, int row) const;
     char& At(int column, int row) { return cells_[row][column]; }
