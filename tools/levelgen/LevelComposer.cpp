@@ -268,6 +268,8 @@ void LevelComposer::SprinkleCells() {
         // jelly and stops pieces to bring down.
         if ((dig || bringDown) && IsStoneLetter(letter)) continue;
         if ((dig || bringDown || jelly) && letter == 'C') continue;
+        // Jelly asks for chains all over the board already: no countdown bomb to meet as well.
+        if (jelly && (letter == 'K' || letter == 'U')) continue;
         if ((dig || rocket || bringDown) && (letter == 'D' || letter == 'M')) continue;
         if (payout && letter == 'S') continue;
         letters += letter;
@@ -355,7 +357,7 @@ int LevelComposer::BaseBudget(GameTypes kind) const {
     if (family == "Collect") turns = 20 + 4 * collectEntries_ - world_ / 4, seconds = 75 + 15 * collectEntries_;
     // The last few jelly cells take the most moves: they are cleared only by chance.
     if (family == "Jelly")
-        turns = 26 + JellyLayers() / 2 + 4 * fewerChains - world_ / 4, seconds = 60 + 3 * JellyLayers();
+        turns = 30 + JellyLayers() / 2 + 4 * fewerChains - world_ / 4, seconds = 60 + 3 * JellyLayers();
     if (family == "Balance") turns = 28, seconds = 120;
     if (family == "Dig") turns = 20 + (4 + fewerChains) * DigDepth(1), seconds = 90 + 10 * DigDepth(1);
     return time ? std::clamp(seconds, 60, 240) : std::clamp(turns, 15, 45);
@@ -444,8 +446,11 @@ LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
         // Specials come only now and then, a colour bomb (a five in a row) the most seldom.
         int count = 2 + world_ / 5;
         if (letter == 'Q') count = 3 + world_ / 3;
+        // One kind of stripe comes half as often as either.
+        if (letter == 'H' || letter == 'V') --count;
+        if (Paired()) --count;
         if (letter == 'S') count = 1;
-        count += tier - 1;
+        count = std::max(1, count) + tier - 1;
         if (letter == 'T') count = std::min(stones_, 3 + world_ / 3 + tier - 1);
         goals.push_back({count, letter});
     }
@@ -479,12 +484,12 @@ void LevelComposer::PlaceJelly(LevelTable::Mission& mission) {
         switch (pattern) {
             case 0: return row >= 2 && row <= 6;
             case 1: return (column + row) % 2 == 0;
-            case 2: return column == 0 || column == kTop || row == 0 || row == kTop || column == 4;
+            case 2: return column == 1 || column == kTop - 1 || row == 1 || row == kTop - 1 || column == 4;
             default: return row <= 4;
         }
     };
-    // Chains seldom reach the bottom row or a cell beside a piece that does not match: no jelly
-    // there, or its last cells would stay.
+    // Chains seldom reach the edge of the board or a cell beside a piece that does not match: no
+    // jelly there, or its last cells would stay.
     const auto blocks = [&](int column, int row) {
         if (column < 0 || column > kTop || row < 0 || row > kTop) return false;
         const char letter = At(column, row);
@@ -492,8 +497,8 @@ void LevelComposer::PlaceJelly(LevelTable::Mission& mission) {
                letter == 'C';
     };
     const auto reachable = [&](int column, int row) {
-        return row > 0 && !blocks(column - 1, row) && !blocks(column + 1, row) && !blocks(column, row - 1) &&
-               !blocks(column, row + 1);
+        return row > 0 && row < kTop && column > 0 && column < kTop && !blocks(column - 1, row) &&
+               !blocks(column + 1, row) && !blocks(column, row - 1) && !blocks(column, row + 1);
     };
     std::vector<std::pair<int, int>> first, rest;
     for (int row = 0; row < kSide; ++row)
@@ -561,14 +566,13 @@ void LevelComposer::ComposeTrailer() {
     if (Carries('Y')) table_.verovatnocaPadanja = 0.2f + 0.1f * static_cast<float>(level_ % 3);
     // Countdown bombs come seldom and give time: a bomb that no chain happens to meet before it
     // goes off ends the level, so more of them than the moves can meet is no challenge but a loss.
-    if (Carries('K') || Carries('U')) {
-        table_.bombDropRate = 0.03f + 0.01f * static_cast<float>(level_ % 3);
-        table_.bombDefault = std::max(20, 30 - world_ / 2);
-    }
-    // A bomb on the board at the start gives three quarters of the level's moves at least (a move
-    // takes about four seconds).
+    // A bomb gives three quarters of the level's moves at least (a move takes about four seconds).
     const int budget = table_.missions.back().movesOrSeconds;
     const int moves = LevelTable::IsTimeKind(table_.missions.back().kind) ? budget / 4 : budget;
+    if ((Carries('K') || Carries('U')) && !Asks("Jelly")) {
+        table_.bombDropRate = 0.03f + 0.01f * static_cast<float>(level_ % 3);
+        table_.bombDefault = std::clamp(std::max(30 - world_ / 2, moves * 3 / 4), 20, 40);
+    }
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'K' || At(column, row) == 'U')
