@@ -309,10 +309,10 @@ std::string LevelComposer::StoneLetters() const {
     return stones;
 }
 
-// Half the dig stones take one hit, the rest are any stone of the world.
+// Three in four dig stones take one hit, the rest are any stone of the world.
 char LevelComposer::DigStone() {
     const std::string stones = StoneLetters();
-    return Roll(0, 1) == 0 ? '1' : stones[Roll(0, static_cast<int>(stones.size()) - 1)];
+    return Roll(0, 3) != 0 ? '1' : stones[Roll(0, static_cast<int>(stones.size()) - 1)];
 }
 
 int LevelComposer::DigFirstRow() const { return 4 + level_ % 2; }
@@ -353,7 +353,7 @@ int LevelComposer::BaseBudget(GameTypes kind) const {
     int turns = 25, seconds = 100;
     if (family == "Score") turns = 26 - world_ / 2, seconds = 90;
     if (family == "BringDown")
-        turns = 20 + (5 + fewerChains) * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
+        turns = 20 + (5 + 2 * fewerChains) * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
     if (family == "Collect") turns = 20 + 4 * collectEntries_ - world_ / 4, seconds = 75 + 15 * collectEntries_;
     // The last few jelly cells take the most moves: they are cleared only by chance.
     if (family == "Jelly")
@@ -418,9 +418,11 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
     } else if (family == "Balance") {
         for (int tier = 1; tier <= 3; ++tier)
             BalancePans(tier, mission.tierGoals[tier - 1], mission.tierRightPan[tier - 1]);
-        // A striped piece or a stone moves its pan by more than one: room for that on each side.
+        // Pans that fill by chance drift apart the more they hold, and a striped piece or a stone
+        // moves its pan by more than one: room for both.
         const int heavy = static_cast<int>(mission.tierGoals[0].size() + mission.tierRightPan[0].size()) - 2;
-        mission.maxBalanceGap = std::max(7, 12 - world_ / 3) + 3 * heavy;
+        const int pan = Weight(mission.tierGoals[0]);
+        mission.maxBalanceGap = std::max({7, 12 - world_ / 3, pan * 3 / 5}) + 3 * heavy;
     } else if (family == "Dig") {
         mission.tierValue = {DigDepth(1), DigDepth(2), DigDepth(3)};
         mission.firstRow = DigFirstRow();
