@@ -180,14 +180,15 @@ TEST_F(RoadOfAPlay, StartSceneToAWonLevelAndBackToTheMapThatOpensTheNextWorld) {
     EXPECT_EQ(TextOf(panel, "HighScore"), "0");
     frame = TapOn(panel, "ButtonPlay", frame + 1);
 
-    // Level 7 through the curtain: fifteen blue pieces to collect in 24 moves. The board is painted
-    // with blue on every other cell and a colour bomb among them; one swap clears every blue piece.
+    // Level 7 through the curtain: fifteen green pieces to collect in 24 moves. The board is painted
+    // with green on every other cell and a colour bomb among them; one swap clears every green piece.
     frame += 250;
     const std::string level = Block(RunTo(frame, {"state"}), "state", frame);
     EXPECT_EQ(Value(level, "LoadWorld"), "1");
     EXPECT_EQ(Value(level, "LoadLevel"), "7");
     EXPECT_EQ(Value(level, "totalSoFar"), "15");
     EXPECT_EQ(Value(level, "movesSoFar"), "24");
+    EXPECT_EQ(Value(level, "collectCandyRegular[0].boja"), "Green");
     // The start scene's curtain waits above the level's view (its camera at y 5 sees 9 up), clear of
     // the score and the goal: the curtain is 16.8 high.
     const std::vector<Line> inLevel = ObjectsAt(frame);

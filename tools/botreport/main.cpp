@@ -1,10 +1,13 @@
 // Plays the shipped levels at tier 1 with the play-through bot and reports its win rate per
 // world, with the levels that need a look: those the greedy bot (the swap that clears the most)
-// never wins, and those the random bot wins within its first three moves.
-//   gemfall_botreport [--seeds N] [--world W]    (default: 20 seeds, every world)
+// never wins, and those the random bot wins within its first three moves. With --why, each level
+// also tells how the greedy bot's plays ended and how much of the goal they left.
+//   gemfall_botreport [--seeds N] [--world W] [--why]    (default: 20 seeds, every world)
+#include <algorithm>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "engine/ResetEngine.h"
 #include "engine/SceneManager.h"
 #include "level/GameRunState.h"
+#include "level/InGameManager.h"
+#include "level/LevelTable.h"
 #include "levelflow/StarAward.h"
 #include "tests/support/PlayBot.h"
 
@@ -27,11 +32,51 @@ constexpr int kQuickWin = 3;
 struct LevelResult {
     int greedyWins = 0;
     int randomWins = 0;
-    int randomQuickWins = 0;  // within kQuickWin moves
-    int unfinished = 0;       // plays that stalled or ran past the move bound
+    int randomQuickWins = 0;                // within kQuickWin moves
+    int unfinished = 0;                     // plays that stalled or ran past the move bound
+    std::map<std::string, int> greedyEnds;  // how the greedy plays ended, by cause
+    double goalLeft = 0;                    // share of the goal the greedy plays left, summed
+    int greedyMoves = 0;                    // moves the greedy plays made, summed
 };
 
-PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy strategy) {
+// The end a finished play came to.
+std::string EndOf(const InGameManager& root, const PlayBot::Outcome& outcome) {
+    if (!outcome.ended) return "unfinished";
+    if (outcome.won) return "won";
+    if (root.vagicaFail) return "balance";
+    if (root.killedByLoop) return "loop";
+    if (root.killedByNoMoves) return "no moves";
+    if (root.IsTurnMission() ? InGameManager::movesSoFar <= 0 : InGameManager::secondsSoFar <= 0) return "out of moves";
+    return "blast";  // a countdown bomb, or a rocket that met a dead cell
+}
+
+double Share(int left, int start) { return start > 0 ? std::clamp(static_cast<double>(left) / start, 0.0, 1.0) : 0.0; }
+
+// The largest share of a mission's goal still open, over the level's missions.
+double GoalLeft(const InGameManager& root) {
+    double left = 0;
+    for (int i = 0; i < root.numberOfMissions && i < static_cast<int>(root.tipNivoa.size()); ++i) {
+        const std::string_view family = LevelTable::FamilyOf(root.tipNivoa[i]);
+        double share = 0;
+        if (family == "Score")
+            share = Share(static_cast<int>(root.levelScoreCap) - InGameManager::score,
+                          static_cast<int>(root.levelScoreCap));
+        else if (family == "BringDown")
+            share = Share(root.bringDownNumber, root.startBringDown);
+        else if (family == "Collect" || family == "Balance")
+            share = Share(root.totalSoFar, root.totalCollect);
+        else if (family == "Jelly")
+            share = Share(root.totalJelly, root.startJelly);
+        else if (family == "Rocket")
+            share = Share(root.totalSoFarRocket, root.totalRocket);
+        else if (family == "Dig")
+            share = Share(root.currentDigLevel, root.digLevel);
+        left = std::max(left, share);
+    }
+    return left;
+}
+
+PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy strategy, LevelResult* why = nullptr) {
     engine::ResetEngine();
     engine::Log::SetEcho(false);
     GameRunState::Reset();
@@ -41,6 +86,11 @@ PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy
     PlayBot bot(seed, strategy);
     if (!bot.Load(world, level)) return {};
     PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, false);
+    if (why) {
+        ++why->greedyEnds[EndOf(bot.root(), outcome)];
+        why->goalLeft += GoalLeft(bot.root());
+        why->greedyMoves += outcome.moves;
+    }
     engine::Log::Clear();
     return outcome;
 }
@@ -50,12 +100,15 @@ PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy
 int main(int argc, char** argv) {
     int seeds = 20;
     int onlyWorld = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool why = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option == "--seeds")
-            seeds = std::atoi(argv[i + 1]);
-        else if (option == "--world")
-            onlyWorld = std::atoi(argv[i + 1]);
+        if (option == "--why")
+            why = true;
+        else if (option == "--seeds" && i + 1 < argc)
+            seeds = std::atoi(argv[++i]);
+        else if (option == "--world" && i + 1 < argc)
+            onlyWorld = std::atoi(argv[++i]);
     }
     if (seeds < 1) seeds = 1;
     engine::Log::SetEcho(false);
@@ -67,7 +120,8 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= 20; ++level) {
             LevelResult result;
             for (int seed = 1; seed <= seeds; ++seed) {
-                const auto greedy = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Greedy);
+                const auto greedy = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Greedy,
+                                             why ? &result : nullptr);
                 const auto random = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Random);
                 result.greedyWins += greedy.won;
                 result.randomWins += random.won;
@@ -80,6 +134,12 @@ int main(int argc, char** argv) {
             if (result.randomQuickWins)
                 std::cout << ", random within " << kQuickWin << " moves " << result.randomQuickWins;
             if (result.unfinished) std::cout << ", unfinished " << result.unfinished;
+            if (why) {
+                std::cout << std::fixed << std::setprecision(2) << "; greedy ends:";
+                for (const auto& [end, count] : result.greedyEnds) std::cout << ' ' << end << ' ' << count;
+                std::cout << ", goal left " << result.goalLeft / seeds << ", moves "
+                          << static_cast<double>(result.greedyMoves) / seeds;
+            }
             std::cout << '\n';
             if (result.greedyWins == 0) neverWon.push_back(name);
             if (result.randomQuickWins > 0) quickWins.push_back(name);

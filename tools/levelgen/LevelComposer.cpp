@@ -56,7 +56,9 @@ int Weight(const LevelTable::GoalList& pan) {
 bool IsStoneLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
 
 constexpr std::string_view kCollectLetters = "QHVBST";
-constexpr std::string_view kBalanceLetters = "TVHBS";
+// Bombs and colour bombs come too seldom: a pan that waits for them tips past the gap. Only stones
+// and striped pieces go in a pan.
+constexpr std::string_view kBalanceLetters = "TVH";
 
 // Most cells of one letter a board gets from the sprinkle.
 int Cap(char letter) {
@@ -117,6 +119,9 @@ bool LevelComposer::Asks(std::string_view family) const {
     return std::any_of(kinds_.begin(), kinds_.end(), [&](GameTypes kind) { return IsFamily(kind, family); });
 }
 
+// Each of two missions asks for less: both are to be met in the moves of one.
+bool LevelComposer::Paired() const { return kinds_.size() > 1; }
+
 bool LevelComposer::Carries(char letter) const { return letters_.find(letter) != std::string::npos; }
 
 bool LevelComposer::IsCell(int column, int row) const { return cells_[row][column] != 'N'; }
@@ -137,7 +142,7 @@ LevelTable LevelComposer::Compose() {
         return table_;
     }
     ParseMissions();
-    teleporters_ = world_ >= 5 && level_ % 5 == 3 && !Asks("Dig") && !Asks("Rocket");
+    teleporters_ = world_ >= 5 && level_ % 5 == 3 && !Asks("Dig") && !Asks("Rocket") && !Asks("BringDown");
     ChooseOutline();
     if (teleporters_) PlaceTeleporters();
     PlaceMissionCells();
@@ -201,12 +206,11 @@ void LevelComposer::ChooseOutline() {
     const auto& shapes = LevelDesign::Shapes();
     std::vector<const LevelDesign::Board*> fitting;
     // A rocket that meets a dead cell explodes: rocket boards have none.
-    const bool plain = Asks("Dig") || Asks("Rocket") || teleporters_ || (world_ == 1 && level_ <= 10);
-    // Pieces to bring down leave at the bottom row: it must be whole.
-    const bool wholeBottom = Asks("BringDown");
+    // Pieces to bring down do not get past a dead cell: their boards have none either.
+    const bool plain =
+        Asks("Dig") || Asks("Rocket") || Asks("BringDown") || teleporters_ || (world_ == 1 && level_ <= 10);
     for (const auto& shape : shapes) {
         if (plain && &shape != &shapes.front()) continue;
-        if (wholeBottom && shape[kTop].find_first_not_of('.') != std::string_view::npos) continue;
         fitting.push_back(&shape);
     }
     const auto& shape = *fitting[(global_ * 3 + world_) % fitting.size()];
@@ -237,9 +241,10 @@ void LevelComposer::PlaceMissionCells() {
         if (!bringDown && !rocket) continue;
         for (int column = 0; column < kSide; ++column) reserved_[0][column] = true;
         const int count = 1 + level_ % 2;
+        const auto [low, high] = ExitColumns();
         for (int i = 0; i < count; ++i) {
             int column = 0, row = 0;
-            if (bringDown ? PickCell(7, kTop, 0, kTop, column, row) : PickCell(1, 3, 0, kTop, column, row))
+            if (bringDown ? PickCell(7, kTop, low, high, column, row) : PickCell(1, 3, 0, kTop, column, row))
                 At(column, row) = bringDown ? 'A' : 'O';
         }
     }
@@ -248,31 +253,45 @@ void LevelComposer::PlaceMissionCells() {
 void LevelComposer::SprinkleCells() {
     const bool dig = Asks("Dig");
     const bool rocket = Asks("Rocket");
+    const bool bringDown = Asks("BringDown");
+    const bool jelly = Asks("Jelly");
+    // A colour bomb on the board would pay out much of a score, colour or jelly goal with the
+    // first swap.
+    const bool payout = Asks("Score") || Asks("Collect") || jelly;
     int budget = std::min(20, 3 + level_ * 2 / 5 + world_);
     if (dig) budget /= 2;
     std::map<char, int> placed;
     std::string letters;
     for (char letter : letters_) {
-        // Dig boards scroll whole rows and bring their own stones.
-        if (dig && IsStoneLetter(letter)) continue;
-        if ((dig || rocket) && (letter == 'D' || letter == 'M')) continue;
+        // Dig boards scroll whole rows and bring their own stones; pieces to bring down do not get
+        // past a stone; a spreading blocker outgrows a board that brings in new stones, covers
+        // jelly and stops pieces to bring down.
+        if ((dig || bringDown) && IsStoneLetter(letter)) continue;
+        if ((dig || bringDown || jelly) && letter == 'C') continue;
+        // Jelly asks for chains all over the board already: no countdown bomb to meet as well.
+        if (jelly && (letter == 'K' || letter == 'U')) continue;
+        if ((dig || rocket || bringDown) && (letter == 'D' || letter == 'M')) continue;
+        if (payout && letter == 'S') continue;
         letters += letter;
     }
     if (letters.empty()) return;
     for (int i = 0, misses = 0; budget > 0 && misses < static_cast<int>(letters.size()); ++i) {
         const char letter = letters[i % letters.size()];
+        // One countdown bomb a board: a second one that no chain meets in time ends most plays.
         const int bombs = placed['K'] + placed['U'];
-        if (placed[letter] >= Cap(letter) || ((letter == 'K' || letter == 'U') && bombs >= 2)) {
+        if (placed[letter] >= Cap(letter) || ((letter == 'K' || letter == 'U') && bombs >= 1)) {
             ++misses;
             continue;
         }
         misses = 0;
         const auto [lowRow, highRow] = Rows(letter);
         const bool corner = letter == 'C';
+        // Chains seldom reach the side columns: a countdown bomb stands in the middle ones.
+        const int side = letter == 'K' || letter == 'U' ? 2 : 0;
         int column = 0, row = 0;
         bool found =
             corner ? PickCell(lowRow, highRow, 0, 1, column, row) || PickCell(lowRow, highRow, 7, kTop, column, row)
-                   : PickCell(lowRow, highRow, 0, kTop, column, row);
+                   : PickCell(lowRow, highRow, side, kTop - side, column, row);
         // One dead cell a column, so that no column is cut off from the refill.
         if (found && (letter == 'D' || letter == 'M'))
             for (int r = 0; r < kSide; ++r)
@@ -290,36 +309,57 @@ std::string LevelComposer::StoneLetters() const {
     return stones;
 }
 
+// Three in four dig stones take one hit, the rest are any stone of the world.
+char LevelComposer::DigStone() {
+    const std::string stones = StoneLetters();
+    return Roll(0, 3) != 0 ? '1' : stones[Roll(0, static_cast<int>(stones.size()) - 1)];
+}
+
 int LevelComposer::DigFirstRow() const { return 4 + level_ % 2; }
 
-// The rows below the dig line hold stones, the line itself at least three.
+// The rows below the dig line hold stones in about a third of their cells, the line itself at
+// least three.
 void LevelComposer::PlaceDigStones() {
-    const std::string stones = StoneLetters();
     const int line = DigFirstRow() - 1;
     for (int row = 0; row <= line; ++row) {
         for (int column = 0; column < kSide; ++column) {
             if (At(column, row) != 'R') continue;
-            const bool stone = Roll(0, 99) < 45 || (row == line && column % 3 == level_ % 3);
-            if (stone) At(column, row) = stones[Roll(0, static_cast<int>(stones.size()) - 1)];
+            const bool stone = Roll(0, 99) < 30 || (row == line && column % 3 == level_ % 3);
+            if (stone) At(column, row) = DigStone();
         }
     }
 }
 
-int LevelComposer::JellyCells() const { return std::min(40, 14 + level_ / 2 + world_); }
-int LevelComposer::BringDownCount() const { return std::min(10, 3 + level_ / 6 + world_ / 4); }
-int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 8 + std::max(0, world_ - 7) / 2 + tier - 1; }
+// A sixth colour makes fewer chains: the missions that wait for chains to reach given cells ask
+// for less and give more moves.
+int LevelComposer::FewerChains() const { return std::max(0, table_.brojRazlBoja - 5); }
+int LevelComposer::JellyCells() const { return std::min(30, 12 + level_ / 2 + world_ / 2) - 4 * FewerChains(); }
+int LevelComposer::JellyEvery() const { return world_ >= 2 ? std::max(4, 9 - world_ / 3) : 0; }
+int LevelComposer::JellyLayers() const {
+    const int cells = JellyCells();
+    return cells + (JellyEvery() ? (cells + JellyEvery() - 1) / JellyEvery() : 0);
+}
+// Pieces to bring down come one after another, each across the whole board.
+int LevelComposer::BringDownCount() const {
+    return std::max(2, std::min(5 - 2 * FewerChains(), 2 + level_ / 7 + world_ / 4) - (Paired() ? 1 : 0));
+}
+int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1; }
 float LevelComposer::RocketRate() const { return world_ >= 9 || (world_ >= 6 && level_ > 10) ? 1.0f : 0.5f; }
 
 int LevelComposer::BaseBudget(GameTypes kind) const {
     const bool time = LevelTable::IsTimeKind(kind);
     const std::string_view family = LevelTable::FamilyOf(kind);
+    const int fewerChains = FewerChains();
     int turns = 25, seconds = 100;
     if (family == "Score") turns = 26 - world_ / 2, seconds = 90;
-    if (family == "BringDown") turns = 22 + 2 * BringDownCount() - world_ / 3, seconds = 120;
+    if (family == "BringDown")
+        turns = 20 + (5 + 2 * fewerChains) * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
     if (family == "Collect") turns = 20 + 4 * collectEntries_ - world_ / 4, seconds = 75 + 15 * collectEntries_;
-    if (family == "Jelly") turns = 20 + JellyCells() / 4 - world_ / 3, seconds = 100 + 2 * JellyCells();
+    // The last few jelly cells take the most moves: they are cleared only by chance.
+    if (family == "Jelly")
+        turns = 30 + JellyLayers() / 2 + 4 * fewerChains - world_ / 4, seconds = 60 + 3 * JellyLayers();
     if (family == "Balance") turns = 28, seconds = 120;
-    if (family == "Dig") turns = 22 + 2 * DigDepth(1), seconds = 90 + 10 * DigDepth(1);
+    if (family == "Dig") turns = 20 + (4 + fewerChains) * DigDepth(1), seconds = 90 + 10 * DigDepth(1);
     return time ? std::clamp(seconds, 60, 240) : std::clamp(turns, 15, 45);
 }
 
@@ -340,7 +380,7 @@ void LevelComposer::ComposeMissions() {
     // The last block's moves are the ones played; every block carries the same.
     int budget = 0;
     for (GameTypes kind : kinds_) budget = std::max(budget, BaseBudget(kind));
-    if (kinds_.size() > 1) budget += LevelTable::IsTimeKind(kinds_.front()) ? 20 : 4;
+    if (Paired()) budget += LevelTable::IsTimeKind(kinds_.front()) ? 20 : 4;
     for (GameTypes kind : kinds_) table_.missions.push_back(Block(kind, budget));
     table_.numberOfMissions = static_cast<int>(kinds_.size());
 }
@@ -352,10 +392,10 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
     const bool time = LevelTable::IsTimeKind(kind);
     const std::string_view family = LevelTable::FamilyOf(kind);
     if (family == "Score") {
-        // A lone score goal on moves asks twice its moves' worth: the chains a few moves set off
-        // would reach less.
+        // A lone score goal asks twice its moves' (or seconds') worth: the chains a few moves set
+        // off would reach less.
         const int perUnit = time ? 18 + 3 * world_ : 60 + 12 * world_;
-        const int share = kinds_.size() > 1 ? 6 : time ? 10 : 20;
+        const int share = Paired() ? 6 : 20;
         const int base = budget * perUnit * share / 10;
         mission.tierValue = {RoundTo(base, 100), RoundTo(base * 14 / 10, 100), RoundTo(base * 18 / 10, 100)};
     } else if (family == "BringDown") {
@@ -378,7 +418,11 @@ LevelTable::Mission LevelComposer::Block(GameTypes kind, int budget) {
     } else if (family == "Balance") {
         for (int tier = 1; tier <= 3; ++tier)
             BalancePans(tier, mission.tierGoals[tier - 1], mission.tierRightPan[tier - 1]);
-        mission.maxBalanceGap = std::max(7, 12 - world_ / 3);
+        // Pans that fill by chance drift apart the more they hold, and a striped piece or a stone
+        // moves its pan by more than one: room for both.
+        const int heavy = static_cast<int>(mission.tierGoals[0].size() + mission.tierRightPan[0].size()) - 2;
+        const int pan = Weight(mission.tierGoals[0]);
+        mission.maxBalanceGap = std::max({7, 12 - world_ / 3, pan * 3 / 5}) + 3 * heavy;
     } else if (family == "Dig") {
         mission.tierValue = {DigDepth(1), DigDepth(2), DigDepth(3)};
         mission.firstRow = DigFirstRow();
@@ -390,7 +434,8 @@ LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
     const int entries = collectEntries_;
     // Colour goals ask for about two lists' worth in all, however many colours they name.
     // Half as much again as the first lists asked: a few lucky chains no longer meet them.
-    const int colourCount = std::max(5, (8 + level_ / 3 + world_ / 2) * 3 * std::min(entries, 2) / (2 * entries));
+    const int colourCount =
+        std::max(5, (8 + level_ / 3 + world_ / 2) * 3 * std::min(entries, 2) / (2 * entries) * (Paired() ? 3 : 4) / 4);
     LevelTable::GoalList goals;
     for (int i = 0; i < entries; ++i) {
         const bool special = world_ >= 3 && entries >= 2 && i == entries - 1 && level_ % 3 != 0;
@@ -400,10 +445,14 @@ LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
         }
         char letter = kCollectLetters[global_ % kCollectLetters.size()];
         if (letter == 'T' && stones_ < 4) letter = 'Q';
-        int count = 2 + world_ / 4;
+        // Specials come only now and then, a colour bomb (a five in a row) the most seldom.
+        int count = 2 + world_ / 5;
         if (letter == 'Q') count = 3 + world_ / 3;
-        if (letter == 'S') count = 1 + world_ / 6;
-        count += tier - 1;
+        // One kind of stripe comes half as often as either.
+        if (letter == 'H' || letter == 'V') --count;
+        if (Paired()) --count;
+        if (letter == 'S') count = 1;
+        count = std::max(1, count) + tier - 1;
         if (letter == 'T') count = std::min(stones_, 3 + world_ / 3 + tier - 1);
         goals.push_back({count, letter});
     }
@@ -414,14 +463,14 @@ LevelTable::GoalList LevelComposer::CollectGoals(int tier) {
 void LevelComposer::BalancePans(int tier, LevelTable::GoalList& left, LevelTable::GoalList& right) const {
     const bool twoLeft = world_ >= 7 && level_ % 2 == 0;
     const bool twoRight = world_ >= 8 && level_ % 3 == 0;
-    left = {{Grow(8 + world_ / 2 + level_ / 4, tier), 0}};
+    left = {{Grow(10 + world_ / 2 + level_ / 4, tier), 0}};
     right.clear();
     const auto letterAt = [&](int shift) {
         const char letter = kBalanceLetters[(global_ + shift) % kBalanceLetters.size()];
         return letter == 'T' && stones_ < 4 ? 'V' : letter;
     };
-    if (twoLeft) left.push_back({Grow(1 + world_ / 5, tier), letterAt(0)});
-    if (twoRight) right.push_back({Grow(1 + world_ / 5, tier), letterAt(2)});
+    if (twoLeft) left.push_back({Grow(std::min(2, 1 + world_ / 5), tier), letterAt(0)});
+    if (twoRight) right.push_back({Grow(std::min(2, 1 + world_ / 5), tier), letterAt(2)});
     int plain = Weight(left) - Weight(right);
     if (plain < 3) {
         left[0].number += 3 - plain;
@@ -437,40 +486,58 @@ void LevelComposer::PlaceJelly(LevelTable::Mission& mission) {
         switch (pattern) {
             case 0: return row >= 2 && row <= 6;
             case 1: return (column + row) % 2 == 0;
-            case 2: return column == 0 || column == kTop || row == 0 || row == kTop || column == 4;
+            case 2: return column == 1 || column == kTop - 1 || row == 1 || row == kTop - 1 || column == 4;
             default: return row <= 4;
         }
+    };
+    // Chains seldom reach the edge of the board or a cell beside a piece that does not match: no
+    // jelly there, or its last cells would stay.
+    const auto blocks = [&](int column, int row) {
+        if (column < 0 || column > kTop || row < 0 || row > kTop) return false;
+        const char letter = At(column, row);
+        return IsStoneLetter(letter) || letter == 'D' || letter == 'M' || letter == 'N' || letter == 'L' ||
+               letter == 'C';
+    };
+    const auto reachable = [&](int column, int row) {
+        return row > 0 && row < kTop && column > 0 && column < kTop && !blocks(column - 1, row) &&
+               !blocks(column + 1, row) && !blocks(column, row - 1) && !blocks(column, row + 1);
     };
     std::vector<std::pair<int, int>> first, rest;
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column)
-            if (At(column, row) == 'R') (preferred(column, row) ? first : rest).emplace_back(column, row);
+            if (At(column, row) == 'R' && reachable(column, row))
+                (preferred(column, row) ? first : rest).emplace_back(column, row);
     std::shuffle(first.begin(), first.end(), random_);
     std::shuffle(rest.begin(), rest.end(), random_);
     first.insert(first.end(), rest.begin(), rest.end());
     const int count = std::min(JellyCells(), static_cast<int>(first.size()));
-    const int doubleEvery = world_ >= 2 ? std::max(2, 8 - world_ / 2) : 0;
+    const int doubleEvery = JellyEvery();
     for (int i = 0; i < count; ++i) {
         const auto [column, row] = first[i];
         mission.layer[kTop - row][column] = doubleEvery && i % doubleEvery == 0 ? '2' : '1';
     }
 }
 
-// Items enter in the columns of the starting ones and a few more, and leave at the bottom; on
-// some levels only in the middle columns, which then show their exit signs.
+// Items enter in the columns of the starting ones and a few more, and leave at the bottom.
 void LevelComposer::PlaceBringDownLayer(LevelTable::Mission& mission) {
     mission.layer.assign(kSide, std::string(kSide, '0'));
     std::string& top = mission.layer.front();
     for (int column = 0; column < kSide; ++column)
         for (int row = 0; row < kSide; ++row)
             if (At(column, row) == 'A') top[column] = 'S';
+    const auto [low, high] = ExitColumns();
     for (int wanted = 3 + level_ % 3; std::count(top.begin(), top.end(), 'S') < wanted;) {
-        const int column = Roll(0, kTop);
+        const int column = Roll(low, high);
         if (IsCell(column, kTop)) top[column] = 'S';
     }
+    for (int column = low; column <= high; ++column) mission.layer.back()[column] = 'E';
+}
+
+// Some levels let pieces to bring down leave only in the middle columns; they also enter there,
+// since a piece in a column without an exit would stay on the board.
+std::pair<int, int> LevelComposer::ExitColumns() const {
     const bool middleOnly = world_ >= 3 && level_ % 3 == 0;
-    for (int column = middleOnly ? 1 : 0; column <= (middleOnly ? kTop - 1 : kTop); ++column)
-        mission.layer.back()[column] = 'E';
+    return middleOnly ? std::pair{1, kTop - 1} : std::pair{0, kTop};
 }
 
 // Jumpers on collect and balance levels take the colours of the goal entries, one entry each.
@@ -499,15 +566,21 @@ void LevelComposer::ColourJumpers() {
 
 void LevelComposer::ComposeTrailer() {
     if (Carries('Y')) table_.verovatnocaPadanja = 0.2f + 0.1f * static_cast<float>(level_ % 3);
-    if (Carries('K') || Carries('U')) {
-        table_.bombDropRate = 0.15f + 0.05f * static_cast<float>(level_ % 3);
-        table_.bombDefault = std::max(10, 20 - world_);
+    // Countdown bombs come seldom and give time: a bomb that no chain happens to meet before it
+    // goes off ends the level, so more of them than the moves can meet is no challenge but a loss.
+    // A bomb gives three quarters of the level's moves at least (a move takes about four seconds).
+    const int budget = table_.missions.back().movesOrSeconds;
+    const int moves = LevelTable::IsTimeKind(table_.missions.back().kind) ? budget / 4 : budget;
+    if ((Carries('K') || Carries('U')) && !Asks("Jelly")) {
+        table_.bombDropRate = 0.03f + 0.01f * static_cast<float>(level_ % 3);
+        table_.bombDefault = std::clamp(std::max(30 - world_ / 2, moves * 3 / 4), 20, 40);
     }
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'K' || At(column, row) == 'U')
                 table_.countdowns.push_back(
-                    {column, row, std::clamp(26 - level_ / 2 - world_ / 2 + Roll(-2, 2), 10, 30)});
+                    {column, row,
+                     std::clamp(std::max(34 - level_ / 4 - world_ / 2, moves * 3 / 4) + Roll(-2, 2), 15, 40)});
     for (GameTypes kind : kinds_) {
         if (!IsFamily(kind, "Rocket")) continue;
         table_.rocketRate = RocketRate();
@@ -519,26 +592,23 @@ void LevelComposer::ComposeTrailer() {
     if (Asks("Dig")) ComposeDigRows();
 }
 
-// Rows the dig brings in: stones in about half the cells, now and then a countdown bomb, a
-// chameleon, a spreading blocker or, where dead cells travel with the board, a dead cell.
+// Rows the dig brings in: stones in about a third of the cells, now and then a countdown bomb, a
+// chameleon or, where dead cells travel with the board, a dead cell.
 void LevelComposer::ComposeDigRows() {
-    const std::string stones = StoneLetters();
     table_.rotateDeadDig = Carries('D');
     table_.digPrefabs.assign(kSide, {});
     for (int row = 0; row < kSide; ++row) {
         std::string letters(kSide, 'R');
         for (int column = 0; column < kSide; ++column)
-            if (Roll(0, 99) < 40 || column == (row * 4 + level_) % kSide)
-                letters[column] = stones[Roll(0, static_cast<int>(stones.size()) - 1)];
+            if (Roll(0, 99) < 30 || column == (row * 4 + level_) % kSide) letters[column] = DigStone();
         const auto put = [&](char letter) { letters[Roll(0, kTop)] = letter; };
-        if (Carries('K') && row % 3 == 0) put('K');
-        if (Carries('L') && row % 2 == 1) put('L');
-        if (Carries('C') && row % 4 == 2) put('C');
+        if (Carries('K') && row % 5 == 0) put('K');
+        if (Carries('L') && row % 4 == 1) put('L');
         if (table_.rotateDeadDig && row % 3 == 1) put('D');
         std::string& prefab = table_.digPrefabs[row];
         for (char letter : letters) {
             prefab += letter;
-            prefab += letter == 'K' ? std::to_string(std::clamp(22 - world_ + Roll(0, 4), 10, 30)) : "##";
+            prefab += letter == 'K' ? std::to_string(std::clamp(28 - world_ / 2 + Roll(0, 4), 15, 30)) : "##";
         }
     }
 }

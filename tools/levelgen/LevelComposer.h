@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "level/LevelTable.h"
@@ -24,6 +25,7 @@ private:
 
     int Roll(int low, int high);               // inclusive
     bool Asks(std::string_view family) const;  // a mission of this family
+    bool Paired() const;                       // two missions
     bool Carries(char letter) const;
     bool IsCell(int column, int row) const;
     char& At(int column, int row) { return cells_[row][column]; }
@@ -38,8 +40,12 @@ private:
     void SprinkleCells();
     void PlaceDigStones();
     std::string StoneLetters() const;  // stones of the world so far, '1' at least
+    char DigStone();
     int DigFirstRow() const;
+    int FewerChains() const;  // 1 on boards of six colours, else 0
     int JellyCells() const;
+    int JellyEvery() const;  // every this many jelly cells one has two layers; 0: none
+    int JellyLayers() const;
     int BringDownCount() const;
     int DigDepth(int tier) const;
     float RocketRate() const;
@@ -50,6 +56,7 @@ private:
     void BalancePans(int tier, LevelTable::GoalList& left, LevelTable::GoalList& right) const;
     void PlaceJelly(LevelTable::Mission& mission);
     void PlaceBringDownLayer(LevelTable::Mission& mission);
+    std::pair<int, int> ExitColumns() const;  // columns where pieces to bring down leave
     void ColourJumpers();
     void ComposeTrailer();
     void ComposeDigRows();

@@ -6,15 +6,15 @@ namespace {
 
 // Each world brings in one mission kind and a few cells, and mixes what came before.
 const LevelDesign::World kWorldLines[LevelDesign::kWorlds] = {
-    {"S S S S S J C S J C S B J C B S+C J C B J+C", 4, 5, "1F|2"},
+    {"S S S S S J C S J C S B J C B S+C J C B J+C", 5, 5, "1F|2"},
     {"C s B J S B c J C B s J C B S+J j B C J B+C", 5, 5, "1F2D|MY"},
     {"C J B C c S J B C j C B s J C+J B C J b S+B", 5, 5, "12FM|3VHY"},
     {"R C J R B C R J s R C B R J+S R C c R J R+C", 5, 5, "12FD|CBS"},
     {"C J B R C J B R S J C R B J c R j C+B R J", 5, 6, "123F|KUY"},
     {"W C J W R B W J C W s W R J W C+J W B J W+S", 5, 6, "12FL|DKM"},
     {"D C J D W R D B J D C D R W D J+C C D B D+S", 5, 6, "12FJ|LKC"},
-    {"r C W D w J C d R W J b C W+J r D C w J d", 6, 6, "123J|LUY"},
-    {"C R W D J B c r w d C+J R W D B+C s J W R D", 5, 6, "123F|JLKC"},
+    {"r C W D w J C d R W J b C W+J r D C w J d", 5, 6, "123J|LUY"},
+    {"C R W D J B c r w d C+J R W D B+C s J W R D", 6, 6, "123F|JLKC"},
     {"D W R C J B d w r c j b C+B W+J R+S D J C W R", 6, 6, "23FM|JKLUY"},
     {"C W R D J B W+S C+J d r w c j b S+B D R W J C", 6, 6, "23FCD|JKLUYM"},
 };
