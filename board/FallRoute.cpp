@@ -56,6 +56,10 @@ bool FallRoute::PassedExit(int column, int row) const {
 
 void FallRoute::Waypoints(engine::Vector2 hole, std::vector<engine::Vector2>& path) const {
     path.clear();
+    // One allocation at most: a teleporter and its exit make one waypoint.
+    int teleports = 0;
+    for (int i = 1; i + 1 < size_; ++i) teleports += elements_[i].kind == Kind::Teleport ? 1 : 0;
+    path.reserve(static_cast<size_t>(size_ - teleports));
     const float above = newPiece() ? 1.0f : 0.0f;
     for (int i = 1; i < size_; ++i) {
         const Element& element = elements_[i];

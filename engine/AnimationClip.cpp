@@ -262,6 +262,13 @@ std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& Loaded
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
 
+// The object's first component that colour curves can drive.
+Component* TintHolder(const GameObject& object) {
+    for (const auto& component : object.components())
+        if (component->Type().asTintable) return component.get();
+    return nullptr;
+}
+
 }  // namespace
 
 float AnimationCurve::Evaluate(float time) const {
@@ -387,11 +394,12 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
             target = &found->gameObject();
         }
         Transform& transform = target->transform();
-        // The colour holder is looked up only for the bindings that need it: a cross-cast per component.
+        // The colour holder is looked up only for the bindings that need it.
         const bool tints = std::any_of(binding.curves.begin(), binding.curves.end(), [](const AnimationCurve& curve) {
             return curve.property >= AnimatedProperty::ColorR;
         });
-        auto* tintable = tints ? target->GetComponent<Tintable>() : nullptr;
+        Component* holder = tints ? TintHolder(*target) : nullptr;
+        Tintable* tintable = holder ? holder->Type().asTintable(*holder) : nullptr;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();
         bool moved = false, tinted = false;
@@ -451,8 +459,7 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
                     tinted = true;
                     break;
                 case AnimatedProperty::Enabled:
-                    if (auto* renderer = dynamic_cast<Component*>(tintable); renderer && weight > 0)
-                        renderer->enabled = value > 0.5f;
+                    if (holder && weight > 0) holder->enabled = value > 0.5f;
                     break;
             }
         }

@@ -47,7 +47,7 @@ void Animator::SetUp() {
 }
 
 void Animator::Prepare() {
-    if (!parsed_ || states != parsedFrom_) {
+    if (!parsed_ || !states.SameList(parsedFrom_)) {
         ParseStates();
         layers_.clear();
     }
@@ -201,9 +201,9 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
 
 void Animator::Tick(float deltaTime) {
     Prepare();
-    std::vector<AnimationEvent> passed;
-    for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed);
-    AnimationClip::Send(gameObject(), passed);
+    passed_.clear();
+    for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
+    AnimationClip::Send(gameObject(), passed_);
 }
 
 }  // namespace engine

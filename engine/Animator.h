@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AnimationClip.h"
+#include "engine/ClipNames.h"
 #include "engine/Component.h"
 #include "engine/World.h"
 
@@ -32,7 +33,7 @@ public:
     static void Describe(TypeBuilder<Animator>& type);
     static int StringToHash(std::string_view name);
 
-    std::vector<std::string> states;
+    ClipNames states;
     float speed = 1;
 
     void SetUp() override;
@@ -74,10 +75,12 @@ private:
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
 
     std::vector<StateDef> defs_;
-    std::vector<std::string> parsedFrom_;
+    ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
     std::unordered_map<std::string, bool> bools_;
+    // Scratch list of a tick, shared by every animator (ticks do not nest).
+    inline static std::vector<AnimationEvent> passed_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "engine/RecycledBlocks.h"
 
 namespace engine {
 
@@ -21,6 +24,10 @@ public:
     virtual ~Object();
 
     ObjectId objectId() const { return id_; }
+
+    // Objects and components are made and destroyed by the hundred as pieces come and go.
+    static void* operator new(std::size_t size) { return RecycledBlocks::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledBlocks::Give(block, size); }
 
     // The object behind an id, or nullptr once it has been destroyed. Inline: every Ref read comes here.
     static Object* Lookup(ObjectId id) {

@@ -11,6 +11,7 @@
 #include "engine/FieldValue.h"
 #include "engine/MessageArg.h"
 #include "engine/Routine.h"
+#include "engine/Tintable.h"
 
 namespace engine {
 
@@ -29,6 +30,9 @@ public:
     bool stepsEachFrame = true;
     // The class has a Start of its own; one without counts as started at once.
     bool hasStart = true;
+    // The colour holder of a component of a class that clips may tint; null for other classes,
+    // so that a clip finds it without a cast that searches the class hierarchy.
+    Tintable* (*asTintable)(Component&) = nullptr;
 
     const Invoker* FindMethod(std::string_view method) const {
         auto it = methods.find(std::string(method));
@@ -111,6 +115,8 @@ const TypeInfo& TypeInfo::Of() {
         // What cannot be shown to be Component's own counts as the class's.
         built.stepsEachFrame = !requires { requires std::is_same_v<decltype(&T::FrameStep), void (Component::*)()>; };
         built.hasStart = !requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; };
+        if constexpr (std::is_base_of_v<Tintable, T>)
+            built.asTintable = [](Component& component) -> Tintable* { return &static_cast<T&>(component); };
         TypeBuilder<T> builder(built);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         return built;

@@ -14,7 +14,8 @@ engine::Transform* FirstChild(engine::Transform* t) { return t && t->childCount(
 
 // Child 0 of child 0 of child 0: the hand at the end of an upper arm.
 engine::Transform* Hand(const engine::Transform& figure, const char* upperArm) {
-    return FirstChild(FirstChild(FirstChild(figure.Find(std::string("Stomak/Grudi/") + upperArm))));
+    engine::Transform* chest = figure.Find("Stomak/Grudi");
+    return FirstChild(FirstChild(FirstChild(chest ? chest->Find(upperArm) : nullptr)));
 }
 
 void PlayOn(engine::Transform* part, const char* state) {

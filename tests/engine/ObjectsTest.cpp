@@ -113,6 +113,28 @@ TEST_F(Objects, DestroyTakesEffectAtTheEndOfTheFrameAndHandlesReadEmpty) {
     EXPECT_FALSE(handle);
 }
 
+TEST_F(Objects, AnObjectMadeInADestroyedOnesMemoryIsNewInEveryWay) {
+    GameObject* old = GameObject::Create("piece");
+    auto* oldListener = old->AddComponent<Listener>();
+    oldListener->count = 5;
+    oldListener->received = {1, 2};
+    const Ref<GameObject> oldHandle(old);
+    const Ref<Listener> oldListenerHandle(oldListener);
+    Destroy(old);
+    Step();
+    // The same shape again: made from the blocks the old one left, where memory is recycled.
+    GameObject* fresh = GameObject::Create("piece");
+    auto* freshListener = fresh->AddComponent<Listener>();
+    EXPECT_FALSE(oldHandle);
+    EXPECT_FALSE(oldListenerHandle);
+    EXPECT_EQ(Ref<GameObject>(fresh).get(), fresh);
+    EXPECT_NE(Ref<GameObject>(fresh), oldHandle);
+    EXPECT_EQ(freshListener->count, 0);
+    EXPECT_TRUE(freshListener->received.empty());
+    EXPECT_EQ(fresh->components().size(), 2u);
+    EXPECT_EQ(GameObject::Find("piece"), fresh);
+}
+
 TEST_F(Objects, DelayedDestroyWaitsItsTime) {
     Ref<GameObject> handle(GameObject::Create("later"));
     Destroy(handle.get(), 0.5f);
