@@ -20,6 +20,10 @@ namespace {
 
 constexpr int kBlurDivisor = 6;
 constexpr float kQuadRectTolerance = 0.01f;
+// Sprite texels per screen pixel. A sprite's texture is made for its box rounded to a power of two,
+// up to 1.41 times smaller than it shows: at 1.5 no sprite is drawn magnified, and a texture holds
+// about half the texels it would at 2.
+constexpr float kTexelsPerPixel = 1.5f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
@@ -102,7 +106,7 @@ void SceneDrawer::DrawFrame(int width, int height) {
         const Camera& main = *cameras.front();
         // Small devices drop the largest detail levels: each halves the rasterised resolution.
         const float detail = 1.0f / static_cast<float>(1 << std::clamp(QualitySettings::masterTextureLimit, 0, 4));
-        sprites_.SetPixelsPerUnit(detail * 2.0f * static_cast<float>(height) /
+        sprites_.SetPixelsPerUnit(detail * kTexelsPerPixel * static_cast<float>(height) /
                                   (2 * std::max(0.01f, main.orthographicSize)));
     }
     for (const Camera* camera : cameras) DrawCamera(*camera);
