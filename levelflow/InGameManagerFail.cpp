@@ -19,6 +19,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/ProgressKeys.h"
 
 namespace {
 
@@ -138,8 +139,8 @@ void InGameManager::AnimiranjeKrajaFail() {
     StopAnimiranjeHinta();
     AnalyticsManager::LevelFailed(world, level);
     LevelScreens::SetText("ScoreFail", LanguageManager::ScoreInlineText + " " + std::to_string(score));
-    LevelScreens::SetText("HighScoreFail", std::to_string(engine::PrefsStore::GetInt(
-                                               "HighScoreW" + std::to_string(world) + "L" + std::to_string(level))));
+    LevelScreens::SetText("HighScoreFail",
+                          std::to_string(engine::PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level))));
     LevelScreens::PlayParticles("Zaokruzuje anim");
     SoundManager::PlaySound("soundZaokruzi");
     Invoke("failOdlozen", 0.5f);

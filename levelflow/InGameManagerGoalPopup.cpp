@@ -18,6 +18,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "services/ProgressKeys.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void InGameManager::SetInfo() {
         world = 1;
         table = engine::Resources::LoadText(TablePath(world, level));
     }
-    if (auto* number = Text("Level")) number->text = std::to_string(level + 20 * (world - 1));
+    if (auto* number = Text("Level")) number->text = std::to_string(ProgressKeys::GlobalLevel(world, level));
     if (!table) return;
     FillGoalPopup(*table);
 }
@@ -198,7 +199,7 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     if (tier <= 2) ShowRenderer("forStarstar3", false);
     if (tier == 1) ShowRenderer("forStarstar2", false);
 
-    const std::string bestKey = "HighScoreW" + std::to_string(LoadWorld) + "L" + std::to_string(LoadLevel);
+    const std::string bestKey = ProgressKeys::HighScoreKey(LoadWorld, LoadLevel);
     const int best = engine::PrefsStore::GetInt(bestKey, 0);
     if (best < 0) engine::Log::Write(where, "the saved ", bestKey, " = ", best, " is negative, shown as 0");
     if (auto* bestText = Text("HighScoreST")) bestText->text = std::to_string(std::max(best, 0));

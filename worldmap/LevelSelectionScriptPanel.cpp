@@ -129,7 +129,7 @@ int ButtonLevel(std::string_view name) {
 
 void LevelSelectionScript::FillLevelButtons(int world) {
     if (world < 1 || world > kWorlds || !NivoiHolder) return;
-    const bool threeStars = PrefsStore::HasKey(WorldKey(world, "UnlockedMoreStars"));
+    const bool threeStars = PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world));
     for (int level = 1; level <= kLevelsPerWorld; ++level) {
         engine::Transform* button = NivoiHolder->transform().Find("nivo" + std::to_string(level));
         if (!button) continue;
@@ -141,7 +141,7 @@ void LevelSelectionScript::FillLevelButtons(int world) {
         auto* sign = Extensions::SpriteRenderer(button->Find("signGame"));
         if (sign) sign->enabled = stars >= 0;
         if (auto* number = Extensions::TextMesh(button->Find("textnivo")))
-            number->text = std::to_string((world - 1) * kLevelsPerWorld + level);
+            number->text = std::to_string(ProgressKeys::GlobalLevel(world, level));
         const MapLevelTable table = MapLevelTable::Load(world, level);
         const int icon = MapLevelTable::IconOf(table.IconKey());
         if (sign && icon < static_cast<int>(tipoviIgara.size())) sign->sprite = tipoviIgara[icon];
@@ -171,21 +171,20 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     levelInfoOut = true;
     numberOfLevel = level;
     int tier = 1;
-    if (PrefsStore::HasKey(WorldKey(world, "UnlockedMoreStars"))) {
+    if (PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world))) {
         tier = std::max(StoredStars(world, level), 0) + 1;
         if (tier > 3) tier = 1;
     }
     engine::Log::Write("map: level ", level, " of world ", world, " for star tier ", tier);
     if (auto* best = PanelText("HighScore"))
-        best->text =
-            std::to_string(PrefsStore::GetInt("HighScoreW" + std::to_string(world) + "L" + std::to_string(level), 0));
+        best->text = std::to_string(PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level), 0));
     MapClips::Play(levelInformationHolder.get(), "IzlaziInfo");
 
     const MapLevelTable table = MapLevelTable::Load(world, level);
     numberOfLevel = table.level;
     numberOfWorld = table.world;
     if (auto* number = PanelText("Level"))
-        number->text = std::to_string(table.level + kLevelsPerWorld * (table.world - 1));
+        number->text = std::to_string(ProgressKeys::GlobalLevel(table.world, table.level));
     ShowRenderer("forStarstar2", tier >= 2);
     ShowRenderer("forStarstar3", tier >= 3);
 

@@ -67,8 +67,8 @@ void LevelSelectionScript::SetUpMap() {
     FindSceneObjects();
 
     const int played = loadSvetUcitavanje;
-    if (PrefsStore::GetInt(WorldKey(played, "UnlockedMoreStars"), 0) == 2) {
-        PrefsStore::SetInt(WorldKey(played, "UnlockedMoreStars"), 3);
+    if (PrefsStore::GetInt(ProgressKeys::ThreeStarKey(played), 0) == 2) {
+        PrefsStore::SetInt(ProgressKeys::ThreeStarKey(played), 3);
         PrefsStore::Save();
         animiranjeOtkljucavanja = played;
         StartRoutine("OtkljucajZvezde");
@@ -146,15 +146,14 @@ void LevelSelectionScript::MakeLifeManager() {
 void LevelSelectionScript::OpenWorldsOnArrival() {
     RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world)
-        if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld)
-            PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);
+        if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld) PrefsStore::SetInt(ProgressKeys::ThreeStarKey(world), 3);
 }
 
 void LevelSelectionScript::OpenWorlds() {
     for (int world = 2; world <= kWorlds; ++world) {
         if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
         const int upgrading = loadSvetUcitavanje;
-        const bool upgradeDue = PrefsStore::GetInt(WorldKey(upgrading, "UnlockedMoreStars"), 0) == 2;
+        const bool upgradeDue = PrefsStore::GetInt(ProgressKeys::ThreeStarKey(upgrading), 0) == 2;
         if (PrefsStore::HasKey(WorldKey(world, "Unlocked"))) {
             if (world >= 3 && !PrefsStore::HasKey(WorldKey(world, "UnlockedAnim")) &&
                 PrefsStore::GetInt(StarKey(world, 1), 0) < 1) {

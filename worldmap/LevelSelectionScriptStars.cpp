@@ -63,8 +63,8 @@ void LevelSelectionScript::LoadStars() {
     RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world) {
         if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld &&
-            PrefsStore::GetInt(WorldKey(world, "UnlockedMoreStars"), 0) != 2)
-            PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);
+            PrefsStore::GetInt(ProgressKeys::ThreeStarKey(world), 0) != 2)
+            PrefsStore::SetInt(ProgressKeys::ThreeStarKey(world), 3);
     }
     ShowCounters();
 }
@@ -89,7 +89,7 @@ void LevelSelectionScript::ShowCounters() {
     for (int world = 1; world <= kWorlds; ++world) {
         engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
         if (!counter) continue;
-        const bool threeStars = PrefsStore::GetInt(WorldKey(world, "UnlockedMoreStars"), 0) == 3;
+        const bool threeStars = PrefsStore::GetInt(ProgressKeys::ThreeStarKey(world), 0) == 3;
         const std::string text = std::to_string(totalStarsOfWorld[world - 1]) + (threeStars ? "/60" : "/20");
         ShowText(counter->GetComponent<engine::TextMesh>(), text);
         if (counter->transform().childCount() > 0)

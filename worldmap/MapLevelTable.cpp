@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "services/ProgressKeys.h"
 
 namespace {
 struct KeyIcon {
@@ -57,11 +58,11 @@ MapLevelTable MapLevelTable::Load(int world, int level) {
     MapLevelTable table;
     table.world = world;
     table.level = level;
-    std::optional<std::string> text = TableText(level + 20 * (world - 1));
+    std::optional<std::string> text = TableText(ProgressKeys::GlobalLevel(world, level));
     if (!text) {
         engine::Log::Write("map: no table for level ", level, " of world ", world, ", showing its level 1");
         table.level = 1;
-        text = TableText(1 + 20 * (world - 1));
+        text = TableText(ProgressKeys::GlobalLevel(world, 1));
     }
     if (!text) {
         engine::Log::Write("map: no table for level 1 of world ", world, ", showing the first level");
