@@ -131,8 +131,7 @@ void InGameManager::AnimiranjeKrajaFail() {
     if (auto* mesh = Extensions::TextMesh(longObject)) mesh->text = longText;
     engine::SendMessage(headlineObject, "funk");
     engine::SendMessage(longObject, "funk");
-    TextMeshExtensions::AdjustFontSize(Extensions::TextMesh(longObject), true, LanguageManager::chosenLanguage != "_jp",
-                                       true, false);
+    if (auto* mesh = Extensions::TextMesh(longObject)) TextMeshExtensions::Fit(*mesh, true);
 
     SoundManager::StopMusic("musicGame1");
     SoundManager::StopMusic("musicGame2");

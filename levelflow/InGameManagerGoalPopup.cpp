@@ -128,17 +128,6 @@ void ReplaceAll(std::string& text, char mark, std::string_view with) {
 
 engine::TextMesh* Text(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
-void Fit(engine::TextMesh* mesh, bool rowSplit) {
-    TextMeshExtensions::AdjustFontSize(mesh, rowSplit, LM::chosenLanguage != "_jp", true, false);
-}
-
-// The shadow text repeats its original at the same character size.
-void CopyText(const engine::TextMesh* from, engine::TextMesh* to) {
-    if (!from || !to) return;
-    to->text = from->text;
-    to->characterSize = from->characterSize;
-}
-
 void ShowRenderer(const char* name, bool shown) { LevelScreens::EnableRenderer(name, shown); }
 
 void PlaceGoal(float y) {
@@ -220,8 +209,8 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
         if (i != count - 1) joined += " " + LM::andText + " ";
         if (type) {
             type->text = name;
-            Fit(type, false);
-            CopyText(type, Text("TypeOfGame2"));
+            TextMeshExtensions::Fit(*type, false);
+            TextMeshExtensions::CopyToShadow(*type, Text("TypeOfGame2"));
         }
         if (const SentenceRow* row = SentenceFor(key)) {
             const auto value = [&](Value at) -> std::optional<std::string_view> {
@@ -248,8 +237,8 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
             ReplaceAll(sentence, '$', *dollar);
             if (goal) {
                 goal->text = sentence;
-                Fit(goal, true);
-                CopyText(goal, Text("Goal2"));
+                TextMeshExtensions::Fit(*goal, true);
+                TextMeshExtensions::CopyToShadow(*goal, Text("Goal2"));
             }
         }
         k += BlockLength(key, *rows);
@@ -263,7 +252,7 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     if (!goal) return;
     goal->text = joined;
     TextMeshExtensions::AdjustFontSize(goal, true, true, true, false);
-    CopyText(goal, Text("Goal2"));
+    TextMeshExtensions::CopyToShadow(*goal, Text("Goal2"));
 }
 
 void InGameManager::DelayInfo() { LevelScreens::Show(kPopup, kPopupClip); }

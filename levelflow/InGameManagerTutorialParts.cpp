@@ -45,7 +45,7 @@ void InGameManager::ShowTutorialText(const std::string* text) {
     engine::TextMesh* mesh = Extensions::Get<engine::TextMesh>(engine::GameObject::Find("tutText"));
     if (!mesh) return;
     if (text) mesh->text = *text;
-    TextMeshExtensions::AdjustFontSize(mesh, true, LanguageManager::chosenLanguage != "_jp", true, false);
+    TextMeshExtensions::Fit(*mesh, true);
 }
 
 void InGameManager::PlayTutorialClip(std::string_view objectName, std::string_view clip) {

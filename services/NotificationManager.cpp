@@ -185,10 +185,8 @@ void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
         Show(Child(object, "collectDaily"), day == current);
         Show(collected, day < current);
         Show(dayText, day > current);
-        const bool spaces = LanguageManager::chosenLanguage != "_jp";
         for (engine::GameObject* fitted : {collected, buttonText})
-            if (engine::TextMesh* text = TextOf(fitted))
-                TextMeshExtensions::AdjustFontSize(text, true, spaces, true, false);
+            if (engine::TextMesh* text = TextOf(fitted)) TextMeshExtensions::Fit(*text, true);
     }
     if (SoundManager::soundOn) SoundManager::PlaySound("soundDailyIn");
     dailyOut = true;

@@ -38,20 +38,13 @@ std::string Replaced(std::string text, std::string_view placeholder, const std::
 
 engine::TextMesh* PanelText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
-void Fit(engine::TextMesh* text) {
-    if (text) TextMeshExtensions::AdjustFontSize(text, true, LanguageManager::chosenLanguage != "_jp", true, false);
-}
-
 // A second layer copies its first layer's text and size.
 void SetLayered(const char* name, const char* secondName, const std::string& value) {
     engine::TextMesh* first = PanelText(name);
     if (!first) return;
     first->text = value;
-    Fit(first);
-    if (engine::TextMesh* second = PanelText(secondName)) {
-        second->text = first->text;
-        second->characterSize = first->characterSize;
-    }
+    TextMeshExtensions::Fit(*first, true);
+    TextMeshExtensions::CopyToShadow(*first, PanelText(secondName));
 }
 
 void ShowRenderer(const char* name, bool shown) {
@@ -212,10 +205,7 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
         if (engine::TextMesh* goal = PanelText("Goal")) {
             goal->text = joined;
             TextMeshExtensions::AdjustFontSize(goal, true, true, true, false);
-            if (engine::TextMesh* second = PanelText("Goal2")) {
-                second->text = goal->text;
-                second->characterSize = goal->characterSize;
-            }
+            TextMeshExtensions::CopyToShadow(*goal, PanelText("Goal2"));
         }
     }
 }

@@ -27,7 +27,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
     auto* mesh = Extensions::Find<engine::TextMesh>(objectName);
     if (!mesh) return;
     mesh->text = text;
-    TextMeshExtensions::AdjustFontSize(mesh, rowSplit, LanguageManager::chosenLanguage != "_jp", true, false);
+    TextMeshExtensions::Fit(*mesh, rowSplit);
 }
 }  // namespace
 

@@ -84,7 +84,7 @@ void LevelSelectionScript::RecordOpenWorlds() {
 void LevelSelectionScript::ShowCounters() {
     if (auto* total = Extensions::Find<engine::TextMesh>("zvezdceUkupnoL")) {
         total->text = std::to_string(totalStars) + "/660";
-        TextMeshExtensions::AdjustFontSize(total, false, LanguageManager::chosenLanguage != "_jp", true, false);
+        TextMeshExtensions::Fit(*total, false);
     }
     for (int world = 1; world <= kWorlds; ++world) {
         engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
