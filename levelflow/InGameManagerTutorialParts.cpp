@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Animation.h"
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
@@ -37,8 +36,7 @@ void InGameManager::ShowTile(int number, bool shown) const {
 }
 
 void InGameManager::EnableTileCollider(int number, bool enabled) const {
-    if (engine::GameObject* tile = OverlayTile(number))
-        if (auto* collider = tile->GetComponent<engine::BoxCollider>()) collider->enabled = enabled;
+    Extensions::EnableCollider(OverlayTile(number), enabled);
 }
 
 void InGameManager::ShowTutorialText(const std::string* text) {

@@ -3,7 +3,6 @@
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -66,32 +65,7 @@ void LevelScreens::PlayParticles(std::string_view objectName) {
         if (auto* system = object->GetComponent<engine::ParticleSystem>()) system->Play();
 }
 
-void LevelScreens::ShowButton(GameObject* button, bool shown) {
-    if (!button) return;
-    if (auto* renderer = button->GetComponent<engine::Renderer>()) renderer->enabled = shown;
-    EnableCollider(button, shown);
-}
-
-void LevelScreens::ShowButton(std::string_view buttonName, bool shown) {
-    ShowButton(GameObject::Find(buttonName), shown);
-}
-
 void LevelScreens::EnableRenderer(std::string_view objectName, bool enabled) {
     if (GameObject* object = GameObject::Find(objectName))
         if (auto* renderer = object->GetComponent<engine::Renderer>()) renderer->enabled = enabled;
-}
-
-void LevelScreens::EnableCollider(GameObject* object, bool enabled) {
-    if (!object) return;
-    if (auto* collider = object->GetComponent<engine::BoxCollider>()) collider->enabled = enabled;
-}
-
-void LevelScreens::EnableCollider(std::string_view objectName, bool enabled) {
-    EnableCollider(GameObject::Find(objectName), enabled);
-}
-
-GameObject* LevelScreens::ChildOf(std::string_view parentName, std::string_view childName) {
-    GameObject* parent = GameObject::Find(parentName);
-    engine::Transform* child = parent ? parent->transform().Find(childName) : nullptr;
-    return child ? &child->gameObject() : nullptr;
 }

@@ -58,7 +58,7 @@ void LevelSelectionScript::EnterWorld(GameObject& planet) {
     FillLevelButtons(world);
     SoundManager::PlaySound("soundClickPlanet");
     MapClips::Play("ButtonBack", "buttonBackEnters");
-    LevelScreens::EnableCollider(&planet, false);
+    Extensions::EnableCollider(&planet, false);
     MapClips::Play(NivoiHolder.get(), "PojavljivanjeNivoa");
     numberOfWorld = world;
     selectedWorld = &planet;
@@ -86,7 +86,7 @@ void LevelSelectionScript::LeaveWorldSteps(bool byPlanet) {
     if (NivoiHolder) NivoiHolder->transform().localPosition = kLevelStripRest;
     InsideWorld = false;
     if (selectedWorld) {
-        LevelScreens::EnableCollider(selectedWorld.get(), true);
+        Extensions::EnableCollider(selectedWorld.get(), true);
         MapClips::Stop(selectedWorld.get());
         MapClips::Play(selectedWorld.get(), "Svet se vraca");
     }
@@ -100,8 +100,8 @@ void LevelSelectionScript::LeaveWorldSteps(bool byPlanet) {
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = true;
     MapClips::PlayState("WARP", "Warp pozadina nazad");
     // A re-entry hid the arrows; out of the world they step between planets again.
-    LevelScreens::ShowButton("ButtonLeft", true);
-    LevelScreens::ShowButton("ButtonRight", true);
+    Extensions::ShowButton("ButtonLeft", true);
+    Extensions::ShowButton("ButtonRight", true);
 }
 
 void LevelSelectionScript::BuyPlanet(const std::string& buttonName) {

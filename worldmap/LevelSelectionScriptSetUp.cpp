@@ -103,9 +103,9 @@ void LevelSelectionScript::FindSceneObjects() {
 // Back from a level of this world: its level strip is shown at once, as it was left.
 void LevelSelectionScript::ReEnterWorld(int world) {
     engine::GameObject* planet = Planet(world);
-    LevelScreens::EnableCollider(planet, false);
-    LevelScreens::ShowButton("ButtonLeft", false);
-    LevelScreens::ShowButton("ButtonRight", false);
+    Extensions::EnableCollider(planet, false);
+    Extensions::ShowButton("ButtonLeft", false);
+    Extensions::ShowButton("ButtonRight", false);
     FillLevelButtons(world);
     if (worldsHolder) worldsHolder->transform().localPosition = engine::Vector3{6.0f - 6.0f * world, 0, 0};
     MapClips::Play("ButtonBack", "buttonBackEnters", 1, 0.99f);

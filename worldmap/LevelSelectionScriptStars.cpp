@@ -1,7 +1,6 @@
 // The star tally of all worlds, the open worlds and the counters.
 #include <string>
 
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/SpriteRenderer.h"
@@ -47,7 +46,7 @@ void LevelSelectionScript::LightPlanet(int world) {
     if (!planet) return;
     if (!skipDeactive[world - 1] && MapaSvetovi[world - 1]) MapaSvetovi[world - 1]->SetActive(false);
     if (auto* sprite = planet->GetComponent<engine::SpriteRenderer>()) sprite->color = engine::Color{1, 1, 1, 1};
-    if (auto* collider = planet->GetComponent<engine::BoxCollider>()) collider->enabled = true;
+    Extensions::EnableCollider(planet, true);
     if (auto* shadow = Extensions::SpriteRenderer(planet->transform().Find("Senka za zvezdu"))) shadow->enabled = false;
     if (engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world)))
         counter->transform().localScale = engine::Vector3::one();

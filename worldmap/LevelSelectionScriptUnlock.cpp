@@ -93,7 +93,7 @@ engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     co_await engine::Seconds{0.2f};
 
     MapClips::Play(MapaSvetovi[world - 1].get(), "kad otkljuca svet");
-    LevelScreens::EnableCollider(Planet(world), true);
+    Extensions::EnableCollider(Planet(world), true);
     auto* sprite = Extensions::SpriteRenderer(Planet(world));
     float c = sprite ? sprite->color.r : 0.3f;
     for (float v = 0; v < 1; v += 0.05f, c += 0.05f) {
