@@ -18,9 +18,9 @@
 #include "level/InGameManager.h"
 #include "levelflow/GoalPanel.h"
 #include "levelflow/GoalTable.h"
+#include "levelflow/LevelScreens.h"
 #include "services/LifeManager.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 using engine::GameObject;
 using engine::PrefsStore;
@@ -125,7 +125,7 @@ void LevelSelectionScript::LevelButtonTapped(GameObject& button) {
         OpenLevelPanel(level);
     } else if (LifeManager::lifeLeft < 1) {
         infoOZivotima = true;
-        MapClips::Play("nolife", "IzlaziInfo");
+        LevelScreens::PlayClipOn("nolife", "IzlaziInfo");
     }
 }
 
@@ -142,7 +142,7 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     engine::Log::Write("map: level ", level, " of world ", world, " for star tier ", tier);
     if (auto* best = PanelText("HighScore"))
         best->text = std::to_string(PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level), 0));
-    MapClips::Play(levelInformationHolder.get(), "IzlaziInfo");
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "IzlaziInfo");
 
     const GoalTable table = MapTable(world, level);
     numberOfLevel = table.level;
@@ -167,13 +167,13 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
 
 void LevelSelectionScript::HideLevelPanel() {
     levelInfoOut = false;
-    MapClips::Play(levelInformationHolder.get(), "OdlaziInfo");
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "OdlaziInfo");
 }
 
 void LevelSelectionScript::StartLevel() {
     SoundManager::PlaySound("soundClick");
     SoundManager::PlaySound("soundLoading");
-    MapClips::Play(levelInformationHolder.get(), "OdlaziInfo");
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "OdlaziInfo");
     InGameManager::LoadLevel = numberOfLevel;
     InGameManager::LoadWorld = numberOfWorld;
     StartRoutine("LoadingAnimacijaPojavljivanje");

@@ -18,7 +18,6 @@
 #include "levelflow/LevelScreens.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 namespace {
 using engine::PrefsStore;
@@ -97,7 +96,7 @@ void LevelSelectionScript::FindSceneObjects() {
     SpaceHolder = engine::GameObject::Find("Texture Mapa pozadina svemir");
     if (auto* camera = GetComponent<engine::Camera>(); camera && camera->orthographicSize > 0)
         aspectRatio = static_cast<float>(engine::Screen::height) / (camera->orthographicSize * 1.5f);
-    if (!SoundManager::soundOn && !SoundManager::musicOn) MapClips::PlayState("VARIDER", "Varider kulira");
+    if (!SoundManager::soundOn && !SoundManager::musicOn) LevelScreens::PlayState("VARIDER", "Varider kulira");
 }
 
 // Back from a level of this world: its level strip is shown at once, as it was left.
@@ -108,15 +107,15 @@ void LevelSelectionScript::ReEnterWorld(int world) {
     Extensions::ShowButton("ButtonRight", false);
     FillLevelButtons(world);
     if (worldsHolder) worldsHolder->transform().localPosition = engine::Vector3{6.0f - 6.0f * world, 0, 0};
-    MapClips::Play("ButtonBack", "buttonBackEnters", 1, 0.99f);
-    MapClips::Play(NivoiHolder.get(), "PojavljivanjeNivoa", 1, 0.99f);
+    LevelScreens::PlayClipOn("ButtonBack", "buttonBackEnters", 1, 0.99f);
+    LevelScreens::PlayClipOn(NivoiHolder.get(), "PojavljivanjeNivoa", 1, 0.99f);
     numberOfWorld = world;
     selectedWorld = planet;
     currentWorld = world - 1;
     InsideWorld = true;
-    MapClips::Play("Texture Mapa pozadina monitor", "Monitor odlazi", 1, 0.99f);
-    MapClips::Stop(planet);
-    MapClips::Play(planet, "Svet kliknut", 1, 0.99f);
+    LevelScreens::PlayClipOn("Texture Mapa pozadina monitor", "Monitor odlazi", 1, 0.99f);
+    LevelScreens::Stop(planet);
+    LevelScreens::PlayClipOn(planet, "Svet kliknut", 1, 0.99f);
     MarkSlot(0, world - 1);
     loadSvetUcitavanje = -1;
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
