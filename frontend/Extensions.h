@@ -12,8 +12,8 @@ class SpriteRenderer;
 class TextMesh;
 }  // namespace engine
 
-// Shortcuts to a scene object's components (null for a null object or a missing component) and a
-// string edit of the level-file reader.
+// Shortcuts to a scene object's components (null for a null object or a missing component), to
+// buttons and children, and a string edit of the level-file reader.
 class Extensions {
 public:
     template <typename T>
@@ -40,4 +40,13 @@ public:
     // A copy of input with the character at index replaced. A null input throws
     // std::invalid_argument naming "input"; an index outside the text throws std::out_of_range.
     static std::string ReplaceAt(const char* input, int index, char newChar);
+
+    // A button's renderer and collider together; a missing object or component is a no-op.
+    static void ShowButton(engine::GameObject* button, bool shown);
+    static void ShowButton(std::string_view buttonName, bool shown);
+    static void EnableCollider(engine::GameObject* object, bool enabled);
+    static void EnableCollider(std::string_view objectName, bool enabled);
+    // A child of an object (of the named object), inactive ones too; null when either is missing.
+    static engine::GameObject* ChildOf(const engine::GameObject* parent, std::string_view childName);
+    static engine::GameObject* ChildOf(std::string_view parentName, std::string_view childName);
 };

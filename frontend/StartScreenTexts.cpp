@@ -83,7 +83,7 @@ void ShowLines(const TextLine* lines, size_t count, bool chosen) {
         if (!mesh) continue;
         if (chosen && line.text == &LM::restoreText) mesh->characterSize = kRestoreCharacterSize;
         mesh->text = *line.text;
-        StartScreenTexts::Fit(*mesh, line.rows);
+        TextMeshExtensions::Fit(*mesh, line.rows);
         if (line.reapplyQueue) ReapplyQueue(*mesh);
     }
 }
@@ -115,12 +115,8 @@ void StartScreenTexts::ApplyChosenTexts() {
     auto* original = ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
     if (copy && original) {
         copy->text = original->text;
-        Fit(*copy, false);
+        TextMeshExtensions::Fit(*copy, false);
         copy->font = original->font;
         copy->SetSharedMaterial(original->sharedMaterial());
     }
-}
-
-void StartScreenTexts::Fit(engine::TextMesh& mesh, bool rows) {
-    TextMeshExtensions::AdjustFontSize(&mesh, rows, LM::chosenLanguage != "_jp", true, false);
 }

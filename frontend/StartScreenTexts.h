@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "frontend/TextMeshExtensions.h"
 
 namespace engine {
 class TextMesh;
@@ -26,6 +27,6 @@ public:
     static void ApplySetUpTexts();
     static void ApplyChosenTexts();
 
-    // Fits the text into its box, on one line or in rows; Japanese breaks between any characters.
-    static void Fit(engine::TextMesh& mesh, bool rows);
+    // The fit of every screen, under the name the start screen's files call it by.
+    static constexpr auto Fit = TextMeshExtensions::Fit;
 };

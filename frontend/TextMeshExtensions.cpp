@@ -10,13 +10,14 @@
 #include "engine/SceneManager.h"
 #include "engine/TextMesh.h"
 #include "engine/Utf8.h"
+#include "frontend/LanguageManager.h"
 
 namespace {
 
 using engine::Vector3;
 
 // One call's text and box, measured afresh at every test.
-struct Fit {
+struct Fitting {
     engine::TextMesh& text;
     const engine::BoxCollider& collider;
 
@@ -41,7 +42,7 @@ struct Fit {
 };
 
 // Grows while more than 10 % room is left on both axes; a text with no extent is not grown.
-void Grow(const Fit& fit) {
+void Grow(const Fitting& fit) {
     const Vector3 start = fit.Extent();
     if (start.x <= 0 && start.y <= 0) return;
     for (int steps = 0;; ++steps) {
@@ -53,7 +54,7 @@ void Grow(const Fit& fit) {
     }
 }
 
-void Shrink(const Fit& fit) {
+void Shrink(const Fitting& fit) {
     for (int steps = 0; !fit.Inside(); ++steps) {
         if (fit.OutOfSteps(steps, "shrinking")) return;
         fit.Scale(TextMeshExtensions::kShrinkFactor);
@@ -81,7 +82,7 @@ std::vector<std::string> Units(const std::string& text, bool hasWhiteSpaces) {
 int LineBreaks(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // Adds one unit to the text, joining lines or shrinking until the text fits; false when it gave up.
-bool AddUnit(const Fit& fit, const std::string& unit, const std::string& separator, bool& join) {
+bool AddUnit(const Fitting& fit, const std::string& unit, const std::string& separator, bool& join) {
     std::string& text = fit.text.text;
     int n = LineBreaks(text);
     const std::string t = text;
@@ -107,7 +108,7 @@ bool AddUnit(const Fit& fit, const std::string& unit, const std::string& separat
     return true;
 }
 
-void Wrap(const Fit& fit, const std::vector<std::string>& units, const std::string& separator, bool doubleCheck) {
+void Wrap(const Fitting& fit, const std::vector<std::string>& units, const std::string& separator, bool doubleCheck) {
     bool join = false;
     for (int pass = 0; pass < TextMeshExtensions::kMaxPasses; ++pass) {
         fit.text.text = units.front();
@@ -139,7 +140,7 @@ void TextMeshExtensions::AdjustFontSize(engine::TextMesh* toAdjust, bool rowSpli
                            toAdjust->characterSize);
         return;
     }
-    const Fit fit{*toAdjust, *collider};
+    const Fitting fit{*toAdjust, *collider};
     const Vector3 box = fit.Box();
     if (box.x == 0 || box.y == 0) return;
     const std::string input = toAdjust->text;
@@ -161,6 +162,16 @@ void TextMeshExtensions::AdjustFontSize(engine::TextMesh* toAdjust, bool rowSpli
     toAdjust->text = units.front();
     Grow(fit);
     Wrap(fit, units, hasWhiteSpaces ? " " : "", doubleCheck);
+}
+
+void TextMeshExtensions::Fit(engine::TextMesh& mesh, bool rows) {
+    AdjustFontSize(&mesh, rows, LanguageManager::chosenLanguage != "_jp", true, false);
+}
+
+void TextMeshExtensions::CopyToShadow(const engine::TextMesh& from, engine::TextMesh* shadow) {
+    if (!shadow) return;
+    shadow->text = from.text;
+    shadow->characterSize = from.characterSize;
 }
 
 int TextMeshExtensions::IndexOfOccurence(std::string_view s, std::string_view match, int occurence) {

@@ -24,6 +24,11 @@ public:
     // wrap again from the first word when a wrap pass had to shrink.
     static void AdjustFontSize(engine::TextMesh* toAdjust, bool rowSplit, bool hasWhiteSpaces, bool increaseFont,
                                bool doubleCheck);
+    // Fits the text into its box for the chosen language, on one line or in rows; Japanese breaks
+    // between any characters.
+    static void Fit(engine::TextMesh& mesh, bool rows);
+    // A shadow layer repeats its text at the same character size; a null shadow is skipped.
+    static void CopyToShadow(const engine::TextMesh& from, engine::TextMesh* shadow);
 
     // Position of the occurence-th match of match in s, counting only matches from position 1 on;
     // -1 when occurence is below 1 or there are fewer matches.

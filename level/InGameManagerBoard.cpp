@@ -15,6 +15,7 @@
 #include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
+#include "levelflow/GoalTable.h"
 #include "pieces/GemScript.h"
 
 namespace {
@@ -40,9 +41,7 @@ int BoardLine(const LevelTable& table, int r) {
 
 }  // namespace
 
-std::string InGameManager::TablePath(int world, int level) {
-    return "Tables/TableLevel" + std::to_string(level + 20 * (world - 1));
-}
+std::string InGameManager::TablePath(int world, int level) { return GoalTable::Path(world, level); }
 
 bool InGameManager::FirstPlay(int maxLevel) {
     return startStars == 1 && LoadWorld == 1 && LoadLevel <= maxLevel &&

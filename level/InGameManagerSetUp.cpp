@@ -103,7 +103,7 @@ void InGameManager::SetText(std::string_view objectName, const std::string& text
         return;
     }
     mesh->text = text;
-    TextMeshExtensions::AdjustFontSize(mesh, rowSplit, LanguageManager::chosenLanguage != "_jp", true, false);
+    TextMeshExtensions::Fit(*mesh, rowSplit);
 }
 
 void InGameManager::SetUpTexts() {

@@ -13,6 +13,7 @@
 #include "frontend/Extensions.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
+#include "levelflow/LevelScreens.h"
 #include "levelflow/ShopPopups.h"
 #include "pieces/GemScript.h"
 #include "services/AnalyticsManager.h"
@@ -27,17 +28,13 @@ constexpr int kHammerPrice = 200;
 constexpr int kMakeSpecialPrice = 110;
 constexpr float kHammerDelay = 0.3f;
 
-void PlayState(std::string_view objectName, std::string_view state) {
-    if (engine::Animator* animator = Extensions::Find<engine::Animator>(objectName)) animator->Play(state);
-}
-
 }  // namespace
 
 bool InGameManager::BoostersIdle() const { return !shuffling && potezDozvoljen && !endOfGame && !killSwitch; }
 
 void InGameManager::PlayAim(std::string_view clipOfChoice, std::string_view clipOfAim) {
-    PlayState("Izabrao snajper 1", clipOfChoice);
-    PlayState("snajperNisan", clipOfAim);
+    LevelScreens::PlayState("Izabrao snajper 1", clipOfChoice);
+    LevelScreens::PlayState("snajperNisan", clipOfAim);
 }
 
 void InGameManager::ShuffleButton() {
@@ -94,7 +91,7 @@ void InGameManager::KillOneHit(engine::Ref<engine::GameObject> hit) {
     PlayAim("New State", "New State");
     if (engine::GameObject* hammer = engine::GameObject::Find("Cekic HolderGlavni"))
         hammer->transform().SetPosition({piece->targetPolozajUmatrici.x, piece->targetPolozajUmatrici.y, -3});
-    PlayState("Cekic", "Cekic Udara");
+    LevelScreens::PlayState("Cekic", "Cekic Udara");
     if (SoundManager::soundOn)
         if (auto* choose = Extensions::Find<engine::AudioSource>("soundPowerTargerChoose")) choose->Stop();
     proveriRupe = true;

@@ -19,6 +19,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/ProgressKeys.h"
 
 namespace {
 
@@ -130,16 +131,15 @@ void InGameManager::AnimiranjeKrajaFail() {
     if (auto* mesh = Extensions::TextMesh(longObject)) mesh->text = longText;
     engine::SendMessage(headlineObject, "funk");
     engine::SendMessage(longObject, "funk");
-    TextMeshExtensions::AdjustFontSize(Extensions::TextMesh(longObject), true, LanguageManager::chosenLanguage != "_jp",
-                                       true, false);
+    if (auto* mesh = Extensions::TextMesh(longObject)) TextMeshExtensions::Fit(*mesh, true);
 
     SoundManager::StopMusic("musicGame1");
     SoundManager::StopMusic("musicGame2");
     StopAnimiranjeHinta();
     AnalyticsManager::LevelFailed(world, level);
     LevelScreens::SetText("ScoreFail", LanguageManager::ScoreInlineText + " " + std::to_string(score));
-    LevelScreens::SetText("HighScoreFail", std::to_string(engine::PrefsStore::GetInt(
-                                               "HighScoreW" + std::to_string(world) + "L" + std::to_string(level))));
+    LevelScreens::SetText("HighScoreFail",
+                          std::to_string(engine::PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level))));
     LevelScreens::PlayParticles("Zaokruzuje anim");
     SoundManager::PlaySound("soundZaokruzi");
     Invoke("failOdlozen", 0.5f);

@@ -40,7 +40,7 @@ void Click() { SoundManager::PlaySound("soundClick"); }
 void TakeLife() { engine::SendMessage(GameObject::Find("LifeManager"), "ReduceLife"); }
 
 void EnableChildCollider(std::string_view screen, std::string_view button, bool enabled) {
-    LevelScreens::EnableCollider(LevelScreens::ChildOf(screen, button), enabled);
+    Extensions::EnableCollider(Extensions::ChildOf(screen, button), enabled);
 }
 
 // The end buttons under a screen (the released button's parent) take no more presses.
@@ -48,7 +48,7 @@ void EndButtonsOff(const GameObject* screen) {
     if (!screen) return;
     for (const char* name : kEndButtons)
         if (engine::Transform* button = screen->transform().Find(name))
-            LevelScreens::EnableCollider(&button->gameObject(), false);
+            Extensions::EnableCollider(&button->gameObject(), false);
 }
 
 void EndButtonsOff(std::string_view screenName) { EndButtonsOff(GameObject::Find(screenName)); }
@@ -203,7 +203,7 @@ void InGameManager::ButtonMenu() {
     paused = false;
     MapHandOver::loadSvetUcitavanje = LoadWorld;
     GoToMap();
-    LevelScreens::EnableCollider(clickedOn.get(), false);
+    Extensions::EnableCollider(clickedOn.get(), false);
 }
 
 void InGameManager::RaiseThreeStarKey() {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Animation.h"
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
@@ -37,15 +36,14 @@ void InGameManager::ShowTile(int number, bool shown) const {
 }
 
 void InGameManager::EnableTileCollider(int number, bool enabled) const {
-    if (engine::GameObject* tile = OverlayTile(number))
-        if (auto* collider = tile->GetComponent<engine::BoxCollider>()) collider->enabled = enabled;
+    Extensions::EnableCollider(OverlayTile(number), enabled);
 }
 
 void InGameManager::ShowTutorialText(const std::string* text) {
     engine::TextMesh* mesh = Extensions::Get<engine::TextMesh>(engine::GameObject::Find("tutText"));
     if (!mesh) return;
     if (text) mesh->text = *text;
-    TextMeshExtensions::AdjustFontSize(mesh, true, LanguageManager::chosenLanguage != "_jp", true, false);
+    TextMeshExtensions::Fit(*mesh, true);
 }
 
 void InGameManager::PlayTutorialClip(std::string_view objectName, std::string_view clip) {

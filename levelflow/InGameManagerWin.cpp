@@ -7,7 +7,6 @@
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
-#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -20,6 +19,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Time.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
@@ -196,8 +196,7 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     LevelScreens::SetText("ScorePass", LanguageManager::ScoreInlineText + " " + std::to_string(score));
     LevelScreens::PlayClip("Interfejs Gameplay_Kraj win", "izlazi win");
     for (const char* button : {"ButtonRestart", "ButtonMenu", "ButtonNext"})
-        if (GameObject* child = LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", button))
-            if (auto* collider = child->GetComponent<engine::BoxCollider>()) collider->enabled = true;
+        Extensions::EnableCollider(Extensions::ChildOf("Interfejs Gameplay_Kraj win", button), true);
     SoundManager::PlaySound("soundPassed");
     if (engine::Camera* view = engine::Camera::main()) view->vignette = true;
     co_await engine::Seconds{1.3f};

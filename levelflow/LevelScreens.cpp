@@ -3,7 +3,6 @@
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -11,15 +10,7 @@
 #include "engine/TextMesh.h"
 #include "level/InGameManager.h"
 
-namespace {
-
 using engine::GameObject;
-
-void PlayFrom(std::string_view objectName, std::string_view clip, float speed, float time) {
-    LevelScreens::PlayClipOn(GameObject::Find(objectName), clip, speed, time);
-}
-
-}  // namespace
 
 void LevelScreens::PlayClipOn(GameObject* object, std::string_view clip, float speed, float time) {
     auto* animation = object ? object->GetComponent<engine::Animation>() : nullptr;
@@ -32,16 +23,24 @@ void LevelScreens::PlayClipOn(GameObject* object, std::string_view clip, float s
     animation->Play(name);
 }
 
-void LevelScreens::PlayClip(std::string_view objectName, std::string_view clip) { PlayFrom(objectName, clip, 1, 0); }
+void LevelScreens::PlayClipOn(std::string_view objectName, std::string_view clip, float speed, float time) {
+    PlayClipOn(GameObject::Find(objectName), clip, speed, time);
+}
+
+void LevelScreens::Stop(GameObject* object) {
+    if (auto* animation = Get<engine::Animation>(object)) animation->Stop();
+}
+
+void LevelScreens::PlayClip(std::string_view objectName, std::string_view clip) { PlayClipOn(objectName, clip, 1, 0); }
 
 void LevelScreens::Show(std::string_view screenName, std::string_view clip) {
     if (Missing(screenName)) return;
-    PlayFrom(screenName, clip, 1, 0);
+    PlayClipOn(screenName, clip, 1, 0);
 }
 
 void LevelScreens::Hide(std::string_view screenName, std::string_view clip) {
     if (Missing(screenName)) return;
-    PlayFrom(screenName, clip, -1, 1);
+    PlayClipOn(screenName, clip, -1, 1);
 }
 
 bool LevelScreens::Missing(std::string_view screenName) {
@@ -51,9 +50,15 @@ bool LevelScreens::Missing(std::string_view screenName) {
     return true;
 }
 
-void LevelScreens::PlayState(std::string_view objectName, std::string_view state) {
-    if (GameObject* object = GameObject::Find(objectName))
-        if (auto* animator = object->GetComponent<engine::Animator>()) animator->Play(state);
+bool LevelScreens::PlayState(GameObject* object, std::string_view state) {
+    auto* animator = Get<engine::Animator>(object);
+    if (!animator) return false;
+    animator->Play(state);
+    return true;
+}
+
+bool LevelScreens::PlayState(std::string_view objectName, std::string_view state) {
+    return PlayState(GameObject::Find(objectName), state);
 }
 
 void LevelScreens::SetText(std::string_view objectName, const std::string& text) {
@@ -66,32 +71,7 @@ void LevelScreens::PlayParticles(std::string_view objectName) {
         if (auto* system = object->GetComponent<engine::ParticleSystem>()) system->Play();
 }
 
-void LevelScreens::ShowButton(GameObject* button, bool shown) {
-    if (!button) return;
-    if (auto* renderer = button->GetComponent<engine::Renderer>()) renderer->enabled = shown;
-    EnableCollider(button, shown);
-}
-
-void LevelScreens::ShowButton(std::string_view buttonName, bool shown) {
-    ShowButton(GameObject::Find(buttonName), shown);
-}
-
 void LevelScreens::EnableRenderer(std::string_view objectName, bool enabled) {
     if (GameObject* object = GameObject::Find(objectName))
         if (auto* renderer = object->GetComponent<engine::Renderer>()) renderer->enabled = enabled;
-}
-
-void LevelScreens::EnableCollider(GameObject* object, bool enabled) {
-    if (!object) return;
-    if (auto* collider = object->GetComponent<engine::BoxCollider>()) collider->enabled = enabled;
-}
-
-void LevelScreens::EnableCollider(std::string_view objectName, bool enabled) {
-    EnableCollider(GameObject::Find(objectName), enabled);
-}
-
-GameObject* LevelScreens::ChildOf(std::string_view parentName, std::string_view childName) {
-    GameObject* parent = GameObject::Find(parentName);
-    engine::Transform* child = parent ? parent->transform().Find(childName) : nullptr;
-    return child ? &child->gameObject() : nullptr;
 }

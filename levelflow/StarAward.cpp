@@ -7,16 +7,6 @@
 
 using engine::PrefsStore;
 
-std::string StarAward::StarKey(int world, int level) {
-    return "world" + std::to_string(world) + "star" + std::to_string(level);
-}
-
-std::string StarAward::HighScoreKey(int world, int level) {
-    return "HighScoreW" + std::to_string(world) + "L" + std::to_string(level);
-}
-
-std::string StarAward::ThreeStarKey(int world) { return "world" + std::to_string(world) + "UnlockedMoreStars"; }
-
 StarAward::Result StarAward::Award(int world, int level, int startStars, bool tutorial) {
     Result result;
     const std::string key = StarKey(world, level);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "services/ProgressKeys.h"
+
 // The saved progress of a won level: its stars (absent: locked; 0: open; 1 to 3 held), the next
 // level opened by a first win, three-star mode after level 20, and the best score.
 class StarAward {
@@ -12,9 +14,9 @@ public:
         bool starKeyExists = false;  // the level was open; without the key nothing is saved
     };
 
-    static std::string StarKey(int world, int level);
-    static std::string HighScoreKey(int world, int level);
-    static std::string ThreeStarKey(int world);
+    static constexpr auto StarKey = ProgressKeys::StarKey;
+    static constexpr auto HighScoreKey = ProgressKeys::HighScoreKey;
+    static constexpr auto ThreeStarKey = ProgressKeys::ThreeStarKey;
 
     // The win's star update for a play at tier startStars; saves what it writes.
     static Result Award(int world, int level, int startStars, bool tutorial);

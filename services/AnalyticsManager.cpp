@@ -2,11 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "services/KestrovaBinding.h"
+#include "services/ProgressKeys.h"
 
 GEMFALL_REGISTER_COMPONENT(AnalyticsManager);
 
 namespace {
-std::string GlobalLevel(int world, int level) { return std::to_string(level + world * 20 - 20); }
+std::string GlobalLevel(int world, int level) { return std::to_string(ProgressKeys::GlobalLevel(world, level)); }
 bool Present() { return engine::GameObject::Find("AnalyticsManager") != nullptr; }
 }  // namespace
 

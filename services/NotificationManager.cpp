@@ -3,13 +3,13 @@
 #include <chrono>
 
 #include "engine/Animator.h"
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
-#include "engine/Renderer.h"
 #include "engine/TextMesh.h"
+#include "engine/TextParse.h"
+#include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/TextMeshExtensions.h"
@@ -27,27 +27,6 @@ constexpr const char* kButtonTexts[kDays] = {"largeText", "largeText", "mediumTe
 std::string StampKey() { return "LastDailyRewards" + ServerManager::userID; }
 std::string DayKey() { return "DailyRewadsLevel" + ServerManager::userID; }
 
-engine::GameObject* Child(engine::GameObject* parent, const char* name) {
-    engine::Transform* child = parent ? parent->transform().Find(name) : nullptr;
-    return child ? &child->gameObject() : nullptr;
-}
-
-engine::TextMesh* TextOf(engine::GameObject* object) {
-    return object ? object->GetComponent<engine::TextMesh>() : nullptr;
-}
-
-// A day's part on or off: its renderer (a text is one) and its collider.
-void Show(engine::GameObject* object, bool shown) {
-    if (!object) return;
-    if (auto* renderer = object->GetComponent<engine::Renderer>()) renderer->enabled = shown;
-    if (auto* collider = object->GetComponent<engine::BoxCollider>()) collider->enabled = shown;
-}
-
-std::string Replaced(std::string text, char what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, 1, with);
-    return text;
-}
 }  // namespace
 
 void NotificationManager::Describe(engine::TypeBuilder<NotificationManager>& type) {
@@ -170,25 +149,23 @@ void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
     engine::GameObject* screen = engine::GameObject::Find("DailyScreen");
     for (int day = 0; day < kDays; ++day) {
         engine::GameObject* object = engine::GameObject::Find("day" + std::to_string(day + 1));
-        if (engine::GameObject* coin = Child(object, "coinicC")) {
+        if (engine::GameObject* coin = Extensions::ChildOf(object, "coinicC")) {
             const float scale = day == current ? 0.8473321f : 0.567f;
             coin->transform().localScale = {scale, scale, scale};
         }
-        engine::GameObject* dayText = Child(object, "dayText");
-        engine::GameObject* collected = Child(object, "CollectedText");
-        engine::GameObject* buttonText = Child(object, kButtonTexts[day]);
-        if (engine::TextMesh* text = TextOf(dayText))
-            text->text = Replaced(LanguageManager::dayText, '#', std::to_string(day + 1));
-        if (engine::TextMesh* text = TextOf(collected)) text->text = LanguageManager::collectedDailyText;
-        if (engine::TextMesh* text = TextOf(buttonText)) text->text = LanguageManager::collectDailyText;
-        Show(buttonText, day == current);
-        Show(Child(object, "collectDaily"), day == current);
-        Show(collected, day < current);
-        Show(dayText, day > current);
-        const bool spaces = LanguageManager::chosenLanguage != "_jp";
+        engine::GameObject* dayText = Extensions::ChildOf(object, "dayText");
+        engine::GameObject* collected = Extensions::ChildOf(object, "CollectedText");
+        engine::GameObject* buttonText = Extensions::ChildOf(object, kButtonTexts[day]);
+        if (engine::TextMesh* text = Extensions::TextMesh(dayText))
+            text->text = engine::ReplaceAll(LanguageManager::dayText, "#", std::to_string(day + 1));
+        if (engine::TextMesh* text = Extensions::TextMesh(collected)) text->text = LanguageManager::collectedDailyText;
+        if (engine::TextMesh* text = Extensions::TextMesh(buttonText)) text->text = LanguageManager::collectDailyText;
+        Extensions::ShowButton(buttonText, day == current);
+        Extensions::ShowButton(Extensions::ChildOf(object, "collectDaily"), day == current);
+        Extensions::ShowButton(collected, day < current);
+        Extensions::ShowButton(dayText, day > current);
         for (engine::GameObject* fitted : {collected, buttonText})
-            if (engine::TextMesh* text = TextOf(fitted))
-                TextMeshExtensions::AdjustFontSize(text, true, spaces, true, false);
+            if (engine::TextMesh* text = Extensions::TextMesh(fitted)) TextMeshExtensions::Fit(*text, true);
     }
     if (SoundManager::soundOn) SoundManager::PlaySound("soundDailyIn");
     dailyOut = true;

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "services/AccountId.h"
+#include "services/ProgressKeys.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
 
@@ -186,7 +187,7 @@ void ServerManager::TakeServerBalance(const ServerReply& reply) {
 
 void ServerManager::SetProgress(int world, int level, int stars, int score) {
     if (AccountOwner().empty()) return;
-    const ProgressString::Entry result{level + 20 * world - 20, stars, score};
+    const ProgressString::Entry result{ProgressKeys::GlobalLevel(world, level), stars, score};
     if (!ProgressString::InRange(result)) {
         engine::Log::Write("A level result out of range is not sent: level ", result.level);
         return;

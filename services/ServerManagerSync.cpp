@@ -7,20 +7,19 @@
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
 #include "services/AccountId.h"
+#include "services/ProgressKeys.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
 
 namespace {
 using engine::PrefsStore;
 constexpr int kWorlds = 11;
-constexpr int kLevels = 20;
+constexpr int kLevels = ProgressKeys::kLevelsPerWorld;
 constexpr int kSyncedWorlds = 10;  // a replacing download clears worlds 1 to 10, as the map keeps them
 
-std::string StarKey(int world, int level) { return "world" + std::to_string(world) + "star" + std::to_string(level); }
-std::string ScoreKey(int world, int level) {
-    return "HighScoreW" + std::to_string(world) + "L" + std::to_string(level);
-}
-std::string WorldKey(const char* name, int world) { return "world" + std::to_string(world) + name; }
+using ProgressKeys::StarKey;
+using ProgressKeys::WorldKey;
+constexpr auto ScoreKey = ProgressKeys::HighScoreKey;
 }  // namespace
 
 engine::Routine ServerManager::SyncStars() {
@@ -88,14 +87,14 @@ void ServerManager::ApplyDownload(const ServerReply& reply, Download mode) {
                 PrefsStore::DeleteKey(StarKey(w, l));
                 PrefsStore::DeleteKey(ScoreKey(w, l));
             }
-            PrefsStore::DeleteKey(WorldKey("UnlockedMoreStars", w));
-            PrefsStore::DeleteKey(WorldKey("Unlocked", w));
+            PrefsStore::DeleteKey(ProgressKeys::ThreeStarKey(w));
+            PrefsStore::DeleteKey(WorldKey(w, "Unlocked"));
             PrefsStore::DeleteKey("SvetOtkljucan" + std::to_string(w));
         }
     }
     for (const auto& [level, entry] : server) {
         const int w = (level - 1) / kLevels + 1, l = (level - 1) % kLevels + 1;
-        if (!PrefsStore::HasKey(WorldKey("Unlocked", w))) PrefsStore::SetInt(WorldKey("Unlocked", w), 3);
+        if (!PrefsStore::HasKey(WorldKey(w, "Unlocked"))) PrefsStore::SetInt(WorldKey(w, "Unlocked"), 3);
         const bool known = PrefsStore::HasKey(StarKey(w, l));
         const int stars = std::max(entry.stars, known ? PrefsStore::GetInt(StarKey(w, l)) : 0);
         const int score = std::max(entry.score, PrefsStore::GetInt(ScoreKey(w, l)));
@@ -110,7 +109,7 @@ void ServerManager::ApplyDownload(const ServerReply& reply, Download mode) {
     // Levels only this device has go up too.
     for (int w = 1; w <= kWorlds; ++w)
         for (int l = 1; l <= kLevels; ++l)
-            if (!server.contains(l + kLevels * (w - 1)) && PrefsStore::HasKey(StarKey(w, l)))
+            if (!server.contains(ProgressKeys::GlobalLevel(w, l)) && PrefsStore::HasKey(StarKey(w, l)))
                 SetProgress(w, l, PrefsStore::GetInt(StarKey(w, l)), PrefsStore::GetInt(ScoreKey(w, l)));
     PrefsStore::Save();
 }

@@ -46,14 +46,6 @@ void LevelSelectionScript::SetUp() { SetUpMap(); }
 
 int LevelSelectionScript::Threshold(int world) { return world >= 1 && world <= kWorlds ? kThresholds[world] : 0; }
 
-std::string LevelSelectionScript::StarKey(int world, int level) {
-    return "world" + std::to_string(world) + "star" + std::to_string(level);
-}
-
-std::string LevelSelectionScript::WorldKey(int world, std::string_view suffix) {
-    return "world" + std::to_string(world) + std::string(suffix);
-}
-
 int LevelSelectionScript::StoredStars(int world, int level) {
     const std::string key = StarKey(world, level);
     if (!engine::PrefsStore::HasKey(key)) return -1;

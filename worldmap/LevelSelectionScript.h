@@ -12,6 +12,7 @@
 #include "engine/Routine.h"
 #include "level/MapHandOver.h"
 #include "levelflow/AnimationHelper.h"
+#include "services/ProgressKeys.h"
 
 namespace engine {
 class GameObject;
@@ -33,7 +34,7 @@ public:
     static void Describe(engine::TypeBuilder<LevelSelectionScript>& type);
 
     static constexpr int kWorlds = 11;
-    static constexpr int kLevelsPerWorld = 20;
+    static constexpr int kLevelsPerWorld = ProgressKeys::kLevelsPerWorld;
     // The last slot of the planet strip holds the outside link.
     static constexpr int kLastSlot = 11;
     static constexpr int kPlanetPrice = 500;
@@ -129,8 +130,8 @@ public:
     // A value outside 0..3 or not a number is logged and read as the nearest sound one.
     static int StoredStars(int world, int level);
     // "world" + W + "star" + L and the other per-world keys.
-    static std::string StarKey(int world, int level);
-    static std::string WorldKey(int world, std::string_view suffix);
+    static constexpr auto StarKey = ProgressKeys::StarKey;
+    static constexpr auto WorldKey = ProgressKeys::WorldKey;
     // Planet W, "Mapa Svetovi_" + W.
     static engine::GameObject* Planet(int world);
     // The number after a name's prefix, when it is a world 1 to 11.

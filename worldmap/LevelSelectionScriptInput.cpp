@@ -16,13 +16,13 @@
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "frontend/SoundManager.h"
+#include "levelflow/LevelScreens.h"
 #include "services/CoinManager.h"
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
 #include "services/NewQuibbetAds.h"
 #include "services/NotificationManager.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 using engine::GameObject;
 
@@ -90,12 +90,12 @@ void LevelSelectionScript::FrameStep() {
 bool LevelSelectionScript::EscapeOnPopups() {
     if (kupovinaSrca) HideHeartShop();
     if (NotificationManager::dailyOut) {
-        MapClips::PlayState("DailyScreen", "Inapp izlazi 0");
+        LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
         NotificationManager::dailyOut = false;
         return true;
     }
     if (inAppOut) {
-        MapClips::PlayState("inAppScreen", "Inapp izlazi 0");
+        LevelScreens::PlayState("inAppScreen", "Inapp izlazi 0");
         inAppOut = false;
         return true;
     }
@@ -103,12 +103,12 @@ bool LevelSelectionScript::EscapeOnPopups() {
 }
 
 void LevelSelectionScript::HideHeartShop() {
-    MapClips::Play("zivot kupovina", "Srce shop izlazi", -1, 1);
+    LevelScreens::PlayClipOn("zivot kupovina", "Srce shop izlazi", -1, 1);
     kupovinaSrca = false;
 }
 
 void LevelSelectionScript::BackToStart() {
-    MapClips::PlayState("Intro 1", "Intro Prelaz");
+    LevelScreens::PlayState("Intro 1", "Intro Prelaz");
     SoundManager::PlaySound("soundIntroPojavljuje");
     Invoke("loadBack", 1);
 }
@@ -185,7 +185,7 @@ void LevelSelectionScript::PushHead(float x) {
 void LevelSelectionScript::NoLivesStep() {
     if (LifeManager::lifeLeft > 0) {
         infoOZivotima = false;
-        MapClips::Play("nolife", "OdlaziInfo");
+        LevelScreens::PlayClipOn("nolife", "OdlaziInfo");
         return;
     }
     auto* timer = Extensions::Find<engine::TextMesh>("lifeTimer");
@@ -200,7 +200,7 @@ void LevelSelectionScript::NoLivesStep() {
             clickedOn = nullptr;
     } else if (Input::GetMouseButtonUp(0)) {
         infoOZivotima = false;
-        MapClips::Play("nolife", "OdlaziInfo");
+        LevelScreens::PlayClipOn("nolife", "OdlaziInfo");
         if (clickedOn)
             AnimateButton(clickedOn.get(), 2);
         else
@@ -211,7 +211,7 @@ void LevelSelectionScript::NoLivesStep() {
                 StartCMSAction("Reward");
             } else if (CoinManager::ReduceCoins(LifeManager::lifePrice)) {
                 engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
-                MapClips::Play("Interfejs Gameplay_time", "izlazi win", -1, 1);
+                LevelScreens::PlayClipOn("Interfejs Gameplay_time", "izlazi win", -1, 1);
             } else {
                 OpenCoinShop();
             }
@@ -222,7 +222,7 @@ void LevelSelectionScript::NoLivesStep() {
             HideLevelPanel();
         } else {
             infoOZivotima = false;
-            MapClips::Play("nolife", "OdlaziInfo");
+            LevelScreens::PlayClipOn("nolife", "OdlaziInfo");
         }
     }
 }

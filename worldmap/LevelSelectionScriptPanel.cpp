@@ -1,135 +1,100 @@
 // The level buttons of an entered world and the level panel that starts a level.
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "engine/TextParse.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/GoalPanel.h"
+#include "levelflow/GoalTable.h"
+#include "levelflow/LevelScreens.h"
 #include "services/LifeManager.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
-#include "worldmap/MapLevelTable.h"
 
 using engine::GameObject;
 using engine::PrefsStore;
 
 namespace {
 constexpr size_t kLevelPrefixLength = 4;  // "nivo"
-const engine::Vector3 kGoalUnderName{0.00154f, 0.2255f, -0.2552f};
-const engine::Vector3 kGoalAlone{0.00154f, 0.6f, -0.2552f};
-const engine::Vector3 kGoalOnTop{0.00154f, 0.68f, -0.2552f};
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+// The panel's goal places; a rocket goal stands alone, without its mission name.
+constexpr GoalPanel::Layout kLayout{
+    {{{0.2255f, true, false}, {0.2255f, true, false}, {0.68f, false, true}, {0.6f, false, false}}}, true};
 
-std::string Replaced(std::string text, std::string_view placeholder, const std::string& value) {
-    for (size_t at = 0; (at = text.find(placeholder, at)) != std::string::npos; at += value.size())
-        text.replace(at, placeholder.size(), value);
-    return text;
+struct KeyIcon {
+    std::string_view key;
+    int icon;
+};
+constexpr std::array<KeyIcon, 14> kIcons = {{{"ScoreInTurns", 0},
+                                             {"ScoreInTime", 0},
+                                             {"JellyInTurns", 1},
+                                             {"JellyInTime", 1},
+                                             {"CollectInTurns", 2},
+                                             {"CollectInTime", 2},
+                                             {"BringDownInTurns", 3},
+                                             {"BringDownInTime", 3},
+                                             {"RocketInTurns", 4},
+                                             {"RocketInTime", 4},
+                                             {"BalanceInTurns", 5},
+                                             {"BalanceInTime", 5},
+                                             {"DigInTurns", 6},
+                                             {"DigInTime", 6}}};
+constexpr int kSeveralIcon = 7;
+
+// The table of a level as the map reads it: an empty one shows the goals of the game's first level.
+GoalTable MapTable(int world, int level) {
+    GoalTable table = GoalTable::Load(world, level, "map: ");
+    if (table.LineCount() > 1) return table;
+    const std::optional<std::string> first = engine::Resources::LoadText(GoalTable::Path(1, 1));
+    if (!first) return table;
+    GoalTable read = GoalTable::Read(*first);
+    read.world = table.world;
+    read.level = table.level;
+    return read;
+}
+
+// The map reads a row or mission count that is not a whole number as 0, and shows 1 to 14 missions.
+int Missions(const GoalTable& table) { return std::clamp(table.MissionCount().value_or(0), 1, 14); }
+
+// Index into the map's mission icons: the mission's kind, or "several missions".
+int IconOf(const GoalTable& table) {
+    if (Missions(table) >= 2) return kSeveralIcon;
+    const std::string& key = table.Line(table.FirstKeyLine());
+    for (const KeyIcon& entry : kIcons)
+        if (entry.key == key) return entry.icon;
+    return 0;
 }
 
 engine::TextMesh* PanelText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
-void Fit(engine::TextMesh* text) {
-    if (text) TextMeshExtensions::AdjustFontSize(text, true, LanguageManager::chosenLanguage != "_jp", true, false);
-}
-
-// A second layer copies its first layer's text and size.
-void SetLayered(const char* name, const char* secondName, const std::string& value) {
+void SetLayered(const char* name, const char* shadowName, const std::string& value) {
     engine::TextMesh* first = PanelText(name);
     if (!first) return;
     first->text = value;
-    Fit(first);
-    if (engine::TextMesh* second = PanelText(secondName)) {
-        second->text = first->text;
-        second->characterSize = first->characterSize;
-    }
-}
-
-void ShowRenderer(const char* name, bool shown) {
-    if (auto* text = PanelText(name)) text->enabled = shown;
-    if (auto* sprite = Extensions::Find<engine::SpriteRenderer>(name)) sprite->enabled = shown;
-}
-
-void ShowMissionName(bool shown) {
-    ShowRenderer("TypeOfGame", shown);
-    ShowRenderer("TypeOfGame2", shown);
-}
-
-void PlaceGoal(const engine::Vector3& position) {
-    if (GameObject* goal = GameObject::Find("Goal")) goal->transform().localPosition = position;
-}
-
-const std::string& MissionName(const std::string& key) {
-    static const std::string kOther = "Score ";
-    if (key == "ScoreInTurns" || key == "ScoreInTime") return LanguageManager::scoreText;
-    if (key == "BringDownInTurns" || key == "BringDownInTime") return LanguageManager::saveText;
-    if (key == "CollectInTurns" || key == "CollectInTime" || key == "RocketInTurns" || key == "RocketInTime")
-        return LanguageManager::collectText;
-    if (key == "JellyInTurns" || key == "JellyInTime") return LanguageManager::clearText;
-    if (key == "BalanceInTurns" || key == "BalanceInTime") return LanguageManager::balanceText;
-    if (key == "DigInTurns" || key == "DigInTime") return LanguageManager::digText;
-    return kOther;
-}
-
-// The goal line of one mission block whose key stands at line k, for star tier t.
-void ShowGoal(const MapLevelTable& table, int k, int t, const std::string& name) {
-    const std::string& key = table.Line(k);
-    const bool time = Contains(key, "Time");
-    const auto line = [&](int offset) { return table.Line(k + offset); };
-    std::string goal;
-    bool nameShown = false;
-    engine::Vector3 position = kGoalOnTop;
-    if (Contains(key, "Jelly")) {
-        goal = Replaced(time ? LanguageManager::inSecondsText : LanguageManager::inMovesText, "#", line(t));
-        nameShown = true;
-        position = kGoalUnderName;
-    } else if (Contains(key, "Rocke")) {
-        goal = Replaced(time ? LanguageManager::rocketTimeText : LanguageManager::rocketTurnsText, "#", line(t));
-        goal = Replaced(goal, "$", line(4));
-        position = kGoalAlone;
-    } else if (Contains(key, "Scor")) {
-        goal = Replaced(time ? LanguageManager::pointsInSecondsText : LanguageManager::pointsInMovesText, "#", line(t));
-        goal = name + " " + Replaced(goal, "$", line(4));
-    } else if (Contains(key, "Bring")) {
-        goal = Replaced(time ? LanguageManager::aliensSecondsText : LanguageManager::aliensMovesText, "#", line(1));
-        goal = name + " " + Replaced(goal, "$", line(1 + t));
-    } else if (Contains(key, "Colle") || Contains(key, "Balance")) {
-        goal = Replaced(time ? LanguageManager::inSecondsText : LanguageManager::inMovesText, "#", line(4));
-        nameShown = true;
-        position = kGoalUnderName;
-    } else if (Contains(key, "Dig")) {
-        goal = Replaced(time ? LanguageManager::digTimeText : LanguageManager::digTurnsText, "#", line(t));
-        goal = name + " " + Replaced(goal, "$", line(4));
-    } else {
-        return;
-    }
-    ShowMissionName(nameShown);
-    PlaceGoal(position);
-    SetLayered("Goal", "Goal2", goal);
+    TextMeshExtensions::Fit(*first, true);
+    TextMeshExtensions::CopyToShadow(*first, PanelText(shadowName));
 }
 
 int ButtonLevel(std::string_view name) {
     if (name.size() <= kLevelPrefixLength) return -1;
-    const std::string_view digits = name.substr(kLevelPrefixLength);
-    int level = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), level);
-    if (error != std::errc{} || end != digits.data() + digits.size()) return -1;
-    return level >= 1 && level <= LevelSelectionScript::kLevelsPerWorld ? level : -1;
+    return engine::ParseInt(name.substr(kLevelPrefixLength), 1, LevelSelectionScript::kLevelsPerWorld).value_or(-1);
 }
 }  // namespace
 
 void LevelSelectionScript::FillLevelButtons(int world) {
     if (world < 1 || world > kWorlds || !NivoiHolder) return;
-    const bool threeStars = PrefsStore::HasKey(WorldKey(world, "UnlockedMoreStars"));
+    const bool threeStars = PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world));
     for (int level = 1; level <= kLevelsPerWorld; ++level) {
         engine::Transform* button = NivoiHolder->transform().Find("nivo" + std::to_string(level));
         if (!button) continue;
@@ -141,9 +106,8 @@ void LevelSelectionScript::FillLevelButtons(int world) {
         auto* sign = Extensions::SpriteRenderer(button->Find("signGame"));
         if (sign) sign->enabled = stars >= 0;
         if (auto* number = Extensions::TextMesh(button->Find("textnivo")))
-            number->text = std::to_string((world - 1) * kLevelsPerWorld + level);
-        const MapLevelTable table = MapLevelTable::Load(world, level);
-        const int icon = MapLevelTable::IconOf(table.IconKey());
+            number->text = std::to_string(ProgressKeys::GlobalLevel(world, level));
+        const int icon = IconOf(MapTable(world, level));
         if (sign && icon < static_cast<int>(tipoviIgara.size())) sign->sprite = tipoviIgara[icon];
     }
 }
@@ -161,7 +125,7 @@ void LevelSelectionScript::LevelButtonTapped(GameObject& button) {
         OpenLevelPanel(level);
     } else if (LifeManager::lifeLeft < 1) {
         infoOZivotima = true;
-        MapClips::Play("nolife", "IzlaziInfo");
+        LevelScreens::PlayClipOn("nolife", "IzlaziInfo");
     }
 }
 
@@ -171,65 +135,45 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     levelInfoOut = true;
     numberOfLevel = level;
     int tier = 1;
-    if (PrefsStore::HasKey(WorldKey(world, "UnlockedMoreStars"))) {
+    if (PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world))) {
         tier = std::max(StoredStars(world, level), 0) + 1;
         if (tier > 3) tier = 1;
     }
     engine::Log::Write("map: level ", level, " of world ", world, " for star tier ", tier);
     if (auto* best = PanelText("HighScore"))
-        best->text =
-            std::to_string(PrefsStore::GetInt("HighScoreW" + std::to_string(world) + "L" + std::to_string(level), 0));
-    MapClips::Play(levelInformationHolder.get(), "IzlaziInfo");
+        best->text = std::to_string(PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level), 0));
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "IzlaziInfo");
 
-    const MapLevelTable table = MapLevelTable::Load(world, level);
+    const GoalTable table = MapTable(world, level);
     numberOfLevel = table.level;
     numberOfWorld = table.world;
     if (auto* number = PanelText("Level"))
-        number->text = std::to_string(table.level + kLevelsPerWorld * (table.world - 1));
-    ShowRenderer("forStarstar2", tier >= 2);
-    ShowRenderer("forStarstar3", tier >= 3);
+        number->text = std::to_string(ProgressKeys::GlobalLevel(table.world, table.level));
+    GoalPanel::ShowRenderer("forStarstar2", tier >= 2);
+    GoalPanel::ShowRenderer("forStarstar3", tier >= 3);
 
-    std::string joined;
-    int k = table.firstKeyLine;
-    for (int j = 0; j < table.missions; ++j) {
-        const std::string& name = MissionName(table.Line(k));
-        joined += name;
-        if (j < table.missions - 1) joined += " " + LanguageManager::andText + " ";
-        SetLayered("TypeOfGame", "TypeOfGame2", name);
-        ShowGoal(table, k, tier, name);
-        if (tier == 1 && table.world == 1 && table.level <= 6 &&
-            !PrefsStore::HasKey("tutorijalNivo" + std::to_string(table.level))) {
-            ShowMissionName(true);
-            SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText);
+    const int missions = Missions(table);
+    GoalPanel::Fill(table, missions, tier, kLayout, "map: ");
+    if (tier == 1 && table.world == 1 && table.level <= 6 &&
+        !PrefsStore::HasKey("tutorijalNivo" + std::to_string(table.level))) {
+        SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText);
+        if (missions < 2) {
+            GoalPanel::ShowRenderer("TypeOfGame", true);
+            GoalPanel::ShowRenderer("TypeOfGame2", true);
             SetLayered("Goal", "Goal2", "");
-        }
-        k = table.NextKeyLine(k);
-    }
-    if (table.missions >= 2) {
-        PlaceGoal(kGoalOnTop);
-        ShowMissionName(false);
-        ShowRenderer("Goal", true);
-        ShowRenderer("Goal2", true);
-        if (engine::TextMesh* goal = PanelText("Goal")) {
-            goal->text = joined;
-            TextMeshExtensions::AdjustFontSize(goal, true, true, true, false);
-            if (engine::TextMesh* second = PanelText("Goal2")) {
-                second->text = goal->text;
-                second->characterSize = goal->characterSize;
-            }
         }
     }
 }
 
 void LevelSelectionScript::HideLevelPanel() {
     levelInfoOut = false;
-    MapClips::Play(levelInformationHolder.get(), "OdlaziInfo");
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "OdlaziInfo");
 }
 
 void LevelSelectionScript::StartLevel() {
     SoundManager::PlaySound("soundClick");
     SoundManager::PlaySound("soundLoading");
-    MapClips::Play(levelInformationHolder.get(), "OdlaziInfo");
+    LevelScreens::PlayClipOn(levelInformationHolder.get(), "OdlaziInfo");
     InGameManager::LoadLevel = numberOfLevel;
     InGameManager::LoadWorld = numberOfWorld;
     StartRoutine("LoadingAnimacijaPojavljivanje");

@@ -12,7 +12,6 @@
 #include "services/CoinManager.h"
 #include "services/ServerManager.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 using engine::GameObject;
 using engine::PrefsStore;
@@ -37,7 +36,7 @@ void LevelSelectionScript::PlanetTapped(GameObject& planet) {
         return;
     }
     if (!IsWhite(planet)) {
-        MapClips::Play("dodaci novi_4", "");
+        LevelScreens::PlayClipOn("dodaci novi_4", "");
         nastavi2 = true;
         return;
     }
@@ -57,18 +56,18 @@ void LevelSelectionScript::EnterWorld(GameObject& planet) {
     engine::Log::Write("map: entering world ", world);
     FillLevelButtons(world);
     SoundManager::PlaySound("soundClickPlanet");
-    MapClips::Play("ButtonBack", "buttonBackEnters");
-    LevelScreens::EnableCollider(&planet, false);
-    MapClips::Play(NivoiHolder.get(), "PojavljivanjeNivoa");
+    LevelScreens::PlayClipOn("ButtonBack", "buttonBackEnters");
+    Extensions::EnableCollider(&planet, false);
+    LevelScreens::PlayClipOn(NivoiHolder.get(), "PojavljivanjeNivoa");
     numberOfWorld = world;
     selectedWorld = &planet;
     InsideWorld = true;
-    MapClips::Play("Texture Mapa pozadina monitor", "Monitor odlazi");
-    MapClips::Stop(&planet);
-    MapClips::Play(&planet, "Svet kliknut");
-    MapClips::Play("Mapa leteci tanjir2", "Leteci tanjir mapa warp");
-    MapClips::Play(GameObject::Find("Main Camera"), "Mapa Worp kamera");
-    MapClips::PlayState("WARP", "WARP pozadina");
+    LevelScreens::PlayClipOn("Texture Mapa pozadina monitor", "Monitor odlazi");
+    LevelScreens::Stop(&planet);
+    LevelScreens::PlayClipOn(&planet, "Svet kliknut");
+    LevelScreens::PlayClipOn("Mapa leteci tanjir2", "Leteci tanjir mapa warp");
+    LevelScreens::PlayClipOn(GameObject::Find("Main Camera"), "Mapa Worp kamera");
+    LevelScreens::PlayState("WARP", "WARP pozadina");
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
 }
 
@@ -79,29 +78,29 @@ void LevelSelectionScript::LeaveWorld() { LeaveWorldSteps(false); }
 void LevelSelectionScript::LeaveByPlanet() { LeaveWorldSteps(true); }
 
 void LevelSelectionScript::LeaveWorldSteps(bool byPlanet) {
-    if (byPlanet) MapClips::Play("ButtonBack", "buttonBackEnters", -1, 1);
-    MapClips::Stop(NivoiHolder.get());
-    if (!byPlanet) MapClips::Play("ButtonBack", "buttonBackEnters", -1, 1);
-    MapClips::Play("Texture Mapa pozadina monitor", "Monitor odlazi", -1, 1);
+    if (byPlanet) LevelScreens::PlayClipOn("ButtonBack", "buttonBackEnters", -1, 1);
+    LevelScreens::Stop(NivoiHolder.get());
+    if (!byPlanet) LevelScreens::PlayClipOn("ButtonBack", "buttonBackEnters", -1, 1);
+    LevelScreens::PlayClipOn("Texture Mapa pozadina monitor", "Monitor odlazi", -1, 1);
     if (NivoiHolder) NivoiHolder->transform().localPosition = kLevelStripRest;
     InsideWorld = false;
     if (selectedWorld) {
-        LevelScreens::EnableCollider(selectedWorld.get(), true);
-        MapClips::Stop(selectedWorld.get());
-        MapClips::Play(selectedWorld.get(), "Svet se vraca");
+        Extensions::EnableCollider(selectedWorld.get(), true);
+        LevelScreens::Stop(selectedWorld.get());
+        LevelScreens::PlayClipOn(selectedWorld.get(), "Svet se vraca");
     }
     numberOfWorld = -1;
     selectedWorld = nullptr;
     if (byPlanet)
-        MapClips::Play(leteciTanjir.get(), "Leteci tanjir mapa warp nazad");
+        LevelScreens::PlayClipOn(leteciTanjir.get(), "Leteci tanjir mapa warp nazad");
     else
-        MapClips::Play("Mapa leteci tanjir2", "Leteci tanjir mapa warp nazad");
-    MapClips::Play(GameObject::Find("Main Camera"), "Mapa Worp kamera nazad");
+        LevelScreens::PlayClipOn("Mapa leteci tanjir2", "Leteci tanjir mapa warp nazad");
+    LevelScreens::PlayClipOn(GameObject::Find("Main Camera"), "Mapa Worp kamera nazad");
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = true;
-    MapClips::PlayState("WARP", "Warp pozadina nazad");
+    LevelScreens::PlayState("WARP", "Warp pozadina nazad");
     // A re-entry hid the arrows; out of the world they step between planets again.
-    LevelScreens::ShowButton("ButtonLeft", true);
-    LevelScreens::ShowButton("ButtonRight", true);
+    Extensions::ShowButton("ButtonLeft", true);
+    Extensions::ShowButton("ButtonRight", true);
 }
 
 void LevelSelectionScript::BuyPlanet(const std::string& buttonName) {

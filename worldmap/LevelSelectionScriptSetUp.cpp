@@ -18,7 +18,6 @@
 #include "levelflow/LevelScreens.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 namespace {
 using engine::PrefsStore;
@@ -27,7 +26,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
     auto* mesh = Extensions::Find<engine::TextMesh>(objectName);
     if (!mesh) return;
     mesh->text = text;
-    TextMeshExtensions::AdjustFontSize(mesh, rowSplit, LanguageManager::chosenLanguage != "_jp", true, false);
+    TextMeshExtensions::Fit(*mesh, rowSplit);
 }
 }  // namespace
 
@@ -67,8 +66,8 @@ void LevelSelectionScript::SetUpMap() {
     FindSceneObjects();
 
     const int played = loadSvetUcitavanje;
-    if (PrefsStore::GetInt(WorldKey(played, "UnlockedMoreStars"), 0) == 2) {
-        PrefsStore::SetInt(WorldKey(played, "UnlockedMoreStars"), 3);
+    if (PrefsStore::GetInt(ProgressKeys::ThreeStarKey(played), 0) == 2) {
+        PrefsStore::SetInt(ProgressKeys::ThreeStarKey(played), 3);
         PrefsStore::Save();
         animiranjeOtkljucavanja = played;
         StartRoutine("OtkljucajZvezde");
@@ -97,26 +96,26 @@ void LevelSelectionScript::FindSceneObjects() {
     SpaceHolder = engine::GameObject::Find("Texture Mapa pozadina svemir");
     if (auto* camera = GetComponent<engine::Camera>(); camera && camera->orthographicSize > 0)
         aspectRatio = static_cast<float>(engine::Screen::height) / (camera->orthographicSize * 1.5f);
-    if (!SoundManager::soundOn && !SoundManager::musicOn) MapClips::PlayState("VARIDER", "Varider kulira");
+    if (!SoundManager::soundOn && !SoundManager::musicOn) LevelScreens::PlayState("VARIDER", "Varider kulira");
 }
 
 // Back from a level of this world: its level strip is shown at once, as it was left.
 void LevelSelectionScript::ReEnterWorld(int world) {
     engine::GameObject* planet = Planet(world);
-    LevelScreens::EnableCollider(planet, false);
-    LevelScreens::ShowButton("ButtonLeft", false);
-    LevelScreens::ShowButton("ButtonRight", false);
+    Extensions::EnableCollider(planet, false);
+    Extensions::ShowButton("ButtonLeft", false);
+    Extensions::ShowButton("ButtonRight", false);
     FillLevelButtons(world);
     if (worldsHolder) worldsHolder->transform().localPosition = engine::Vector3{6.0f - 6.0f * world, 0, 0};
-    MapClips::Play("ButtonBack", "buttonBackEnters", 1, 0.99f);
-    MapClips::Play(NivoiHolder.get(), "PojavljivanjeNivoa", 1, 0.99f);
+    LevelScreens::PlayClipOn("ButtonBack", "buttonBackEnters", 1, 0.99f);
+    LevelScreens::PlayClipOn(NivoiHolder.get(), "PojavljivanjeNivoa", 1, 0.99f);
     numberOfWorld = world;
     selectedWorld = planet;
     currentWorld = world - 1;
     InsideWorld = true;
-    MapClips::Play("Texture Mapa pozadina monitor", "Monitor odlazi", 1, 0.99f);
-    MapClips::Stop(planet);
-    MapClips::Play(planet, "Svet kliknut", 1, 0.99f);
+    LevelScreens::PlayClipOn("Texture Mapa pozadina monitor", "Monitor odlazi", 1, 0.99f);
+    LevelScreens::Stop(planet);
+    LevelScreens::PlayClipOn(planet, "Svet kliknut", 1, 0.99f);
     MarkSlot(0, world - 1);
     loadSvetUcitavanje = -1;
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
@@ -146,15 +145,14 @@ void LevelSelectionScript::MakeLifeManager() {
 void LevelSelectionScript::OpenWorldsOnArrival() {
     RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world)
-        if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld)
-            PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);
+        if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld) PrefsStore::SetInt(ProgressKeys::ThreeStarKey(world), 3);
 }
 
 void LevelSelectionScript::OpenWorlds() {
     for (int world = 2; world <= kWorlds; ++world) {
         if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
         const int upgrading = loadSvetUcitavanje;
-        const bool upgradeDue = PrefsStore::GetInt(WorldKey(upgrading, "UnlockedMoreStars"), 0) == 2;
+        const bool upgradeDue = PrefsStore::GetInt(ProgressKeys::ThreeStarKey(upgrading), 0) == 2;
         if (PrefsStore::HasKey(WorldKey(world, "Unlocked"))) {
             if (world >= 3 && !PrefsStore::HasKey(WorldKey(world, "UnlockedAnim")) &&
                 PrefsStore::GetInt(StarKey(world, 1), 0) < 1) {

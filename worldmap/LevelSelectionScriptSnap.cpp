@@ -14,8 +14,8 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/TextMeshExtensions.h"
+#include "levelflow/LevelScreens.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 using engine::GameObject;
 
@@ -113,7 +113,7 @@ void LevelSelectionScript::MarkSlot(int from, int to) {
 void LevelSelectionScript::ParkSaucer(int slot) {
     engine::Transform* parent = leteciTanjir ? leteciTanjir->transform().parent() : nullptr;
     if (parent) parent->localPosition = engine::Vector3{6.0f * static_cast<float>(slot), 2.790409f, 1};
-    MapClips::Play(leteciTanjir.get(), "Mapa tanjir se javlja");
+    LevelScreens::PlayClipOn(leteciTanjir.get(), "Mapa tanjir se javlja");
     if (GameObject* warp = GameObject::Find("WARP leteceg tanjira"))
         if (auto* animator = Extensions::Animator(warp)) animator->Play("Worp za leteci tanjir");
 }

@@ -1,7 +1,6 @@
 // The star tally of all worlds, the open worlds and the counters.
 #include <string>
 
-#include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/SpriteRenderer.h"
@@ -47,7 +46,7 @@ void LevelSelectionScript::LightPlanet(int world) {
     if (!planet) return;
     if (!skipDeactive[world - 1] && MapaSvetovi[world - 1]) MapaSvetovi[world - 1]->SetActive(false);
     if (auto* sprite = planet->GetComponent<engine::SpriteRenderer>()) sprite->color = engine::Color{1, 1, 1, 1};
-    if (auto* collider = planet->GetComponent<engine::BoxCollider>()) collider->enabled = true;
+    Extensions::EnableCollider(planet, true);
     if (auto* shadow = Extensions::SpriteRenderer(planet->transform().Find("Senka za zvezdu"))) shadow->enabled = false;
     if (engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world)))
         counter->transform().localScale = engine::Vector3::one();
@@ -63,8 +62,8 @@ void LevelSelectionScript::LoadStars() {
     RecordOpenWorlds();
     for (int world = 1; world <= kWorlds; ++world) {
         if (totalStarsOfWorld[world - 1] >= kLevelsPerWorld &&
-            PrefsStore::GetInt(WorldKey(world, "UnlockedMoreStars"), 0) != 2)
-            PrefsStore::SetInt(WorldKey(world, "UnlockedMoreStars"), 3);
+            PrefsStore::GetInt(ProgressKeys::ThreeStarKey(world), 0) != 2)
+            PrefsStore::SetInt(ProgressKeys::ThreeStarKey(world), 3);
     }
     ShowCounters();
 }
@@ -84,12 +83,12 @@ void LevelSelectionScript::RecordOpenWorlds() {
 void LevelSelectionScript::ShowCounters() {
     if (auto* total = Extensions::Find<engine::TextMesh>("zvezdceUkupnoL")) {
         total->text = std::to_string(totalStars) + "/660";
-        TextMeshExtensions::AdjustFontSize(total, false, LanguageManager::chosenLanguage != "_jp", true, false);
+        TextMeshExtensions::Fit(*total, false);
     }
     for (int world = 1; world <= kWorlds; ++world) {
         engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
         if (!counter) continue;
-        const bool threeStars = PrefsStore::GetInt(WorldKey(world, "UnlockedMoreStars"), 0) == 3;
+        const bool threeStars = PrefsStore::GetInt(ProgressKeys::ThreeStarKey(world), 0) == 3;
         const std::string text = std::to_string(totalStarsOfWorld[world - 1]) + (threeStars ? "/60" : "/20");
         ShowText(counter->GetComponent<engine::TextMesh>(), text);
         if (counter->transform().childCount() > 0)

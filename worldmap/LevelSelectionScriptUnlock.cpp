@@ -9,7 +9,6 @@
 #include "frontend/SoundManager.h"
 #include "levelflow/LevelScreens.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 namespace {
 using engine::PrefsStore;
@@ -92,8 +91,8 @@ engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     currentWorld = world - 1;
     co_await engine::Seconds{0.2f};
 
-    MapClips::Play(MapaSvetovi[world - 1].get(), "kad otkljuca svet");
-    LevelScreens::EnableCollider(Planet(world), true);
+    LevelScreens::PlayClipOn(MapaSvetovi[world - 1].get(), "kad otkljuca svet");
+    Extensions::EnableCollider(Planet(world), true);
     auto* sprite = Extensions::SpriteRenderer(Planet(world));
     float c = sprite ? sprite->color.r : 0.3f;
     for (float v = 0; v < 1; v += 0.05f, c += 0.05f) {

@@ -6,8 +6,8 @@
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
+#include "levelflow/LevelScreens.h"
 #include "worldmap/LevelSelectionScript.h"
-#include "worldmap/MapClips.h"
 
 namespace {
 using engine::PrefsStore;
@@ -35,14 +35,14 @@ engine::Routine LevelSelectionScript::OtkljucajZvezde() {
     if (engine::GameObject* decoration = engine::GameObject::Find("nivoZvezda")) {
         decoration->transform().Translate(engine::Vector3{-50, 0, 0});
         if (worldsHolder) decoration->transform().SetParent(&worldsHolder->transform());
-        MapClips::Play(decoration, "");
+        LevelScreens::PlayClipOn(decoration, "");
     } else {
         engine::Log::Write("three-star upgrade of world ", world, ": no \"nivoZvezda\" to show");
     }
     nastavi1 = true;
-    MapClips::Play("dodaci novi_5", "");
+    LevelScreens::PlayClipOn("dodaci novi_5", "");
     engine::GameObject* counter = engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
-    MapClips::Play(counter, "");
+    LevelScreens::PlayClipOn(counter, "");
     if (auto* text = Extensions::TextMesh(counter)) {
         const std::string won = text->text.substr(0, text->text.find('/')) + "/60";
         text->text = won;

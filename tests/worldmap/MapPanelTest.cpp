@@ -158,3 +158,14 @@ TEST_F(MapPanelTest, WithoutLivesALevelTapOpensTheNoLivesPanelAndAnyReleaseClose
     EXPECT_FALSE(map->infoOZivotima);
     EXPECT_FALSE(map->levelInfoOut);
 }
+
+TEST_F(MapPanelTest, AGoalValueThatIsNoNumberIsLoggedAndNotShown) {
+    WriteTable(9, "3\n3\n5\nRRR\nRRR\nRRR\nScoreInTurns\nlots\n2000\n3000\n25");
+    PrefsStore::SetInt("world1star9", 0);
+    ASSERT_NE(LoadMap(), nullptr);
+    OpenPanel(1, 9);
+    ASSERT_TRUE(map->levelInfoOut);
+    EXPECT_TRUE(engine::Log::Contains("map: a goal value of ScoreInTurns is missing or not a number"));
+    EXPECT_EQ(Text("TypeOfGame"), LanguageManager::scoreText);
+    EXPECT_EQ(Flat(Text("Goal")).find("lots"), std::string::npos);
+}
