@@ -22,16 +22,11 @@
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
-#include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 
 using engine::GameObject;
 
 namespace {
-
-// The shop buttons that buy a pack, with its coins.
-constexpr std::pair<const char*, int> kShopPacks[] = {{"small", 600}, {"medium", 1800}, {"large", 4200},
-                                                      {"mega", 8500}, {"giga", 23000},  {"tera", 46500}};
 
 // The offer-wall client the screen opens directly, as analytics names it.
 constexpr const char* kOfferWallClient = "TapJoy";
@@ -122,14 +117,9 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
         }
         return true;
     }
-    for (const auto& [pack, coins] : kShopPacks) {
-        if (name != pack) continue;
+    if (CoinPacks::CoinsOfButton(name)) {
         CloseCoinShop(false);
-        if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
-            store->MakePurchase(coins);
-        else
-            engine::Log::Write("StartScreenScript: no store billing to buy ", coins, " coins");
-        return true;
+        return CoinPacks::Buy(name);
     }
     if (name == "fortumo") {
         CloseCoinShop(false);

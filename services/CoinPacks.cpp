@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
 
@@ -48,6 +49,22 @@ void Report(const std::string& nameInApp, int coins, const std::string& money, c
     if (ServerManager::activeObject) ServerManager::activeObject->AddInApp(nameInApp, coins, money, platform);
 }
 }  // namespace
+
+std::optional<int> CoinPacks::CoinsOfButton(std::string_view button) {
+    for (const Pack& pack : kPacks)
+        if (pack.name == button) return pack.coins;
+    return std::nullopt;
+}
+
+bool CoinPacks::Buy(std::string_view button) {
+    const std::optional<int> coins = CoinsOfButton(button);
+    if (!coins) return false;
+    if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
+        store->MakePurchase(*coins);
+    else
+        engine::Log::Write("CoinPacks: no store billing to buy ", *coins, " coins");
+    return true;
+}
 
 std::optional<CoinPacks::Match> CoinPacks::ForProduct(std::string_view productId) {
     for (const Product& product : kProducts) {
