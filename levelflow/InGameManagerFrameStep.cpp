@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
@@ -190,16 +191,5 @@ engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
 }
 
 void InGameManager::AnimateButton(engine::GameObject* btn, int Onoff) {
-    if (!btn) return;
-    const std::string& name = btn->name();
-    if (name == "inAppScreen" || name == kPiece || name == "Ivice za Windows" ||
-        name.find("Tamni lejer") != std::string::npos)
-        return;
-    if (Onoff == 1) {
-        scaleSave = btn->transform().localScale;
-        const bool booster = name == "MakeButton" || name == "KillOneButton" || name == "ShuffleButton";
-        btn->transform().localScale = scaleSave * (booster ? 0.95f : 0.8f);
-    } else {
-        btn->transform().localScale = scaleSave;
-    }
+    ButtonPress::ScaleInLevel(btn, Onoff == 1, scaleSave);
 }

@@ -13,6 +13,7 @@
 #include "engine/Physics.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/TextMesh.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "frontend/SoundManager.h"
@@ -247,18 +248,9 @@ GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
 }
 
 void LevelSelectionScript::AnimateButton(GameObject* button, int mode) {
-    if (!button || button->name() == "Ivice za Windows") return;
+    if (!button || mode < 1 || mode > 3) return;
     const float multiplier = button->name().find("Mapa Sv") != std::string::npos ? 0.97f : 0.8f;
-    engine::Transform& transform = button->transform();
-    if (mode == 1) {
-        scaleSave = transform.localScale;
-        transform.localScale = scaleSave * multiplier;
-    } else if (mode == 2) {
-        transform.localScale = scaleSave;
-    } else if (mode == 3) {
-        transform.localScale = scaleSave;
-        clickedOn = nullptr;
-    }
+    if (ButtonPress::Scale(*button, mode == 1, scaleSave, multiplier) && mode == 3) clickedOn = nullptr;
 }
 
 void LevelSelectionScript::Dispatch(GameObject& button) {
