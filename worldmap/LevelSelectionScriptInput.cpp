@@ -6,17 +6,16 @@
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/TextMesh.h"
 #include "frontend/ButtonPress.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "frontend/SoundManager.h"
+#include "frontend/TwoCameraRay.h"
 #include "services/CoinManager.h"
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
@@ -37,13 +36,6 @@ constexpr float kTapSlop = 20;
 
 void StartCMSAction(const std::string& action) {
     if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction(action);
-}
-
-GameObject* HitThrough(std::string_view cameraObject, engine::Vector3 screenPoint) {
-    auto* camera = Extensions::Find<engine::Camera>(cameraObject);
-    if (!camera) return nullptr;
-    const auto hit = engine::Physics::Raycast(*camera, screenPoint, kRayLength, kRayLayers);
-    return hit ? hit->gameObject : nullptr;
 }
 
 void SetHintSpeed(std::string_view objectName, float speed) {
@@ -230,21 +222,16 @@ void LevelSelectionScript::NoLivesStep() {
 
 GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
     if (NewQuibbetAds::Blocks()) return nullptr;
-    const engine::Vector3 point{x, y, z};
-    GameObject* hit = HitThrough("Camera", point);
-    if (hit) {
-        if (hit->name() == "inAppScreen" || hit->name() == "busyScreen" || hit->layer == kUnreachableLayer)
-            return nullptr;
-    } else {
-        hit = HitThrough("Main Camera", point);
-        if (!hit) {
-            if (kupovinaSrca) HideHeartShop();
-            return nullptr;
-        }
-        if (hit->layer == kUnreachableLayer) return nullptr;
+    const auto hit = TwoCameraRay::Cast({x, y, z}, kRayLength, kRayLayers, kRayLayers);
+    if (!hit) {
+        if (kupovinaSrca) HideHeartShop();
+        return nullptr;
     }
-    if (kupovinaSrca && hit->name() != "buyLife") HideHeartShop();
-    return hit;
+    const std::string& name = hit->object->name();
+    if (hit->layer == kUnreachableLayer || (hit->throughOverlay && (name == "inAppScreen" || name == "busyScreen")))
+        return nullptr;
+    if (kupovinaSrca && name != "buyLife") HideHeartShop();
+    return hit->object;
 }
 
 void LevelSelectionScript::AnimateButton(GameObject* button, int mode) {
