@@ -131,7 +131,7 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
     } else if (name == "SponsorPayCoins") {
         Analytics("SponsorPay");
         CloseCoinShop(true);
-        StartCMSAction("SponsorPay");
+        KestrovaCMS::Action("SponsorPay");
     } else if (name == "freeCoinsCms") {
         Analytics("CmsWall");
         CloseCoinShop(true);
@@ -202,7 +202,7 @@ bool StartScreenScript::RunMenuButton(GameObject& button) {
     } else if (name == "ButtonExit") {
         SoundManager::PlaySound("soundClick");
         QuitSnapshot();
-        StartCMSAction("Exit");
+        KestrovaCMS::Action("Exit");
     } else if (name == "Options") {
         ToggleOptions(button);
     } else if (name == "ButtonSound") {
@@ -283,13 +283,6 @@ void StartScreenScript::keepProgressOut() { keepProgresOut = true; }
 void StartScreenScript::pozovi() {
     engine::Log::Write("StartScreenScript: pozovi");
     if (ServerManager* server = Server("Login")) server->Login("pozovi at " + std::to_string(engine::Time::time));
-}
-
-void StartScreenScript::StartCMSAction(const std::string& action) {
-    if (KestrovaCMS* cms = KestrovaCMS::Instance())
-        cms->StartCMSAction(action);
-    else
-        engine::Log::Write("StartScreenScript: no content service for the action ", action);
 }
 
 ServerManager* StartScreenScript::Server(std::string_view call) {

@@ -166,7 +166,7 @@ void StartScreenScript::BackKey() {
     } else {
         engine::Log::Write("StartScreenScript: quit");
         QuitSnapshot();
-        StartCMSAction("Exit");
+        KestrovaCMS::Action("Exit");
     }
 }
 

@@ -44,6 +44,13 @@ KestrovaCMS* KestrovaCMS::Instance() {
     return instance.get();
 }
 
+void KestrovaCMS::Action(const std::string& name) {
+    if (KestrovaCMS* cms = Instance())
+        cms->StartCMSAction(name);
+    else
+        engine::Log::Write("KestrovaCMS: no content service for the action ", name);
+}
+
 void KestrovaCMS::SetUp() {
     gameObject().SetName("KestrovaCMS");
     if (transferObjectsBetweenScenes) engine::KeepAcrossScenes(&gameObject());
