@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -22,12 +21,6 @@
 GEMFALL_REGISTER_COMPONENT(PrivacyPolicyLoader);
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 // The body in rows of an even width, paragraph by paragraph, for the fitter to scale into its box.
 constexpr int kBodyRowLimit = 48;
@@ -76,10 +69,6 @@ std::optional<PrivacyPolicyLoader::Policy> PrivacyPolicyLoader::Read(std::string
             policy.email += XmlTextContent::Of(entry);
     }
     return policy;
-}
-
-bool PrivacyPolicyLoader::IsWebLink(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 void PrivacyPolicyLoader::SetUp() {
@@ -134,13 +123,7 @@ void PrivacyPolicyLoader::SetClickable(bool clickable) {
     if (auto* screen = StartScreenTexts::ComponentOf<StartScreenScript>("Main Camera")) screen->clickable = clickable;
 }
 
-void PrivacyPolicyLoader::GoToSitePrivacyPolicy() {
-    if (!IsWebLink(linkPrivacyPolicy)) {
-        engine::Log::Write("PrivacyPolicyLoader: not a web link, not opened: \"", linkPrivacyPolicy, "\"");
-        return;
-    }
-    HostActivity::Current().OpenLink(linkPrivacyPolicy);
-}
+void PrivacyPolicyLoader::GoToSitePrivacyPolicy() { HostActivity::Current().OpenLink(linkPrivacyPolicy); }
 
 void PrivacyPolicyLoader::GoToEmail() { HostActivity::Current().OpenLink("mailto:" + emailPrivacyPolicy); }
 

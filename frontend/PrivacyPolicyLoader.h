@@ -32,8 +32,6 @@ public:
     };
     // Empty when the text is not XML or has no "resources" under its root element.
     static std::optional<Policy> Read(std::string_view xml);
-    // Only web addresses are opened: http or https.
-    static bool IsWebLink(std::string_view url);
 
     // The loader set up last that is still alive.
     inline static engine::Ref<PrivacyPolicyLoader> instance;

@@ -21,6 +21,7 @@
 #include "frontend/SetRenderQueue.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenTexts.h"
+#include "services/KestrovaCMS.h"
 
 using engine::GameObject;
 
@@ -133,7 +134,7 @@ void StartScreenScript::CreatePersistentObjects() {
     }
     if (!firstThingStart) {
         firstThingStart = true;
-        StartCMSAction("Start");
+        KestrovaCMS::Action("Start");
     }
 }
 

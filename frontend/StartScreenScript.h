@@ -134,8 +134,6 @@ private:
     // Plays a clip of the object's Animation from its start, or backwards from its end.
     static void PlayClip(engine::GameObject* object, std::string_view clip, bool forwards);
     engine::Camera* OwnCamera() const;
-    // The host content service's named action ("Start", "Exit", "SponsorPay"); logged when it is missing.
-    static void StartCMSAction(const std::string& action);
     // The game server's client on the kept "LifeManager"; logged as missing for the call named.
     static ServerManager* Server(std::string_view call);
 };

@@ -22,16 +22,11 @@
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
-#include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 
 using engine::GameObject;
 
 namespace {
-
-// The shop buttons that buy a pack, with its coins.
-constexpr std::pair<const char*, int> kShopPacks[] = {{"small", 600}, {"medium", 1800}, {"large", 4200},
-                                                      {"mega", 8500}, {"giga", 23000},  {"tera", 46500}};
 
 // The offer-wall client the screen opens directly, as analytics names it.
 constexpr const char* kOfferWallClient = "TapJoy";
@@ -122,14 +117,9 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
         }
         return true;
     }
-    for (const auto& [pack, coins] : kShopPacks) {
-        if (name != pack) continue;
+    if (CoinPacks::CoinsOfButton(name)) {
         CloseCoinShop(false);
-        if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
-            store->MakePurchase(coins);
-        else
-            engine::Log::Write("StartScreenScript: no store billing to buy ", coins, " coins");
-        return true;
+        return CoinPacks::Buy(name);
     }
     if (name == "fortumo") {
         CloseCoinShop(false);
@@ -141,7 +131,7 @@ bool StartScreenScript::RunShopButton(GameObject& button) {
     } else if (name == "SponsorPayCoins") {
         Analytics("SponsorPay");
         CloseCoinShop(true);
-        StartCMSAction("SponsorPay");
+        KestrovaCMS::Action("SponsorPay");
     } else if (name == "freeCoinsCms") {
         Analytics("CmsWall");
         CloseCoinShop(true);
@@ -212,7 +202,7 @@ bool StartScreenScript::RunMenuButton(GameObject& button) {
     } else if (name == "ButtonExit") {
         SoundManager::PlaySound("soundClick");
         QuitSnapshot();
-        StartCMSAction("Exit");
+        KestrovaCMS::Action("Exit");
     } else if (name == "Options") {
         ToggleOptions(button);
     } else if (name == "ButtonSound") {
@@ -293,13 +283,6 @@ void StartScreenScript::keepProgressOut() { keepProgresOut = true; }
 void StartScreenScript::pozovi() {
     engine::Log::Write("StartScreenScript: pozovi");
     if (ServerManager* server = Server("Login")) server->Login("pozovi at " + std::to_string(engine::Time::time));
-}
-
-void StartScreenScript::StartCMSAction(const std::string& action) {
-    if (KestrovaCMS* cms = KestrovaCMS::Instance())
-        cms->StartCMSAction(action);
-    else
-        engine::Log::Write("StartScreenScript: no content service for the action ", action);
 }
 
 ServerManager* StartScreenScript::Server(std::string_view call) {

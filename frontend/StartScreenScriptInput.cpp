@@ -13,6 +13,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
@@ -165,7 +166,7 @@ void StartScreenScript::BackKey() {
     } else {
         engine::Log::Write("StartScreenScript: quit");
         QuitSnapshot();
-        StartCMSAction("Exit");
+        KestrovaCMS::Action("Exit");
     }
 }
 
@@ -198,14 +199,7 @@ GameObject* StartScreenScript::RaycastFunct2(float x, float y, float z) {
 void StartScreenScript::AnimateButton(GameObject* btn, int Onoff) {
     if (!btn) return;
     engine::Log::Write("StartScreenScript: button ", btn->name());
-    if (btn->name() == "Ivice za Windows") return;
-    engine::Transform& transform = btn->transform();
-    if (Onoff == 1) {
-        scaleSave = transform.localScale;
-        transform.localScale = scaleSave * kPressedScale;
-    } else {
-        transform.localScale = scaleSave;
-    }
+    ButtonPress::Scale(*btn, Onoff == 1, scaleSave, kPressedScale);
 }
 
 void StartScreenScript::openLanguages() { SlideLanguages(true); }

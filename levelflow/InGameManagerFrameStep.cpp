@@ -12,8 +12,9 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
-#include "frontend/Extensions.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Input.h"
+#include "frontend/TwoCameraRay.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
 #include "levelflow/ShopPopups.h"
@@ -43,8 +44,6 @@ bool IsPiece(const engine::GameObject* object) { return object && object->name()
 bool Contains(const auto& table, std::string_view name) {
     return std::find(table.begin(), table.end(), name) != table.end();
 }
-
-engine::Camera* CameraOn(std::string_view objectName) { return Extensions::Find<engine::Camera>(objectName); }
 
 }  // namespace
 
@@ -164,42 +163,22 @@ void InGameManager::Hold() {
 }
 
 engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
-    constexpr float kLength = 500;
-    const engine::Vector3 through{point.x, point.y, point.z + 10};
-    engine::GameObject* hit = nullptr;
-    if (engine::Camera* overlay = CameraOn("Camera")) {
-        if (auto first = engine::Physics::Raycast(*overlay, through, kLength, (1 << 0) | (1 << 13))) {
-            const std::string& name = first->gameObject->name();
-            if (name == "inAppScreen" || name == "busyScreen" || first->layer == 12 || first->layer == 15)
-                return nullptr;
-            hit = first->gameObject;
-        }
-    }
+    const auto hit = TwoCameraRay::Cast({point.x, point.y, point.z + 10}, 500, (1 << 0) | (1 << 13),
+                                        engine::Physics::kDefaultRaycastLayers);
     if (!hit) {
-        engine::Camera* view = CameraOn("Main Camera");
-        auto second = view ? engine::Physics::Raycast(*view, through, kLength) : std::nullopt;
-        if (!second) {
-            if (kupovinaSrca) CloseHeartShop();
-            return nullptr;
-        }
-        if (second->layer == 12) return nullptr;
-        hit = second->gameObject;
+        if (kupovinaSrca) CloseHeartShop();
+        return nullptr;
     }
-    if (kupovinaSrca && hit->name() != "buyLife") CloseHeartShop();
-    return hit;
+    if (hit->throughOverlay) {
+        const std::string& name = hit->object->name();
+        if (name == "inAppScreen" || name == "busyScreen" || hit->layer == 12 || hit->layer == 15) return nullptr;
+    } else if (hit->layer == 12) {
+        return nullptr;
+    }
+    if (kupovinaSrca && hit->object->name() != "buyLife") CloseHeartShop();
+    return hit->object;
 }
 
 void InGameManager::AnimateButton(engine::GameObject* btn, int Onoff) {
-    if (!btn) return;
-    const std::string& name = btn->name();
-    if (name == "inAppScreen" || name == kPiece || name == "Ivice za Windows" ||
-        name.find("Tamni lejer") != std::string::npos)
-        return;
-    if (Onoff == 1) {
-        scaleSave = btn->transform().localScale;
-        const bool booster = name == "MakeButton" || name == "KillOneButton" || name == "ShuffleButton";
-        btn->transform().localScale = scaleSave * (booster ? 0.95f : 0.8f);
-    } else {
-        btn->transform().localScale = scaleSave;
-    }
+    ButtonPress::ScaleInLevel(btn, Onoff == 1, scaleSave);
 }

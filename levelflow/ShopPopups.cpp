@@ -1,6 +1,6 @@
 #include "levelflow/ShopPopups.h"
 
-#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,18 +15,15 @@
 #include "services/AnalyticsManager.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinManager.h"
+#include "services/CoinPacks.h"
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
-#include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::PrefsStore;
-
-constexpr std::array<std::pair<std::string_view, int>, 6> kPacks{
-    {{"small", 600}, {"medium", 1800}, {"large", 4200}, {"mega", 8500}, {"giga", 23000}, {"tera", 46500}}};
 
 void SaveInt(const char* key, int value) {
     PrefsStore::SetInt(key, value);
@@ -121,21 +118,10 @@ bool ShopPopups::AskForCoins() {
     return false;
 }
 
-std::optional<int> ShopPopups::PackCoins(std::string_view button) {
-    for (const auto& [name, coins] : kPacks)
-        if (name == button) return coins;
-    return std::nullopt;
-}
-
 bool ShopPopups::BuyPack(std::string_view button) {
-    const std::optional<int> coins = PackCoins(button);
-    if (!coins) return false;
+    if (!CoinPacks::CoinsOfButton(button)) return false;
     CloseCoinShop({});
-    if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
-        store->MakePurchase(*coins);
-    else
-        engine::Log::Write("ShopPopups: no store billing to buy ", *coins, " coins");
-    return true;
+    return CoinPacks::Buy(button);
 }
 
 bool ShopPopups::OpenOfferWall(std::string_view button) {

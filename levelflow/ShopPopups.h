@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 namespace engine {
@@ -32,8 +31,6 @@ public:
     bool BuyOneLife();
     // "AddCoins": records the first use, then true when online; offline the toast "No Connection".
     static bool AskForCoins();
-    // The pack a shop button buys: "small" 600 ... "tera" 46500; none for other names.
-    static std::optional<int> PackCoins(std::string_view button);
     // A pack button: closes the coin shop without a sound and starts the store's purchase of its
     // pack. False for a name that is no pack.
     bool BuyPack(std::string_view button);

@@ -1,11 +1,26 @@
 #include "platform/HostActivity.h"
 
+#include <algorithm>
+
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/headless/Dumps.h"
 #include "platform/ScriptedHost.h"
 
 namespace {
+constexpr std::string_view kMailScheme = "mailto:";
+
+// A bare address: letters, digits and . _ % + - around one @, with something on both sides.
+bool IsPlainMailAddress(std::string_view address) {
+    const size_t at = address.find('@');
+    if (at == 0 || at == std::string_view::npos || at + 1 == address.size()) return false;
+    if (address.find('@', at + 1) != std::string_view::npos) return false;
+    return std::ranges::all_of(address, [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@' ||
+               std::string_view("._%+-").find(c) != std::string_view::npos;
+    });
+}
+
 std::unique_ptr<HostActivity>& Installed() {
     static std::unique_ptr<HostActivity> host = std::make_unique<ScriptedHost>();
     return host;
@@ -25,10 +40,15 @@ bool HostActivity::Call(HostCall call) {
     return Run(calls_.back());
 }
 
+bool HostActivity::IsOpenable(std::string_view url) {
+    if (url.starts_with(kMailScheme)) return IsPlainMailAddress(url.substr(kMailScheme.size()));
+    return engine::Http::IsWebAddress(url) && url.find_first_of(" \t\r\n\"'<>`") == std::string_view::npos;
+}
+
 bool HostActivity::OpenLink(const std::string& url) {
     calls_.push_back({"OpenURL", {url}});
-    if (!engine::Http::IsWebAddress(url) || url.find_first_of(" \t\r\n\"'<>`") != std::string::npos) {
-        engine::Log::Write("Not opening a link that is not a plain http or https address");
+    if (!IsOpenable(url)) {
+        engine::Log::Write("Not opening a link that is not a plain http or https address, nor a plain mailto: address");
         return false;
     }
     return Open(url);

@@ -2,12 +2,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/HostCall.h"
 
 // What the phone's host activity did for the game: methods called by name (analytics, notifications,
-// ads, offer walls) and the browser. One host serves the process: the desktop's in a window, a
+// ads, offer walls), the browser and the mail program. One host serves the process: the desktop's in a window, a
 // scripted one in headless runs and tests. Every call is recorded for the `host` dump.
 class HostActivity {
 public:
@@ -15,8 +16,10 @@ public:
 
     // Calls a method of the host; false when the host has no such method or it failed.
     bool Call(HostCall call);
-    // Opens a web page in the browser; only http and https links are opened.
+    // Opens a link in the browser or the mail program; only plain ones (see IsOpenable) are opened.
     bool OpenLink(const std::string& url);
+    // A plain http or https address, or "mailto:" and a bare address with nothing after it.
+    static bool IsOpenable(std::string_view url);
     // Every call and opened link since the start, in order (a link as "OpenURL|link").
     const std::vector<HostCall>& calls() const { return calls_; }
 

@@ -1,11 +1,12 @@
 #include "services/CoinPacks.h"
 
 #include <array>
-#include <charconv>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
+#include "engine/TextParse.h"
+#include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
 
@@ -49,6 +50,22 @@ void Report(const std::string& nameInApp, int coins, const std::string& money, c
 }
 }  // namespace
 
+std::optional<int> CoinPacks::CoinsOfButton(std::string_view button) {
+    for (const Pack& pack : kPacks)
+        if (pack.name == button) return pack.coins;
+    return std::nullopt;
+}
+
+bool CoinPacks::Buy(std::string_view button) {
+    const std::optional<int> coins = CoinsOfButton(button);
+    if (!coins) return false;
+    if (OpenIABGoogleInappManager* store = OpenIABGoogleInappManager::activeObject.get())
+        store->MakePurchase(*coins);
+    else
+        engine::Log::Write("CoinPacks: no store billing to buy ", *coins, " coins");
+    return true;
+}
+
 std::optional<CoinPacks::Match> CoinPacks::ForProduct(std::string_view productId) {
     for (const Product& product : kProducts) {
         if (productId != product.id) continue;
@@ -79,16 +96,13 @@ bool CoinPacks::Credit(std::string_view productId) {
 
 bool CoinPacks::CreditPayByMobile(std::string_view coinsAndPrice) {
     const size_t bar = coinsAndPrice.find('|');
-    const std::string_view digits = coinsAndPrice.substr(0, bar);
-    int coins = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), coins);
-    if (bar == std::string_view::npos || error != std::errc() || end != digits.data() + digits.size() || coins < 1 ||
-        coins > kLargestPayByMobile) {
+    const std::optional<int> coins = engine::ParseInt(coinsAndPrice.substr(0, bar), 1, kLargestPayByMobile);
+    if (bar == std::string_view::npos || !coins) {
         engine::Log::Write("FortumoFinished: the answer holds no coin count from 1 to ", kLargestPayByMobile);
         return false;
     }
-    Report("Fortume", coins, std::string(coinsAndPrice.substr(bar + 1)), "WP8Fortumo");
-    WalletBridge::AddCoinsNoServer(coins);
+    Report("Fortume", *coins, std::string(coinsAndPrice.substr(bar + 1)), "WP8Fortumo");
+    WalletBridge::AddCoinsNoServer(*coins);
     Burst(5);
     return true;
 }

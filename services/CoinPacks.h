@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The six coin packs and their product ids per store, and the credit of a bought pack that every
-// scene controller's "AnimInApp" does.
+// The six coin packs, the shop buttons that buy them and their product ids per store, and the credit
+// of a bought pack that every scene controller's "AnimInApp" does.
 class CoinPacks {
 public:
     struct Pack {
@@ -21,6 +21,10 @@ public:
         bool creditFirst;  // the desktop stores' ids credit before the burst, the others after it
     };
 
+    // The coins of the pack a shop button buys: "small" 600 ... "tera" 46500; none for other names.
+    static std::optional<int> CoinsOfButton(std::string_view button);
+    // Starts the store's purchase of a pack button's pack; false for a name that is no pack.
+    static bool Buy(std::string_view button);
     // A product id of any store ("vrellsmall", "VrellSmall", "pelmo.small" ...), with its store tag.
     static std::optional<Match> ForProduct(std::string_view productId);
     // The Google Play id bought for a shop button's coin amount (any unknown amount: the small pack).

@@ -1,12 +1,12 @@
 #include "services/GetJarReciverManager.h"
 
-#include <charconv>
 #include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextParse.h"
 #include "services/AnalyticsManager.h"
 #include "services/AndroidExtension.h"
 #include "services/WalletBridge.h"
@@ -21,12 +21,8 @@ constexpr const char* kResetOwed = "freeCoinsResetOwed";
 constexpr const char* kBanner = "**********************************";
 
 std::optional<int> Count(const std::string& text, int most, const char* what) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > most) {
-        engine::Log::Write(what, ": the host's count is not a number from 1 to ", most, ": nothing credited");
-        return std::nullopt;
-    }
+    const std::optional<int> value = engine::ParseInt(text, 1, most);
+    if (!value) engine::Log::Write(what, ": the host's count is not a number from 1 to ", most, ": nothing credited");
     return value;
 }
 

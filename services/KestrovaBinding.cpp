@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/TextParse.h"
 #include "services/AccountId.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinPacks.h"
@@ -32,12 +33,7 @@ void KestrovaBinding::SetUp() { gameObject().SetName("KestrovaBinding"); }
 
 void KestrovaBinding::ItemPrices(const std::string& prices) {
     if (prices == "error") return;
-    size_t start = 0;
-    while (start <= prices.size()) {
-        const size_t bar = std::min(prices.find('|', start), prices.size());
-        ToMainCamera("CoinsPrices", prices.substr(start, bar - start));
-        start = bar + 1;
-    }
+    for (const std::string& price : engine::Split(prices, '|')) ToMainCamera("CoinsPrices", price);
 }
 
 void KestrovaBinding::SinglePrice(std::string price) {

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TextParse.h"
 #include "engine/World.h"
 #include "frontend/Input.h"
 #include "services/AndroidExtension.h"
@@ -14,17 +15,6 @@
 GEMFALL_REGISTER_COMPONENT(KestrovaCMS);
 
 namespace {
-std::vector<std::string> SplitAtHashes(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t hash = std::min(text.find('#', start), text.size());
-        parts.push_back(text.substr(start, hash - start));
-        start = hash + 1;
-    }
-    return parts;
-}
-
 void ToLifeManager() { engine::SendMessage(engine::GameObject::Find("LifeManager"), "AddLife"); }
 }  // namespace
 
@@ -52,6 +42,13 @@ KestrovaCMS* KestrovaCMS::Instance() {
                 break;
             }
     return instance.get();
+}
+
+void KestrovaCMS::Action(const std::string& name) {
+    if (KestrovaCMS* cms = Instance())
+        cms->StartCMSAction(name);
+    else
+        engine::Log::Write("KestrovaCMS: no content service for the action ", name);
 }
 
 void KestrovaCMS::SetUp() {
@@ -166,14 +163,14 @@ void KestrovaCMS::VideoADAlert(const std::string& state) {
 }
 
 void KestrovaCMS::isActionLoadedResult(const std::string& answer) {
-    const std::vector<std::string> parts = SplitAtHashes(answer);
+    const std::vector<std::string> parts = engine::Split(answer, '#');
     if (parts.size() >= 2 && parts[0] == "Ready") statusText = "Action sa imenom: " + parts[1] + " je dostupan";
     if (parts.size() >= 2 && parts[0] == "NotReady") statusText = "Action sa imenom: " + parts[1] + " nije dostupan";
     engine::Log::Write(statusText);
 }
 
 void KestrovaCMS::InterstitialStatus(const std::string& answer) {
-    const std::vector<std::string> parts = SplitAtHashes(answer);
+    const std::vector<std::string> parts = engine::Split(answer, '#');
     if (parts.size() >= 2 && parts[0] == "Ready") statusText = "Interstitial sa ID-jem: " + parts[1] + " je dostupan";
     if (parts.size() >= 2 && parts[0] == "NotReady")
         statusText = "Interstitial sa ID-jem: " + parts[1] + " nije dostupan";
@@ -181,7 +178,7 @@ void KestrovaCMS::InterstitialStatus(const std::string& answer) {
 }
 
 void KestrovaCMS::ValueFromServer(const std::string& answer) {
-    const std::vector<std::string> parts = SplitAtHashes(answer);
+    const std::vector<std::string> parts = engine::Split(answer, '#');
     if (parts.size() >= 3)
         statusText =
             "Procitana vrednost za option:" + parts[0] + " i field:" + parts[1] + " sa servera je: " + parts[2];
@@ -189,7 +186,7 @@ void KestrovaCMS::ValueFromServer(const std::string& answer) {
 }
 
 void KestrovaCMS::ReturnedValueFromServer(const std::string& answer) {
-    const std::vector<std::string> parts = SplitAtHashes(answer);
+    const std::vector<std::string> parts = engine::Split(answer, '#');
     if (parts.size() < 3) return;
     const std::string &value = parts[0], &option = parts[1], &field = parts[2];
     if (option == "10" && (field == "83" || field == "102"))

@@ -23,6 +23,8 @@ public:
 
     // The bridge, found again after a scene load; empty when there is none.
     static KestrovaCMS* Instance();
+    // Starts the named action on the bridge; logged when there is no bridge.
+    static void Action(const std::string& name);
 
     void SetUp() override;
 

@@ -58,8 +58,7 @@ void LifeManager::SetUp() {
         lifeLeft = kMaxLives;
         ShowLives();
         ForgetRefill();
-        PrefsStore::SetInt(kLivesKey, kMaxLives);
-        PrefsStore::Save();
+        SaveLives();
     }
     if (PrefsStore::HasKey("TakeLife")) {
         PrefsStore::DeleteKey("TakeLife");
@@ -72,14 +71,12 @@ void LifeManager::SetUp() {
 
 void LifeManager::FrameStep() {
     if (running || lifeLeft > kMaxLives - 1) return;
-    running = true;
     StartRoutine("LifeCountDown");
 }
 
 void LifeManager::ReduceLife() {
     lifeLeft = std::max(std::min(lifeLeft, kMaxLives) - 1, 0);
-    PrefsStore::SetInt(kLivesKey, lifeLeft);
-    PrefsStore::Save();
+    SaveLives();
     ShowLives();
     if (lifeLeft == 1) AndroidExtension::CallMethod("loadRewardVideo");
     MoveFullAt(trajanjeZivota);
@@ -94,9 +91,7 @@ void LifeManager::AddLife() {
         ShowTimer(LanguageManager::fullHpText);
         ForgetRefill();
     }
-    PrefsStore::SetInt(kLivesKey, lifeLeft);
-    PrefsStore::Save();
-    ShowLives();
+    SaveLives();
     if (lifeLeft <= kMaxLives - 1) MoveFullAt(-trajanjeZivota);
 }
 
@@ -133,8 +128,7 @@ engine::Routine LifeManager::LifeCountDown() {
             lifeLeft = kMaxLives;
             ShowLives();
             ShowFull();
-            PrefsStore::SetInt(kLivesKey, kMaxLives);
-            PrefsStore::Save();
+            SaveLives();
             co_return;
         }
         if (const std::optional<engine::LocalTime> snapshot = kSnapshot.Read()) {
@@ -159,12 +153,10 @@ engine::Routine LifeManager::LifeCountDown() {
         PrefsStore::Save();
         if (lifeLeft == kMaxLives) {
             ShowFull();
-            PrefsStore::SetInt(kLivesKey, lifeLeft);
-            PrefsStore::Save();
+            SaveLives();
             co_return;
         }
-        PrefsStore::SetInt(kLivesKey, lifeLeft);
-        PrefsStore::Save();
+        SaveLives();
     }
     co_await engine::NextFrame{};
     ShowTimer(CountdownText(startCount));
@@ -173,8 +165,7 @@ engine::Routine LifeManager::LifeCountDown() {
         startCount -= 1;
         if (startCount < 0) {
             lifeLeft = std::min(lifeLeft + 1, kMaxLives);
-            PrefsStore::SetInt(kLivesKey, lifeLeft);
-            PrefsStore::Save();
+            SaveLives();
             ShowLives();
             startCount = static_cast<float>(trajanjeZivota);
             if (lifeLeft == kMaxLives) {
@@ -216,7 +207,6 @@ void LifeManager::FullOrCountDown() {
         PrefsStore::Save();
         ShowTimer(LanguageManager::fullHpText);
     } else {
-        running = true;
         StartRoutine("LifeCountDown");
     }
     ShowLives();
@@ -240,6 +230,11 @@ void LifeManager::ShowFull() {
     ForgetRefill();
     ShowTimer(LanguageManager::fullHpText);
     running = false;
+}
+
+void LifeManager::SaveLives() {
+    PrefsStore::SetInt(kLivesKey, lifeLeft);
+    PrefsStore::Save();
 }
 
 void LifeManager::ShowLives() {

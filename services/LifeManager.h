@@ -56,6 +56,8 @@ public:
 
 private:
     void ShowLives();
+    // "LIVES" := lifeLeft, saved.
+    static void SaveLives();
     void ShowTimer(const std::string& text);
     void ShowFull();
     void FullOrCountDown();

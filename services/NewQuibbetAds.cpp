@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Input.h"
 #include "platform/HostActivity.h"
 #include "services/AndroidExtension.h"
@@ -144,16 +145,5 @@ engine::GameObject* NewQuibbetAds::RaycastFunct(engine::Vector3 point) const {
 }
 
 void NewQuibbetAds::AnimateButton(engine::GameObject* btn, int Onoff) {
-    if (!btn) return;
-    const std::string& name = btn->name();
-    if (name == "inAppScreen" || name == "Loptica(Clone)" || name.find("Tamni lejer") != std::string::npos ||
-        name == "Ivice za Windows")
-        return;
-    if (Onoff != 1) {
-        btn->transform().localScale = scaleSave;
-        return;
-    }
-    scaleSave = btn->transform().localScale;
-    const bool booster = name == "MakeButton" || name == "KillOneButton" || name == "ShuffleButton";
-    btn->transform().localScale = scaleSave * (booster ? 0.95f : 0.8f);
+    ButtonPress::ScaleInLevel(btn, Onoff == 1, scaleSave);
 }

@@ -1,11 +1,11 @@
 // Sign-in, the registration check, registration, the keep-progress choice and log-out.
-#include <sstream>
 #include <vector>
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextParse.h"
 #include "frontend/SystemMessaging.h"
 #include "platform/SocialProfile.h"
 #include "services/AccountId.h"
@@ -40,9 +40,7 @@ bool AllDigits(const std::string& text) {
 std::string Birthday(const SocialProfile& profile) {
     const std::optional<std::string> text = profile.Get("birthday");
     if (!text) return "0000-00-00";
-    std::vector<std::string> parts;
-    std::stringstream split(*text);
-    for (std::string part; std::getline(split, part, '/');) parts.push_back(part);
+    const std::vector<std::string> parts = engine::Split(*text, '/');
     if (parts.size() != 3 || !AllDigits(parts[0]) || !AllDigits(parts[1]) || !AllDigits(parts[2])) return "0000-00-00";
     return parts[2] + "-" + parts[0] + "-" + parts[1];
 }

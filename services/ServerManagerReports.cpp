@@ -1,6 +1,5 @@
 // The coin and purchase reports and the upload of level results.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -8,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextParse.h"
 #include "services/AccountId.h"
 #include "services/ProgressKeys.h"
 #include "services/ServerManager.h"
@@ -30,15 +30,11 @@ struct PurchaseReport {
 };
 
 std::optional<PurchaseReport> ReadReport(const std::string& line) {
-    std::vector<std::string> parts;
-    std::stringstream split(line);
-    for (std::string part; std::getline(split, part, '|');) parts.push_back(part);
+    const std::vector<std::string> parts = engine::Split(line, '|');
     if (parts.size() != 4) return std::nullopt;
-    int coins = 0;
-    const auto [end, error] = std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), coins);
-    if (error != std::errc() || end != parts[1].data() + parts[1].size() || coins < 1 || coins > kLargestPack)
-        return std::nullopt;
-    return PurchaseReport{parts[0], coins, parts[2], parts[3], line};
+    const std::optional<int> coins = engine::ParseInt(parts[1], 1, kLargestPack);
+    if (!coins) return std::nullopt;
+    return PurchaseReport{parts[0], *coins, parts[2], parts[3], line};
 }
 
 // The account's purchase reports not yet confirmed, one a line; lines that do not read are dropped.

@@ -1,8 +1,8 @@
 #include "services/ServerReply.h"
 
-#include <charconv>
-
 #include <pugixml.hpp>
+
+#include "engine/TextParse.h"
 
 namespace {
 std::string_view Trimmed(std::string_view text) {
@@ -27,12 +27,7 @@ std::optional<std::string> ServerReply::Attribute(size_t element, std::string_vi
 std::optional<int> ServerReply::Number(size_t element, std::string_view name, int lowest, int highest) const {
     const std::optional<std::string> text = Attribute(element, name);
     if (!text) return std::nullopt;
-    const std::string_view digits = Trimmed(*text);
-    int value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    if (value < lowest || value > highest) return std::nullopt;
-    return value;
+    return engine::ParseInt(Trimmed(*text), lowest, highest);
 }
 
 std::optional<ServerReply> ServerReply::Parse(std::string_view text, std::string* reason) {

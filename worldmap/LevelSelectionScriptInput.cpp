@@ -6,16 +6,16 @@
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
 #include "engine/Animator.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/InputState.h"
 #include "engine/Log.h"
-#include "engine/Physics.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/TextMesh.h"
+#include "frontend/ButtonPress.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "frontend/SoundManager.h"
+#include "frontend/TwoCameraRay.h"
 #include "levelflow/LevelScreens.h"
 #include "services/CoinManager.h"
 #include "services/KestrovaCMS.h"
@@ -36,13 +36,6 @@ constexpr float kTapSlop = 20;
 
 void StartCMSAction(const std::string& action) {
     if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction(action);
-}
-
-GameObject* HitThrough(std::string_view cameraObject, engine::Vector3 screenPoint) {
-    auto* camera = Extensions::Find<engine::Camera>(cameraObject);
-    if (!camera) return nullptr;
-    const auto hit = engine::Physics::Raycast(*camera, screenPoint, kRayLength, kRayLayers);
-    return hit ? hit->gameObject : nullptr;
 }
 
 void SetHintSpeed(std::string_view objectName, float speed) {
@@ -229,36 +222,22 @@ void LevelSelectionScript::NoLivesStep() {
 
 GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
     if (NewQuibbetAds::Blocks()) return nullptr;
-    const engine::Vector3 point{x, y, z};
-    GameObject* hit = HitThrough("Camera", point);
-    if (hit) {
-        if (hit->name() == "inAppScreen" || hit->name() == "busyScreen" || hit->layer == kUnreachableLayer)
-            return nullptr;
-    } else {
-        hit = HitThrough("Main Camera", point);
-        if (!hit) {
-            if (kupovinaSrca) HideHeartShop();
-            return nullptr;
-        }
-        if (hit->layer == kUnreachableLayer) return nullptr;
+    const auto hit = TwoCameraRay::Cast({x, y, z}, kRayLength, kRayLayers, kRayLayers);
+    if (!hit) {
+        if (kupovinaSrca) HideHeartShop();
+        return nullptr;
     }
-    if (kupovinaSrca && hit->name() != "buyLife") HideHeartShop();
-    return hit;
+    const std::string& name = hit->object->name();
+    if (hit->layer == kUnreachableLayer || (hit->throughOverlay && (name == "inAppScreen" || name == "busyScreen")))
+        return nullptr;
+    if (kupovinaSrca && name != "buyLife") HideHeartShop();
+    return hit->object;
 }
 
 void LevelSelectionScript::AnimateButton(GameObject* button, int mode) {
-    if (!button || button->name() == "Ivice za Windows") return;
+    if (!button || mode < 1 || mode > 3) return;
     const float multiplier = button->name().find("Mapa Sv") != std::string::npos ? 0.97f : 0.8f;
-    engine::Transform& transform = button->transform();
-    if (mode == 1) {
-        scaleSave = transform.localScale;
-        transform.localScale = scaleSave * multiplier;
-    } else if (mode == 2) {
-        transform.localScale = scaleSave;
-    } else if (mode == 3) {
-        transform.localScale = scaleSave;
-        clickedOn = nullptr;
-    }
+    if (ButtonPress::Scale(*button, mode == 1, scaleSave, multiplier) && mode == 3) clickedOn = nullptr;
 }
 
 void LevelSelectionScript::Dispatch(GameObject& button) {

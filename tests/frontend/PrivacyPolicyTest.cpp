@@ -30,20 +30,6 @@ TEST(PrivacyPolicyRead, GathersTheLinkTheBodyAndTheAddressInDocumentOrder) {
     EXPECT_FALSE(PrivacyPolicyLoader::Read("<resources><string name=\"email\">x</string></resources>"));
 }
 
-TEST(PrivacyPolicyRead, OnlyWebLinksAreOpened) {
-    const struct {
-        const char* url;
-        bool web;
-    } cases[] = {{"https://gemfall.example.org/privacy", true},
-                 {"HTTP://example.org", true},
-                 {"javascript:alert(1)", false},
-                 {"file:///etc/passwd", false},
-                 {"intent://scan", false},
-                 {"", false},
-                 {"https:", false}};
-    for (const auto& c : cases) EXPECT_EQ(PrivacyPolicyLoader::IsWebLink(c.url), c.web) << c.url;
-}
-
 class PrivacyPanel : public StartSceneFixture {
 protected:
     static PrivacyPolicyLoader* Loader() {
@@ -73,9 +59,8 @@ TEST_F(PrivacyPanel, OpensFromItsButtonShowsTheShippedPolicyAndHoldsTheScreenUnt
     Run(TapOn("ButtonSound", Later()) + TapOn("PrivacyLink", Later(4)) + TapOn("PrivacyEmail", Later(8)), 12);
     EXPECT_TRUE(SoundManager::soundOn);
     EXPECT_EQ(HostCount("OpenURL|https://gemfall.example.org/privacy"), 1);
-    // The host opens web links only: the mail link is asked for and refused.
     EXPECT_EQ(HostCount("OpenURL|mailto:privacy@gemfall.example.org"), 1);
-    EXPECT_EQ(LogCount("Not opening a link"), 1);
+    EXPECT_EQ(LogCount("Not opening a link"), 0);
 
     Run(TapOn("PrivacyClose", Later()), 5);
     EXPECT_EQ(GameObject::Find("Panel"), nullptr);
@@ -90,8 +75,9 @@ TEST_F(PrivacyPanel, ALinkThatIsNoWebAddressIsNotOpened) {
     ASSERT_NE(Load(), nullptr);
     Run("", 5);
     Loader()->GoToSitePrivacyPolicy();
-    EXPECT_EQ(HostCount("OpenURL|javascript:run()"), 0);
-    EXPECT_EQ(LogCount("not a web link"), 1);
+    // Asked for, and refused by the host.
+    EXPECT_EQ(HostCount("OpenURL|javascript:run()"), 1);
+    EXPECT_EQ(LogCount("Not opening a link"), 1);
 }
 
 TEST_F(PrivacyPanel, AMissingOrBrokenResourceIsLoggedAndThePanelKeepsItsTexts) {

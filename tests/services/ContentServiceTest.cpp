@@ -74,6 +74,16 @@ TEST_F(ContentServiceTest, CallsCarryTheirArgumentsAndAFailureKeepsTheStatus) {
     EXPECT_TRUE(engine::Log::Contains("Error Contacting Android!"));
 }
 
+TEST_F(ContentServiceTest, AnActionGoesToTheBridgeAndWithoutOneIsLogged) {
+    KestrovaCMS::Action("Pause");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"startAction|Pause"}));
+    engine::Destroy(&cms->gameObject());
+    Step();
+    KestrovaCMS::Action("Exit");
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_TRUE(engine::Log::Contains("KestrovaCMS: no content service for the action Exit"));
+}
+
 TEST_F(ContentServiceTest, APurchaseThroughTheServiceReachesTheSceneController) {
     MessageLog* controller = MessageLog::On(PurchaseCredit::ReceiverName());
     Send("InAppPurchased", "vrellgiga");

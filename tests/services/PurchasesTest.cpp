@@ -88,6 +88,23 @@ TEST_F(PurchasesTest, OnlyTablePacksChangeCoins) {
     EXPECT_EQ(CoinPacks::ForProduct("Tressavin.Medium")->storeTag, "WP8");
 }
 
+TEST_F(PurchasesTest, APackButtonBuysItsPackAndOtherNamesBuyNothing) {
+    const struct {
+        const char* button;
+        std::optional<int> coins;
+    } cases[] = {{"small", 600},    {"medium", 1800}, {"large", 4200},         {"mega", 8500},
+                 {"giga", 23000},   {"tera", 46500},  {"Small", std::nullopt}, {"vrellsmall", std::nullopt},
+                 {"", std::nullopt}};
+    for (const auto& c : cases) {
+        engine::Log::Clear();
+        EXPECT_EQ(CoinPacks::CoinsOfButton(c.button), c.coins) << c.button;
+        EXPECT_EQ(CoinPacks::Buy(c.button), c.coins.has_value()) << c.button;
+        EXPECT_EQ(engine::Log::Contains("no store billing to buy " + std::to_string(c.coins.value_or(0)) + " coins"),
+                  c.coins.has_value())
+            << c.button;
+    }
+}
+
 TEST_F(PurchasesTest, PayByMobileCreditsWhatReads) {
     engine::GameObject::Create("binding")->AddComponent<KestrovaBinding>();
     for (const char* answer : {"", "abc|1.99", "0|1", "99999999|1", "600"})

@@ -1,0 +1,24 @@
+#include "frontend/TwoCameraRay.h"
+
+#include <string_view>
+
+#include "engine/Camera.h"
+#include "engine/Physics.h"
+#include "frontend/Extensions.h"
+
+namespace {
+std::optional<engine::RaycastHit> Through(std::string_view cameraObject, engine::Vector3 screenPoint, float length,
+                                          int layers) {
+    auto* camera = Extensions::Find<engine::Camera>(cameraObject);
+    return camera ? engine::Physics::Raycast(*camera, screenPoint, length, layers) : std::nullopt;
+}
+}  // namespace
+
+std::optional<TwoCameraRay::Hit> TwoCameraRay::Cast(engine::Vector3 screenPoint, float length, int overlayLayers,
+                                                    int mainLayers) {
+    if (const auto overlay = Through("Camera", screenPoint, length, overlayLayers))
+        return Hit{overlay->gameObject, overlay->layer, true};
+    if (const auto main = Through("Main Camera", screenPoint, length, mainLayers))
+        return Hit{main->gameObject, main->layer, false};
+    return std::nullopt;
+}
