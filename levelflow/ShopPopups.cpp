@@ -166,9 +166,13 @@ void ShopPopups::ShowOffers() { AndroidExtension::CallMethod("ShowOffers"); }
 
 void ShopPopups::ReportOfferWall(std::string_view method) { AnalyticsManager::OpenFreeCoins(std::string(method)); }
 
-void ShopPopups::CollectDaily(const GameObject* button) {
+void ShopPopups::CloseDaily() {
     LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
     NotificationManager::dailyOut = false;
+}
+
+void ShopPopups::CollectDaily(const GameObject* button) {
+    CloseDaily();
     SoundManager::PlaySound("soundDailyOut");
     CoinManager::AddCoins(DailyCoins(button));
 }

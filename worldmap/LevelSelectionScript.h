@@ -241,7 +241,6 @@ private:
     void Hold();
     void Motion();
     void Dispatch(engine::GameObject& button);
-    void HideHeartShop();
     void BackToStart();
     // Planets
     void PlanetTapped(engine::GameObject& planet);
