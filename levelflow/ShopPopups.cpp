@@ -174,14 +174,8 @@ void ShopPopups::CloseDaily() {
 void ShopPopups::CollectDaily(const GameObject* button) {
     CloseDaily();
     SoundManager::PlaySound("soundDailyOut");
-    CoinManager::AddCoins(DailyCoins(button));
-}
-
-int ShopPopups::DailyCoins(const GameObject* button) {
-    int coins = 20;
-    for (const auto& [digit, paid] : {std::pair{"2", 40}, {"3", 60}, {"4", 80}, {"5", 100}})
-        if (ParentNameHas(button, digit)) coins = paid;
-    return coins;
+    const engine::Transform* parent = button ? button->transform().parent() : nullptr;
+    CoinManager::AddCoins(NotificationManager::RewardFor(parent ? parent->gameObject().name() : ""));
 }
 
 void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }
