@@ -68,6 +68,9 @@ public:
     std::vector<std::string> starsSprites;
     // Mission icons: score, jelly, collect, bring down, rocket, balance, dig, several.
     std::vector<std::string> tipoviIgara;
+    // Entry W - 1: the mission icon of each level of world W, read from the tables at its first
+    // entry in this scene; empty until then.
+    std::array<std::vector<int>, kWorlds> levelIcons;
 
     // ---- Where the player is ----
     int numberOfWorld = 0;

@@ -95,6 +95,9 @@ int ButtonLevel(std::string_view name) {
 void LevelSelectionScript::FillLevelButtons(int world) {
     if (world < 1 || world > kWorlds || !NivoiHolder) return;
     const bool threeStars = PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world));
+    std::vector<int>& icons = levelIcons[world - 1];
+    if (icons.empty())
+        for (int level = 1; level <= kLevelsPerWorld; ++level) icons.push_back(IconOf(MapTable(world, level)));
     for (int level = 1; level <= kLevelsPerWorld; ++level) {
         engine::Transform* button = NivoiHolder->transform().Find("nivo" + std::to_string(level));
         if (!button) continue;
@@ -107,7 +110,7 @@ void LevelSelectionScript::FillLevelButtons(int world) {
         if (sign) sign->enabled = stars >= 0;
         if (auto* number = Extensions::TextMesh(button->Find("textnivo")))
             number->text = std::to_string(ProgressKeys::GlobalLevel(world, level));
-        const int icon = IconOf(MapTable(world, level));
+        const int icon = icons[level - 1];
         if (sign && icon < static_cast<int>(tipoviIgara.size())) sign->sprite = tipoviIgara[icon];
     }
 }
