@@ -246,6 +246,8 @@ private:
     void Dispatch(engine::GameObject& button);
     void BackToStart();
     // Planets
+    // The three-star upgrade's decoration "nivoZvezda" goes once the player moves on.
+    static void DestroyUpgradeDecoration();
     void PlanetTapped(engine::GameObject& planet);
     void LeaveByPlanet();
     void LeaveWorldSteps(bool byPlanet);

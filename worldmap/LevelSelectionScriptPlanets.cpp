@@ -24,11 +24,11 @@ bool IsWhite(const GameObject& planet) {
     auto* sprite = planet.GetComponent<engine::SpriteRenderer>();
     return sprite && sprite->color == engine::Color{1, 1, 1, 1};
 }
+}  // namespace
 
-void DestroyUpgradeDecoration() {
+void LevelSelectionScript::DestroyUpgradeDecoration() {
     if (GameObject* decoration = GameObject::Find("nivoZvezda")) engine::Destroy(decoration);
 }
-}  // namespace
 
 void LevelSelectionScript::PlanetTapped(GameObject& planet) {
     if (planet.name() == "Mapa Svetovi_12") {
