@@ -14,7 +14,6 @@
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
-#include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalPanel.h"
 #include "levelflow/GoalTable.h"
@@ -77,14 +76,6 @@ int IconOf(const GoalTable& table) {
 }
 
 engine::TextMesh* PanelText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
-
-void SetLayered(const char* name, const char* shadowName, const std::string& value) {
-    engine::TextMesh* first = PanelText(name);
-    if (!first) return;
-    first->text = value;
-    TextMeshExtensions::Fit(*first, true);
-    TextMeshExtensions::CopyToShadow(*first, PanelText(shadowName));
-}
 
 int ButtonLevel(std::string_view name) {
     if (name.size() <= kLevelPrefixLength) return -1;
@@ -152,18 +143,17 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     numberOfWorld = table.world;
     if (auto* number = PanelText("Level"))
         number->text = std::to_string(ProgressKeys::GlobalLevel(table.world, table.level));
-    GoalPanel::ShowRenderer("forStarstar2", tier >= 2);
-    GoalPanel::ShowRenderer("forStarstar3", tier >= 3);
+    LevelScreens::EnableRenderer("forStarstar2", tier >= 2);
+    LevelScreens::EnableRenderer("forStarstar3", tier >= 3);
 
     const int missions = Missions(table);
     GoalPanel::Fill(table, missions, tier, kLayout, "map: ");
     if (tier == 1 && table.world == 1 && table.level <= 6 &&
         !PrefsStore::HasKey("tutorijalNivo" + std::to_string(table.level))) {
-        SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText);
+        GoalPanel::SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText, true);
         if (missions < 2) {
-            GoalPanel::ShowRenderer("TypeOfGame", true);
-            GoalPanel::ShowRenderer("TypeOfGame2", true);
-            SetLayered("Goal", "Goal2", "");
+            GoalPanel::ShowMissionName(true);
+            GoalPanel::SetLayered("Goal", "Goal2", "", true);
         }
     }
 }
