@@ -1,5 +1,6 @@
 #include "levelflow/GoalPanel.h"
 
+#include <climits>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -65,9 +66,8 @@ void PlaceGoal(float y) {
         goal->transform().localPosition = {kGoalX, y, kGoalZ};
 }
 
-}  // namespace
-
-const std::string& GoalPanel::MissionName(std::string_view key) {
+// The name of a mission key; "Score " for a key it does not know.
+const std::string& MissionName(std::string_view key) {
     static const std::string kOther = "Score ";
     const struct {
         const char* turns;
@@ -86,6 +86,8 @@ const std::string& GoalPanel::MissionName(std::string_view key) {
         if (key == entry.turns || key == entry.time) return *entry.name;
     return kOther;
 }
+
+}  // namespace
 
 void GoalPanel::SetLayered(const char* name, const char* shadowName, const std::string& value, bool rows) {
     engine::TextMesh* text = Text(name);

@@ -25,8 +25,6 @@ public:
         bool nameInRows;
     };
 
-    // The name of a mission key; "Score " for a key it does not know.
-    static const std::string& MissionName(std::string_view key);
     // Fills the panel with `missions` missions at star tier `tier` (1 to 3). A missing key line or
     // goal value is logged after `where` and ends the filling.
     static void Fill(const GoalTable& table, int missions, int tier, const Layout& layout, std::string_view where);
