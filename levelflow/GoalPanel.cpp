@@ -1,5 +1,6 @@
 #include "levelflow/GoalPanel.h"
 
+#include <climits>
 #include <optional>
 
 #include "engine/GameObject.h"
@@ -60,28 +61,13 @@ bool IsNumber(std::string_view text) { return engine::ParseInt(text, INT_MIN, IN
 
 engine::TextMesh* Text(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
-// Sets a text and its shadow layer, fitted.
-void SetLayered(const char* name, const char* shadowName, const std::string& value, bool rows) {
-    engine::TextMesh* text = Text(name);
-    if (!text) return;
-    text->text = value;
-    TextMeshExtensions::Fit(*text, rows);
-    TextMeshExtensions::CopyToShadow(*text, Text(shadowName));
-}
-
-void ShowMissionName(bool shown) {
-    GoalPanel::ShowRenderer("TypeOfGame", shown);
-    GoalPanel::ShowRenderer("TypeOfGame2", shown);
-}
-
 void PlaceGoal(float y) {
     if (engine::GameObject* goal = engine::GameObject::Find("Goal"))
         goal->transform().localPosition = {kGoalX, y, kGoalZ};
 }
 
-}  // namespace
-
-const std::string& GoalPanel::MissionName(std::string_view key) {
+// The name of a mission key; "Score " for a key it does not know.
+const std::string& MissionName(std::string_view key) {
     static const std::string kOther = "Score ";
     const struct {
         const char* turns;
@@ -101,8 +87,19 @@ const std::string& GoalPanel::MissionName(std::string_view key) {
     return kOther;
 }
 
-void GoalPanel::ShowRenderer(std::string_view objectName, bool shown) {
-    LevelScreens::EnableRenderer(objectName, shown);
+}  // namespace
+
+void GoalPanel::SetLayered(const char* name, const char* shadowName, const std::string& value, bool rows) {
+    engine::TextMesh* text = Text(name);
+    if (!text) return;
+    text->text = value;
+    TextMeshExtensions::Fit(*text, rows);
+    TextMeshExtensions::CopyToShadow(*text, Text(shadowName));
+}
+
+void GoalPanel::ShowMissionName(bool shown) {
+    LevelScreens::EnableRenderer("TypeOfGame", shown);
+    LevelScreens::EnableRenderer("TypeOfGame2", shown);
 }
 
 void GoalPanel::Fill(const GoalTable& table, int missions, int tier, const Layout& layout, std::string_view where) {
@@ -148,8 +145,8 @@ void GoalPanel::Fill(const GoalTable& table, int missions, int tier, const Layou
     if (missions < 2) return;
     PlaceGoal(layout.spots[static_cast<size_t>(Spot::OnTop)].y);
     ShowMissionName(false);
-    ShowRenderer("Goal", true);
-    ShowRenderer("Goal2", true);
+    LevelScreens::EnableRenderer("Goal", true);
+    LevelScreens::EnableRenderer("Goal2", true);
     engine::TextMesh* goal = Text("Goal");
     if (!goal) return;
     goal->text = joined;

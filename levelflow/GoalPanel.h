@@ -25,11 +25,11 @@ public:
         bool nameInRows;
     };
 
-    // The name of a mission key; "Score " for a key it does not know.
-    static const std::string& MissionName(std::string_view key);
     // Fills the panel with `missions` missions at star tier `tier` (1 to 3). A missing key line or
     // goal value is logged after `where` and ends the filling.
     static void Fill(const GoalTable& table, int missions, int tier, const Layout& layout, std::string_view where);
-    // Shows or hides the renderer of a panel object.
-    static void ShowRenderer(std::string_view objectName, bool shown);
+    // Sets a text and its shadow layer, fitted on one line or in rows.
+    static void SetLayered(const char* name, const char* shadowName, const std::string& value, bool rows);
+    // "TypeOfGame" and its shadow layer shown or hidden.
+    static void ShowMissionName(bool shown);
 };

@@ -20,7 +20,7 @@ public:
         std::optional<std::string> text;
     };
     static Source Find(int world, int level, std::string_view who);
-    // The table Find finds, read; without one, no line at all.
+    // The table Find finds, read; without one, a single empty line.
     static GoalTable Load(int world, int level, std::string_view who);
     static GoalTable Read(std::string_view text);
 

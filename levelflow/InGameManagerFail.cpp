@@ -208,7 +208,7 @@ void InGameManager::ContinueButton() {
     LevelScreens::EnableCollider("ContinueButton", false);
     LevelScreens::EnableCollider("EndButton", false);
     CoolBombs();
-    if (SoundManager::musicOn) SoundManager::PlayMusic("musicGame" + std::to_string(whatMusic));
+    LevelScreens::PlayMusicOfLevel();
     if (killedByLoop) {
         potezDozvoljen = true;
         oneMove = true;

@@ -57,8 +57,7 @@ void InGameManager::FrameStep() {
     if (back) {
         if (kupovinaSrca) CloseHeartShop();
         if (NotificationManager::dailyOut) {
-            LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
-            NotificationManager::dailyOut = false;
+            ShopPopups::CloseDaily();
             return;
         }
         if (inAppOut) {

@@ -54,8 +54,8 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     if (startStars == -1) startStars = StarTier(LoadWorld, LoadLevel);
     if (startStars < 1 || startStars > 3) startStars = 1;
     const int tier = startStars;
-    if (tier <= 2) GoalPanel::ShowRenderer("forStarstar3", false);
-    if (tier == 1) GoalPanel::ShowRenderer("forStarstar2", false);
+    if (tier <= 2) LevelScreens::EnableRenderer("forStarstar3", false);
+    if (tier == 1) LevelScreens::EnableRenderer("forStarstar2", false);
 
     const std::string bestKey = ProgressKeys::HighScoreKey(LoadWorld, LoadLevel);
     const int best = engine::PrefsStore::GetInt(bestKey, 0);

@@ -64,10 +64,6 @@ bool OpeningLevel(int maxLevel) {
     return InGameManager::LoadWorld == 1 && InGameManager::LoadLevel <= maxLevel && InGameManager::startStars == 1;
 }
 
-void PlayMusicOfLevel() {
-    if (SoundManager::musicOn) SoundManager::PlayMusic("musicGame" + std::to_string(InGameManager::whatMusic));
-}
-
 // The player can move only once the board is at rest; a resume mid-cascade leaves that to the end of move.
 bool BoardAtRest(const InGameManager& level) {
     return InGameManager::brojLopticaKojeSeKrecu.empty() && !level.proveriRupe && !level.proveriLance &&
@@ -151,7 +147,7 @@ void InGameManager::RestartAfterEnd() {
     StartAdLeaving("Level");
     if (auto* backdrop = Extensions::Get<engine::SpriteRenderer>(pauzaHolder.get())) backdrop->enabled = true;
     if (!restarting) StartRoutine("RestartBoard");
-    PlayMusicOfLevel();
+    LevelScreens::PlayMusicOfLevel();
     LevelScreens::Hide(kFailScreen, kScreenClip);
     Invoke("MoveMalog", 0.6f);
     AwayFromFailVisual();

@@ -8,6 +8,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
 #include "engine/TextMesh.h"
+#include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
 
 using engine::GameObject;
@@ -69,6 +70,10 @@ void LevelScreens::SetText(std::string_view objectName, const std::string& text)
 void LevelScreens::PlayParticles(std::string_view objectName) {
     if (GameObject* object = GameObject::Find(objectName))
         if (auto* system = object->GetComponent<engine::ParticleSystem>()) system->Play();
+}
+
+void LevelScreens::PlayMusicOfLevel() {
+    if (SoundManager::musicOn) SoundManager::PlayMusic("musicGame" + std::to_string(InGameManager::whatMusic));
 }
 
 void LevelScreens::EnableRenderer(std::string_view objectName, bool enabled) {

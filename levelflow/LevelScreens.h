@@ -31,6 +31,8 @@ public:
     static bool PlayState(std::string_view objectName, std::string_view state);
     static void SetText(std::string_view objectName, const std::string& text);
     static void PlayParticles(std::string_view objectName);
+    // The level's music ("musicGame" + its number) when music is on.
+    static void PlayMusicOfLevel();
     static void EnableRenderer(std::string_view objectName, bool enabled);
 
 private:

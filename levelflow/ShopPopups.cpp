@@ -152,18 +152,16 @@ void ShopPopups::ShowOffers() { AndroidExtension::CallMethod("ShowOffers"); }
 
 void ShopPopups::ReportOfferWall(std::string_view method) { AnalyticsManager::OpenFreeCoins(std::string(method)); }
 
-void ShopPopups::CollectDaily(const GameObject* button) {
+void ShopPopups::CloseDaily() {
     LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
     NotificationManager::dailyOut = false;
-    SoundManager::PlaySound("soundDailyOut");
-    CoinManager::AddCoins(DailyCoins(button));
 }
 
-int ShopPopups::DailyCoins(const GameObject* button) {
-    int coins = 20;
-    for (const auto& [digit, paid] : {std::pair{"2", 40}, {"3", 60}, {"4", 80}, {"5", 100}})
-        if (ParentNameHas(button, digit)) coins = paid;
-    return coins;
+void ShopPopups::CollectDaily(const GameObject* button) {
+    CloseDaily();
+    SoundManager::PlaySound("soundDailyOut");
+    const engine::Transform* parent = button ? button->transform().parent() : nullptr;
+    CoinManager::AddCoins(NotificationManager::RewardFor(parent ? parent->gameObject().name() : ""));
 }
 
 void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }

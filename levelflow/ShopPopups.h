@@ -41,10 +41,10 @@ public:
     static void ShowOffers();
     // The analytics event "OpenFreeCoins" of an offer wall opened.
     static void ReportOfferWall(std::string_view method);
+    // The daily screen leaves without paying (the back key).
+    static void CloseDaily();
     // "collectDaily": the daily screen leaves and pays by the day digit of the button's parent.
     static void CollectDaily(const engine::GameObject* button);
-    // 20, 40, 60, 80 or 100 coins by the last of the digits 2 to 5 in the parent's name.
-    static int DailyCoins(const engine::GameObject* button);
     // The rate prompt leaves; "RateButton" first opens the store page and records "Rate".
     static void HideRateScreen();
     static void RateGame();

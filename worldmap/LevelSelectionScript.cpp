@@ -1,13 +1,13 @@
 #include "worldmap/LevelSelectionScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <string>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextParse.h"
 
 GEMFALL_REGISTER_COMPONENT(LevelSelectionScript);
 
@@ -65,9 +65,5 @@ engine::GameObject* LevelSelectionScript::Planet(int world) {
 
 int LevelSelectionScript::WorldFromName(std::string_view name, size_t prefixLength) {
     if (name.size() <= prefixLength) return -1;
-    const std::string_view digits = name.substr(prefixLength);
-    int world = -1;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), world);
-    if (error != std::errc{} || end != digits.data() + digits.size() || world < 1 || world > kWorlds) return -1;
-    return world;
+    return engine::ParseInt(name.substr(prefixLength), 1, kWorlds).value_or(-1);
 }

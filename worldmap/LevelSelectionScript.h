@@ -68,6 +68,9 @@ public:
     std::vector<std::string> starsSprites;
     // Mission icons: score, jelly, collect, bring down, rocket, balance, dig, several.
     std::vector<std::string> tipoviIgara;
+    // Entry W - 1: the mission icon of each level of world W, read from the tables at its first
+    // entry in this scene; empty until then.
+    std::array<std::vector<int>, kWorlds> levelIcons;
 
     // ---- Where the player is ----
     int numberOfWorld = 0;
@@ -241,9 +244,10 @@ private:
     void Hold();
     void Motion();
     void Dispatch(engine::GameObject& button);
-    void HideHeartShop();
     void BackToStart();
     // Planets
+    // The three-star upgrade's decoration "nivoZvezda" goes once the player moves on.
+    static void DestroyUpgradeDecoration();
     void PlanetTapped(engine::GameObject& planet);
     void LeaveByPlanet();
     void LeaveWorldSteps(bool byPlanet);

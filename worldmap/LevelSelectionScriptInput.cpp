@@ -17,7 +17,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/TwoCameraRay.h"
 #include "levelflow/LevelScreens.h"
-#include "services/CoinManager.h"
+#include "levelflow/ShopPopups.h"
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
 #include "services/NewQuibbetAds.h"
@@ -81,23 +81,16 @@ void LevelSelectionScript::FrameStep() {
 }
 
 bool LevelSelectionScript::EscapeOnPopups() {
-    if (kupovinaSrca) HideHeartShop();
+    if (kupovinaSrca) Popups().HideHeartShop();
     if (NotificationManager::dailyOut) {
-        LevelScreens::PlayState("DailyScreen", "Inapp izlazi 0");
-        NotificationManager::dailyOut = false;
+        ShopPopups::CloseDaily();
         return true;
     }
     if (inAppOut) {
-        LevelScreens::PlayState("inAppScreen", "Inapp izlazi 0");
-        inAppOut = false;
+        Popups().CloseCoinShop({});
         return true;
     }
     return false;
-}
-
-void LevelSelectionScript::HideHeartShop() {
-    LevelScreens::PlayClipOn("zivot kupovina", "Srce shop izlazi", -1, 1);
-    kupovinaSrca = false;
 }
 
 void LevelSelectionScript::BackToStart() {
@@ -202,11 +195,8 @@ void LevelSelectionScript::NoLivesStep() {
         if (hit && hit == clickedOn.get()) {
             if (hit->name() == "WatchVideo") {
                 StartCMSAction("Reward");
-            } else if (CoinManager::ReduceCoins(LifeManager::lifePrice)) {
-                engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
+            } else if (Popups().BuyOneLife()) {
                 LevelScreens::PlayClipOn("Interfejs Gameplay_time", "izlazi win", -1, 1);
-            } else {
-                OpenCoinShop();
             }
         }
     }
@@ -224,13 +214,13 @@ GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
     if (NewQuibbetAds::Blocks()) return nullptr;
     const auto hit = TwoCameraRay::Cast({x, y, z}, kRayLength, kRayLayers, kRayLayers);
     if (!hit) {
-        if (kupovinaSrca) HideHeartShop();
+        if (kupovinaSrca) Popups().HideHeartShop();
         return nullptr;
     }
     const std::string& name = hit->object->name();
     if (hit->layer == kUnreachableLayer || (hit->throughOverlay && (name == "inAppScreen" || name == "busyScreen")))
         return nullptr;
-    if (kupovinaSrca && name != "buyLife") HideHeartShop();
+    if (kupovinaSrca && name != "buyLife") Popups().HideHeartShop();
     return hit->object;
 }
 

@@ -14,7 +14,6 @@
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
-#include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/GoalPanel.h"
 #include "levelflow/GoalTable.h"
@@ -78,14 +77,6 @@ int IconOf(const GoalTable& table) {
 
 engine::TextMesh* PanelText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
-void SetLayered(const char* name, const char* shadowName, const std::string& value) {
-    engine::TextMesh* first = PanelText(name);
-    if (!first) return;
-    first->text = value;
-    TextMeshExtensions::Fit(*first, true);
-    TextMeshExtensions::CopyToShadow(*first, PanelText(shadowName));
-}
-
 int ButtonLevel(std::string_view name) {
     if (name.size() <= kLevelPrefixLength) return -1;
     return engine::ParseInt(name.substr(kLevelPrefixLength), 1, LevelSelectionScript::kLevelsPerWorld).value_or(-1);
@@ -95,6 +86,9 @@ int ButtonLevel(std::string_view name) {
 void LevelSelectionScript::FillLevelButtons(int world) {
     if (world < 1 || world > kWorlds || !NivoiHolder) return;
     const bool threeStars = PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world));
+    std::vector<int>& icons = levelIcons[world - 1];
+    if (icons.empty())
+        for (int level = 1; level <= kLevelsPerWorld; ++level) icons.push_back(IconOf(MapTable(world, level)));
     for (int level = 1; level <= kLevelsPerWorld; ++level) {
         engine::Transform* button = NivoiHolder->transform().Find("nivo" + std::to_string(level));
         if (!button) continue;
@@ -107,7 +101,7 @@ void LevelSelectionScript::FillLevelButtons(int world) {
         if (sign) sign->enabled = stars >= 0;
         if (auto* number = Extensions::TextMesh(button->Find("textnivo")))
             number->text = std::to_string(ProgressKeys::GlobalLevel(world, level));
-        const int icon = IconOf(MapTable(world, level));
+        const int icon = icons[level - 1];
         if (sign && icon < static_cast<int>(tipoviIgara.size())) sign->sprite = tipoviIgara[icon];
     }
 }
@@ -149,18 +143,17 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     numberOfWorld = table.world;
     if (auto* number = PanelText("Level"))
         number->text = std::to_string(ProgressKeys::GlobalLevel(table.world, table.level));
-    GoalPanel::ShowRenderer("forStarstar2", tier >= 2);
-    GoalPanel::ShowRenderer("forStarstar3", tier >= 3);
+    LevelScreens::EnableRenderer("forStarstar2", tier >= 2);
+    LevelScreens::EnableRenderer("forStarstar3", tier >= 3);
 
     const int missions = Missions(table);
     GoalPanel::Fill(table, missions, tier, kLayout, "map: ");
     if (tier == 1 && table.world == 1 && table.level <= 6 &&
         !PrefsStore::HasKey("tutorijalNivo" + std::to_string(table.level))) {
-        SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText);
+        GoalPanel::SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText, true);
         if (missions < 2) {
-            GoalPanel::ShowRenderer("TypeOfGame", true);
-            GoalPanel::ShowRenderer("TypeOfGame2", true);
-            SetLayered("Goal", "Goal2", "");
+            GoalPanel::ShowMissionName(true);
+            GoalPanel::SetLayered("Goal", "Goal2", "", true);
         }
     }
 }

@@ -24,11 +24,11 @@ bool IsWhite(const GameObject& planet) {
     auto* sprite = planet.GetComponent<engine::SpriteRenderer>();
     return sprite && sprite->color == engine::Color{1, 1, 1, 1};
 }
+}  // namespace
 
-void DestroyUpgradeDecoration() {
+void LevelSelectionScript::DestroyUpgradeDecoration() {
     if (GameObject* decoration = GameObject::Find("nivoZvezda")) engine::Destroy(decoration);
 }
-}  // namespace
 
 void LevelSelectionScript::PlanetTapped(GameObject& planet) {
     if (planet.name() == "Mapa Svetovi_12") {
@@ -66,7 +66,7 @@ void LevelSelectionScript::EnterWorld(GameObject& planet) {
     LevelScreens::Stop(&planet);
     LevelScreens::PlayClipOn(&planet, "Svet kliknut");
     LevelScreens::PlayClipOn("Mapa leteci tanjir2", "Leteci tanjir mapa warp");
-    LevelScreens::PlayClipOn(GameObject::Find("Main Camera"), "Mapa Worp kamera");
+    LevelScreens::PlayClipOn(&gameObject(), "Mapa Worp kamera");
     LevelScreens::PlayState("WARP", "WARP pozadina");
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
 }
@@ -95,7 +95,7 @@ void LevelSelectionScript::LeaveWorldSteps(bool byPlanet) {
         LevelScreens::PlayClipOn(leteciTanjir.get(), "Leteci tanjir mapa warp nazad");
     else
         LevelScreens::PlayClipOn("Mapa leteci tanjir2", "Leteci tanjir mapa warp nazad");
-    LevelScreens::PlayClipOn(GameObject::Find("Main Camera"), "Mapa Worp kamera nazad");
+    LevelScreens::PlayClipOn(&gameObject(), "Mapa Worp kamera nazad");
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = true;
     LevelScreens::PlayState("WARP", "Warp pozadina nazad");
     // A re-entry hid the arrows; out of the world they step between planets again.

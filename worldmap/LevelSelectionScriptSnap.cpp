@@ -24,10 +24,6 @@ constexpr int kJokeSlot = 9;
 constexpr float kFlingSpeed = 30;
 constexpr float kSpringBack = 0.7f;
 
-void DestroyUpgradeDecoration() {
-    if (GameObject* decoration = GameObject::Find("nivoZvezda")) engine::Destroy(decoration);
-}
-
 void ShowIndicator(int slot, const std::string& sprite) {
     if (auto* dot = Extensions::Find<engine::SpriteRenderer>("LevelIndicator" + std::to_string(slot)))
         dot->sprite = sprite;

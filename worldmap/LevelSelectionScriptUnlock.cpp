@@ -17,14 +17,12 @@ engine::GameObject* StarCounter(int world) {
     return engine::GameObject::Find("skupljeneZvezde" + std::to_string(world));
 }
 
-void TintPlanet(int world, float c) {
-    if (auto* sprite = Extensions::SpriteRenderer(LevelSelectionScript::Planet(world)))
-        sprite->color = engine::Color{c, c, c, 1};
+void Tint(engine::SpriteRenderer* sprite, float c) {
+    if (sprite) sprite->color = engine::Color{c, c, c, 1};
 }
 
-void ScaleCounter(int world, float scale) {
-    if (engine::GameObject* counter = StarCounter(world))
-        counter->transform().localScale = engine::Vector3{scale, scale, scale};
+void Scale(engine::GameObject* counter, float scale) {
+    if (counter) counter->transform().localScale = engine::Vector3{scale, scale, scale};
 }
 }  // namespace
 
@@ -59,15 +57,17 @@ engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     const int world = animOtk;
     PrefsStore::SetInt(WorldKey(world, "UnlockedAnim"), 1);
     PrefsStore::Save();
-    engine::GameObject* planet = Planet(world);
+    const engine::Ref<engine::GameObject> planet = Planet(world);
     if (world < 2 || world > kWorlds || !planet || PrefsStore::GetInt(StarKey(world, 1), 0) > 0) {
         UnlockNext();
         co_return;
     }
+    const engine::Ref<engine::SpriteRenderer> sprite = Extensions::SpriteRenderer(planet.get());
+    const engine::Ref<engine::GameObject> counter = StarCounter(world);
     skipDeactive[world - 1] = true;
     if (MapaSvetovi[world - 1]) MapaSvetovi[world - 1]->SetActive(true);
-    ScaleCounter(world, 0);
-    TintPlanet(world, 0.3f);
+    Scale(counter.get(), 0);
+    Tint(sprite.get(), 0.3f);
     co_await engine::NextFrame{};
     // Back from a level the curtain still covers the map: the unlock waits until it has opened.
     while (LoadingActive) co_await engine::NextFrame{};
@@ -92,18 +92,17 @@ engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     co_await engine::Seconds{0.2f};
 
     LevelScreens::PlayClipOn(MapaSvetovi[world - 1].get(), "kad otkljuca svet");
-    Extensions::EnableCollider(Planet(world), true);
-    auto* sprite = Extensions::SpriteRenderer(Planet(world));
+    Extensions::EnableCollider(planet.get(), true);
+    if (planet)
+        if (auto* shadow = Extensions::SpriteRenderer(planet->transform().Find("Senka za zvezdu")))
+            shadow->enabled = false;
     float c = sprite ? sprite->color.r : 0.3f;
     for (float v = 0; v < 1; v += 0.05f, c += 0.05f) {
-        if (engine::GameObject* lit = Planet(world))
-            if (auto* shadow = Extensions::SpriteRenderer(lit->transform().Find("Senka za zvezdu")))
-                shadow->enabled = false;
-        TintPlanet(world, c + 0.05f);
-        ScaleCounter(world, v + 0.05f);
+        Tint(sprite.get(), c + 0.05f);
+        Scale(counter.get(), v + 0.05f);
         co_await engine::EndOfFrame{};
     }
-    TintPlanet(world, 1);
+    Tint(sprite.get(), 1);
     LoadStars();
     UnlockNext();
 }
