@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -201,7 +202,7 @@ bool StartScreenScript::RunMenuButton(GameObject& button) {
         SoundManager::PlaySound("soundClick");
     } else if (name == "ButtonExit") {
         SoundManager::PlaySound("soundClick");
-        QuitSnapshot();
+        LifeManager::SaveSnapshot(engine::Clock::Now());
         KestrovaCMS::Action("Exit");
     } else if (name == "Options") {
         ToggleOptions(button);

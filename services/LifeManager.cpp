@@ -182,10 +182,7 @@ engine::Routine LifeManager::LifeCountDown() {
 void LifeManager::PauseChanged(bool paused) {
     if (!startFirst) return;
     if (paused) {
-        kSnapshot.Write(std::chrono::floor<std::chrono::seconds>(serverNow));
-        PrefsStore::SetFloat("count", startCount);
-        PrefsStore::SetInt(kLivesKey, lifeLeft);
-        PrefsStore::Save();
+        SaveSnapshot(serverNow);
         return;
     }
     StopRoutine("CountSecounds");
@@ -230,6 +227,12 @@ void LifeManager::ShowFull() {
     ForgetRefill();
     ShowTimer(LanguageManager::fullHpText);
     running = false;
+}
+
+void LifeManager::SaveSnapshot(engine::LocalTime at) {
+    kSnapshot.Write(std::chrono::floor<std::chrono::seconds>(at));
+    PrefsStore::SetFloat("count", startCount);
+    SaveLives();
 }
 
 void LifeManager::SaveLives() {

@@ -51,6 +51,9 @@ public:
     engine::Routine LifeCountDown();
     engine::Routine CountSecounds();
 
+    // The snapshot the countdown catches up from: the time `at` (the lives clock when going to the
+    // background, the device's time when quitting), the running life's seconds and the lives, saved.
+    static void SaveSnapshot(engine::LocalTime at);
     // "mm:ss" of whole seconds left.
     static std::string CountdownText(float secondsLeft);
 
