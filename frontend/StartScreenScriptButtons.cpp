@@ -78,7 +78,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
                 CloseLifeShop();
             else
                 PlayClip(GameObject::Find("zivot kupovina"), "zivot kupovina", true);
-            engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
+            LifeManager::AddLifeToKept();
         } else {
             ShowPopup("inAppScreen");
             inAppOut = true;
@@ -88,7 +88,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
         return true;
     }
     if (name == "ButtonConfirm") {
-        engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
+        LifeManager::AddLifeToKept();
         PlayClip(GameObject::Find("ConfirmScreen"), "CoinsbuY", false);
         return true;
     }

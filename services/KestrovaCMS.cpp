@@ -10,13 +10,12 @@
 #include "engine/World.h"
 #include "frontend/Input.h"
 #include "services/AndroidExtension.h"
+#include "services/LifeManager.h"
 #include "services/PurchaseCredit.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaCMS);
 
-namespace {
-void ToLifeManager() { engine::SendMessage(engine::GameObject::Find("LifeManager"), "AddLife"); }
-}  // namespace
+namespace {}  // namespace
 
 void KestrovaCMS::Describe(engine::TypeBuilder<KestrovaCMS>& type) {
     type.Method("onCMSReady", &KestrovaCMS::onCMSReady)
@@ -143,7 +142,7 @@ void KestrovaCMS::BannerAlert(const std::string& state) {
 
 void KestrovaCMS::RewardFinished(const std::string& amount) {
     if (!amount.empty()) {
-        ToLifeManager();
+        LifeManager::AddLifeToKept();
         Status("Reward finnished Nagrade : " + amount);
     } else {
         Status("Reward finnished ");
@@ -157,7 +156,7 @@ void KestrovaCMS::VideoADAlert(const std::string& state) {
     if (state == "Ended") statusText = "VIDEO AD ENDED";
     if (state == "Reward") {
         statusText = "Dobio si nagradu od XXX coin-a";
-        ToLifeManager();
+        LifeManager::AddLifeToKept();
     }
     engine::Log::Write(statusText);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -30,6 +31,13 @@ public:
     inline static int trajanjeZivota = 1800;
     // Seconds left on the life being counted down.
     inline static float startCount = 1800;
+
+    // The lives object set up last that is still alive.
+    inline static engine::Ref<LifeManager> kept;
+    // "AddLife" on the kept lives object; nothing without one.
+    static void AddLifeToKept();
+    // The kept countdown's text written into the text object of that name, where it differs.
+    static void CopyTimerTo(std::string_view objectName);
 
     // The lives count and the countdown, children "lifes" and "lifeTimer".
     engine::Ref<engine::TextMesh> zivotiText;

@@ -148,6 +148,24 @@ TEST_F(LifeManagerTest, TheFirstHalfSecondIgnoresPauseAndResume) {
     EXPECT_EQ(PrefsStore::GetInt("yearM"), 2026);
 }
 
+TEST_F(LifeManagerTest, OtherScenesReachTheKeptLivesAndTheirCountdown) {
+    LifeManager::AddLifeToKept();
+    LifeManager::CopyTimerTo("lifeText");
+    engine::GameObject::Create("lifeText")->AddComponent<engine::TextMesh>()->text = "as built";
+    LifeManager::CopyTimerTo("lifeText");
+    EXPECT_EQ(Extensions::Find<engine::TextMesh>("lifeText")->text, "as built");
+    Make();
+    Send("ReduceLife");
+    Seconds(2);
+    LifeManager::AddLifeToKept();
+    EXPECT_EQ(LifeManager::lifeLeft, 5);
+    Send("ReduceLife");
+    Seconds(2);
+    LifeManager::CopyTimerTo("lifeText");
+    EXPECT_EQ(Extensions::Find<engine::TextMesh>("lifeText")->text, Child("lifeTimer"));
+    EXPECT_NE(Child("lifeTimer"), "");
+}
+
 // Going to the background snapshots the lives clock; the start screen's quit passes the device's time.
 TEST_F(LifeManagerTest, TheSnapshotHoldsTheTimeGivenWithTheCountdownAndTheLives) {
     LifeManager* lives = Make();
