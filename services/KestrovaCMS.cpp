@@ -7,7 +7,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextParse.h"
-#include "engine/World.h"
 #include "frontend/Input.h"
 #include "services/AndroidExtension.h"
 #include "services/LifeManager.h"
@@ -33,15 +32,7 @@ void KestrovaCMS::Describe(engine::TypeBuilder<KestrovaCMS>& type) {
         .Field("transferObjectsBetweenScenes", &KestrovaCMS::transferObjectsBetweenScenes);
 }
 
-KestrovaCMS* KestrovaCMS::Instance() {
-    if (!instance)
-        for (const auto& object : engine::World::Current().objects())
-            if (KestrovaCMS* found = object->GetComponent<KestrovaCMS>()) {
-                instance = found;
-                break;
-            }
-    return instance.get();
-}
+KestrovaCMS* KestrovaCMS::Instance() { return instance.get(); }
 
 void KestrovaCMS::Action(const std::string& name) {
     if (KestrovaCMS* cms = Instance())
@@ -51,6 +42,7 @@ void KestrovaCMS::Action(const std::string& name) {
 }
 
 void KestrovaCMS::SetUp() {
+    if (!instance) instance = this;
     gameObject().SetName("KestrovaCMS");
     if (transferObjectsBetweenScenes) engine::KeepAcrossScenes(&gameObject());
 }
