@@ -116,7 +116,6 @@ private:
     void StartDailyRewardClock();
     void NormalStep();
     void BackKey();
-    void QuitSnapshot();
     void RunButton(engine::GameObject& button);
     bool RunLivesButton(const std::string& name);
     bool RunShopButton(engine::GameObject& button);

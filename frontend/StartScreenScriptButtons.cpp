@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/Animation.h"
+#include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -77,7 +78,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
                 CloseLifeShop();
             else
                 PlayClip(GameObject::Find("zivot kupovina"), "zivot kupovina", true);
-            engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
+            LifeManager::AddLifeToKept();
         } else {
             ShowPopup("inAppScreen");
             inAppOut = true;
@@ -87,7 +88,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
         return true;
     }
     if (name == "ButtonConfirm") {
-        engine::SendMessage(GameObject::Find("LifeManager"), "AddLife");
+        LifeManager::AddLifeToKept();
         PlayClip(GameObject::Find("ConfirmScreen"), "CoinsbuY", false);
         return true;
     }
@@ -201,7 +202,7 @@ bool StartScreenScript::RunMenuButton(GameObject& button) {
         SoundManager::PlaySound("soundClick");
     } else if (name == "ButtonExit") {
         SoundManager::PlaySound("soundClick");
-        QuitSnapshot();
+        LifeManager::SaveSnapshot(engine::Clock::Now());
         KestrovaCMS::Action("Exit");
     } else if (name == "Options") {
         ToggleOptions(button);

@@ -165,23 +165,9 @@ void StartScreenScript::BackKey() {
         if (ServerManager* server = Server("KeepServerProgres")) server->KeepServerProgres();
     } else {
         engine::Log::Write("StartScreenScript: quit");
-        QuitSnapshot();
+        LifeManager::SaveSnapshot(engine::Clock::Now());
         KestrovaCMS::Action("Exit");
     }
-}
-
-void StartScreenScript::QuitSnapshot() {
-    const engine::Clock::Fields now = engine::Clock::Split(engine::Clock::Now());
-    PrefsStore::SetInt("dayM", now.day);
-    PrefsStore::SetInt("yearM", now.year);
-    PrefsStore::SetInt("hoursM", now.hour);
-    PrefsStore::SetInt("minutesM", now.minute);
-    PrefsStore::SetInt("monthM", now.month);
-    PrefsStore::SetInt("secondsM", now.second);
-    PrefsStore::SetFloat("count", LifeManager::startCount);
-    PrefsStore::Save();
-    PrefsStore::SetInt("LIVES", LifeManager::lifeLeft);
-    PrefsStore::Save();
 }
 
 GameObject* StartScreenScript::RaycastFunct(float x, float y, float z) {

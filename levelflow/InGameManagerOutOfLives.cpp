@@ -30,7 +30,7 @@ void InGameManager::OutOfLivesMode() {
         StartRoutine("RestartBoard");
         return;
     }
-    if (auto* timer = Extensions::Find<engine::TextMesh>("lifeTimer")) LevelScreens::SetText("lifeText", timer->text);
+    LifeManager::CopyTimerTo("lifeText");
     // Both halves of a tap may come in one frame here.
     if (Input::GetMouseButtonDown(0)) OutOfLivesPress();
     if (Input::GetMouseButtonUp(0)) OutOfLivesRelease();

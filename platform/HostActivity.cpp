@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/headless/Dumps.h"
 #include "platform/ScriptedHost.h"
+#include "platform/StandIn.h"
 
 namespace {
 constexpr std::string_view kMailScheme = "mailto:";
@@ -19,11 +20,6 @@ bool IsPlainMailAddress(std::string_view address) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '@' ||
                std::string_view("._%+-").find(c) != std::string_view::npos;
     });
-}
-
-std::unique_ptr<HostActivity>& Installed() {
-    static std::unique_ptr<HostActivity> host = std::make_unique<ScriptedHost>();
-    return host;
 }
 
 std::string HostDump() {
@@ -54,8 +50,8 @@ bool HostActivity::OpenLink(const std::string& url) {
     return Open(url);
 }
 
-HostActivity& HostActivity::Current() { return *Installed(); }
+HostActivity& HostActivity::Current() { return StandIn<HostActivity, ScriptedHost>::Current(); }
 
 void HostActivity::Use(std::unique_ptr<HostActivity> host) {
-    Installed() = host ? std::move(host) : std::make_unique<ScriptedHost>();
+    StandIn<HostActivity, ScriptedHost>::Use(std::move(host));
 }

@@ -1,16 +1,10 @@
 #include "platform/SocialNetwork.h"
 
 #include "platform/DesktopSocialNetwork.h"
+#include "platform/StandIn.h"
 
-namespace {
-std::unique_ptr<SocialNetwork>& Installed() {
-    static std::unique_ptr<SocialNetwork> network = std::make_unique<DesktopSocialNetwork>();
-    return network;
-}
-}  // namespace
-
-SocialNetwork& SocialNetwork::Current() { return *Installed(); }
+SocialNetwork& SocialNetwork::Current() { return StandIn<SocialNetwork, DesktopSocialNetwork>::Current(); }
 
 void SocialNetwork::Use(std::unique_ptr<SocialNetwork> network) {
-    Installed() = network ? std::move(network) : std::make_unique<DesktopSocialNetwork>();
+    StandIn<SocialNetwork, DesktopSocialNetwork>::Use(std::move(network));
 }

@@ -1,16 +1,10 @@
 #include "platform/StoreBilling.h"
 
 #include "platform/DesktopStore.h"
+#include "platform/StandIn.h"
 
-namespace {
-std::unique_ptr<StoreBilling>& Installed() {
-    static std::unique_ptr<StoreBilling> store = std::make_unique<DesktopStore>();
-    return store;
-}
-}  // namespace
-
-StoreBilling& StoreBilling::Current() { return *Installed(); }
+StoreBilling& StoreBilling::Current() { return StandIn<StoreBilling, DesktopStore>::Current(); }
 
 void StoreBilling::Use(std::unique_ptr<StoreBilling> store) {
-    Installed() = store ? std::move(store) : std::make_unique<DesktopStore>();
+    StandIn<StoreBilling, DesktopStore>::Use(std::move(store));
 }

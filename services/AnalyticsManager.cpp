@@ -8,7 +8,10 @@ GEMFALL_REGISTER_COMPONENT(AnalyticsManager);
 
 namespace {
 std::string GlobalLevel(int world, int level) { return std::to_string(ProgressKeys::GlobalLevel(world, level)); }
-bool Present() { return engine::GameObject::Find("AnalyticsManager") != nullptr; }
+bool Present() {
+    const engine::GameObject* manager = AnalyticsManager::analyticsManagerObject.get();
+    return manager && manager->activeInHierarchy();
+}
 }  // namespace
 
 void AnalyticsManager::SetUp() {

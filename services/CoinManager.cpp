@@ -53,9 +53,13 @@ bool CoinManager::ReduceCoins(int x) {
     coins -= x;
     Store();
     ShowBalance();
-    if (auto* sparks = Extensions::Find<engine::ParticleSystem>("coins partikli")) sparks->Emit(10);
+    Burst(10);
     SoundManager::PlaySound("soundCoins");
     return true;
+}
+
+void CoinManager::Burst(int count) {
+    if (auto* sparks = Extensions::Find<engine::ParticleSystem>("coins partikli")) sparks->Emit(count);
 }
 
 void CoinManager::SetCoins(int value, bool animate) {

@@ -32,6 +32,8 @@ public:
     [[nodiscard]] static bool ReduceCoins(int x);
     // The server's balance replaces the local one (after a sync), shown with the pop-up if asked.
     static void SetCoins(int value, bool animate);
+    // `count` sparks from the scene's "coins partikli", where it has one.
+    static void Burst(int count);
 
 private:
     static void Credit(int x);

@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/TextParse.h"
+#include "services/CoinManager.h"
 #include "services/OpenIABGoogleInappManager.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
@@ -40,12 +40,9 @@ constexpr Product kProducts[] = {
     {"SamsungSmall", 0, "Samsung", 5}, {"SamsungMedium", 1, "Samsung", 10}, {"SamsungLarge", 2, "Samsung", 20},
 };
 
-void Burst(int count) {
-    engine::GameObject* particles = engine::GameObject::Find("coins partikli");
-    if (auto* system = particles ? particles->GetComponent<engine::ParticleSystem>() : nullptr) system->Emit(count);
-}
-
-void Report(const std::string& nameInApp, int coins, const std::string& money, const std::string& platform) {
+// The purchase report; the money as the store's price or as the text the answer gave.
+template <typename Money>
+void Report(const std::string& nameInApp, int coins, const Money& money, const std::string& platform) {
     if (ServerManager::activeObject) ServerManager::activeObject->AddInApp(nameInApp, coins, money, platform);
 }
 }  // namespace
@@ -85,12 +82,10 @@ std::string CoinPacks::ProductForAmount(int amount) {
 bool CoinPacks::Credit(std::string_view productId) {
     const std::optional<Match> match = ForProduct(productId);
     if (!match) return false;
-    if (ServerManager::activeObject)
-        ServerManager::activeObject->AddInApp(std::string(productId), match->pack->coins, match->pack->price,
-                                              match->storeTag);
-    if (!match->creditFirst) Burst(match->particles);
+    Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag);
+    if (!match->creditFirst) CoinManager::Burst(match->particles);
     WalletBridge::AddCoinsNoServer(match->pack->coins);
-    if (match->creditFirst) Burst(match->particles);
+    if (match->creditFirst) CoinManager::Burst(match->particles);
     return true;
 }
 
@@ -103,6 +98,6 @@ bool CoinPacks::CreditPayByMobile(std::string_view coinsAndPrice) {
     }
     Report("Fortume", *coins, std::string(coinsAndPrice.substr(bar + 1)), "WP8Fortumo");
     WalletBridge::AddCoinsNoServer(*coins);
-    Burst(5);
+    CoinManager::Burst(5);
     return true;
 }

@@ -4,11 +4,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextParse.h"
 #include "services/AnalyticsManager.h"
 #include "services/AndroidExtension.h"
+#include "services/CoinManager.h"
 #include "services/WalletBridge.h"
 
 GEMFALL_REGISTER_COMPONENT(GetJarReciverManager);
@@ -24,11 +24,6 @@ std::optional<int> Count(const std::string& text, int most, const char* what) {
     const std::optional<int> value = engine::ParseInt(text, 1, most);
     if (!value) engine::Log::Write(what, ": the host's count is not a number from 1 to ", most, ": nothing credited");
     return value;
-}
-
-void Burst(int count) {
-    engine::GameObject* particles = engine::GameObject::Find("coins partikli");
-    if (auto* system = particles ? particles->GetComponent<engine::ParticleSystem>() : nullptr) system->Emit(count);
 }
 
 void ResetHostCount() {
@@ -56,7 +51,7 @@ void GetJarReciverManager::ReciveKestrovaFreeCoins(const std::string& units) {
     engine::Log::Write(kBanner, " Kestrova - ", units, kBanner, " ");
     const std::optional<int> count = Count(units, kMostUnits, "ReciveKestrovaFreeCoins");
     if (!count) return;
-    Burst(10);
+    CoinManager::Burst(10);
     PrefsStore::SetInt(kResetOwed, 1);
     WalletBridge::AddCoins(*count * kCoinsPerUnit);  // saves the balance, and the owed reset with it
     AnalyticsManager::AddedCoins("CmsWall", std::to_string(*count * kCoinsPerUnit));
@@ -73,7 +68,7 @@ void GetJarReciverManager::ReciveSponsorPay(const std::string& amount) {
     }
     engine::Log::Write(kBanner, " OriginalSP - ", amount, kBanner, " ");
     AnalyticsManager::AddedCoins("SponsorPay", amount);
-    Burst(5);
+    CoinManager::Burst(5);
     WalletBridge::AddCoins(*coins);
 }
 
@@ -82,6 +77,6 @@ void GetJarReciverManager::ReciveJar(const std::string& amount) {
     const std::optional<int> coins = Count(amount, kMostCoins, "ReciveJar");
     if (!coins) return;
     AnalyticsManager::AddedCoins("GetJar", amount);
-    Burst(5);
+    CoinManager::Burst(5);
     WalletBridge::AddCoins(*coins);
 }

@@ -7,15 +7,10 @@
 #include "services/AccountId.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinPacks.h"
+#include "services/MainCamera.h"
 #include "services/PurchaseCredit.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaBinding);
-
-namespace {
-void ToMainCamera(std::string_view method, const engine::MessageArg& arg = {}) {
-    engine::SendMessage(engine::GameObject::Find("Main Camera"), method, arg);
-}
-}  // namespace
 
 void KestrovaBinding::Describe(engine::TypeBuilder<KestrovaBinding>& type) {
     type.Method("ItemPrices", &KestrovaBinding::ItemPrices)
@@ -33,7 +28,7 @@ void KestrovaBinding::SetUp() { gameObject().SetName("KestrovaBinding"); }
 
 void KestrovaBinding::ItemPrices(const std::string& prices) {
     if (prices == "error") return;
-    for (const std::string& price : engine::Split(prices, '|')) ToMainCamera("CoinsPrices", price);
+    for (const std::string& price : engine::Split(prices, '|')) MainCamera::Send("CoinsPrices", price);
 }
 
 void KestrovaBinding::SinglePrice(std::string price) {
@@ -78,10 +73,10 @@ void KestrovaBinding::FacebookUserInfo(const std::string& details) {
 }
 
 void KestrovaBinding::FacebookPosted(std::string code) {
-    if (code == "error")
-        ToMainCamera("Poruka");
+    if (code == std::string_view("error"))
+        MainCamera::Send("Poruka");
     else
-        ToMainCamera("FacebookPosted", code);
+        MainCamera::Send("FacebookPosted", code);
 }
 
 void KestrovaBinding::FacebookPostedPhoto(std::string code) { FacebookPosted(std::move(code)); }

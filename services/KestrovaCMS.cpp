@@ -7,16 +7,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TextParse.h"
-#include "engine/World.h"
 #include "frontend/Input.h"
 #include "services/AndroidExtension.h"
+#include "services/LifeManager.h"
 #include "services/PurchaseCredit.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaCMS);
 
-namespace {
-void ToLifeManager() { engine::SendMessage(engine::GameObject::Find("LifeManager"), "AddLife"); }
-}  // namespace
+namespace {}  // namespace
 
 void KestrovaCMS::Describe(engine::TypeBuilder<KestrovaCMS>& type) {
     type.Method("onCMSReady", &KestrovaCMS::onCMSReady)
@@ -34,15 +32,7 @@ void KestrovaCMS::Describe(engine::TypeBuilder<KestrovaCMS>& type) {
         .Field("transferObjectsBetweenScenes", &KestrovaCMS::transferObjectsBetweenScenes);
 }
 
-KestrovaCMS* KestrovaCMS::Instance() {
-    if (!instance)
-        for (const auto& object : engine::World::Current().objects())
-            if (KestrovaCMS* found = object->GetComponent<KestrovaCMS>()) {
-                instance = found;
-                break;
-            }
-    return instance.get();
-}
+KestrovaCMS* KestrovaCMS::Instance() { return instance.get(); }
 
 void KestrovaCMS::Action(const std::string& name) {
     if (KestrovaCMS* cms = Instance())
@@ -52,6 +42,7 @@ void KestrovaCMS::Action(const std::string& name) {
 }
 
 void KestrovaCMS::SetUp() {
+    if (!instance) instance = this;
     gameObject().SetName("KestrovaCMS");
     if (transferObjectsBetweenScenes) engine::KeepAcrossScenes(&gameObject());
 }
@@ -143,7 +134,7 @@ void KestrovaCMS::BannerAlert(const std::string& state) {
 
 void KestrovaCMS::RewardFinished(const std::string& amount) {
     if (!amount.empty()) {
-        ToLifeManager();
+        LifeManager::AddLifeToKept();
         Status("Reward finnished Nagrade : " + amount);
     } else {
         Status("Reward finnished ");
@@ -157,7 +148,7 @@ void KestrovaCMS::VideoADAlert(const std::string& state) {
     if (state == "Ended") statusText = "VIDEO AD ENDED";
     if (state == "Reward") {
         statusText = "Dobio si nagradu od XXX coin-a";
-        ToLifeManager();
+        LifeManager::AddLifeToKept();
     }
     engine::Log::Write(statusText);
 }

@@ -21,7 +21,7 @@ public:
     std::string fieldID;
     bool transferObjectsBetweenScenes = true;
 
-    // The bridge, found again after a scene load; empty when there is none.
+    // The bridge set up first that is still alive; empty when there is none.
     static KestrovaCMS* Instance();
     // Starts the named action on the bridge; logged when there is no bridge.
     static void Action(const std::string& name);

@@ -46,6 +46,7 @@ void LifeManager::Describe(engine::TypeBuilder<LifeManager>& type) {
 }
 
 void LifeManager::SetUp() {
+    kept = this;
     DateTimeNow();
     engine::KeepAcrossScenes(&gameObject());
     gameObject().SetName("LifeManager");
@@ -72,6 +73,16 @@ void LifeManager::SetUp() {
 void LifeManager::FrameStep() {
     if (running || lifeLeft > kMaxLives - 1) return;
     StartRoutine("LifeCountDown");
+}
+
+void LifeManager::AddLifeToKept() {
+    if (kept) kept->AddLife();
+}
+
+void LifeManager::CopyTimerTo(std::string_view objectName) {
+    const engine::TextMesh* timer = kept ? kept->vremeText.get() : nullptr;
+    engine::TextMesh* copy = timer ? Extensions::Find<engine::TextMesh>(objectName) : nullptr;
+    if (copy && copy->text != timer->text) copy->text = timer->text;
 }
 
 void LifeManager::ReduceLife() {
@@ -182,10 +193,7 @@ engine::Routine LifeManager::LifeCountDown() {
 void LifeManager::PauseChanged(bool paused) {
     if (!startFirst) return;
     if (paused) {
-        kSnapshot.Write(std::chrono::floor<std::chrono::seconds>(serverNow));
-        PrefsStore::SetFloat("count", startCount);
-        PrefsStore::SetInt(kLivesKey, lifeLeft);
-        PrefsStore::Save();
+        SaveSnapshot(serverNow);
         return;
     }
     StopRoutine("CountSecounds");
@@ -230,6 +238,12 @@ void LifeManager::ShowFull() {
     ForgetRefill();
     ShowTimer(LanguageManager::fullHpText);
     running = false;
+}
+
+void LifeManager::SaveSnapshot(engine::LocalTime at) {
+    kSnapshot.Write(std::chrono::floor<std::chrono::seconds>(at));
+    PrefsStore::SetFloat("count", startCount);
+    SaveLives();
 }
 
 void LifeManager::SaveLives() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
@@ -31,6 +32,13 @@ public:
     // Seconds left on the life being counted down.
     inline static float startCount = 1800;
 
+    // The lives object set up last that is still alive.
+    inline static engine::Ref<LifeManager> kept;
+    // "AddLife" on the kept lives object; nothing without one.
+    static void AddLifeToKept();
+    // The kept countdown's text written into the text object of that name, where it differs.
+    static void CopyTimerTo(std::string_view objectName);
+
     // The lives count and the countdown, children "lifes" and "lifeTimer".
     engine::Ref<engine::TextMesh> zivotiText;
     engine::Ref<engine::TextMesh> vremeText;
@@ -51,6 +59,9 @@ public:
     engine::Routine LifeCountDown();
     engine::Routine CountSecounds();
 
+    // The snapshot the countdown catches up from: the time `at` (the lives clock when going to the
+    // background, the device's time when quitting), the running life's seconds and the lives, saved.
+    static void SaveSnapshot(engine::LocalTime at);
     // "mm:ss" of whole seconds left.
     static std::string CountdownText(float secondsLeft);
 

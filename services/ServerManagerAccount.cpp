@@ -11,6 +11,7 @@
 #include "services/AccountId.h"
 #include "services/FacebookManager.h"
 #include "services/KestrovaBinding.h"
+#include "services/MainCamera.h"
 #include "services/NotificationManager.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
@@ -19,8 +20,6 @@ namespace {
 using engine::PrefsStore;
 
 void Toast(const std::string& text) { SystemMessaging::Show.RegularMessage(text); }
-
-void ToMainCamera(std::string_view method) { engine::SendMessage(engine::GameObject::Find("Main Camera"), method); }
 
 // The profile attributes of element 1; one that is missing keeps its value.
 void TakeProfile(const ServerReply& reply) {
@@ -78,7 +77,7 @@ void ServerManager::LoginFinished(bool ok) {
         engine::SendMessage(&transform().parent()->gameObject(), "ChecklNotificationDailyRewards");
     PrefsStore::Save();
     if (engine::GameObject* button = engine::GameObject::Find("ButtonFBLogin")) button->SetActive(false);
-    ToMainCamera("UpaliLogout");
+    MainCamera::Send("UpaliLogout");
     StartRoutine("isRegisterCoroutine", isRegisterCoroutine());
 }
 
@@ -110,7 +109,7 @@ engine::Routine ServerManager::isRegisterCoroutine() {
         } else {
             if (engine::GameObject* dialog = engine::GameObject::Find("keepProgres"))
                 if (auto* animator = dialog->GetComponent<engine::Animator>()) animator->Play("Inapp izlazi");
-            ToMainCamera("keepProgressOut");
+            MainCamera::Send("keepProgressOut");
         }
         PrefsStore::SetInt("registered", 1);
         PrefsStore::Save();
@@ -209,7 +208,7 @@ engine::Routine ServerManager::deleteServerProgres() {
 void ServerManager::KeepServerProgres() { StartRoutine("StartInfo", StartInfo(Download::Replace)); }
 
 void ServerManager::LogOut() {
-    ToMainCamera("UpaliLogin");
+    MainCamera::Send("UpaliLogin");
     PrefsStore::DeleteKey("autoLogin");
     PrefsStore::DeleteKey("registered");
     PrefsStore::Save();

@@ -7,6 +7,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
 #include "services/AccountId.h"
+#include "services/MainCamera.h"
 #include "services/ProgressKeys.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
@@ -28,8 +29,7 @@ engine::Routine ServerManager::SyncStars() {
 }
 
 void ServerManager::LoadMoreStars() {
-    if (engine::SceneManager::ActiveSceneName() == "MAPA scena")
-        engine::SendMessage(engine::GameObject::Find("Main Camera"), "LoadStars");
+    if (engine::SceneManager::ActiveSceneName() == "MAPA scena") MainCamera::Send("LoadStars");
 }
 
 engine::Routine ServerManager::StartInfo(Download mode) {

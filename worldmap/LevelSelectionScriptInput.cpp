@@ -174,8 +174,7 @@ void LevelSelectionScript::NoLivesStep() {
         LevelScreens::PlayClipOn("nolife", "OdlaziInfo");
         return;
     }
-    auto* timer = Extensions::Find<engine::TextMesh>("lifeTimer");
-    if (auto* text = Extensions::Find<engine::TextMesh>("lifeText"); text && timer) text->text = timer->text;
+    LifeManager::CopyTimerTo("lifeText");
     const engine::Vector3 pointer = Input::mousePosition;
     if (Input::GetMouseButtonDown(0)) {
         clickedOn = RaycastFunct(pointer.x, pointer.y, pointer.z);

@@ -36,6 +36,19 @@ TEST_F(AnalyticsTest, EventsCarryTheirNamesAndParametersInOrder) {
     EXPECT_TRUE(object->keepAcrossScenes());
 }
 
+TEST_F(AnalyticsTest, LevelEventsLookNothingUpAndSkipAnInactiveManager) {
+    engine::GameObject* manager = engine::Instantiate("AnalyticsManager");
+    static int lookups;
+    lookups = 0;
+    engine::GameObject::ObserveLookups([](std::string_view) { ++lookups; });
+    AnalyticsManager::LevelFailed(2, 3);
+    manager->SetActive(false);
+    AnalyticsManager::LevelFailed(2, 4);
+    engine::GameObject::ObserveLookups(nullptr);
+    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"flurryAnalytics|LevelFail|Level|23"}));
+}
+
 class ProbeTest : public ServerFixture {
 protected:
     // Frames until the probe can have answered, polling the network.

@@ -148,6 +148,48 @@ TEST_F(LifeManagerTest, TheFirstHalfSecondIgnoresPauseAndResume) {
     EXPECT_EQ(PrefsStore::GetInt("yearM"), 2026);
 }
 
+TEST_F(LifeManagerTest, OtherScenesReachTheKeptLivesAndTheirCountdown) {
+    LifeManager::AddLifeToKept();
+    LifeManager::CopyTimerTo("lifeText");
+    engine::GameObject::Create("lifeText")->AddComponent<engine::TextMesh>()->text = "as built";
+    LifeManager::CopyTimerTo("lifeText");
+    EXPECT_EQ(Extensions::Find<engine::TextMesh>("lifeText")->text, "as built");
+    Make();
+    Send("ReduceLife");
+    Seconds(2);
+    LifeManager::AddLifeToKept();
+    EXPECT_EQ(LifeManager::lifeLeft, 5);
+    Send("ReduceLife");
+    Seconds(2);
+    LifeManager::CopyTimerTo("lifeText");
+    EXPECT_EQ(Extensions::Find<engine::TextMesh>("lifeText")->text, Child("lifeTimer"));
+    EXPECT_NE(Child("lifeTimer"), "");
+}
+
+// Going to the background snapshots the lives clock; the start screen's quit passes the device's time.
+TEST_F(LifeManagerTest, TheSnapshotHoldsTheTimeGivenWithTheCountdownAndTheLives) {
+    LifeManager* lives = Make();
+    Send("ReduceLife");
+    Seconds(3);
+    const auto saved = [] {
+        return engine::Clock::Make({PrefsStore::GetInt("yearM"), PrefsStore::GetInt("monthM"),
+                                    PrefsStore::GetInt("dayM"), PrefsStore::GetInt("hoursM"),
+                                    PrefsStore::GetInt("minutesM"), PrefsStore::GetInt("secondsM"), 0});
+    };
+    const auto whole = [](engine::LocalTime time) { return std::chrono::floor<std::chrono::seconds>(time); };
+    engine::World::Current().BroadcastPause(true);
+    EXPECT_EQ(saved(), whole(lives->serverNow));
+    EXPECT_FLOAT_EQ(PrefsStore::GetFloat("count"), LifeManager::startCount);
+    EXPECT_EQ(PrefsStore::GetInt("LIVES"), 4);
+
+    engine::Clock::Advance(100);
+    LifeManager::lifeLeft = 3;
+    LifeManager::SaveSnapshot(engine::Clock::Now());
+    EXPECT_EQ(saved(), whole(engine::Clock::Now()));
+    EXPECT_NE(saved(), whole(lives->serverNow));
+    EXPECT_EQ(PrefsStore::GetInt("LIVES"), 3);
+}
+
 TEST_F(LifeManagerTest, ReturningCatchesUpLifeByLifeNeverAboveFive) {
     struct Case {
         int lives;
