@@ -15,6 +15,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenScript.h"
 #include "frontend/StartScreenTexts.h"
+#include "frontend/TextMeshExtensions.h"
 #include "frontend/XmlTextContent.h"
 #include "platform/HostActivity.h"
 
@@ -147,11 +148,11 @@ engine::Routine PrivacyPolicyLoader::LoadPrivacy() {
     if (privacyPolicyText) {
         privacyPolicyText->richText = true;
         privacyPolicyText->text = WrapParagraphs(textPrivacyPolicy);
-        StartScreenTexts::Fit(*privacyPolicyText, false);
+        TextMeshExtensions::Fit(*privacyPolicyText, false);
     }
     if (privacyPolicyEmail) privacyPolicyEmail->text = emailPrivacyPolicy;
     for (engine::TextMesh* line : {privacyPolicyLink.get(), privacyPolicyEmail.get()})
-        if (line) StartScreenTexts::Fit(*line, false);
+        if (line) TextMeshExtensions::Fit(*line, false);
     if (!contentHolder) co_return;
     // Off and on twice, a frame apart, so that the holder lays out its new texts.
     constexpr bool kSteps[] = {false, true, false, true};

@@ -15,6 +15,7 @@
 #include "frontend/StartScreenScript.h"
 #include "frontend/StartScreenTexts.h"
 #include "frontend/SystemMessaging.h"
+#include "frontend/TextMeshExtensions.h"
 #include "services/AnalyticsManager.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinManager.h"
@@ -270,7 +271,7 @@ void StartScreenScript::UpaliLogin() {
     for (engine::TextMesh* text : {login, login2}) {
         if (!text) continue;
         text->text = LanguageManager::facebookLoginText;
-        StartScreenTexts::Fit(*text, false);
+        TextMeshExtensions::Fit(*text, false);
     }
     if (fbLogOutDugme) fbLogOutDugme->SetActive(false);
 }

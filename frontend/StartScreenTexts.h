@@ -28,5 +28,4 @@ public:
     static void ApplyChosenTexts();
 
     // The fit of every screen, under the name the start screen's files call it by.
-    static constexpr auto Fit = TextMeshExtensions::Fit;
 };

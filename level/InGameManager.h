@@ -17,6 +17,7 @@
 #include "level/GameTypes.h"
 #include "level/LevelTable.h"
 #include "level/TeleporterClass.h"
+#include "services/ProgressKeys.h"
 
 namespace engine {
 class Animation;
@@ -321,7 +322,7 @@ public:
     void InicijalizujTablu();
     // Builds the board, layers, missions and hazards of an already read table.
     void BuildLevel(const LevelTable& table);
-    static int GlobalLevelNumber() { return LoadLevel + 20 * (LoadWorld - 1); }
+    static int GlobalLevelNumber() { return ProgressKeys::GlobalLevel(LoadWorld, LoadLevel); }
     // World 1, a level up to maxLevel, tier 1, and the level never won yet.
     static bool FirstPlay(int maxLevel);
     static std::string TablePath(int world, int level);

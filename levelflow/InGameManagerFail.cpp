@@ -110,7 +110,7 @@ void InGameManager::AnimiranjeKrajaFail() {
         // A board without a move keeps the out-of-moves headline and is offered no continue: no
         // cause could be undone, so the coins would buy nothing.
         headline = LanguageManager::outOfMovesText;
-        LevelScreens::ShowButton("ContinueButton", false);
+        Extensions::ShowButton("ContinueButton", false);
         for (std::string_view text : {"ContinuePriceText", "ContinueText"}) LevelScreens::EnableRenderer(text, false);
     } else {
         fontByLists = false;
@@ -161,15 +161,15 @@ void InGameManager::HideEndContinue() {
 }
 
 void InGameManager::ShowContinueOffer(bool shown) {
-    LevelScreens::ShowButton("ContinueButton", shown);
-    LevelScreens::ShowButton("EndButton", shown);
+    Extensions::ShowButton("ContinueButton", shown);
+    Extensions::ShowButton("EndButton", shown);
     for (std::string_view text :
          {"ContinuePriceText", "ContinueText", "endText", "outOfMovesText", "longOutOfMovesText", "dodaci novi_3"})
         LevelScreens::EnableRenderer(text, shown);
 }
 
 void InGameManager::MoveMalog() {
-    if (GameObject* figure = LevelScreens::ChildOf("holder za animaciju", "VARIDER HOLDER4")) {
+    if (GameObject* figure = Extensions::ChildOf("holder za animaciju", "VARIDER HOLDER4")) {
         figure->transform().localEulerAngles = {};
         figure->transform().localPosition = {0.753111f, 0.753111f, 0.753111f};
     }
@@ -178,16 +178,16 @@ void InGameManager::MoveMalog() {
 void InGameManager::EndButton() {
     SoundManager::PlaySound("soundEndGame");
     SoundManager::PlaySound("soundClick");
-    LevelScreens::EnableCollider("ContinueButton", false);
-    LevelScreens::EnableCollider("EndButton", false);
+    Extensions::EnableCollider("ContinueButton", false);
+    Extensions::EnableCollider("EndButton", false);
     continueOfferOpen = false;
     paused = false;
     LevelScreens::PlayClip("holder za animaciju", "Kasiraj malog");
     LevelScreens::PlayState("maska druga", "Maska fail dolazi");
     Invoke("HideEndContinue", 1);
-    LevelScreens::EnableCollider(LevelScreens::ChildOf(kFailScreen, "ButtonRestart"), true);
-    LevelScreens::EnableCollider(LevelScreens::ChildOf(kFailScreen, "ButtonMenu"), true);
-    engine::SendMessage(GameObject::Find("LifeManager"), "ReduceLife");
+    Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonRestart"), true);
+    Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonMenu"), true);
+    LifeManager::ReduceLifeOfKept();
     LevelScreens::PlayParticles("srce iznenadi");
     LevelScreens::PlayParticles("srce iznenadi2");
     LevelScreens::PlayClip("Kasica prasica");
@@ -205,8 +205,8 @@ void InGameManager::ContinueButton() {
     SoundManager::PlaySound("soundClick");
     paused = false;
     endOfGame = false;
-    LevelScreens::EnableCollider("ContinueButton", false);
-    LevelScreens::EnableCollider("EndButton", false);
+    Extensions::EnableCollider("ContinueButton", false);
+    Extensions::EnableCollider("EndButton", false);
     CoolBombs();
     LevelScreens::PlayMusicOfLevel();
     if (killedByLoop) {

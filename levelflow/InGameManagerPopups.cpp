@@ -72,9 +72,7 @@ void InGameManager::freeCoinsCms() { Popups().OpenOfferWall("freeCoinsCms"); }
 
 void InGameManager::collectDaily() { ShopPopups::CollectDaily(clickedOn.get()); }
 
-void InGameManager::WatchVideo() {
-    if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction("Reward");
-}
+void InGameManager::WatchVideo() { KestrovaCMS::Action("Reward"); }
 
 void InGameManager::GetButton() {
     if (Popups().BuyOneLife()) LevelScreens::Hide("Interfejs Gameplay_time", "izlazi win");

@@ -37,8 +37,6 @@ constexpr const char* kEndButtons[] = {"ButtonRestart", "ButtonMenu", "ButtonNex
 
 void Click() { SoundManager::PlaySound("soundClick"); }
 
-void TakeLife() { engine::SendMessage(GameObject::Find("LifeManager"), "ReduceLife"); }
-
 void EnableChildCollider(std::string_view screen, std::string_view button, bool enabled) {
     Extensions::EnableCollider(Extensions::ChildOf(screen, button), enabled);
 }
@@ -160,7 +158,7 @@ void InGameManager::RestartFromPause() {
         LevelScreens::PlayClip("padasrcenovo");
         LevelScreens::PlayParticles("Srce otpada partikl");
     }
-    TakeLife();
+    LifeManager::ReduceLifeOfKept();
     if (lastLife) {
         EnterOutOfLives(false);
         return;
@@ -193,7 +191,7 @@ void InGameManager::ButtonMenu() {
     if (!win && !endOfGame) {
         // Leaving a running level costs its life.
         MapHandOver::onPauseExit = true;
-        TakeLife();
+        LifeManager::ReduceLifeOfKept();
         LevelScreens::Hide(kPauseScreen, kPauseClip);
     }
     paused = false;
@@ -203,7 +201,7 @@ void InGameManager::ButtonMenu() {
 }
 
 void InGameManager::RaiseThreeStarKey() {
-    const std::string key = StarAward::ThreeStarKey(LoadWorld);
+    const std::string key = ProgressKeys::ThreeStarKey(LoadWorld);
     if (engine::PrefsStore::GetInt(key, 0) < 2) engine::PrefsStore::SetInt(key, 2);
     engine::PrefsStore::Save();
 }
@@ -218,7 +216,7 @@ void InGameManager::BackOnEndScreen() {
     // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
     if (!win && continueOfferOpen) {
         continueOfferOpen = false;
-        TakeLife();
+        LifeManager::ReduceLifeOfKept();
     }
     paused = false;
     MapHandOver::loadSvetUcitavanje = LoadWorld;
@@ -247,7 +245,7 @@ void InGameManager::ButtonNext() {
         CloseIntroCurtain();
     } else {
         // The key already at 2 or more leaves the world the map opens as it was.
-        if (engine::PrefsStore::GetInt(StarAward::ThreeStarKey(LoadWorld), 0) < 2) {
+        if (engine::PrefsStore::GetInt(ProgressKeys::ThreeStarKey(LoadWorld), 0) < 2) {
             MapHandOver::loadSvetUcitavanje = LoadWorld;
             RaiseThreeStarKey();
         }
@@ -289,7 +287,7 @@ void InGameManager::ButtonSound() {
 }
 
 void InGameManager::StartAdLeaving(const std::string& action) {
-    if (KestrovaCMS* ads = KestrovaCMS::Instance()) ads->StartCMSAction(action);
+    KestrovaCMS::Action(action);
     MapHandOver::onPauseExit = true;
 }
 

@@ -68,12 +68,12 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     engine::PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
 
     // The next-star button stays hidden unless this win raised the level to its second star.
-    if (engine::PrefsStore::HasKey(StarAward::StarKey(world, level)))
-        LevelScreens::ShowButton(LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
+    if (engine::PrefsStore::HasKey(ProgressKeys::StarKey(world, level)))
+        Extensions::ShowButton(Extensions::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
     const StarAward::Result award = StarAward::Award(world, level, startStars, tutorijalOnThisLevel);
     pustiPrase = award.pustiPrase;
     if (award.showNextStar)
-        LevelScreens::ShowButton(LevelScreens::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
+        Extensions::ShowButton(Extensions::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
 
     win = true;
     if (IsTimeMission()) {

@@ -29,7 +29,7 @@ void LevelScreens::PlayClipOn(std::string_view objectName, std::string_view clip
 }
 
 void LevelScreens::Stop(GameObject* object) {
-    if (auto* animation = Get<engine::Animation>(object)) animation->Stop();
+    if (auto* animation = Extensions::Get<engine::Animation>(object)) animation->Stop();
 }
 
 void LevelScreens::PlayClip(std::string_view objectName, std::string_view clip) { PlayClipOn(objectName, clip, 1, 0); }
@@ -52,7 +52,7 @@ bool LevelScreens::Missing(std::string_view screenName) {
 }
 
 bool LevelScreens::PlayState(GameObject* object, std::string_view state) {
-    auto* animator = Get<engine::Animator>(object);
+    auto* animator = Extensions::Get<engine::Animator>(object);
     if (!animator) return false;
     animator->Play(state);
     return true;

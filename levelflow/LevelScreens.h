@@ -14,7 +14,7 @@ class GameObject;
 // end; buttons show and take presses through their renderer and collider (Extensions::ShowButton,
 // reached through this class too). A missing object or component is a no-op; a missing screen is
 // logged.
-class LevelScreens : public Extensions {
+class LevelScreens {
 public:
     // Plays a clip from its start at speed 1; the object's default clip when none is named.
     static void PlayClip(std::string_view objectName, std::string_view clip = {});

@@ -30,8 +30,6 @@ void SaveInt(const char* key, int value) {
     PrefsStore::Save();
 }
 
-void AddLifeFree() { engine::SendMessage(GameObject::Find("LifeManager"), "AddLife"); }
-
 void CallWhenOnline(std::string function, std::optional<int> value = std::nullopt) {
     ServerManager* server = ServerManager::activeObject.get();
     if (!server) {
@@ -97,7 +95,7 @@ void ShopPopups::BuyLife() {
         HideHeartShop();
     else
         LevelScreens::PlayClip("zivot kupovina", "zivot kupovina");
-    AddLifeFree();
+    LifeManager::AddLifeToKept();
 }
 
 bool ShopPopups::BuyOneLife() {
@@ -107,7 +105,7 @@ bool ShopPopups::BuyOneLife() {
         OpenCoinShop();
         return false;
     }
-    AddLifeFree();
+    LifeManager::AddLifeToKept();
     return true;
 }
 
@@ -175,7 +173,7 @@ void ShopPopups::RateGame() {
 void ShopPopups::HideConfirmScreen() { LevelScreens::Hide("ConfirmScreen", "CoinsbuY"); }
 
 void ShopPopups::ConfirmFreeLife() {
-    AddLifeFree();
+    LifeManager::AddLifeToKept();
     HideConfirmScreen();
 }
 

@@ -9,8 +9,8 @@ using engine::PrefsStore;
 
 StarAward::Result StarAward::Award(int world, int level, int startStars, bool tutorial) {
     Result result;
-    const std::string key = StarKey(world, level);
-    const std::string threeStar = ThreeStarKey(world);
+    const std::string key = ProgressKeys::StarKey(world, level);
+    const std::string threeStar = ProgressKeys::ThreeStarKey(world);
     const int s = PrefsStore::GetInt(key, 0);
     if (s < -1 || s > 3) engine::Log::Write("level ", world, "-", level, ": ", key, " holds ", s, ", outside 0 to 3");
     result.pustiPrase = tutorial || s == 0 || s == -1 || (PrefsStore::HasKey(threeStar) && s != 3 && s != startStars);
@@ -36,7 +36,7 @@ StarAward::Result StarAward::Award(int world, int level, int startStars, bool tu
             PrefsStore::Save();
         } else {
             // A next level that already holds stars (downloaded progress) keeps them.
-            const std::string next = StarKey(world, level + 1);
+            const std::string next = ProgressKeys::StarKey(world, level + 1);
             if (!PrefsStore::HasKey(next)) PrefsStore::SetInt(next, 0);
             if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, level + 1, 0, 0);
             PrefsStore::Save();
@@ -46,7 +46,7 @@ StarAward::Result StarAward::Award(int world, int level, int startStars, bool tu
 }
 
 int StarAward::SaveHighScore(int world, int level, int score) {
-    const std::string key = HighScoreKey(world, level);
+    const std::string key = ProgressKeys::HighScoreKey(world, level);
     const int best = PrefsStore::GetInt(key, 0);
     if (best < 0) engine::Log::Write("level ", world, "-", level, ": ", key, " holds ", best, ", below 0");
     if (score > best) PrefsStore::SetInt(key, score);
@@ -54,6 +54,6 @@ int StarAward::SaveHighScore(int world, int level, int score) {
 }
 
 int StarAward::HeldStars(int world, int level) {
-    const int stars = PrefsStore::GetInt(StarKey(world, level), 0);
+    const int stars = PrefsStore::GetInt(ProgressKeys::StarKey(world, level), 0);
     return stars >= 1 && stars <= 3 ? stars : 0;
 }

@@ -14,10 +14,6 @@ public:
         bool starKeyExists = false;  // the level was open; without the key nothing is saved
     };
 
-    static constexpr auto StarKey = ProgressKeys::StarKey;
-    static constexpr auto HighScoreKey = ProgressKeys::HighScoreKey;
-    static constexpr auto ThreeStarKey = ProgressKeys::ThreeStarKey;
-
     // The win's star update for a play at tier startStars; saves what it writes.
     static Result Award(int world, int level, int startStars, bool tutorial);
     // Raises the best score to score when it beats it; the best score as stored after.

@@ -79,6 +79,10 @@ void LifeManager::AddLifeToKept() {
     if (kept) kept->AddLife();
 }
 
+void LifeManager::ReduceLifeOfKept() {
+    if (kept) kept->ReduceLife();
+}
+
 void LifeManager::CopyTimerTo(std::string_view objectName) {
     const engine::TextMesh* timer = kept ? kept->vremeText.get() : nullptr;
     engine::TextMesh* copy = timer ? Extensions::Find<engine::TextMesh>(objectName) : nullptr;

@@ -36,6 +36,8 @@ public:
     inline static engine::Ref<LifeManager> kept;
     // "AddLife" on the kept lives object; nothing without one.
     static void AddLifeToKept();
+    // "ReduceLife" on the kept lives object; nothing without one.
+    static void ReduceLifeOfKept();
     // The kept countdown's text written into the text object of that name, where it differs.
     static void CopyTimerTo(std::string_view objectName);
 

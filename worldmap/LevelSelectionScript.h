@@ -224,7 +224,6 @@ private:
     void FindSceneObjects();
     void StartSounds();
     void ReEnterWorld(int world);
-    void StartBackAction();
     // Star tally
     void CountStars();
     void LightPlanet(int world);

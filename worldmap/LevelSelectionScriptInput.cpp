@@ -34,10 +34,6 @@ constexpr int kUnreachableLayer = 12;
 constexpr float kDragDecay = 0.92f;
 constexpr float kTapSlop = 20;
 
-void StartCMSAction(const std::string& action) {
-    if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction(action);
-}
-
 void SetHintSpeed(std::string_view objectName, float speed) {
     auto* animation = Extensions::Find<engine::Animation>(objectName);
     if (engine::AnimationState* state = animation ? animation->State("Help za unlock") : nullptr) state->speed = speed;
@@ -189,11 +185,11 @@ void LevelSelectionScript::NoLivesStep() {
         if (clickedOn)
             AnimateButton(clickedOn.get(), 2);
         else
-            StartCMSAction("NoLives");
+            KestrovaCMS::Action("NoLives");
         GameObject* hit = RaycastFunct(pointer.x, pointer.y, pointer.z);
         if (hit && hit == clickedOn.get()) {
             if (hit->name() == "WatchVideo") {
-                StartCMSAction("Reward");
+                KestrovaCMS::Action("Reward");
             } else if (Popups().BuyOneLife()) {
                 LevelScreens::PlayClipOn("Interfejs Gameplay_time", "izlazi win", -1, 1);
             }

@@ -32,7 +32,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
 
 void LevelSelectionScript::SetUpMap() {
     const std::string previous = PreviousSceneName();
-    if (previous == "GameScene" && !onPauseExit) StartBackAction();
+    if (previous == "GameScene" && !onPauseExit) KestrovaCMS::Action("Back");
     onPauseExit = false;
 
     for (int world = 2; world <= kWorlds; ++world) {
@@ -76,10 +76,6 @@ void LevelSelectionScript::SetUpMap() {
     } else {
         loadSvetUcitavanje = -1;
     }
-}
-
-void LevelSelectionScript::StartBackAction() {
-    if (KestrovaCMS* cms = KestrovaCMS::Instance()) cms->StartCMSAction("Back");
 }
 
 void LevelSelectionScript::StartSounds() {

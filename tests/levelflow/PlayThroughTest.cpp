@@ -12,7 +12,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "levelflow/StarAward.h"
+#include "services/ProgressKeys.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayBot.h"
 
@@ -55,7 +55,7 @@ protected:
         engine::PrefsStore::DeleteAll();
         engine::Log::Clear();
         // The level is open, as the previous level's first win or the map leaves it.
-        engine::PrefsStore::SetInt(StarAward::StarKey(world, level), 0);
+        engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
         PlayBot bot(seed);
         ASSERT_TRUE(bot.Load(world, level)) << play;
         const PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, true);
@@ -64,9 +64,9 @@ protected:
         EXPECT_GT(outcome.moves, 0) << play << ": the bot never got to move";
         if (outcome.won) {
             // The first win gives the first star and opens the next level at once.
-            EXPECT_EQ(engine::PrefsStore::GetInt(StarAward::StarKey(world, level)), 1) << play;
+            EXPECT_EQ(engine::PrefsStore::GetInt(ProgressKeys::StarKey(world, level)), 1) << play;
             if (level < 20) {
-                EXPECT_TRUE(engine::PrefsStore::HasKey(StarAward::StarKey(world, level + 1))) << play;
+                EXPECT_TRUE(engine::PrefsStore::HasKey(ProgressKeys::StarKey(world, level + 1))) << play;
             }
             // The best score is saved when the win screen comes in, before the last specials have
             // fired. A win sequence whose special pieces never finish firing is reported, not failed:
@@ -78,12 +78,12 @@ protected:
                           << " pieces moving\n";
                 return;
             }
-            const int best = engine::PrefsStore::GetInt(StarAward::HighScoreKey(world, level));
+            const int best = engine::PrefsStore::GetInt(ProgressKeys::HighScoreKey(world, level));
             EXPECT_GT(best, 0) << play;
             EXPECT_LE(best, InGameManager::score) << play;
         } else {
-            EXPECT_EQ(engine::PrefsStore::GetInt(StarAward::StarKey(world, level)), 0) << play;
-            EXPECT_FALSE(engine::PrefsStore::HasKey(StarAward::HighScoreKey(world, level))) << play;
+            EXPECT_EQ(engine::PrefsStore::GetInt(ProgressKeys::StarKey(world, level)), 0) << play;
+            EXPECT_FALSE(engine::PrefsStore::HasKey(ProgressKeys::HighScoreKey(world, level))) << play;
         }
         // However the level ended, what still moves comes to rest.
         for (int frames = 0; !InGameManager::brojLopticaKojeSeKrecu.empty(); ++frames, PlayBot::Frame())

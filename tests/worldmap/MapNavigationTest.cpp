@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
-#include "levelflow/LevelScreens.h"
+#include "frontend/Extensions.h"
 #include "tests/worldmap/MapFixture.h"
 
 using engine::GameObject;
@@ -197,7 +197,7 @@ TEST_F(MapNavigationTest, ALockedPlanetPlaysItsHintWhichWaitsHalfWayForTheNextTa
     ASSERT_NE(LoadMap(), nullptr);
     RestOn(1);
     // A planet that takes taps before it is lit white (as during its unlock) is still locked.
-    LevelScreens::EnableCollider(LevelSelectionScript::Planet(2), true);
+    Extensions::EnableCollider(LevelSelectionScript::Planet(2), true);
     const engine::Vector2 body =
         Pixels(LevelSelectionScript::Planet(2)->transform().position() + engine::Vector3{0, 1.2f, 0});
     PressAt(body);

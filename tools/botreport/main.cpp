@@ -19,7 +19,7 @@
 #include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
-#include "levelflow/StarAward.h"
+#include "services/ProgressKeys.h"
 #include "tests/support/PlayBot.h"
 
 namespace {
@@ -82,7 +82,7 @@ PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy
     GameRunState::Reset();
     engine::PrefsStore::Open("");
     engine::PrefsStore::DeleteAll();
-    engine::PrefsStore::SetInt(StarAward::StarKey(world, level), 0);
+    engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
     PlayBot bot(seed, strategy);
     if (!bot.Load(world, level)) return {};
     PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, false);
