@@ -27,8 +27,8 @@ bool SpriteAtlas::NewPage() {
     return true;
 }
 
-SpriteImage SpriteAtlas::Place(SDL_Texture* source, int width, int height) {
-    if (width > kLargestSide || height > kLargestSide) return {};
+SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int width, int height) {
+    if (width > kLargestSide || height > kLargestSide || width < 1 || height < 1) return {};
     const int w = width + 2 * kFrame, h = height + 2 * kFrame;
     if (pages_.empty() && !NewPage()) return {};
     Page* page = &pages_.back();
@@ -48,20 +48,24 @@ SpriteImage SpriteAtlas::Place(SDL_Texture* source, int width, int height) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, page->texture);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    const auto copy = [&](int sx, int sy, int sw, int sh, int dx, int dy) {
-        const SDL_Rect from{sx, sy, sw, sh}, to{dx, dy, sw, sh};
-        SDL_RenderCopy(renderer_, source, &from, &to);
+    SDL_SetTextureScaleMode(source, SDL_ScaleModeLinear);
+    // Source pixels per image pixel: a frame pixel is drawn from as many edge rows or columns.
+    const int sx = from.w / width, sy = from.h / height;
+    const int right = from.x + from.w - sx, bottom = from.y + from.h - sy;
+    const auto copy = [&](int fx, int fy, int fw, int fh, int dx, int dy, int dw, int dh) {
+        const SDL_Rect part{fx, fy, fw, fh}, to{dx, dy, dw, dh};
+        SDL_RenderCopy(renderer_, source, &part, &to);
     };
-    copy(0, 0, width, height, x, y);
+    copy(from.x, from.y, from.w, from.h, x, y, width, height);
     // The frame: edge rows and columns, then the corners.
-    copy(0, 0, width, 1, x, y - 1);
-    copy(0, height - 1, width, 1, x, y + height);
-    copy(0, 0, 1, height, x - 1, y);
-    copy(width - 1, 0, 1, height, x + width, y);
-    copy(0, 0, 1, 1, x - 1, y - 1);
-    copy(width - 1, 0, 1, 1, x + width, y - 1);
-    copy(0, height - 1, 1, 1, x - 1, y + height);
-    copy(width - 1, height - 1, 1, 1, x + width, y + height);
+    copy(from.x, from.y, from.w, sy, x, y - 1, width, 1);
+    copy(from.x, bottom, from.w, sy, x, y + height, width, 1);
+    copy(from.x, from.y, sx, from.h, x - 1, y, 1, height);
+    copy(right, from.y, sx, from.h, x + width, y, 1, height);
+    copy(from.x, from.y, sx, sy, x - 1, y - 1, 1, 1);
+    copy(right, from.y, sx, sy, x + width, y - 1, 1, 1);
+    copy(from.x, bottom, sx, sy, x - 1, y + height, 1, 1);
+    copy(right, bottom, sx, sy, x + width, y + height, 1, 1);
     SDL_SetRenderTarget(renderer_, previous);
 
     constexpr auto side = static_cast<float>(kPageSide);

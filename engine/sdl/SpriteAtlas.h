@@ -28,8 +28,9 @@ public:
     SpriteAtlas(const SpriteAtlas&) = delete;
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    // Copies the texture (width x height) into a page; an empty image when it does not fit one.
-    SpriteImage Place(SDL_Texture* source, int width, int height);
+    // Copies the part `from` of the texture into a page, filtered down to width x height (`from` a
+    // whole multiple of it); an empty image when it does not fit one.
+    SpriteImage Place(SDL_Texture* source, const SDL_Rect& from, int width, int height);
     size_t pageCount() const { return pages_.size(); }
     void Clear();
 

@@ -487,8 +487,10 @@ void SpriteRasterizer::EndFrame() {
         Clear();
         return;
     }
+    // An image in the atlas stays: dropping it would free no space, and drawing it again would take more.
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+        const bool inAtlas = it->second.image && !it->second.ownTexture;
+        if (!inAtlas && frame_ - it->second.lastUsed > kUnusedFrames) {
             if (it->second.ownTexture) SDL_DestroyTexture(it->second.image.texture);
             it = textures_.erase(it);
         } else {
@@ -522,16 +524,17 @@ SpriteImage SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {
         return it->second.image;
     }
     Cached cached{{}, false, frame_};
-    if (SDL_Texture* texture = depth <= kMaxDepth ? Draw(sprite, fit, depth) : nullptr) {
-        int width = 0, height = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-        cached.image = atlas_.Place(texture, width, height);
-        if (cached.image) {
-            SDL_DestroyTexture(texture);
-        } else {
-            cached.image = {texture, {0, 0, width, height}};
-            cached.ownTexture = true;
+    int width = 0, height = 0;
+    if (SDL_Texture* big = depth <= kMaxDepth ? Draw(sprite, fit, depth, width, height) : nullptr) {
+        // Filtered down straight into the atlas; a larger image into a texture of its own.
+        cached.image = atlas_.Place(big, {0, 0, width * kSupersample, height * kSupersample}, width, height);
+        if (!cached.image) {
+            if (SDL_Texture* texture = Shrink(big, width, height)) {
+                cached.image = {texture, {0, 0, width, height}};
+                cached.ownTexture = true;
+            }
         }
+        SDL_DestroyTexture(big);
     }
     textures_.emplace(Key{sprite.name, fit}, cached);
     return cached.image;
@@ -542,7 +545,7 @@ SpriteImage SpriteRasterizer::Find(std::string_view name, int depth) {
     return sprite ? Get(*sprite, FitOf(*sprite, {1, 1}), depth) : SpriteImage{};
 }
 
-SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth) {
+SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth, int& width, int& height) {
     // The box as it shows in the world, in steps of shape and size: stretched sprites keep round
     // circles, even corners and upright labels.
     const float aspect = std::pow(kAspectStep, static_cast<float>(fit.aspect));
@@ -550,8 +553,8 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
     const float unitsWide = aspect >= 1 ? longest : longest * aspect,
                 unitsHigh = aspect >= 1 ? longest / aspect : longest;
     const float pixelsPerUnit = std::min(pixelsPerUnit_, static_cast<float>(kMaxSide) / longest);
-    const int width = std::clamp(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)), 4, kMaxSide);
-    const int height = std::clamp(static_cast<int>(std::lround(unitsHigh * pixelsPerUnit)), 4, kMaxSide);
+    width = std::clamp(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)), 4, kMaxSide);
+    height = std::clamp(static_cast<int>(std::lround(unitsHigh * pixelsPerUnit)), 4, kMaxSide);
     // The sprite's own units are scaled as its object is: outlines widen with it.
     const float scaled = std::sqrt(unitsWide / sprite.size.x * unitsHigh / sprite.size.y);
     const float outlinePixels = std::max(1.0f, sprite.outlineWidth * scaled * pixelsPerUnit);
@@ -561,25 +564,16 @@ SDL_Texture* SpriteRasterizer::Draw(const SpriteDef& sprite, Fit fit, int depth)
 
     SDL_Texture* big = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                          width * kSupersample, height * kSupersample);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!big || !texture) {
+    if (!big) {
         Log::Write("Sprite ", sprite.name, " cannot be drawn: ", SDL_GetError());
-        if (big) SDL_DestroyTexture(big);
-        if (texture) SDL_DestroyTexture(texture);
         return nullptr;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, big);
     PaintShape(sprite, layers, static_cast<float>(width), static_cast<float>(height), outlinePixels);
     DrawLabels(sprite, width * kSupersample, height * kSupersample);
-
-    Shrink(big, texture);
     SDL_SetRenderTarget(renderer_, previous);
-    SDL_DestroyTexture(big);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return texture;
+    return big;
 }
 
 // The shape filled with its gradient, then its layers, marks and outline, into the current target.
@@ -628,13 +622,23 @@ void SpriteRasterizer::PaintShape(const SpriteDef& sprite, const LayerTextures& 
     }
 }
 
-void SpriteRasterizer::Shrink(SDL_Texture* big, SDL_Texture* texture) {
+SDL_Texture* SpriteRasterizer::Shrink(SDL_Texture* big, int width, int height) {
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) {
+        Log::Write("No sprite texture: ", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, texture);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
+    // Unblended over the whole texture: nothing to clear first.
     SDL_SetTextureScaleMode(big, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(big, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, big, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 void SpriteRasterizer::DrawLabels(const SpriteDef& sprite, int width, int height) {

@@ -36,7 +36,8 @@ public:
     SpriteImage ImageOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
     // The image of a sprite of the catalog by name; empty when there is none.
     SpriteImage ImageOf(std::string_view name) { return Find(name, 0); }
-    // Drops the textures of shapes and sizes not drawn for a while (a piece that grew or shrank).
+    // Drops the textures of their own (larger than the atlas takes) not drawn for a while, and the
+    // whole atlas once it is full.
     void EndFrame();
     size_t size() const { return textures_.size(); }
     void Clear();
@@ -51,12 +52,13 @@ private:
     static const float kAspectStep;
     static Fit FitOf(const SpriteDef& sprite, Vector2 scale);
     SpriteImage Get(const SpriteDef& sprite, Fit fit, int depth);
-    SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth);
+    // The sprite drawn supersampled into a new texture; `width` x `height` is the image's size.
+    SDL_Texture* Draw(const SpriteDef& sprite, Fit fit, int depth, int& width, int& height);
     SpriteImage Find(std::string_view name, int depth);
     using LayerTextures = std::vector<std::pair<const SpriteLayer*, SpriteImage>>;
     void PaintShape(const SpriteDef& sprite, const LayerTextures& layers, float w, float h, float outlinePixels);
-    // Down to the final size with linear filtering: the supersampled edges become smooth.
-    void Shrink(SDL_Texture* big, SDL_Texture* texture);
+    // Down to a new texture of the final size with linear filtering: the supersampled edges become smooth.
+    SDL_Texture* Shrink(SDL_Texture* big, int width, int height);
     void DrawLabels(const SpriteDef& sprite, int width, int height);
 
     struct Key {
