@@ -75,6 +75,7 @@ bool RunProgram(std::vector<std::string> arguments, const std::filesystem::path&
     arguments.insert(arguments.begin(), GEMFALL_BINARY);
     const auto pointers = [](std::vector<std::string>& strings) {
         std::vector<char*> list;
+        list.reserve(strings.size() + 1);
         for (std::string& s : strings) list.push_back(s.data());
         list.push_back(nullptr);
         return list;
