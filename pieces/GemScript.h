@@ -29,7 +29,8 @@ public:
     engine::Animation* SpriteAnimation() const;
     static void Describe(engine::TypeBuilder<GemScript>& type);
 
-    // What every piece's step reads each frame, together so that a piece at rest costs one line.
+    // What every piece's step reads each frame, together at the start of the fields, near the
+    // object's header that the step walk reads anyway.
     bool teleporting = false;
     bool canDrop = true;
     bool krecemSe = false;
