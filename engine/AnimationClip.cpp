@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NameHash.h"
 #include "engine/Resources.h"
 #include "engine/Tintable.h"
 
@@ -255,8 +256,11 @@ private:
     std::string_view label_;
 };
 
-std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>& Loaded() {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> loaded;
+// Looked up for every clip of every new piece: hashed, not searched by comparing names.
+using LoadedClips = std::unordered_map<std::string, std::shared_ptr<const AnimationClip>, NameHash, std::equal_to<>>;
+
+LoadedClips& Loaded() {
+    static LoadedClips loaded;
     return loaded;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/FieldValue.h"
 #include "engine/MessageArg.h"
+#include "engine/NameHash.h"
 #include "engine/Routine.h"
 #include "engine/Tintable.h"
 
@@ -35,19 +36,20 @@ public:
     Tintable* (*asTintable)(Component&) = nullptr;
 
     const Invoker* FindMethod(std::string_view method) const {
-        auto it = methods.find(std::string(method));
+        auto it = methods.find(method);
         return it == methods.end() ? nullptr : &it->second;
     }
     const FieldSetter* FindField(std::string_view field) const {
-        auto it = fields.find(std::string(field));
+        auto it = fields.find(field);
         return it == fields.end() ? nullptr : &it->second;
     }
 
     template <typename T>
     static const TypeInfo& Of();
 
-    std::unordered_map<std::string, Invoker> methods;
-    std::unordered_map<std::string, FieldSetter> fields;
+    // Looked up by the names messages, routines and delayed calls give, without a string each time.
+    std::unordered_map<std::string, Invoker, NameHash, std::equal_to<>> methods;
+    std::unordered_map<std::string, FieldSetter, NameHash, std::equal_to<>> fields;
 };
 
 namespace detail {

@@ -278,8 +278,10 @@ void World::DestroyNow(GameObject& object) {
         list.erase(std::remove(list.begin(), list.end(), &object), list.end());
         if (list.empty()) byName_.erase(named);
     }
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it != objects_.end()) objects_.erase(it);  // deletes the object and its components
+    // The list is in creation order.
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), object.creationIndex_,
+                               [](const auto& o, uint64_t index) { return o->creationIndex_ < index; });
+    if (it != objects_.end() && it->get() == &object) objects_.erase(it);  // deletes the object and its components
 }
 
 void World::LoadPendingScene() {

@@ -10,6 +10,7 @@
 
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
+#include "engine/NameHash.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/WorkList.h"
 
@@ -101,10 +102,6 @@ private:
     static WorkList<Component>::Key StepKey(const Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;

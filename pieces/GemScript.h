@@ -29,6 +29,12 @@ public:
     engine::Animation* SpriteAnimation() const;
     static void Describe(engine::TypeBuilder<GemScript>& type);
 
+    // What every piece's step reads each frame, together at the start of the fields, near the
+    // object's header that the step walk reads anyway.
+    bool teleporting = false;
+    bool canDrop = true;
+    bool krecemSe = false;
+    bool lanacUspesan = false;
     bool cuSeKrecem = false;
     int bombValue = -2;
     bool soundPusten = false;
@@ -38,7 +44,6 @@ public:
     engine::Ref<InGameManager> _root_;
     static inline bool clickStarted = false;
     static inline engine::Vector2 currentClick{-1, -1};
-    bool krecemSe = false;
     int bombCounter = 0;
     float brzinaKretanja = 0;
     // Waypoints of a fall; empty = straight motion along smerKretanja.
@@ -53,10 +58,8 @@ public:
     engine::Vector2 polozajUmatrici;
     engine::Vector2 targetPolozajUmatrici;
     Gem tipLoptice;
-    bool canDrop = true;
     bool vecProverena = false;
     int redniBrojUlancu = 0;
-    bool lanacUspesan = false;
     int brojacPredEksploziju = 0;
     int pointValue = 10;
     bool ubijaCrna = false;
@@ -71,7 +74,6 @@ public:
     bool dontShuffle = false;
     engine::Vector3 pozitionOutside{4, -1.65f, 0};
     int waiter = 0;
-    bool teleporting = false;
 
     // Tint of a pressed piece.
     static constexpr engine::Color kSelectedTint{0.3f, 0.3f, 0.3f, 1};
