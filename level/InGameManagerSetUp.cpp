@@ -82,7 +82,7 @@ bool InGameManager::SoundOn() { return SoundManager::soundOn; }
 bool InGameManager::MusicOn() { return SoundManager::musicOn; }
 
 int InGameManager::StarTier(int world, int level) {
-    const std::string stars = "world" + std::to_string(world) + "star" + std::to_string(level);
+    const std::string stars = ProgressKeys::StarKey(world, level);
     const int saved = engine::PrefsStore::GetInt(stars, 0);
     // A level holds 0 to 3 stars; a saved count past them would overflow the tier.
     const int held = std::clamp(saved, 0, 3);
@@ -91,7 +91,7 @@ int InGameManager::StarTier(int world, int level) {
                            " is out of 0..3, read as ", held);
     int tier = held + 1;
     if (tier < 1) tier = 1;
-    if (!engine::PrefsStore::HasKey("world" + std::to_string(world) + "UnlockedMoreStars")) tier = 1;
+    if (!engine::PrefsStore::HasKey(ProgressKeys::ThreeStarKey(world))) tier = 1;
     if (tier > 3) tier = 1;
     return tier;
 }
@@ -236,7 +236,7 @@ void InGameManager::SetUpScene() {
 
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
     SetUpTexts();
-    if (engine::PrefsStore::HasKey("world" + std::to_string(LoadWorld) + "UnlockedMoreStars"))
+    if (engine::PrefsStore::HasKey(ProgressKeys::ThreeStarKey(LoadWorld)))
         if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");

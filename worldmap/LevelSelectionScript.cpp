@@ -47,7 +47,7 @@ void LevelSelectionScript::SetUp() { SetUpMap(); }
 int LevelSelectionScript::Threshold(int world) { return world >= 1 && world <= kWorlds ? kThresholds[world] : 0; }
 
 int LevelSelectionScript::StoredStars(int world, int level) {
-    const std::string key = StarKey(world, level);
+    const std::string key = ProgressKeys::StarKey(world, level);
     if (!engine::PrefsStore::HasKey(key)) return -1;
     const int stored = engine::PrefsStore::GetInt(key, INT_MIN);
     if (stored == INT_MIN) {

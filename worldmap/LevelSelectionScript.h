@@ -132,9 +132,6 @@ public:
     // The stars of one level as the saved settings hold them: -1 locked (no key), 0 open, 1 to 3.
     // A value outside 0..3 or not a number is logged and read as the nearest sound one.
     static int StoredStars(int world, int level);
-    // "world" + W + "star" + L and the other per-world keys.
-    static constexpr auto StarKey = ProgressKeys::StarKey;
-    static constexpr auto WorldKey = ProgressKeys::WorldKey;
     // Planet W, "Mapa Svetovi_" + W.
     static engine::GameObject* Planet(int world);
     // The number after a name's prefix, when it is a world 1 to 11.

@@ -110,7 +110,7 @@ void LevelSelectionScript::BuyPlanet(const std::string& buttonName) {
         engine::Log::Write("map: no world to buy in \"", buttonName, "\"");
         return;
     }
-    if (PrefsStore::HasKey(WorldKey(world, "Unlocked")) ||
+    if (PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked")) ||
         PrefsStore::HasKey("SvetOtkljucan" + std::to_string(world))) {
         engine::Log::Write("map: world ", world, " is open already, nothing bought");
         return;
@@ -123,9 +123,9 @@ void LevelSelectionScript::BuyPlanet(const std::string& buttonName) {
     AnalyticsManager::PlanetBuy(world);
     PrefsStore::SetInt("SvetOtkljucan" + std::to_string(world), 2);
     PrefsStore::Save();
-    PrefsStore::SetInt(WorldKey(world, "Unlocked"), 3);
-    if (PrefsStore::GetInt(StarKey(world, 1), -1) < 0) {
-        PrefsStore::SetInt(StarKey(world, 1), 0);
+    PrefsStore::SetInt(ProgressKeys::WorldKey(world, "Unlocked"), 3);
+    if (PrefsStore::GetInt(ProgressKeys::StarKey(world, 1), -1) < 0) {
+        PrefsStore::SetInt(ProgressKeys::StarKey(world, 1), 0);
         engine::Log::Write("dodajjjjjj");
         if (ServerManager::activeObject) ServerManager::activeObject->SetProgress(world, 1, 0, 0);
         PrefsStore::Save();

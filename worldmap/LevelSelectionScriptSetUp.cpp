@@ -39,7 +39,7 @@ void LevelSelectionScript::SetUpMap() {
         engine::GameObject* planet = Planet(world);
         engine::Transform* lock = planet ? planet->transform().Find("1Mapa zakljucana planeta") : nullptr;
         MapaSvetovi[world - 1] = lock ? &lock->gameObject() : nullptr;
-        if (PrefsStore::HasKey(WorldKey(world, "Unlocked")))
+        if (PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked")))
             PrefsStore::SetInt("SvetOtkljucan" + std::to_string(world), 1);
         if (PrefsStore::HasKey("SvetOtkljucan" + std::to_string(world))) Dozvoljeno[world - 1] = true;
     }
@@ -52,8 +52,8 @@ void LevelSelectionScript::SetUpMap() {
     MakeLifeManager();
 
     PrefsStore::Save();
-    if (!PrefsStore::HasKey(StarKey(1, 1))) {
-        PrefsStore::SetInt(StarKey(1, 1), 0);
+    if (!PrefsStore::HasKey(ProgressKeys::StarKey(1, 1))) {
+        PrefsStore::SetInt(ProgressKeys::StarKey(1, 1), 0);
         PrefsStore::Save();
     }
     CountStars();
@@ -149,17 +149,18 @@ void LevelSelectionScript::OpenWorlds() {
         if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
         const int upgrading = loadSvetUcitavanje;
         const bool upgradeDue = PrefsStore::GetInt(ProgressKeys::ThreeStarKey(upgrading), 0) == 2;
-        if (PrefsStore::HasKey(WorldKey(world, "Unlocked"))) {
-            if (world >= 3 && !PrefsStore::HasKey(WorldKey(world, "UnlockedAnim")) &&
-                PrefsStore::GetInt(StarKey(world, 1), 0) < 1) {
+        if (PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked"))) {
+            if (world >= 3 && !PrefsStore::HasKey(ProgressKeys::WorldKey(world, "UnlockedAnim")) &&
+                PrefsStore::GetInt(ProgressKeys::StarKey(world, 1), 0) < 1) {
                 skipDeactive[world - 1] = true;
                 animiranjeOtkljucavanja = world;
                 StartRoutine("OtkljucajSvet", world);
             }
             LightPlanet(world);
         } else if (!upgradeDue) {
-            PrefsStore::SetInt(WorldKey(world, "Unlocked"), 2);
-            if (!PrefsStore::HasKey(StarKey(world, 1))) PrefsStore::SetInt(StarKey(world, 1), 0);
+            PrefsStore::SetInt(ProgressKeys::WorldKey(world, "Unlocked"), 2);
+            if (!PrefsStore::HasKey(ProgressKeys::StarKey(world, 1)))
+                PrefsStore::SetInt(ProgressKeys::StarKey(world, 1), 0);
             if (world >= 3) loadSvetUcitavanje = -1;
             animiranjeOtkljucavanja = world;
             StartRoutine("OtkljucajSvet", world);

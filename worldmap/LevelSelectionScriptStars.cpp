@@ -14,7 +14,7 @@ namespace {
 using engine::PrefsStore;
 
 void OpenFirstLevel(int world) {
-    const std::string key = LevelSelectionScript::StarKey(world, 1);
+    const std::string key = ProgressKeys::StarKey(world, 1);
     if (!PrefsStore::HasKey(key)) PrefsStore::SetInt(key, 0);
 }
 
@@ -27,8 +27,9 @@ void LevelSelectionScript::CountStars() {
     totalStarsOfWorld.fill(0);
     OpenFirstLevel(1);
     for (int world = 1; world <= kWorlds; ++world) {
-        if (world >= 2 && PrefsStore::HasKey(WorldKey(world, "Unlocked")) && !PrefsStore::HasKey(StarKey(world, 1))) {
-            PrefsStore::SetInt(StarKey(world, 1), 0);
+        if (world >= 2 && PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked")) &&
+            !PrefsStore::HasKey(ProgressKeys::StarKey(world, 1))) {
+            PrefsStore::SetInt(ProgressKeys::StarKey(world, 1), 0);
             PrefsStore::Save();
         }
         for (int level = 1; level <= kLevelsPerWorld; ++level) {
@@ -55,7 +56,7 @@ void LevelSelectionScript::LightPlanet(int world) {
 void LevelSelectionScript::LoadStars() {
     CountStars();
     for (int world = 2; world <= kWorlds; ++world) {
-        if (totalStars < Threshold(world) || !PrefsStore::HasKey(WorldKey(world, "Unlocked"))) continue;
+        if (totalStars < Threshold(world) || !PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked"))) continue;
         LightPlanet(world);
         OpenFirstLevel(world);
     }
@@ -71,10 +72,10 @@ void LevelSelectionScript::LoadStars() {
 void LevelSelectionScript::RecordOpenWorlds() {
     for (int world = 2; world <= kWorlds; ++world) {
         if (totalStars < Threshold(world) && !Dozvoljeno[world - 1]) continue;
-        PrefsStore::SetInt(WorldKey(world, "Unlocked"), 2);
-        if (!PrefsStore::HasKey(StarKey(world, 1))) {
+        PrefsStore::SetInt(ProgressKeys::WorldKey(world, "Unlocked"), 2);
+        if (!PrefsStore::HasKey(ProgressKeys::StarKey(world, 1))) {
             // Each run finds one more first level present, so this ends within ten runs.
-            PrefsStore::SetInt(StarKey(world, 1), 0);
+            PrefsStore::SetInt(ProgressKeys::StarKey(world, 1), 0);
             LoadStars();
         }
     }

@@ -55,10 +55,10 @@ void LevelSelectionScript::UnlockNext() {
 
 engine::Routine LevelSelectionScript::OtkljucajSvetNow(int animOtk) {
     const int world = animOtk;
-    PrefsStore::SetInt(WorldKey(world, "UnlockedAnim"), 1);
+    PrefsStore::SetInt(ProgressKeys::WorldKey(world, "UnlockedAnim"), 1);
     PrefsStore::Save();
     const engine::Ref<engine::GameObject> planet = Planet(world);
-    if (world < 2 || world > kWorlds || !planet || PrefsStore::GetInt(StarKey(world, 1), 0) > 0) {
+    if (world < 2 || world > kWorlds || !planet || PrefsStore::GetInt(ProgressKeys::StarKey(world, 1), 0) > 0) {
         UnlockNext();
         co_return;
     }

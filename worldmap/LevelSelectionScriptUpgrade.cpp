@@ -13,7 +13,7 @@ namespace {
 using engine::PrefsStore;
 
 bool ChainOpens(int world, int lastOpened, int totalStars) {
-    if (PrefsStore::HasKey(LevelSelectionScript::WorldKey(world, "UnlockedAnim"))) return false;
+    if (PrefsStore::HasKey(ProgressKeys::WorldKey(world, "UnlockedAnim"))) return false;
     if (world == 2) return lastOpened == 1;
     return lastOpened == world - 1 && totalStars >= LevelSelectionScript::Threshold(world);
 }
@@ -53,8 +53,8 @@ engine::Routine LevelSelectionScript::OtkljucajZvezde() {
 
     for (int next = 2; next <= kWorlds; ++next) {
         if (!ChainOpens(next, animiranjeOtkljucavanja, totalStars)) continue;
-        if (!PrefsStore::HasKey(StarKey(next, 1))) PrefsStore::SetInt(StarKey(next, 1), 0);
-        PrefsStore::SetInt(WorldKey(next, "Unlocked"), 2);
+        if (!PrefsStore::HasKey(ProgressKeys::StarKey(next, 1))) PrefsStore::SetInt(ProgressKeys::StarKey(next, 1), 0);
+        PrefsStore::SetInt(ProgressKeys::WorldKey(next, "Unlocked"), 2);
         PrefsStore::Save();
         animiranjeOtkljucavanja = next;
         co_await StartRoutine("OtkljucajSvet", next);

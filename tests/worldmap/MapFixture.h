@@ -34,7 +34,7 @@ protected:
     // Every level of world from first to last won with stars.
     static void Won(int world, int first, int last, int stars) {
         for (int level = first; level <= last; ++level)
-            engine::PrefsStore::SetInt(LevelSelectionScript::StarKey(world, level), stars);
+            engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), stars);
     }
 
     LevelSelectionScript* LoadMap() {

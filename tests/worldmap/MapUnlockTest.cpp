@@ -13,7 +13,7 @@ protected:
     // Back on the map after the first win of world W's level 20: its upgrade is due.
     void LoadWithUpgradeDue(int world) {
         Won(world, 1, 20, 1);
-        PrefsStore::SetInt(LevelSelectionScript::WorldKey(world, "UnlockedMoreStars"), 2);
+        PrefsStore::SetInt(ProgressKeys::WorldKey(world, "UnlockedMoreStars"), 2);
         LevelSelectionScript::loadSvetUcitavanje = world;
         ASSERT_NE(LoadMap(), nullptr);
     }
@@ -36,7 +36,7 @@ TEST_F(MapUnlockTest, TwoWorldsOpenedAtOneSetUpAnimateOneAfterTheOther) {
     EXPECT_EQ(map->currentWorld, 3);
     for (int world : {3, 4}) {
         EXPECT_TRUE(PlanetTakesTaps(world)) << world;
-        EXPECT_EQ(PrefsStore::GetInt(LevelSelectionScript::WorldKey(world, "UnlockedAnim")), 1) << world;
+        EXPECT_EQ(PrefsStore::GetInt(ProgressKeys::WorldKey(world, "UnlockedAnim")), 1) << world;
         EXPECT_EQ(Text("skupljeneZvezde" + std::to_string(world)), "0/20");
     }
     // While it played, taps did nothing; now they do.

@@ -15,7 +15,7 @@ TEST_F(StarTallyTest, FreshInstallOpensWorldOneWithEveryCounterAtZero) {
     for (int level = 2; level <= 20; ++level) EXPECT_EQ(map->starsWorld[0][level - 1], -1) << level;
     for (int world = 2; world <= 11; ++world) {
         for (int stars : map->starsWorld[world - 1]) EXPECT_EQ(stars, -1) << world;
-        EXPECT_FALSE(PrefsStore::HasKey(LevelSelectionScript::WorldKey(world, "Unlocked"))) << world;
+        EXPECT_FALSE(PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked"))) << world;
         EXPECT_FALSE(PlanetTakesTaps(world)) << world;
         EXPECT_TRUE(LockShown(world)) << world;
         EXPECT_EQ(Text("skupljeneZvezde" + std::to_string(world)), "0/20") << world;
@@ -45,10 +45,10 @@ TEST_F(StarTallyTest, WorldsOpenAtTheirThresholds) {
         ASSERT_NE(LoadMap(), nullptr);
         for (int world = 2; world <= 4; ++world) {
             const bool open = world <= c.lastOpen;
-            EXPECT_EQ(PrefsStore::HasKey(LevelSelectionScript::WorldKey(world, "Unlocked")), open) << world;
+            EXPECT_EQ(PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked")), open) << world;
             EXPECT_EQ(PlanetTakesTaps(world), open) << world;
             if (open) {
-                EXPECT_GE(PrefsStore::GetInt(LevelSelectionScript::StarKey(world, 1), -1), 0) << world;
+                EXPECT_GE(PrefsStore::GetInt(ProgressKeys::StarKey(world, 1), -1), 0) << world;
             }
         }
     }

@@ -20,7 +20,7 @@ void WinEverything() {
     engine::PrefsStore::DeleteAll();
     for (int world = 1; world <= LevelSelectionScript::kWorlds; ++world)
         for (int level = 1; level <= LevelSelectionScript::kLevelsPerWorld; ++level)
-            engine::PrefsStore::SetInt(LevelSelectionScript::StarKey(world, level), 3);
+            engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 3);
 }
 
 void BM_MapSetUpWithTally(benchmark::State& state) {
