@@ -88,7 +88,7 @@ void World::ComponentAdded(Component& component) {
         pendingStart_.emplace_back(&component);
     else
         component.started_ = true;
-    JoinSteps(component);
+    SyncSteps(component);
     if (buildDepth_ > 0)
         builtComponents_.emplace_back(&component);
     else if (component.gameObject().activeInHierarchy())
@@ -99,14 +99,9 @@ WorkList<Component>::Key World::StepKey(const Component& component) {
     return {component.gameObject().creationIndex_, component.addSequence_};
 }
 
-void World::JoinSteps(Component& component) {
-    if (component.stepsInOrder_ && component.started_ && component.isActiveAndEnabled())
-        steps_.Add(StepKey(component), &component);
-}
-
-void World::EnabledChanged(Component& component) {
-    if (!component.stepsInOrder_ || !component.started_ || !component.gameObject().activeInHierarchy()) return;
-    if (component.enabled)
+void World::SyncSteps(Component& component) {
+    if (!component.stepsInOrder_ || !component.started_) return;
+    if (component.isActiveAndEnabled())
         steps_.Add(StepKey(component), &component);
     else
         steps_.Remove(StepKey(component), &component);
@@ -114,13 +109,7 @@ void World::EnabledChanged(Component& component) {
 
 void World::ActivationChanged(GameObject& object) {
     if (object.steppers_ == 0) return;
-    for (const auto& component : object.components_) {
-        if (!component->stepsInOrder_ || !component->started_ || !component->enabled) continue;
-        if (object.activeInHierarchy())
-            steps_.Add(StepKey(*component), component.get());
-        else
-            steps_.Remove(StepKey(*component), component.get());
-    }
+    for (const auto& component : object.components_) SyncSteps(*component);
 }
 
 void World::ComponentGone(Component& component) {
@@ -177,7 +166,7 @@ void World::RunStarts() {
         Component* component = pendingStart_[i].get();
         if (!component || !component->setUpDone_ || !component->isActiveAndEnabled()) continue;
         component->started_ = true;
-        JoinSteps(*component);
+        SyncSteps(*component);
         component->Start();
         pendingStart_[i] = nullptr;
     }

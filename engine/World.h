@@ -86,7 +86,9 @@ public:
     void ComponentAdded(Component& component);
     void BecameActive(GameObject& object);
     void ActivationChanged(GameObject& object);
-    void EnabledChanged(Component& component);
+    // Puts a started component with a frame step into the step list or takes it out, as it is
+    // active and enabled now.
+    void SyncSteps(Component& component);
     void RequestDestroy(Object& object, float delaySeconds);
 
 private:
@@ -97,7 +99,6 @@ private:
     void DestroyNow(GameObject& object);
     void LoadPendingScene();
     void SetUpComponent(Component& component);
-    void JoinSteps(Component& component);
     void ComponentGone(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
