@@ -6,6 +6,8 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/TextParse.h"
+#include "level/GameTypes.h"
+#include "level/LevelTable.h"
 #include "services/ProgressKeys.h"
 
 namespace {
@@ -69,10 +71,7 @@ std::optional<std::string_view> GoalTable::Value(int i) const {
 }
 
 int GoalTable::NextKeyLine(int k) const {
-    const std::string& key = Line(k);
-    const int boardRows = rows.value_or(0);
-    if (key == "BringDownInTurns" || key == "BringDownInTime") return k + 5 + boardRows;
-    if (key == "JellyInTurns" || key == "JellyInTime") return k + 4 + boardRows;
-    if (key == "BalanceInTurns" || key == "BalanceInTime" || key == "DigInTurns" || key == "DigInTime") return k + 6;
-    return k + 5;
+    // An unknown key counts as a score block.
+    const GameTypes kind = LevelTable::KindOfKey(Line(k)).value_or(GameTypes::PointsTurns);
+    return k + LevelTable::BlockLength(kind, rows.value_or(0));
 }
