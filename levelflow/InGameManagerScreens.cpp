@@ -187,7 +187,7 @@ void InGameManager::ButtonMenu() {
     startStars = -1;
     NextLevel = false;
     Click();
-    if (win && LoadLevel == 20) RaiseThreeStarKey();
+    if (win && LoadLevel == ProgressKeys::kLevelsPerWorld) RaiseThreeStarKey();
     if (!win && !endOfGame) {
         // Leaving a running level costs its life.
         MapHandOver::onPauseExit = true;
@@ -212,7 +212,7 @@ void InGameManager::BackOnEndScreen() {
     startStars = -1;
     NextLevel = false;
     Click();
-    if (win && LoadLevel == 20) RaiseThreeStarKey();
+    if (win && LoadLevel == ProgressKeys::kLevelsPerWorld) RaiseThreeStarKey();
     // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
     if (!win && continueOfferOpen) {
         continueOfferOpen = false;
@@ -238,7 +238,7 @@ void InGameManager::ButtonNextStar() {
 void InGameManager::ButtonNext() {
     EndButtonsOff(ScreenOf(clickedOn));
     Click();
-    if (LoadLevel < 20) {
+    if (LoadLevel < ProgressKeys::kLevelsPerWorld) {
         ++LoadLevel;
         paused = false;
         potezDozvoljen = false;

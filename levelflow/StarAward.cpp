@@ -31,7 +31,7 @@ StarAward::Result StarAward::Award(int world, int level, int startStars, bool tu
     } else if (s == 0) {
         PrefsStore::SetInt(key, 1);
         PrefsStore::Save();
-        if (level == 20) {
+        if (level == ProgressKeys::kLevelsPerWorld) {
             PrefsStore::SetInt(threeStar, 1);
             PrefsStore::Save();
         } else {

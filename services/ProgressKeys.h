@@ -6,6 +6,7 @@
 // The saved-settings keys of the player's progress and the level number counted over all worlds.
 namespace ProgressKeys {
 
+inline constexpr int kWorlds = 11;
 inline constexpr int kLevelsPerWorld = 20;
 
 // Level L of world W counted over all worlds: level 1 of world 2 is 21.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/ProgressKeys.h"
+
 // Level results in transit and pending: "level=L1;L2&star=S1;S2&score=H1;H2", entry i of the three
 // lists being one level (its global number 1 to 220), its stars (0 to 3) and its best score.
 class ProgressString {
@@ -15,7 +17,7 @@ public:
         int score = 0;
         friend bool operator==(const Entry&, const Entry&) = default;
     };
-    static constexpr int kLastLevel = 220;
+    static constexpr int kLastLevel = ProgressKeys::kWorlds * ProgressKeys::kLevelsPerWorld;
     static constexpr int kMostStars = 3;
     static constexpr int kHighestScore = 100'000'000;
 

@@ -14,7 +14,7 @@
 
 namespace {
 using engine::PrefsStore;
-constexpr int kWorlds = 11;
+constexpr int kWorlds = ProgressKeys::kWorlds;
 constexpr int kLevels = ProgressKeys::kLevelsPerWorld;
 constexpr int kSyncedWorlds = 10;  // a replacing download clears worlds 1 to 10, as the map keeps them
 

@@ -33,7 +33,7 @@ public:
     // The method table and the scene fields: worldmap/LevelSelectionScript.cpp.
     static void Describe(engine::TypeBuilder<LevelSelectionScript>& type);
 
-    static constexpr int kWorlds = 11;
+    static constexpr int kWorlds = ProgressKeys::kWorlds;
     static constexpr int kLevelsPerWorld = ProgressKeys::kLevelsPerWorld;
     // The last slot of the planet strip holds the outside link.
     static constexpr int kLastSlot = 11;
