@@ -1,10 +1,8 @@
 // The stage around the board: the doors, the safe, the alarm and the lights open as play starts
 // and the Lopov figure drops in; the doors close on a win. On the next-level path the transition
 // curtain opens over the new level and the goal popup comes up.
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "frontend/Extensions.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/Animation.h"
-#include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"

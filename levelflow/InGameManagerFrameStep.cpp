@@ -16,7 +16,6 @@
 #include "frontend/Input.h"
 #include "frontend/TwoCameraRay.h"
 #include "level/InGameManager.h"
-#include "levelflow/LevelScreens.h"
 #include "levelflow/ShopPopups.h"
 #include "pieces/GemScript.h"
 #include "services/NotificationManager.h"

@@ -7,8 +7,6 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/TextMesh.h"
-#include "frontend/Extensions.h"
 #include "frontend/Input.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"

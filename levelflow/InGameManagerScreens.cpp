@@ -18,7 +18,6 @@
 #include "level/InGameManager.h"
 #include "level/MapHandOver.h"
 #include "levelflow/LevelScreens.h"
-#include "levelflow/StarAward.h"
 #include "services/KestrovaCMS.h"
 #include "services/LifeManager.h"
 

@@ -10,7 +10,6 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "frontend/Extensions.h"
-#include "frontend/LanguageManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 

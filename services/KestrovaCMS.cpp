@@ -14,8 +14,6 @@
 
 GEMFALL_REGISTER_COMPONENT(KestrovaCMS);
 
-namespace {}  // namespace
-
 void KestrovaCMS::Describe(engine::TypeBuilder<KestrovaCMS>& type) {
     type.Method("onCMSReady", &KestrovaCMS::onCMSReady)
         .Method("TurnOffUserInteraction", &KestrovaCMS::TurnOffUserInteraction)

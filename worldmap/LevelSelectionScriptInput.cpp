@@ -10,7 +10,6 @@
 #include "engine/InputState.h"
 #include "engine/Log.h"
 #include "engine/Rigidbody2D.h"
-#include "engine/TextMesh.h"
 #include "frontend/ButtonPress.h"
 #include "frontend/Extensions.h"
 #include "frontend/Input.h"

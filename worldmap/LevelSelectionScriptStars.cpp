@@ -6,7 +6,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
-#include "frontend/LanguageManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "worldmap/LevelSelectionScript.h"
 
