@@ -54,6 +54,7 @@ int Weight(const LevelTable::GoalList& pan) {
 }
 
 bool IsStoneLetter(char letter) { return letter == '1' || letter == '2' || letter == '3'; }
+bool IsCountdownLetter(char letter) { return letter == 'K' || letter == 'U'; }
 
 constexpr std::string_view kCollectLetters = "QHVBST";
 // Bombs and colour bombs come too seldom: a pan that waits for them tips past the gap. Only stones
@@ -269,7 +270,7 @@ void LevelComposer::SprinkleCells() {
         if ((dig || bringDown) && IsStoneLetter(letter)) continue;
         if ((dig || bringDown || jelly) && letter == 'C') continue;
         // Jelly asks for chains all over the board already: no countdown bomb to meet as well.
-        if (jelly && (letter == 'K' || letter == 'U')) continue;
+        if (jelly && IsCountdownLetter(letter)) continue;
         if ((dig || rocket || bringDown) && (letter == 'D' || letter == 'M')) continue;
         if (payout && letter == 'S') continue;
         letters += letter;
@@ -279,7 +280,7 @@ void LevelComposer::SprinkleCells() {
         const char letter = letters[i % letters.size()];
         // One countdown bomb a board: a second one that no chain meets in time ends most plays.
         const int bombs = placed['K'] + placed['U'];
-        if (placed[letter] >= Cap(letter) || ((letter == 'K' || letter == 'U') && bombs >= 1)) {
+        if (placed[letter] >= Cap(letter) || (IsCountdownLetter(letter) && bombs >= 1)) {
             ++misses;
             continue;
         }
@@ -287,7 +288,7 @@ void LevelComposer::SprinkleCells() {
         const auto [lowRow, highRow] = Rows(letter);
         const bool corner = letter == 'C';
         // Chains seldom reach the side columns: a countdown bomb stands in the middle ones.
-        const int side = letter == 'K' || letter == 'U' ? 2 : 0;
+        const int side = IsCountdownLetter(letter) ? 2 : 0;
         int column = 0, row = 0;
         bool found =
             corner ? PickCell(lowRow, highRow, 0, 1, column, row) || PickCell(lowRow, highRow, 7, kTop, column, row)
@@ -577,7 +578,7 @@ void LevelComposer::ComposeTrailer() {
     }
     for (int row = kTop; row >= 0; --row)
         for (int column = 0; column < kSide; ++column)
-            if (At(column, row) == 'K' || At(column, row) == 'U')
+            if (IsCountdownLetter(At(column, row)))
                 table_.countdowns.push_back(
                     {column, row,
                      std::clamp(std::max(34 - level_ / 4 - world_ / 2, moves * 3 / 4) + Roll(-2, 2), 15, 40)});
