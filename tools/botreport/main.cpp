@@ -4,7 +4,6 @@
 // also tells how the greedy bot's plays ended and how much of the goal they left.
 //   gemfall_botreport [--seeds N] [--world W] [--why]    (default: 20 seeds, every world)
 #include <algorithm>
-#include <cstdlib>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -16,6 +15,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/ResetEngine.h"
 #include "engine/SceneManager.h"
+#include "engine/TextParse.h"
 #include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
@@ -106,18 +106,21 @@ int main(int argc, char** argv) {
         if (option == "--why")
             why = true;
         else if (option == "--seeds" && i + 1 < argc)
-            seeds = std::atoi(argv[++i]);
+            seeds = engine::ParseInt(argv[++i], 1, 1000).value_or(0);
         else if (option == "--world" && i + 1 < argc)
-            onlyWorld = std::atoi(argv[++i]);
+            onlyWorld = engine::ParseInt(argv[++i], 1, ProgressKeys::kWorlds).value_or(-1);
     }
-    if (seeds < 1) seeds = 1;
+    if (seeds < 1 || onlyWorld < 0) {
+        std::cerr << "usage: gemfall_botreport [--seeds 1..1000] [--world 1..11] [--why]\n";
+        return 2;
+    }
     engine::Log::SetEcho(false);
     engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
     std::vector<std::string> neverWon, quickWins;
-    for (int world = 1; world <= 11; ++world) {
+    for (int world = 1; world <= ProgressKeys::kWorlds; ++world) {
         if (onlyWorld != 0 && world != onlyWorld) continue;
         int greedyWins = 0, randomWins = 0, plays = 0;
-        for (int level = 1; level <= 20; ++level) {
+        for (int level = 1; level <= ProgressKeys::kLevelsPerWorld; ++level) {
             LevelResult result;
             for (int seed = 1; seed <= seeds; ++seed) {
                 const auto greedy = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Greedy,
