@@ -1,12 +1,11 @@
 #include "level/LevelTable.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <type_traits>
 
 #include "board/Gem.h"
 #include "engine/Log.h"
+#include "engine/TextParse.h"
 
 namespace {
 
@@ -25,46 +24,13 @@ constexpr KeyName kKeys[] = {
     {GameTypes::DigTurns, "DigInTurns"},           {GameTypes::DigTime, "DigInTime"},
 };
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+std::string_view Trim(std::string_view text) { return engine::Trim(text, engine::kWhiteSpace); }
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
+// Optional sign and surrounding white space.
+std::optional<int> ParseInt(std::string_view text) { return engine::ParseSignedInt(Trim(text)); }
+std::optional<float> ParseDecimal(std::string_view text) { return engine::ParseSignedDecimal(Trim(text)); }
 
-// Optional sign and surrounding white space; decimals take a point whatever the locale, and
-// infinities and NaN are no numbers.
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;
-    }
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>) {
-        if (!std::isfinite(value)) return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<int> ParseInt(std::string_view text) { return ParseNumber<int>(text); }
-std::optional<float> ParseDecimal(std::string_view text) { return ParseNumber<float>(text); }
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, start)) {
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(text.substr(start));
-    return parts;
-}
+using engine::SplitViews;
 
 GemTypeEnum KindOfCell(char letter) { return Gem::ReverseFromToChar(std::string_view(&letter, 1)); }
 
@@ -89,7 +55,7 @@ struct TrailerStop {
 class TableReader {
 public:
     TableReader(std::string_view text, std::string_view name, LevelTable& table) : table_(table), name_(name) {
-        for (std::string_view line : Split(text, '\n')) lines_.emplace_back(line);
+        for (std::string_view line : SplitViews(text, '\n')) lines_.emplace_back(line);
     }
 
     void ReadAll() {
@@ -340,7 +306,7 @@ private:
 
     LevelTable::GoalList ReadGoals(int line, std::string_view text, bool letters) const {
         LevelTable::GoalList goals;
-        for (std::string_view entry : Split(text, ';')) {
+        for (std::string_view entry : SplitViews(text, ';')) {
             if (auto number = ParseInt(entry)) {
                 goals.push_back({*number, 0});
                 continue;
@@ -369,7 +335,7 @@ private:
 
     void ReadPans(int line, LevelTable::GoalList& left, LevelTable::GoalList& right) {
         const std::string_view text = TextAt(line, "pan lists");
-        const auto parts = Split(text, '/');
+        const auto parts = SplitViews(text, '/');
         if (parts.size() < 2) Fault(line, "pan lists without '/': the right pan is empty");
         left = ReadGoals(line, parts[0], true);
         if (parts.size() >= 2) right = ReadGoals(line, parts[1], true);
@@ -508,7 +474,7 @@ private:
     void ReadRocketStarts(int index) {
         const int columns = table_.brojKolona;
         const std::string& line = Need(index, "rocket starts");
-        const auto entries = Split(line, '$');
+        const auto entries = SplitViews(line, '$');
         table_.rocketPositions.assign(columns, {});
         // Only text ended by '$' is an entry; anything after the last one is not read.
         if (!Trim(entries.back()).empty())
@@ -525,7 +491,7 @@ private:
                 Fault(index, "rocket start entry " + std::to_string(i) + " is beyond the columns");
                 continue;
             }
-            const auto parts = Split(entry, ':');
+            const auto parts = SplitViews(entry, ':');
             if (parts.size() < 2) throw TrailerStop{index, "rocket start without ':'"};
             const auto x = ParseDecimal(parts[0]);
             const auto y = parts[1] == "-1" ? std::optional<float>(-1.0f) : ParseDecimal(parts[1]);
