@@ -1,22 +1,21 @@
 #include "services/ProgressString.h"
 
 #include <algorithm>
-#include <charconv>
+#include <climits>
+
+#include "engine/TextParse.h"
 
 namespace {
+// The whole numbers after `prefix`, separated by ';'; none after a bare prefix.
 std::optional<std::vector<int>> Numbers(std::string_view text, std::string_view prefix) {
     if (!text.starts_with(prefix)) return std::nullopt;
     text.remove_prefix(prefix.size());
     std::vector<int> numbers;
     if (text.empty()) return numbers;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = std::min(text.find(';', start), text.size());
-        int value = 0;
-        const auto [stop, error] = std::from_chars(text.data() + start, text.data() + end, value);
-        if (end == start || error != std::errc() || stop != text.data() + end) return std::nullopt;
-        numbers.push_back(value);
-        start = end + 1;
+    for (std::string_view piece : engine::SplitViews(text, ';')) {
+        const std::optional<int> value = engine::ParseInt(piece, INT_MIN, INT_MAX);
+        if (!value) return std::nullopt;
+        numbers.push_back(*value);
     }
     return numbers;
 }
