@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/TextParse.h"
 
 namespace {
 std::string JsonText(std::string_view text) {
@@ -26,20 +27,10 @@ std::string JsonText(std::string_view text) {
     return out + '"';
 }
 
-std::vector<std::string_view> SplitAtBars(std::string_view line) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t bar = line.find('|', start);
-        parts.push_back(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos) return parts;
-        start = bar + 1;
-    }
-}
 }  // namespace
 
 std::string AnalyticsFile::ToJson(std::string_view eventLine, std::string_view time) {
-    const std::vector<std::string_view> parts = SplitAtBars(eventLine);
+    const std::vector<std::string_view> parts = engine::SplitViews(eventLine, '|');
     std::string json = "{\"time\":" + JsonText(time) + ",\"event\":" + JsonText(parts.front()) + ",\"parameters\":{";
     for (size_t i = 1; i + 1 < parts.size(); i += 2) {
         if (i > 1) json += ',';
