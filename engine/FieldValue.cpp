@@ -7,19 +7,11 @@
 
 #include "engine/ClipNames.h"
 #include "engine/GameObject.h"
+#include "engine/TextParse.h"
 
 namespace engine::FieldValue {
 
 namespace {
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() &&
-           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Numbers separated by blanks or commas.
 template <size_t N>
 bool ParseFloats(std::string_view text, float (&out)[N], size_t minimum) {
@@ -124,13 +116,7 @@ Component* FindComponentOn(GameObject* object, const std::type_info& type) {
 std::vector<std::string_view> SplitList(std::string_view text) {
     std::vector<std::string_view> items;
     if (Trim(text).empty()) return items;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find(';', start);
-        items.push_back(Trim(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start)));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    for (std::string_view item : SplitViews(text, ';')) items.push_back(Trim(item));
     return items;
 }
 
