@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/NameHash.h"
 #include "engine/Resources.h"
+#include "engine/TextParse.h"
 #include "engine/Tintable.h"
 
 namespace engine {
@@ -79,13 +80,8 @@ std::optional<float> ParseNumber(std::string_view text) {
     return numbers->front();
 }
 
-std::optional<int> ParseInt(std::string_view text) {
-    char* end = nullptr;
-    const std::string copy(text);
-    const long value = std::strtol(copy.c_str(), &end, 10);
-    if (copy.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int>(value);
-}
+// White space before the number, as a C reader takes it, but none after.
+std::optional<int> ParseInt(std::string_view text) { return ParseSignedInt(TrimStart(text, kWhiteSpace)); }
 
 class ClipReader {
 public:
