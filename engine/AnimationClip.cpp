@@ -262,11 +262,16 @@ LoadedClips& Loaded() {
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
 
-// The object's first component that colour curves can drive.
-Component* TintHolder(const GameObject& object) {
+// The object's first component that colour curves can drive, and its tint.
+struct TintHolder {
+    Component* component = nullptr;
+    Tintable* tintable = nullptr;
+};
+
+TintHolder FindTintHolder(const GameObject& object) {
     for (const auto& component : object.components())
-        if (component->Type().asTintable) return component.get();
-    return nullptr;
+        if (const auto asTintable = component->Type().asTintable) return {component.get(), asTintable(*component)};
+    return {};
 }
 
 }  // namespace
@@ -398,8 +403,8 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
         const bool tints = std::any_of(binding.curves.begin(), binding.curves.end(), [](const AnimationCurve& curve) {
             return curve.property >= AnimatedProperty::ColorR;
         });
-        Component* holder = tints ? TintHolder(*target) : nullptr;
-        Tintable* tintable = holder ? holder->Type().asTintable(*holder) : nullptr;
+        const TintHolder holder = tints ? FindTintHolder(*target) : TintHolder{};
+        Tintable* const tintable = holder.tintable;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();
         bool moved = false, tinted = false;
@@ -459,7 +464,7 @@ void AnimationClip::Sample(GameObject& root, float time, float weight) const {
                     tinted = true;
                     break;
                 case AnimatedProperty::Enabled:
-                    if (holder && weight > 0) holder->enabled = value > 0.5f;
+                    if (holder.component && weight > 0) holder.component->enabled = value > 0.5f;
                     break;
             }
         }
