@@ -1,5 +1,6 @@
 #include "frontend/TwoCameraRay.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/Camera.h"
@@ -7,6 +8,8 @@
 #include "frontend/Extensions.h"
 
 namespace {
+constexpr int kUnreachableLayer = 12;
+
 std::optional<engine::RaycastHit> Through(std::string_view cameraObject, engine::Vector3 screenPoint, float length,
                                           int layers) {
     auto* camera = Extensions::Find<engine::Camera>(cameraObject);
@@ -21,4 +24,13 @@ std::optional<TwoCameraRay::Hit> TwoCameraRay::Cast(engine::Vector3 screenPoint,
     if (const auto main = Through("Main Camera", screenPoint, length, mainLayers))
         return Hit{main->gameObject, main->layer, false};
     return std::nullopt;
+}
+
+TwoCameraRay::Tap TwoCameraRay::CastTap(engine::Vector3 screenPoint, float length, int overlayLayers, int mainLayers) {
+    const auto hit = Cast(screenPoint, length, overlayLayers, mainLayers);
+    if (!hit) return {nullptr, true};
+    const std::string& name = hit->object->name();
+    if (hit->layer == kUnreachableLayer || (hit->throughOverlay && (name == "inAppScreen" || name == "busyScreen")))
+        return {};
+    return {hit->object, name != "buyLife"};
 }

@@ -161,20 +161,10 @@ void InGameManager::Hold() {
 }
 
 engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
-    const auto hit = TwoCameraRay::Cast({point.x, point.y, point.z + 10}, 500, (1 << 0) | (1 << 13),
-                                        engine::Physics::kDefaultRaycastLayers);
-    if (!hit) {
-        if (kupovinaSrca) CloseHeartShop();
-        return nullptr;
-    }
-    if (hit->throughOverlay) {
-        const std::string& name = hit->object->name();
-        if (name == "inAppScreen" || name == "busyScreen" || hit->layer == 12 || hit->layer == 15) return nullptr;
-    } else if (hit->layer == 12) {
-        return nullptr;
-    }
-    if (kupovinaSrca && hit->object->name() != "buyLife") CloseHeartShop();
-    return hit->object;
+    const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({point.x, point.y, point.z + 10}, 500, (1 << 0) | (1 << 13),
+                                                        engine::Physics::kDefaultRaycastLayers);
+    if (kupovinaSrca && tap.leavesHeartShop) CloseHeartShop();
+    return tap.object;
 }
 
 void InGameManager::AnimateButton(engine::GameObject* btn, int Onoff) {

@@ -29,7 +29,6 @@ namespace {
 constexpr int kBackKey = engine::InputState::kBackKey;
 constexpr float kRayLength = 500;
 constexpr int kRayLayers = ~((1 << 2) | (1 << 15));
-constexpr int kUnreachableLayer = 12;
 constexpr float kDragDecay = 0.92f;
 constexpr float kTapSlop = 20;
 
@@ -206,16 +205,9 @@ void LevelSelectionScript::NoLivesStep() {
 
 GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
     if (NewQuibbetAds::Blocks()) return nullptr;
-    const auto hit = TwoCameraRay::Cast({x, y, z}, kRayLength, kRayLayers, kRayLayers);
-    if (!hit) {
-        if (kupovinaSrca) Popups().HideHeartShop();
-        return nullptr;
-    }
-    const std::string& name = hit->object->name();
-    if (hit->layer == kUnreachableLayer || (hit->throughOverlay && (name == "inAppScreen" || name == "busyScreen")))
-        return nullptr;
-    if (kupovinaSrca && name != "buyLife") Popups().HideHeartShop();
-    return hit->object;
+    const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({x, y, z}, kRayLength, kRayLayers, kRayLayers);
+    if (kupovinaSrca && tap.leavesHeartShop) Popups().HideHeartShop();
+    return tap.object;
 }
 
 void LevelSelectionScript::AnimateButton(GameObject* button, int mode) {
