@@ -84,10 +84,7 @@ void ShopPopups::AddLife(bool openShopWhenShort) {
 
 void ShopPopups::BuyLife() {
     if (LifeManager::lifeLeft >= LifeManager::kMaxLives) return;
-    if (!CoinManager::ReduceCoins(LifeManager::lifePrice)) {
-        engine::Log::Write("ShopPopups: a life costs ", LifeManager::lifePrice, " coins, the wallet holds ",
-                           CoinManager::coins);
-        OpenCoinShop();
+    if (!PayForLife()) {
         HideHeartShop();
         return;
     }
@@ -99,14 +96,17 @@ void ShopPopups::BuyLife() {
 }
 
 bool ShopPopups::BuyOneLife() {
-    if (!CoinManager::ReduceCoins(LifeManager::lifePrice)) {
-        engine::Log::Write("ShopPopups: a life costs ", LifeManager::lifePrice, " coins, the wallet holds ",
-                           CoinManager::coins);
-        OpenCoinShop();
-        return false;
-    }
+    if (!PayForLife()) return false;
     LifeManager::AddLifeToKept();
     return true;
+}
+
+bool ShopPopups::PayForLife() {
+    if (CoinManager::ReduceCoins(LifeManager::lifePrice)) return true;
+    engine::Log::Write("ShopPopups: a life costs ", LifeManager::lifePrice, " coins, the wallet holds ",
+                       CoinManager::coins);
+    OpenCoinShop();
+    return false;
 }
 
 bool ShopPopups::AskForCoins() {

@@ -57,6 +57,9 @@ public:
     static constexpr const char* kStorePage = "https://gemfall.example/store";
 
 private:
+    // The price of a life taken from the wallet; too few coins opens the coin shop and takes none.
+    bool PayForLife();
+
     bool& inAppOut_;
     bool& kupovinaSrca_;
 };
