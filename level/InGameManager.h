@@ -325,7 +325,6 @@ public:
     static int GlobalLevelNumber() { return ProgressKeys::GlobalLevel(LoadWorld, LoadLevel); }
     // World 1, a level up to maxLevel, tier 1, and the level never won yet.
     static bool FirstPlay(int maxLevel);
-    static std::string TablePath(int world, int level);
     // The scene's dead-cell tile of a cell ("DeadHolder" + this number): the tiles form a grid
     // of kDeadHolderColumns columns.
     static constexpr int kDeadHolderColumns = 9;

@@ -41,8 +41,6 @@ int BoardLine(const LevelTable& table, int r) {
 
 }  // namespace
 
-std::string InGameManager::TablePath(int world, int level) { return GoalTable::Path(world, level); }
-
 bool InGameManager::FirstPlay(int maxLevel) {
     return startStars == 1 && LoadWorld == 1 && LoadLevel <= maxLevel &&
            !engine::PrefsStore::HasKey("tutorijalNivo" + std::to_string(LoadLevel));
@@ -50,7 +48,7 @@ bool InGameManager::FirstPlay(int maxLevel) {
 
 void InGameManager::InicijalizujTablu() {
     engine::Log::Line("LoadTabe");
-    const std::string path = TablePath(LoadWorld, LoadLevel);
+    const std::string path = GoalTable::Path(LoadWorld, LoadLevel);
     const std::optional<std::string> text = engine::Resources::LoadText(path);
     const std::string name = path.substr(path.rfind('/') + 1);
     if (!text) engine::Log::Write(path, ": no such level table");

@@ -17,6 +17,7 @@
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 #include "levelflow/GoalMeter.h"
+#include "levelflow/GoalTable.h"
 #include "levelflow/LevelScreens.h"
 #include "pieces/GemScript.h"
 
@@ -92,7 +93,7 @@ engine::Routine InGameManager::RestartBoard() {
     FlyOutBoard();
     for (int wait = 0; wait < kFlyOutWaits; ++wait) co_await engine::Seconds{kFlyOutWait};
 
-    const std::string path = TablePath(LoadWorld, LoadLevel);
+    const std::string path = GoalTable::Path(LoadWorld, LoadLevel);
     const std::optional<std::string> text = engine::Resources::LoadText(path);
     const LevelTable table = ReadLevelTable(text.value_or(""), path.substr(path.rfind('/') + 1));
     if (!table.Playable() || table.brojKolona != brojKolona || table.brojVrsta != brojVrsta) {

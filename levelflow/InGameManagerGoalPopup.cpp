@@ -40,7 +40,7 @@ void InGameManager::SetInfo() {
 
 void InGameManager::FillGoalPopup(const std::string& tableText) {
     const GoalTable table = GoalTable::Read(tableText);
-    const std::string where = "SetInfo: " + TablePath(LoadWorld, LoadLevel) + ": ";
+    const std::string where = "SetInfo: " + GoalTable::Path(LoadWorld, LoadLevel) + ": ";
     if (!table.size || !table.rows) {
         engine::Log::Write(where, "the board size is not a number");
         return;
