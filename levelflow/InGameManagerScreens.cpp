@@ -67,6 +67,15 @@ bool BoardAtRest(const InGameManager& level) {
            !level.proveriLanceSmall && !level.checkForMoves;
 }
 
+// A switch of the level's music or sound, flipped to `on`: its sound and its button's face, and
+// Varider cools off with both switches off or sings with only this one on.
+void ShowSwitch(std::string_view button, bool on, bool otherOn, const std::string& onFace, const std::string& offFace) {
+    SoundManager::PlaySound("soundSelotejp");
+    if (auto* face = Extensions::Find<engine::SpriteRenderer>(button)) face->sprite = on ? onFace : offFace;
+    if (!on && !otherOn) LevelScreens::PlayState("VARIDERp", "Varider kulira");
+    if (on && !otherOn) LevelScreens::PlayState("VARIDERp", "Varider peva");
+}
+
 }  // namespace
 
 void InGameManager::ButtonPause() { TogglePause(true); }
@@ -263,11 +272,7 @@ void InGameManager::ButtonPlay() {
 
 void InGameManager::ButtonMusic() {
     SoundManager::musicOn = !SoundManager::musicOn;
-    SoundManager::PlaySound("soundSelotejp");
-    if (auto* face = Extensions::Find<engine::SpriteRenderer>("ButtonMusic"))
-        face->sprite = SoundManager::musicOn ? musicOnSprite : musicOffSprite;
-    if (!SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider kulira");
-    if (SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider peva");
+    ShowSwitch("ButtonMusic", SoundManager::musicOn, SoundManager::soundOn, musicOnSprite, musicOffSprite);
     if (SoundManager::musicOn) {
         MusicLooper();
     } else {
@@ -278,11 +283,7 @@ void InGameManager::ButtonMusic() {
 
 void InGameManager::ButtonSound() {
     SoundManager::soundOn = !SoundManager::soundOn;
-    SoundManager::PlaySound("soundSelotejp");
-    if (auto* face = Extensions::Find<engine::SpriteRenderer>("ButtonSound"))
-        face->sprite = SoundManager::soundOn ? soundOnSprite : soundOffSprite;
-    if (!SoundManager::musicOn && !SoundManager::soundOn) LevelScreens::PlayState("VARIDERp", "Varider kulira");
-    if (SoundManager::soundOn && !SoundManager::musicOn) LevelScreens::PlayState("VARIDERp", "Varider peva");
+    ShowSwitch("ButtonSound", SoundManager::soundOn, SoundManager::musicOn, soundOnSprite, soundOffSprite);
 }
 
 void InGameManager::StartAdLeaving(const std::string& action) {
