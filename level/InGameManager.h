@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -814,6 +815,10 @@ public:
 private:
     void TogglePause(bool byButton);
     void BackOnEndScreen();
+    // Both ways out to the map from a level screen: its end buttons take no more presses, the next
+    // set-up works the tier out again and a won last level raises the world's key; `leavingCost`
+    // takes what leaving costs before the map loads.
+    void LeaveForMap(const engine::GameObject* screen, const std::function<void()>& leavingCost);
     void RestartAfterWin();
     void RestartAfterEnd();
     void RestartFromPause();

@@ -1,6 +1,7 @@
 // The level's own screen buttons: the pause screen and the back key, the restart (in place, or the
 // out-of-lives screen when no life is left), the ways out to the map and to the next level with
 // what they hand over, the goal popup's play button and the music and sound switches.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,6 @@ void EndButtonsOff(const GameObject* screen) {
         if (engine::Transform* button = screen->transform().Find(name))
             Extensions::EnableCollider(&button->gameObject(), false);
 }
-
-void EndButtonsOff(std::string_view screenName) { EndButtonsOff(GameObject::Find(screenName)); }
 
 // The screen a released button belongs to.
 const GameObject* ScreenOf(const engine::Ref<GameObject>& button) {
@@ -191,20 +190,13 @@ void InGameManager::EnterOutOfLives(bool levelEnded) {
 }
 
 void InGameManager::ButtonMenu() {
-    EndButtonsOff(ScreenOf(clickedOn));
-    startStars = -1;
-    NextLevel = false;
-    Click();
-    if (win && LoadLevel == ProgressKeys::kLevelsPerWorld) RaiseThreeStarKey();
-    if (!win && !endOfGame) {
+    LeaveForMap(ScreenOf(clickedOn), [this] {
+        if (win || endOfGame) return;
         // Leaving a running level costs its life.
         MapHandOver::onPauseExit = true;
         LifeManager::ReduceLifeOfKept();
         LevelScreens::Hide(kPauseScreen, kPauseClip);
-    }
-    paused = false;
-    MapHandOver::loadSvetUcitavanje = LoadWorld;
-    GoToMap();
+    });
     Extensions::EnableCollider(clickedOn.get(), false);
 }
 
@@ -216,20 +208,25 @@ void InGameManager::RaiseThreeStarKey() {
 
 void InGameManager::BackOnEndScreen() {
     const std::string_view screen = win ? kWinScreen : kFailScreen;
+    LeaveForMap(GameObject::Find(screen), [this] {
+        // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
+        if (win || !continueOfferOpen) return;
+        continueOfferOpen = false;
+        LifeManager::ReduceLifeOfKept();
+    });
+    EnableChildCollider(screen, "ButtonMenu", false);
+}
+
+void InGameManager::LeaveForMap(const GameObject* screen, const std::function<void()>& leavingCost) {
     EndButtonsOff(screen);
     startStars = -1;
     NextLevel = false;
     Click();
     if (win && LoadLevel == ProgressKeys::kLevelsPerWorld) RaiseThreeStarKey();
-    // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
-    if (!win && continueOfferOpen) {
-        continueOfferOpen = false;
-        LifeManager::ReduceLifeOfKept();
-    }
+    leavingCost();
     paused = false;
     MapHandOver::loadSvetUcitavanje = LoadWorld;
     GoToMap();
-    EnableChildCollider(screen, "ButtonMenu", false);
 }
 
 void InGameManager::ButtonNextStar() {
