@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "engine/sdl/PlainShape.h"
 #include "engine/sdl/TtfFonts.h"
 
 namespace engine {
@@ -45,6 +46,13 @@ bool Visible(const Camera& camera, const GameObject& object) {
 
 // A y or x turn of half a circle mirrors the drawing.
 bool Mirrored(float degrees) { return std::cos(degrees * Mathf::Deg2Rad) < 0; }
+
+// Whether the projected box is a rectangle with sides along the target's axes.
+bool Upright(const SDL_FPoint (&p)[4]) {
+    constexpr float kSlack = 0.01f;
+    return std::fabs(p[0].y - p[1].y) < kSlack && std::fabs(p[2].y - p[3].y) < kSlack &&
+           std::fabs(p[0].x - p[3].x) < kSlack && std::fabs(p[1].x - p[2].x) < kSlack;
+}
 
 // One thing to draw, with what orders it.
 struct Item {
@@ -184,6 +192,8 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
 }
 
 void SceneDrawer::Flush() {
+    // Untextured triangles blend as the renderer's draw mode says.
+    if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
     if (!batchVertices_.empty())
         SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
@@ -200,16 +210,47 @@ void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite)
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
-    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
-    if (!image) return;
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
+    const Corners corners = Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y);
+    const Vector3 angles = transform.eulerAngles();
+    const bool flipX = sprite.flipX != Mirrored(angles.y), flipY = sprite.flipY != Mirrored(angles.x);
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
+    const bool whole = scale.x == 1 && scale.y == 1 && offset.x == 0 && offset.y == 0;
+    if (whole && PlainShape::Fits(*def) && Upright(corners.point)) {
+        const float screenPerUnit =
+            static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
+        // As wide as the rasterised outline: its width in the sprite's units, scaled with the object,
+        // and never under a texel.
+        const float outline = std::max(screenPerUnit / sprites_.pixelsPerUnit(),
+                                       def->outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
+        Shape(*def, corners, tint, flipX, flipY, outline);
+        return;
+    }
+    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
+    if (!image) return;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
-    const Vector3 angles = transform.eulerAngles();
-    Quad(image, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
-         sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
+    Quad(image, corners, uv, tint, flipX, flipY);
+}
+
+void SceneDrawer::Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY,
+                        float outlinePixels) {
+    const SDL_BlendMode blend = PlainShape::Opaque(def, tint) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (batchTexture_ || blend != batchBlend_) {
+        Flush();
+        batchBlend_ = blend;
+    }
+    const SDL_FPoint* p = corners.point;
+    PlainShape::Placement at;
+    at.box = {std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::fabs(p[2].x - p[0].x),
+              std::fabs(p[2].y - p[0].y)};
+    // The texture's left edge goes to the lower left corner unless flipped; its bottom likewise.
+    at.mirrorX = (p[1].x < p[0].x) != flipX;
+    at.mirrorY = (p[3].y > p[0].y) != flipY;
+    at.tint = tint;
+    at.outlinePixels = outlinePixels;
+    PlainShape::Append(def, at, batchVertices_, batchIndices_);
 }
 
 void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+struct SpriteDef;
 class SpriteRenderer;
 class TextMesh;
 class ParticleSystem;
@@ -52,6 +53,8 @@ private:
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
     // `uv` are fractions of the image; the image may be a part of its texture.
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    // A plain shape's triangles, untextured, batched with others of one blend mode.
+    void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     void Flush();
     void Blur();
     void Vignette();
@@ -61,7 +64,8 @@ private:
     SpriteRasterizer sprites_;
     TextTextureCache texts_;
     SDL_Texture* blurTexture_ = nullptr;
-    SDL_Texture* batchTexture_ = nullptr;
+    SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     int width_ = 0, height_ = 0;
