@@ -91,21 +91,27 @@ SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
 }
 
-bool SceneDrawer::ReadsFrameBack() const {
-    bool blurs = false;
-    Camera::ForEach([&](const Camera& camera) { blurs = blurs || (camera.blur && camera.isActiveAndEnabled()); });
-    return blurs;
-}
-
-void SceneDrawer::DrawFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+std::vector<const Camera*> SceneDrawer::CamerasInOrder() {
     std::vector<const Camera*> cameras;
     Camera::ForEach([&](const Camera& camera) {
         if (camera.isActiveAndEnabled()) cameras.push_back(&camera);
     });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+bool SceneDrawer::ReadsFrameBack() const {
+    // The first camera has nothing under it to read: it blurs by being drawn small.
+    const std::vector<const Camera*> cameras = CamerasInOrder();
+    return std::any_of(cameras.begin() + std::min<ptrdiff_t>(1, std::ssize(cameras)), cameras.end(),
+                       [](const Camera* camera) { return camera->blur; });
+}
+
+void SceneDrawer::DrawFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    const std::vector<const Camera*> cameras = CamerasInOrder();
     const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
@@ -117,12 +123,49 @@ void SceneDrawer::DrawFrame(int width, int height) {
         sprites_.SetPixelsPerUnit(detail * kTexelsPerPixel * static_cast<float>(height) /
                                   (2 * std::max(0.01f, main.orthographicSize)));
     }
-    for (const Camera* camera : cameras) DrawCamera(*camera);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        if (i == 0 && cameras[i]->blur)
+            DrawBlurredUnder(*cameras[i]);
+        else
+            DrawCamera(*cameras[i]);
+    }
     texts_.EndFrame();
     sprites_.EndFrame();
 }
 
+void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
+    SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+    SDL_Texture* small = BlurTexture();
+    if (!small) {
+        DrawCamera(camera);
+        return;
+    }
+    // Drawn at the blur's size and stretched over the frame, filtered: the same soft picture as
+    // drawing it whole and shrinking it, for a small part of the work.
+    SDL_SetRenderTarget(renderer_, small);
+    int w = 0, h = 0;
+    SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
+    SDL_RenderSetScale(renderer_, static_cast<float>(w) / static_cast<float>(width_),
+                       static_cast<float>(h) / static_cast<float>(height_));
+    const Color background = camera.backgroundColor;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    DrawItems(camera);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_SetRenderTarget(renderer_, frame);
+    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, small, nullptr, nullptr);
+    if (camera.vignette) Vignette();
+}
+
 void SceneDrawer::DrawCamera(const Camera& camera) {
+    DrawItems(camera);
+    if (camera.blur) Blur();
+    if (camera.vignette) Vignette();
+}
+
+void SceneDrawer::DrawItems(const Camera& camera) {
     std::vector<Item> items;
     size_t sequence = 0;
     Renderer::ForEach([&](const Renderer& renderer) {
@@ -157,8 +200,6 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
             DrawParticles(camera, *item.particles);
     }
     Flush();
-    if (camera.blur) Blur();
-    if (camera.vignette) Vignette();
 }
 
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
@@ -337,16 +378,20 @@ void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& syst
     }
 }
 
-void SceneDrawer::Blur() {
+SDL_Texture* SceneDrawer::BlurTexture() {
     const int w = std::max(1, width_ / kBlurDivisor), h = std::max(1, height_ / kBlurDivisor);
     int haveW = 0, haveH = 0;
     if (blurTexture_) SDL_QueryTexture(blurTexture_, nullptr, nullptr, &haveW, &haveH);
     if (!blurTexture_ || haveW != w || haveH != h) {
         if (blurTexture_) SDL_DestroyTexture(blurTexture_);
         blurTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!blurTexture_) return;
-        SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
+        if (blurTexture_) SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
     }
+    return blurTexture_;
+}
+
+void SceneDrawer::Blur() {
+    if (!BlurTexture()) return;
     SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
     if (!frame) return;
     // Down to a small copy and back up, filtered both ways: a soft approximation of a blur.

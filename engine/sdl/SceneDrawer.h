@@ -44,7 +44,11 @@ private:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture fractions, v from the top
     };
 
+    static std::vector<const Camera*> CamerasInOrder();
     void DrawCamera(const Camera& camera);
+    // The first camera, when it blurs.
+    void DrawBlurredUnder(const Camera& camera);
+    void DrawItems(const Camera& camera);
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
     void DrawText(const Camera& camera, const TextMesh& text);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
@@ -56,6 +60,8 @@ private:
     // A plain shape's triangles, untextured, batched with others of one blend mode.
     void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     void Flush();
+    // The small texture a blur is drawn through, made at the frame's size over the divisor.
+    SDL_Texture* BlurTexture();
     void Blur();
     void Vignette();
 
