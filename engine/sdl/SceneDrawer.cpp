@@ -85,7 +85,10 @@ SpriteDef ParticleDot() {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)), sprites_(renderer, *fonts_), texts_(renderer, *fonts_) {}
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      sprites_(renderer, *fonts_),
+      texts_(renderer, *fonts_, sprites_.atlas()) {}
 
 SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
@@ -145,13 +148,14 @@ void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
     SDL_SetRenderTarget(renderer_, small);
     int w = 0, h = 0;
     SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
-    SDL_RenderSetScale(renderer_, static_cast<float>(w) / static_cast<float>(width_),
-                       static_cast<float>(h) / static_cast<float>(height_));
+    targetScale_ = {static_cast<float>(w) / static_cast<float>(width_),
+                    static_cast<float>(h) / static_cast<float>(height_)};
     const Color background = camera.backgroundColor;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
     SDL_RenderClear(renderer_);
     DrawItems(camera);
+    targetScale_ = {1, 1};
     SDL_RenderSetScale(renderer_, 1, 1);
     SDL_SetRenderTarget(renderer_, frame);
     SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
@@ -235,6 +239,8 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
 void SceneDrawer::Flush() {
     // Untextured triangles blend as the renderer's draw mode says.
     if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    // Set each time: drawing a sprite's or text's image into the atlas on the way resets it.
+    SDL_RenderSetScale(renderer_, targetScale_.x, targetScale_.y);
     if (!batchVertices_.empty())
         SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
@@ -327,8 +333,8 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
             if (size > 24) size = (size + 2) / 4 * 4;
             const TextTextureCache::Entry& entry =
                 texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
-            if (!entry.texture) continue;
-            Quad({entry.texture}, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+            if (!entry.image) continue;
+            Quad(entry.image, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
         }
     }
 }

@@ -72,6 +72,7 @@ private:
     SDL_Texture* blurTexture_ = nullptr;
     SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    SDL_FPoint targetScale_{1, 1};  // target pixels per frame pixel
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     int width_ = 0, height_ = 0;
