@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "engine/Camera.h"
@@ -47,6 +48,18 @@ protected:
                                   {[this] { backend->PollEvents(); }, [this] { backend->Draw(); }});
         backend->Present();
     }
+    // The frame saved as a PNG and read back, as 0xAARRGGBB pixels; null when either step fails.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Screenshot(const std::string& name) {
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels(nullptr, SDL_FreeSurface);
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+        if (!backend->SaveScreenshot(path.string())) return pixels;
+        if (SDL_Surface* image = IMG_Load(path.string().c_str())) {
+            pixels.reset(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0));
+            SDL_FreeSurface(image);
+        }
+        std::filesystem::remove(path);
+        return pixels;
+    }
     std::unique_ptr<SdlBackend> backend;
 };
 
@@ -67,13 +80,9 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     sparks->startSize = 0.4f;
     sparks->Emit(5);
     Frame();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "gemfall_render_shot.png";
-    ASSERT_TRUE(backend->SaveScreenshot(path.string()));
-    SDL_Surface* image = IMG_Load(path.string().c_str());
-    ASSERT_NE(image, nullptr);
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(image);
-    ASSERT_NE(pixels, nullptr);
+    const auto shot = Screenshot("gemfall_render_shot.png");
+    ASSERT_NE(shot, nullptr);
+    const SDL_Surface* pixels = shot.get();
     EXPECT_EQ(pixels->w, Screen::width);
     EXPECT_EQ(pixels->h, Screen::height);
     const auto at = [&](int x, int y) {
@@ -86,8 +95,6 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     EXPECT_EQ(at(1, 1), 0x000080u);  // the camera's background
     const Uint32 middle = at(pixels->w / 2, pixels->h / 2);
     EXPECT_GT((middle >> 16) & 0xFF, 0x80u) << std::hex << middle;  // the red gem
-    SDL_FreeSurface(pixels);
-    std::filesystem::remove(path);
 }
 
 // The first camera blurs by being drawn small and stretched: a sharp edge under it comes out soft,
@@ -110,13 +117,9 @@ TEST_F(SdlBackendTest, ABlurringFirstCameraIsDrawnSoftUnderTheNext) {
         half->transform().localScale = {10, 3, 1};
     }
     Frame();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "gemfall_blur_shot.png";
-    ASSERT_TRUE(backend->SaveScreenshot(path.string()));
-    SDL_Surface* image = IMG_Load(path.string().c_str());
-    ASSERT_NE(image, nullptr);
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(image);
-    ASSERT_NE(pixels, nullptr);
+    const auto shot = Screenshot("gemfall_blur_shot.png");
+    ASSERT_NE(shot, nullptr);
+    const SDL_Surface* pixels = shot.get();
     const auto redAt = [&](int x, int y) {
         return (static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] >> 16) & 0xFF;
     };
@@ -134,8 +137,6 @@ TEST_F(SdlBackendTest, ABlurringFirstCameraIsDrawnSoftUnderTheNext) {
     EXPECT_LE(shadesAcross(sharpRow), 1u);
     EXPECT_GT(redAt(2, blurredRow), 0xE0u);
     EXPECT_GT(redAt(2, sharpRow), 0xE0u);
-    SDL_FreeSurface(pixels);
-    std::filesystem::remove(path);
 }
 
 TEST_F(SdlBackendTest, MouseIsTheTouchAndEscapeAndBackspaceAreTheBackKey) {
