@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "engine/sdl/PlainShape.h"
 #include "engine/sdl/TtfFonts.h"
 
 namespace engine {
@@ -46,6 +47,13 @@ bool Visible(const Camera& camera, const GameObject& object) {
 // A y or x turn of half a circle mirrors the drawing.
 bool Mirrored(float degrees) { return std::cos(degrees * Mathf::Deg2Rad) < 0; }
 
+// Whether the projected box is a rectangle with sides along the target's axes.
+bool Upright(const SDL_FPoint (&p)[4]) {
+    constexpr float kSlack = 0.01f;
+    return std::fabs(p[0].y - p[1].y) < kSlack && std::fabs(p[2].y - p[3].y) < kSlack &&
+           std::fabs(p[0].x - p[3].x) < kSlack && std::fabs(p[1].x - p[2].x) < kSlack;
+}
+
 // One thing to draw, with what orders it.
 struct Item {
     int queue = 0;
@@ -77,27 +85,36 @@ SpriteDef ParticleDot() {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts)
-    : renderer_(renderer), fonts_(std::move(fonts)), sprites_(renderer, *fonts_), texts_(renderer, *fonts_) {}
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      sprites_(renderer, *fonts_),
+      texts_(renderer, *fonts_, sprites_.atlas()) {}
 
 SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
 }
 
-bool SceneDrawer::ReadsFrameBack() const {
-    bool blurs = false;
-    Camera::ForEach([&](const Camera& camera) { blurs = blurs || (camera.blur && camera.isActiveAndEnabled()); });
-    return blurs;
-}
-
-void SceneDrawer::DrawFrame(int width, int height) {
-    width_ = width;
-    height_ = height;
+std::vector<const Camera*> SceneDrawer::CamerasInOrder() {
     std::vector<const Camera*> cameras;
     Camera::ForEach([&](const Camera& camera) {
         if (camera.isActiveAndEnabled()) cameras.push_back(&camera);
     });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+bool SceneDrawer::ReadsFrameBack() const {
+    // The first camera has nothing under it to read: it blurs by being drawn small.
+    const std::vector<const Camera*> cameras = CamerasInOrder();
+    return std::any_of(cameras.begin() + std::min<ptrdiff_t>(1, std::ssize(cameras)), cameras.end(),
+                       [](const Camera* camera) { return camera->blur; });
+}
+
+void SceneDrawer::DrawFrame(int width, int height) {
+    width_ = width;
+    height_ = height;
+    const std::vector<const Camera*> cameras = CamerasInOrder();
     const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
@@ -109,12 +126,50 @@ void SceneDrawer::DrawFrame(int width, int height) {
         sprites_.SetPixelsPerUnit(detail * kTexelsPerPixel * static_cast<float>(height) /
                                   (2 * std::max(0.01f, main.orthographicSize)));
     }
-    for (const Camera* camera : cameras) DrawCamera(*camera);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        if (i == 0 && cameras[i]->blur)
+            DrawBlurredUnder(*cameras[i]);
+        else
+            DrawCamera(*cameras[i]);
+    }
     texts_.EndFrame();
     sprites_.EndFrame();
 }
 
+void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
+    SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+    SDL_Texture* small = BlurTexture();
+    if (!small) {
+        DrawCamera(camera);
+        return;
+    }
+    // Drawn at the blur's size and stretched over the frame, filtered: the same soft picture as
+    // drawing it whole and shrinking it, for a small part of the work.
+    SDL_SetRenderTarget(renderer_, small);
+    int w = 0, h = 0;
+    SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
+    targetScale_ = {static_cast<float>(w) / static_cast<float>(width_),
+                    static_cast<float>(h) / static_cast<float>(height_)};
+    const Color background = camera.backgroundColor;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    DrawItems(camera);
+    targetScale_ = {1, 1};
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_SetRenderTarget(renderer_, frame);
+    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, small, nullptr, nullptr);
+    if (camera.vignette) Vignette();
+}
+
 void SceneDrawer::DrawCamera(const Camera& camera) {
+    DrawItems(camera);
+    if (camera.blur) Blur();
+    if (camera.vignette) Vignette();
+}
+
+void SceneDrawer::DrawItems(const Camera& camera) {
     std::vector<Item> items;
     size_t sequence = 0;
     Renderer::ForEach([&](const Renderer& renderer) {
@@ -149,8 +204,6 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
             DrawParticles(camera, *item.particles);
     }
     Flush();
-    if (camera.blur) Blur();
-    if (camera.vignette) Vignette();
 }
 
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
@@ -184,6 +237,10 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
 }
 
 void SceneDrawer::Flush() {
+    // Untextured triangles blend as the renderer's draw mode says.
+    if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
+    // Set each time: drawing a sprite's or text's image into the atlas on the way resets it.
+    SDL_RenderSetScale(renderer_, targetScale_.x, targetScale_.y);
     if (!batchVertices_.empty())
         SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                            batchIndices_.data(), static_cast<int>(batchIndices_.size()));
@@ -200,16 +257,47 @@ void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite)
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
-    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
-    if (!image) return;
     const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
+    const Corners corners = Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y);
+    const Vector3 angles = transform.eulerAngles();
+    const bool flipX = sprite.flipX != Mirrored(angles.y), flipY = sprite.flipY != Mirrored(angles.x);
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
+    const bool whole = scale.x == 1 && scale.y == 1 && offset.x == 0 && offset.y == 0;
+    if (whole && PlainShape::Fits(*def) && Upright(corners.point)) {
+        const float screenPerUnit =
+            static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
+        // As wide as the rasterised outline: its width in the sprite's units, scaled with the object,
+        // and never under a texel.
+        const float outline = std::max(screenPerUnit / sprites_.pixelsPerUnit(),
+                                       def->outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
+        Shape(*def, corners, tint, flipX, flipY, outline);
+        return;
+    }
+    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
+    if (!image) return;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
-    const Vector3 angles = transform.eulerAngles();
-    Quad(image, Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y), uv, tint,
-         sprite.flipX != Mirrored(angles.y), sprite.flipY != Mirrored(angles.x));
+    Quad(image, corners, uv, tint, flipX, flipY);
+}
+
+void SceneDrawer::Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY,
+                        float outlinePixels) {
+    const SDL_BlendMode blend = PlainShape::Opaque(def, tint) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (batchTexture_ || blend != batchBlend_) {
+        Flush();
+        batchBlend_ = blend;
+    }
+    const SDL_FPoint* p = corners.point;
+    PlainShape::Placement at;
+    at.box = {std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y), std::fabs(p[2].x - p[0].x),
+              std::fabs(p[2].y - p[0].y)};
+    // The texture's left edge goes to the lower left corner unless flipped; its bottom likewise.
+    at.mirrorX = (p[1].x < p[0].x) != flipX;
+    at.mirrorY = (p[3].y > p[0].y) != flipY;
+    at.tint = tint;
+    at.outlinePixels = outlinePixels;
+    PlainShape::Append(def, at, batchVertices_, batchIndices_);
 }
 
 void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
@@ -245,8 +333,8 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
             if (size > 24) size = (size + 2) / 4 * 4;
             const TextTextureCache::Entry& entry =
                 texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
-            if (!entry.texture) continue;
-            Quad({entry.texture}, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+            if (!entry.image) continue;
+            Quad(entry.image, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
         }
     }
 }
@@ -296,16 +384,20 @@ void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& syst
     }
 }
 
-void SceneDrawer::Blur() {
+SDL_Texture* SceneDrawer::BlurTexture() {
     const int w = std::max(1, width_ / kBlurDivisor), h = std::max(1, height_ / kBlurDivisor);
     int haveW = 0, haveH = 0;
     if (blurTexture_) SDL_QueryTexture(blurTexture_, nullptr, nullptr, &haveW, &haveH);
     if (!blurTexture_ || haveW != w || haveH != h) {
         if (blurTexture_) SDL_DestroyTexture(blurTexture_);
         blurTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        if (!blurTexture_) return;
-        SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
+        if (blurTexture_) SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
     }
+    return blurTexture_;
+}
+
+void SceneDrawer::Blur() {
+    if (!BlurTexture()) return;
     SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
     if (!frame) return;
     // Down to a small copy and back up, filtered both ways: a soft approximation of a blur.

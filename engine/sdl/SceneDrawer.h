@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+struct SpriteDef;
 class SpriteRenderer;
 class TextMesh;
 class ParticleSystem;
@@ -43,7 +44,11 @@ private:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture fractions, v from the top
     };
 
+    static std::vector<const Camera*> CamerasInOrder();
     void DrawCamera(const Camera& camera);
+    // The first camera, when it blurs.
+    void DrawBlurredUnder(const Camera& camera);
+    void DrawItems(const Camera& camera);
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
     void DrawText(const Camera& camera, const TextMesh& text);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
@@ -52,7 +57,11 @@ private:
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
     // `uv` are fractions of the image; the image may be a part of its texture.
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    // A plain shape's triangles, untextured, batched with others of one blend mode.
+    void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     void Flush();
+    // The small texture a blur is drawn through, made at the frame's size over the divisor.
+    SDL_Texture* BlurTexture();
     void Blur();
     void Vignette();
 
@@ -61,7 +70,9 @@ private:
     SpriteRasterizer sprites_;
     TextTextureCache texts_;
     SDL_Texture* blurTexture_ = nullptr;
-    SDL_Texture* batchTexture_ = nullptr;
+    SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
+    SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    SDL_FPoint targetScale_{1, 1};  // target pixels per frame pixel
     std::vector<SDL_Vertex> batchVertices_;
     std::vector<int> batchIndices_;
     int width_ = 0, height_ = 0;

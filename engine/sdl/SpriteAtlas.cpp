@@ -80,6 +80,7 @@ SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int wi
 void SpriteAtlas::Clear() {
     for (const Page& page : pages_) SDL_DestroyTexture(page.texture);
     pages_.clear();
+    ++generation_;
 }
 
 }  // namespace engine

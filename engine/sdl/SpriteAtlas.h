@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,8 +15,8 @@ struct SpriteImage {
     explicit operator bool() const { return texture != nullptr; }
 };
 
-// Pages of sprite images packed in shelves, so that sprites drawn one after another come from one
-// texture and go to the renderer in one batch. Each image is framed by a copy of its edge pixels,
+// Pages of sprite and text images packed in shelves, so that those drawn one after another come
+// from one texture and go to the renderer in one batch. Each image is framed by a copy of its edge pixels,
 // so that filtering at its border reads what it would read from a texture of its own.
 class SpriteAtlas {
 public:
@@ -32,6 +33,8 @@ public:
     // whole multiple of it); an empty image when it does not fit one.
     SpriteImage Place(SDL_Texture* source, const SDL_Rect& from, int width, int height);
     size_t pageCount() const { return pages_.size(); }
+    // Counts the clearings: an image placed under another count is gone.
+    uint64_t generation() const { return generation_; }
     void Clear();
 
 private:
@@ -43,6 +46,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::vector<Page> pages_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

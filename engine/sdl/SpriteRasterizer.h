@@ -41,6 +41,8 @@ public:
     void EndFrame();
     size_t size() const { return textures_.size(); }
     void Clear();
+    // The atlas the images are in, which the texts share.
+    SpriteAtlas& atlas() { return atlas_; }
 
 private:
     // Steps of the scaled box: its width over height in powers of kAspectStep, its longer side in

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -46,6 +48,18 @@ protected:
                                   {[this] { backend->PollEvents(); }, [this] { backend->Draw(); }});
         backend->Present();
     }
+    // The frame saved as a PNG and read back, as 0xAARRGGBB pixels; null when either step fails.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> Screenshot(const std::string& name) {
+        std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> pixels(nullptr, SDL_FreeSurface);
+        const std::filesystem::path path = std::filesystem::temp_directory_path() / name;
+        if (!backend->SaveScreenshot(path.string())) return pixels;
+        if (SDL_Surface* image = IMG_Load(path.string().c_str())) {
+            pixels.reset(SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0));
+            SDL_FreeSurface(image);
+        }
+        std::filesystem::remove(path);
+        return pixels;
+    }
     std::unique_ptr<SdlBackend> backend;
 };
 
@@ -66,13 +80,9 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     sparks->startSize = 0.4f;
     sparks->Emit(5);
     Frame();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "gemfall_render_shot.png";
-    ASSERT_TRUE(backend->SaveScreenshot(path.string()));
-    SDL_Surface* image = IMG_Load(path.string().c_str());
-    ASSERT_NE(image, nullptr);
-    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(image);
-    ASSERT_NE(pixels, nullptr);
+    const auto shot = Screenshot("gemfall_render_shot.png");
+    ASSERT_NE(shot, nullptr);
+    const SDL_Surface* pixels = shot.get();
     EXPECT_EQ(pixels->w, Screen::width);
     EXPECT_EQ(pixels->h, Screen::height);
     const auto at = [&](int x, int y) {
@@ -85,8 +95,48 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     EXPECT_EQ(at(1, 1), 0x000080u);  // the camera's background
     const Uint32 middle = at(pixels->w / 2, pixels->h / 2);
     EXPECT_GT((middle >> 16) & 0xFF, 0x80u) << std::hex << middle;  // the red gem
-    SDL_FreeSurface(pixels);
-    std::filesystem::remove(path);
+}
+
+// The first camera blurs by being drawn small and stretched: a sharp edge under it comes out soft,
+// while the camera over it stays sharp.
+TEST_F(SdlBackendTest, ABlurringFirstCameraIsDrawnSoftUnderTheNext) {
+    auto* below = GameObject::Create("below")->AddComponent<Camera>();
+    below->backgroundColor = {0, 0, 0, 1};
+    below->depth = -1;
+    below->blur = true;
+    below->cullingMask = 1 << 8;
+    auto* above = GameObject::Create("above")->AddComponent<Camera>();
+    above->cullingMask = 1 << 9;
+    for (const auto& [layer, y] : {std::pair{8, 2.0f}, std::pair{9, -2.0f}}) {
+        GameObject* half = GameObject::Create("half");
+        half->layer = layer;
+        auto* sprite = half->AddComponent<SpriteRenderer>();
+        sprite->sprite = "white";
+        sprite->color = {1, 0, 0, 1};
+        half->transform().localPosition = {-5, y, 0};  // its right edge on the middle line
+        half->transform().localScale = {10, 3, 1};
+    }
+    Frame();
+    const auto shot = Screenshot("gemfall_blur_shot.png");
+    ASSERT_NE(shot, nullptr);
+    const SDL_Surface* pixels = shot.get();
+    const auto redAt = [&](int x, int y) {
+        return (static_cast<const Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] >> 16) & 0xFF;
+    };
+    // Shades between red and black across the middle line: a row of each camera.
+    const auto shadesAcross = [&](int y) {
+        std::set<Uint32> shades;
+        for (int x = pixels->w / 2 - 6; x < pixels->w / 2 + 6; ++x)
+            if (redAt(x, y) > 0x10 && redAt(x, y) < 0xF0) shades.insert(redAt(x, y));
+        return shades.size();
+    };
+    const float pixelsPerUnit = static_cast<float>(pixels->h) / (2 * below->orthographicSize);
+    const int blurredRow = pixels->h / 2 - static_cast<int>(2 * pixelsPerUnit);
+    const int sharpRow = pixels->h / 2 + static_cast<int>(2 * pixelsPerUnit);
+    EXPECT_GE(shadesAcross(blurredRow), 3u);
+    EXPECT_LE(shadesAcross(sharpRow), 1u);
+    EXPECT_GT(redAt(2, blurredRow), 0xE0u);
+    EXPECT_GT(redAt(2, sharpRow), 0xE0u);
 }
 
 TEST_F(SdlBackendTest, MouseIsTheTouchAndEscapeAndBackspaceAreTheBackKey) {
