@@ -156,20 +156,16 @@ public:
     engine::Transform* JumperFigure() const;
 
     // Scripted motions outside the board logic: the reshuffle's fly-out and return (MoveOut also
-    // joins the moving list), the restart's, the dig scroll's rise by one row, and a glide to a
-    // fixed point for an animation event. Each starter runs the routine of the same family.
+    // joins the moving list, the return leaves it), the restart's (its fly-out destroys the piece),
+    // and a glide to a fixed point for an animation event, each a glide of pieces/PieceGlides.h;
+    // the dig scroll's rise by one row, the routine AnimateOneUp.
     void MoveOut();
     void MoveBack();
     void MoveOutRestart();
     void MoveBackRestart();
     void MoveFieldUp();
     void Saved();
-    engine::Routine ShuffleMoveOut();
-    engine::Routine ShuffleMoveBack();
-    engine::Routine ShuffleMoveOutRestart();
-    engine::Routine ShuffleMoveBackestart();
     engine::Routine AnimateOneUp();
-    engine::Routine SavedMoved();
 
 private:
     // The dress of both forms; letter is the cell letter of the letter form, none for the number form.

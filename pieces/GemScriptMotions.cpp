@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
+#include "pieces/PieceGlides.h"
 
 using engine::Vector3;
 
@@ -17,8 +18,8 @@ namespace {
 constexpr float kOutSpeed = 25;
 constexpr float kBackSpeed = 20;
 constexpr float kRiseSpeed = 10;
-// "In effect one frame": a wait that ends in the next frame.
-constexpr float kStepWait = 0.001f;
+// A glide's first step comes in the next frame.
+constexpr float kNextFrame = -1;
 constexpr Vector3 kSavedPoint{4, 13, 0};
 
 // Pieces leave row by row from the bottom, and within a row from column 4 outwards.
@@ -26,63 +27,34 @@ float OutDelay(engine::Vector2 cell) { return cell.y / 20 + std::fabs(4 - cell.x
 
 Vector3 CellPoint(engine::Vector2 cell, float z) { return {cell.x, cell.y, z}; }
 
-bool StepTowards(engine::Transform& transform, Vector3 target, float speed) {
-    if (Vector3::Same(transform.position(), target)) return false;
-    transform.SetPosition(Vector3::MoveTowards(transform.position(), target, speed * engine::Time::deltaTime));
-    return true;
-}
-
 }  // namespace
 
 void GemScript::MoveOut() {
     InGameManager::brojLopticaKojeSeKrecu.push_back(this);
-    StartRoutine("ShuffleMoveOut", ShuffleMoveOut());
+    PieceGlides::Start(*this,
+                       {pozitionOutside, kOutSpeed, OutDelay(targetPolozajUmatrici), false, PieceGlides::End::Stay});
 }
 
 void GemScript::MoveBack() {
-    StopRoutine("ShuffleMoveOut");
-    StartRoutine("ShuffleMoveBack", ShuffleMoveBack());
+    PieceGlides::Start(
+        *this, {CellPoint(targetPolozajUmatrici, 0), kBackSpeed, kNextFrame, false, PieceGlides::End::LeaveMovingList});
 }
 
-void GemScript::MoveOutRestart() { StartRoutine("ShuffleMoveOutRestart", ShuffleMoveOutRestart()); }
+void GemScript::MoveOutRestart() {
+    PieceGlides::Start(*this,
+                       {pozitionOutside, kOutSpeed, OutDelay(targetPolozajUmatrici), true, PieceGlides::End::Destroy});
+}
 
 void GemScript::MoveBackRestart() {
-    StopRoutine("ShuffleMoveOutRestart");
-    StartRoutine("ShuffleMoveBackestart", ShuffleMoveBackestart());
+    const bool jellyLayer = tipLoptice.gemType == GemTypeEnum::Jelly || tipLoptice.gemType == GemTypeEnum::Jelly2;
+    PieceGlides::Start(*this, {CellPoint(targetPolozajUmatrici, jellyLayer ? 0.1f : 0.0f), kBackSpeed, kNextFrame,
+                               false, PieceGlides::End::Stay});
 }
 
 void GemScript::MoveFieldUp() { StartRoutine("AnimateOneUp", AnimateOneUp()); }
 
-void GemScript::Saved() { StartRoutine("SavedMoved", SavedMoved()); }
-
-engine::Routine GemScript::ShuffleMoveOut() {
-    co_await engine::Seconds{OutDelay(targetPolozajUmatrici)};
-    while (StepTowards(transform(), pozitionOutside, kOutSpeed)) co_await engine::Seconds{kStepWait};
-}
-
-engine::Routine GemScript::ShuffleMoveBack() {
-    const Vector3 target = CellPoint(targetPolozajUmatrici, 0);
-    co_await engine::NextFrame{};
-    while (StepTowards(transform(), target, kBackSpeed)) co_await engine::Seconds{kStepWait};
-    InGameManager::TakeOffMovingList(*this);
-}
-
-engine::Routine GemScript::ShuffleMoveOutRestart() {
-    co_await engine::Seconds{OutDelay(targetPolozajUmatrici)};
-    while (StepTowards(transform(), pozitionOutside, kOutSpeed)) co_await engine::NextFrame{};
-    engine::Destroy(&gameObject());
-}
-
-engine::Routine GemScript::ShuffleMoveBackestart() {
-    const bool jellyLayer = tipLoptice.gemType == GemTypeEnum::Jelly || tipLoptice.gemType == GemTypeEnum::Jelly2;
-    const Vector3 target = CellPoint(targetPolozajUmatrici, jellyLayer ? 0.1f : 0.0f);
-    co_await engine::NextFrame{};
-    while (StepTowards(transform(), target, kBackSpeed)) co_await engine::Seconds{kStepWait};
-}
-
-engine::Routine GemScript::SavedMoved() {
-    co_await engine::NextFrame{};
-    while (StepTowards(transform(), kSavedPoint, kOutSpeed)) co_await engine::Seconds{kStepWait};
+void GemScript::Saved() {
+    PieceGlides::Start(*this, {kSavedPoint, kOutSpeed, kNextFrame, false, PieceGlides::End::Stay});
 }
 
 engine::Routine GemScript::AnimateOneUp() {

@@ -113,6 +113,26 @@ TEST_F(RestartBoard, ASecondPressWhileRestartingReplaysTheStageOnly) {
     EXPECT_FALSE(root->restarting);
 }
 
+// Pressed again while the rebuilt pieces still fly in, the restart takes every one of them off:
+// none is left hanging outside the board.
+TEST_F(RestartBoard, ARestartWhilePiecesFlyInLeavesNoneBehind) {
+    ASSERT_NE(Load(2, 4, QuietTable()), nullptr);
+    Play("", 60);
+    root->StartRoutine("RestartBoard");
+    for (int frame = 0; root->restarting && frame < 200; ++frame) Play("", 1);
+    Play("", 3);
+    root->StartRoutine("RestartBoard");
+    Play("", 200);
+    EXPECT_EQ(PiecesInWorld(), 25);
+    for (const auto& object : engine::World::Current().objects()) {
+        const auto* piece = object->GetComponent<GemScript>();
+        if (!piece) continue;
+        const engine::Vector2 cell = piece->polozajUmatrici;
+        EXPECT_TRUE(engine::Vector3::Same(object->transform().position(), {cell.x, cell.y, 0}))
+            << cell.x << ":" << cell.y;
+    }
+}
+
 // A dig level with turning dead cells, scrolled once: the restart makes its dead cells again where
 // the table has them, with their tiles, and leaves its missing cell empty.
 TEST_F(RestartBoard, OnADigLevelDeadCellsReturnAndMissingCellsStayEmpty) {

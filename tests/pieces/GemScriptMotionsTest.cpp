@@ -99,6 +99,44 @@ TEST_F(Motions, ARestartFlyOutDestroysThePieceUnlessItIsBroughtBack) {
     EXPECT_EQ(InMovingList(kept), 0u);
 }
 
+// The glides started in a frame share one routine, however many pieces move; one started a
+// frame later gets its own, and each ends with the last of its glides.
+TEST_F(Motions, TheGlidesOfAFrameShareOneRoutine) {
+    auto& routines = engine::World::Current().routines();
+    const size_t before = routines.runningCount();
+    std::vector<engine::Ref<GemScript>> leaving;
+    for (int column = 0; column < 5; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            leaving.emplace_back(root_->PieceAt(column, row));
+            leaving.back()->MoveOutRestart();
+        }
+    }
+    EXPECT_EQ(routines.runningCount(), before + 1);
+    Step();
+    GemScript* late = root_->PieceAt(2, 3);
+    late->MoveOutRestart();
+    EXPECT_EQ(routines.runningCount(), before + 2);
+    // Brought back before it leaves, a piece is no longer destroyed by the fly-out.
+    leaving[0]->targetPolozajUmatrici = {0, 3};
+    leaving[0]->MoveBackRestart();
+    Step(120);
+    EXPECT_TRUE(Vector3::Same(leaving[0]->transform().position(), Vector3(0, 3, 0)));
+    EXPECT_EQ(std::count_if(leaving.begin(), leaving.end(), [](const auto& piece) { return bool(piece); }), 1);
+    EXPECT_EQ(routines.runningCount(), before);
+}
+
+// A piece glides one way at a time: sent off again on its way back, it leaves and is destroyed.
+TEST_F(Motions, ANewGlideEndsThePiecesOldOne) {
+    GemScript* piece = root_->PieceAt(3, 1);
+    const engine::Ref<GemScript> ref(piece);
+    piece->transform().SetPosition(piece->pozitionOutside);
+    piece->MoveBackRestart();
+    Step(10);
+    piece->MoveOutRestart();
+    Step(120);
+    EXPECT_FALSE(ref);
+}
+
 TEST_F(Motions, AJellyLayerIsBroughtInAboveTheBoard) {
     GemScript* jelly = root_->PieceAt(2, 2);
     jelly->OfarbajSe(7, static_cast<int>(GemTypeEnum::Jelly));

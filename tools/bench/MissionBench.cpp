@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "level/GameRunState.h"
 #include "level/InGameManager.h"
+#include "pieces/PieceGlides.h"
 #include "tests/support/PlayBot.h"
 
 // The frames of a dig scroll (world 7 level 1) and of a restart in place (world 2 level 2), each
@@ -18,12 +19,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A settled board whose pieces have also come back from a restart's return glide.
+bool Rest(PlayBot& bot) {
+    if (bot.Settle(1800) < 0) return false;
+    for (int frame = 0; PieceGlides::Gliding(); ++frame) {
+        if (frame == 600) return false;
+        PlayBot::Frame();
+    }
+    return true;
+}
+
 bool Ready(PlayBot& bot, int world, int level) {
     engine::Log::SetEcho(false);
     engine::ResetEngine();
     engine::Log::SetEcho(false);
     GameRunState::Reset();
-    return bot.Load(world, level) && bot.Settle(1800) >= 0;
+    return bot.Load(world, level) && Rest(bot);
 }
 
 // Starts the work, then runs frames while it lasts; the heaviest frame is the iteration's time.
@@ -44,7 +55,7 @@ void FramesOf(benchmark::State& state, PlayBot& bot, const std::function<void(In
         total += std::chrono::duration<double>(Clock::now() - begun).count();
         state.SetIterationTime(heaviest);
         state.PauseTiming();
-        if (bot.Settle(1800) < 0) state.SkipWithError("the board did not come to rest");
+        if (!Rest(bot)) state.SkipWithError("the board did not come to rest");
         engine::Log::Clear();
         state.ResumeTiming();
     }

@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,11 @@ constexpr int kQuickWin = 3;
 struct LevelResult {
     int greedyWins = 0;
     int randomWins = 0;
-    int randomQuickWins = 0;                // within kQuickWin moves
-    int unfinished = 0;                     // plays that stalled or ran past the move bound
-    std::map<std::string, int> greedyEnds;  // how the greedy plays ended, by cause
-    double goalLeft = 0;                    // share of the goal the greedy plays left, summed
-    int greedyMoves = 0;                    // moves the greedy plays made, summed
+    int randomQuickWins = 0;                 // within kQuickWin moves
+    int unfinished = 0;                      // plays that stalled or ran past the move bound
+    std::map<std::string, int> greedyEnds;   // how the greedy plays ended, by cause
+    std::map<std::string, double> goalLeft;  // share of each mission's goal the greedy plays left, summed
+    int greedyMoves = 0;                     // moves the greedy plays made, summed
 };
 
 // The end a finished play came to.
@@ -52,9 +53,9 @@ std::string EndOf(const InGameManager& root, const PlayBot::Outcome& outcome) {
 
 double Share(int left, int start) { return start > 0 ? std::clamp(static_cast<double>(left) / start, 0.0, 1.0) : 0.0; }
 
-// The largest share of a mission's goal still open, over the level's missions.
-double GoalLeft(const InGameManager& root) {
-    double left = 0;
+// The share of each mission's goal still open, by mission family.
+std::map<std::string, double> GoalLeft(const InGameManager& root) {
+    std::map<std::string, double> left;
     for (int i = 0; i < root.numberOfMissions && i < static_cast<int>(root.tipNivoa.size()); ++i) {
         const std::string_view family = LevelTable::FamilyOf(root.tipNivoa[i]);
         double share = 0;
@@ -71,12 +72,14 @@ double GoalLeft(const InGameManager& root) {
             share = Share(root.totalSoFarRocket, root.totalRocket);
         else if (family == "Dig")
             share = Share(root.currentDigLevel, root.digLevel);
-        left = std::max(left, share);
+        left[std::string(family)] = share;
     }
     return left;
 }
 
-PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy strategy, LevelResult* why = nullptr) {
+// Nothing when the level does not load (no assets found, a table that does not build).
+std::optional<PlayBot::Outcome> PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy strategy,
+                                         LevelResult* why = nullptr) {
     engine::ResetEngine();
     engine::Log::SetEcho(false);
     GameRunState::Reset();
@@ -84,11 +87,11 @@ PlayBot::Outcome PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy
     engine::PrefsStore::DeleteAll();
     engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
     PlayBot bot(seed, strategy);
-    if (!bot.Load(world, level)) return {};
+    if (!bot.Load(world, level)) return std::nullopt;
     PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, false);
     if (why) {
         ++why->greedyEnds[EndOf(bot.root(), outcome)];
-        why->goalLeft += GoalLeft(bot.root());
+        for (const auto& [family, share] : GoalLeft(bot.root())) why->goalLeft[family] += share;
         why->greedyMoves += outcome.moves;
     }
     engine::Log::Clear();
@@ -123,9 +126,15 @@ int main(int argc, char** argv) {
         for (int level = 1; level <= ProgressKeys::kLevelsPerWorld; ++level) {
             LevelResult result;
             for (int seed = 1; seed <= seeds; ++seed) {
-                const auto greedy = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Greedy,
-                                             why ? &result : nullptr);
-                const auto random = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Random);
+                const auto greedyPlay = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Greedy,
+                                                 why ? &result : nullptr);
+                const auto randomPlay = PlayOnce(world, level, static_cast<uint32_t>(seed), PlayBot::Strategy::Random);
+                if (!greedyPlay || !randomPlay) {
+                    std::cerr << "level " << world << "-" << level << " does not load\n";
+                    return 2;
+                }
+                const PlayBot::Outcome& greedy = *greedyPlay;
+                const PlayBot::Outcome& random = *randomPlay;
                 result.greedyWins += greedy.won;
                 result.randomWins += random.won;
                 result.randomQuickWins += random.won && random.moves <= kQuickWin;
@@ -140,8 +149,9 @@ int main(int argc, char** argv) {
             if (why) {
                 std::cout << std::fixed << std::setprecision(2) << "; greedy ends:";
                 for (const auto& [end, count] : result.greedyEnds) std::cout << ' ' << end << ' ' << count;
-                std::cout << ", goal left " << result.goalLeft / seeds << ", moves "
-                          << static_cast<double>(result.greedyMoves) / seeds;
+                std::cout << ", goal left";
+                for (const auto& [family, share] : result.goalLeft) std::cout << ' ' << family << ' ' << share / seeds;
+                std::cout << ", moves " << static_cast<double>(result.greedyMoves) / seeds;
             }
             std::cout << '\n';
             if (result.greedyWins == 0) neverWon.push_back(name);

@@ -340,9 +340,10 @@ int LevelComposer::JellyLayers() const {
     const int cells = JellyCells();
     return cells + (JellyEvery() ? (cells + JellyEvery() - 1) / JellyEvery() : 0);
 }
-// Pieces to bring down come one after another, each across the whole board.
+// Pieces to bring down come one after another, each across the whole board; on a board of six
+// colours each takes the longest, so it asks for two.
 int LevelComposer::BringDownCount() const {
-    return std::max(2, std::min(5 - 2 * FewerChains(), 2 + level_ / 7 + world_ / 4) - (Paired() ? 1 : 0));
+    return std::max(2, std::min(5 - 3 * FewerChains(), 2 + level_ / 7 + world_ / 4) - (Paired() ? 1 : 0));
 }
 int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1; }
 float LevelComposer::RocketRate() const { return world_ >= 9 || (world_ >= 6 && level_ > 10) ? 1.0f : 0.5f; }
@@ -354,7 +355,8 @@ int LevelComposer::BaseBudget(GameTypes kind) const {
     int turns = 25, seconds = 100;
     if (family == "Score") turns = 26 - world_ / 2, seconds = 90;
     if (family == "BringDown")
-        turns = 20 + (5 + 2 * fewerChains) * BringDownCount() - world_ / 4, seconds = 60 + 20 * BringDownCount();
+        turns = 20 + (5 + 4 * fewerChains) * BringDownCount() - world_ / 4,
+        seconds = 60 + (20 + 10 * fewerChains) * BringDownCount();
     if (family == "Collect") turns = 20 + 4 * collectEntries_ - world_ / 4, seconds = 75 + 15 * collectEntries_;
     // The last few jelly cells take the most moves: they are cleared only by chance.
     if (family == "Jelly")
@@ -541,7 +543,9 @@ std::pair<int, int> LevelComposer::ExitColumns() const {
     return middleOnly ? std::pair{1, kTop - 1} : std::pair{0, kTop};
 }
 
-// Jumpers on collect and balance levels take the colours of the goal entries, one entry each.
+// Jumpers on collect and balance levels take the colours of the goal entries, one entry each. A
+// jelly or bring-down level gets no more than the sprinkle placed: a jumper leaves stones, which
+// cover jelly and stop pieces to bring down.
 void LevelComposer::ColourJumpers() {
     if (!Carries('J')) return;
     int entries = 0;
@@ -556,8 +560,8 @@ void LevelComposer::ColourJumpers() {
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column)
             if (At(column, row) == 'J') jumpers.emplace_back(column, row);
-    for (int column = 0, row = 0;
-         static_cast<int>(jumpers.size()) < std::min(entries, 6) && PickCell(2, 6, 0, kTop, column, row);) {
+    const int wanted = Asks("Jelly") || Asks("BringDown") ? 0 : std::min(entries, 6);
+    for (int column = 0, row = 0; static_cast<int>(jumpers.size()) < wanted && PickCell(2, 6, 0, kTop, column, row);) {
         At(column, row) = 'J';
         jumpers.emplace_back(column, row);
     }
