@@ -15,19 +15,19 @@ void Animation::Describe(TypeBuilder<Animation>& type) {
         .Field("playAutomatically", &Animation::playAutomatically);
 }
 
-void Animation::SetUp() {
-    World::Current().AddTicking(TickPhase::Animation, *this);
+void Animation::Preload() {
     if (states_.empty() && later_.empty()) states_.reserve(clips.size());
     for (const std::string& name : clips) State(name);
+}
+
+void Animation::SetUp() {
+    World::Current().AddTicking(TickPhase::Animation, *this);
+    Preload();
     if (playAutomatically && !clip.empty()) Play(clip);
 }
 
 AnimationState* Animation::Find(std::string_view name) {
-    AnimationState* found = nullptr;
-    ForEachState(*this, [&](AnimationState& state) {
-        if (!found && state.name() == name) found = &state;
-    });
-    return found;
+    return FirstState(*this, [&](const AnimationState& state) { return state.name() == name; });
 }
 
 const AnimationState* Animation::Find(std::string_view name) const { return const_cast<Animation*>(this)->Find(name); }
@@ -94,9 +94,7 @@ bool Animation::IsPlaying(std::string_view name) const {
 }
 
 bool Animation::isPlaying() const {
-    bool playing = false;
-    ForEachState(*this, [&](const AnimationState& state) { playing = playing || state.enabled(); });
-    return playing;
+    return FirstState(*this, [](const AnimationState& state) { return state.enabled(); }) != nullptr;
 }
 
 void Animation::RestIfIdle() {

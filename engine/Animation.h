@@ -25,6 +25,7 @@ public:
     std::string clip;  // the default clip
     bool playAutomatically = true;
 
+    void Preload() override;
     void SetUp() override;
     void Tick(float deltaTime) override;
 
@@ -54,6 +55,15 @@ private:
     static void ForEachState(Self& self, F&& f) {
         for (auto& state : self.states_) f(state);
         for (auto& state : self.later_) f(state);
+    }
+    // The first state, in the order first used, that matches; nullptr when none does.
+    template <typename Self, typename Match>
+    static auto FirstState(Self& self, Match&& match) -> decltype(&self.states_.front()) {
+        for (auto& state : self.states_)
+            if (match(state)) return &state;
+        for (auto& state : self.later_)
+            if (match(state)) return &state;
+        return nullptr;
     }
 
     // States keep their addresses: those of the listed clips are built at SetUp into room made

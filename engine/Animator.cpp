@@ -41,6 +41,8 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
+void Animator::Preload() { Prepare(); }
+
 void Animator::SetUp() {
     World::Current().AddTicking(TickPhase::Animation, *this);
     Prepare();
@@ -96,6 +98,7 @@ void Animator::ParseStates() {
         }
         def.clip = AnimationClip::Load(Trim(main));
         if (!def.clip) def.clip = AnimationClip::Empty();
+        def.still = def.clip->bindings.empty() && def.clip->events.empty();
         for (size_t i = 1; i < parts.size(); ++i) {
             std::string_view condition = Trim(parts[i]);
             Condition parsed;
@@ -178,7 +181,8 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (layer.state >= 0) {
         const StateDef& def = defs_[static_cast<size_t>(layer.state)];
         const float delta = deltaTime * speed * def.speed;
-        layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        // A still clip's play position shows nowhere: only the time counts.
+        if (!def.still) layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
         layer.fresh = false;
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
         int to = -1;
@@ -189,14 +193,14 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
             }
         if (to < 0 && def.next >= 0 && layer.elapsed >= def.clip->length) to = def.next;
         if (to >= 0) {
-            def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase));
+            if (!def.still) def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase));
             Enter(layer, to, 0);
         }
     } else {
         return;
     }
-    const AnimationClip& clip = *defs_[static_cast<size_t>(layer.state)].clip;
-    clip.Sample(gameObject(), clip.PoseTime(layer.phase));
+    const StateDef& shown = defs_[static_cast<size_t>(layer.state)];
+    if (!shown.still) shown.clip->Sample(gameObject(), shown.clip->PoseTime(layer.phase));
 }
 
 void Animator::Tick(float deltaTime) {

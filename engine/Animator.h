@@ -36,6 +36,7 @@ public:
     ClipNames states;
     float speed = 1;
 
+    void Preload() override;
     void SetUp() override;
     void Tick(float deltaTime) override;
 
@@ -58,6 +59,7 @@ private:
         float speed = 1;
         int next = -1;
         std::vector<Condition> conditions;
+        bool still = false;  // the clip poses nothing and sends nothing: only its time moves
     };
     struct Layer {
         int state = -1;

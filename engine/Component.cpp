@@ -20,7 +20,7 @@ Component::~Component() = default;
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 void Component::EnabledChanged() {
-    if (owner_) World::Current().SyncSteps(*this);  // a component not yet added has no steps
+    if (owner_) World::Current().SyncLists(*this);  // a component not yet added is in no list
 }
 
 bool Component::isActiveAndEnabled() const { return enabled && owner_->activeInHierarchy(); }

@@ -15,6 +15,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Transform;
+class Ticking;
 
 // A component's enabled flag: reads as a bool, and setting it tells the frame loop at once, so
 // that a disabled component leaves the frame's step list.
@@ -47,6 +48,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
 
     // Entry points, by role.
+    // Builds what the fields name (tables, lists) for a component made on an inactive object, so
+    // that showing it later allocates nothing; nothing it does is seen before its SetUp.
+    virtual void Preload() {}
     virtual void SetUp() {}
     virtual void Start() {}
     virtual void FrameStep() {}
@@ -93,6 +97,7 @@ private:
     bool stepsEachFrame_ = true;  // the type's, cached when the component is added
     bool stepsInOrder_ = false;   // has a FrameStep of its own and is no input gate
     uint64_t addSequence_ = 0;    // order of adding, across the world
+    Ticking* ticking_ = nullptr;  // set when the component registers for a later phase of the frame
 };
 
 }  // namespace engine

@@ -103,7 +103,9 @@ private:
     bool keepAcrossScenes_ = false;
     bool destroyPending_ = false;
     uint64_t creationIndex_ = 0;
-    int steppers_ = 0;  // components with a FrameStep of their own, for the frame loop to skip the rest
+    // Components the frame's lists follow (a FrameStep of their own, or a later phase), so that
+    // activating an object without any costs nothing.
+    int listed_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

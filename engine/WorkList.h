@@ -47,15 +47,17 @@ public:
     template <typename Visit>
     void Walk(Key end, Visit&& visit) {
         ++walks_;
-        for (size_t i = 0; i < items_.size();) {
+        // Positions hold until something is added: then both are found again by key.
+        size_t stop = static_cast<size_t>(LowerBound(end) - items_.begin());
+        for (size_t i = 0; i < stop;) {
             const Item item = items_[i];
-            if (!(item.key < end)) break;
             if (item.member) {
                 const uint64_t shifts = shifts_;
                 visit(item.member);
                 if (shifts_ != shifts) {
                     // Something was added meanwhile: carry on after this key.
                     i = static_cast<size_t>(UpperBound(item.key) - items_.begin());
+                    stop = static_cast<size_t>(LowerBound(end) - items_.begin());
                     continue;
                 }
             }
@@ -69,6 +71,8 @@ public:
     }
 
     size_t size() const { return items_.size() - holes_; }
+    // Room for that many more members, so that adding them later does not allocate.
+    void ReserveMore(size_t count) { items_.reserve(items_.size() + count); }
     void Clear() {
         items_.clear();
         holes_ = 0;

@@ -66,9 +66,20 @@ void World::EndBuild() {
     // Swap out first: a SetUp may build more objects.
     std::vector<Ref<Component>> built;
     built.swap(builtComponents_);
-    for (const auto& ref : built)
-        if (Component* component = ref.get(); component && component->gameObject().activeInHierarchy())
+    size_t hiddenTicking = 0;
+    for (const auto& ref : built) {
+        Component* component = ref.get();
+        if (!component) continue;
+        if (component->gameObject().activeInHierarchy()) {
             SetUpComponent(*component);
+        } else {
+            component->Preload();
+            if (dynamic_cast<Ticking*>(component)) ++hiddenTicking;
+        }
+    }
+    // Room in the phase lists for the hidden ones, so that registering when they show does not grow them.
+    if (hiddenTicking > 0)
+        for (auto& list : ticking_) list.ReserveMore(hiddenTicking);
     // The list's storage serves the next build.
     built.clear();
     if (builtComponents_.empty() && builtComponents_.capacity() < built.capacity()) builtComponents_.swap(built);
@@ -81,14 +92,14 @@ void World::ComponentAdded(Component& component) {
     if (component.StepsFirst())
         firstSteppers_.emplace_back(&component);
     else if (type.stepsEachFrame)
-        ++component.gameObject().steppers_;
+        ++component.gameObject().listed_;
     component.stepsInOrder_ = type.stepsEachFrame && !component.StepsFirst();
     // Nothing can tell a Start that does nothing from one not yet run.
     if (type.hasStart)
         pendingStart_.emplace_back(&component);
     else
         component.started_ = true;
-    SyncSteps(component);
+    SyncLists(component);
     if (buildDepth_ > 0)
         builtComponents_.emplace_back(&component);
     else if (component.gameObject().activeInHierarchy())
@@ -99,7 +110,8 @@ WorkList<Component>::Key World::StepKey(const Component& component) {
     return {component.gameObject().creationIndex_, component.addSequence_};
 }
 
-void World::SyncSteps(Component& component) {
+void World::SyncLists(Component& component) {
+    if (component.ticking_) SyncTicking(*component.ticking_);
     if (!component.stepsInOrder_ || !component.started_) return;
     if (component.isActiveAndEnabled())
         steps_.Add(StepKey(component), &component);
@@ -107,14 +119,22 @@ void World::SyncSteps(Component& component) {
         steps_.Remove(StepKey(component), &component);
 }
 
+void World::SyncTicking(Ticking& ticking) {
+    WorkList<Ticking>& list = ticking_[static_cast<size_t>(ticking.phase_)];
+    if (!ticking.resting_ && ticking.tickOwner_->isActiveAndEnabled())
+        list.Add({ticking.tickSequence_, 0}, &ticking);
+    else
+        list.Remove({ticking.tickSequence_, 0}, &ticking);
+}
+
 void World::ActivationChanged(GameObject& object) {
-    if (object.steppers_ == 0) return;
-    for (const auto& component : object.components_) SyncSteps(*component);
+    if (object.listed_ == 0) return;
+    for (const auto& component : object.components_) SyncLists(*component);
 }
 
 void World::ComponentGone(Component& component) {
     if (component.stepsInOrder_) steps_.Remove(StepKey(component), &component);
-    if (auto* ticking = dynamic_cast<Ticking*>(&component); ticking && ticking->tickSequence_ != 0)
+    if (Ticking* ticking = component.ticking_)
         ticking_[static_cast<size_t>(ticking->phase_)].Remove({ticking->tickSequence_, 0}, ticking);
 }
 
@@ -137,19 +157,21 @@ void World::AddTicking(TickPhase phase, Component& component) {
     ticking->tickSequence_ = ++nextTickSequence_;
     ticking->phase_ = phase;
     ticking->resting_ = false;
-    ticking_[static_cast<size_t>(phase)].Add({ticking->tickSequence_, 0}, ticking);
+    component.ticking_ = ticking;
+    ++component.gameObject().listed_;
+    SyncTicking(*ticking);
 }
 
 void World::Rest(Ticking& ticking) {
     if (ticking.tickSequence_ == 0 || ticking.resting_) return;
     ticking.resting_ = true;
-    ticking_[static_cast<size_t>(ticking.phase_)].Remove({ticking.tickSequence_, 0}, &ticking);
+    SyncTicking(ticking);
 }
 
 void World::Wake(Ticking& ticking) {
     if (ticking.tickSequence_ == 0 || !ticking.resting_) return;
     ticking.resting_ = false;
-    ticking_[static_cast<size_t>(ticking.phase_)].Add({ticking.tickSequence_, 0}, &ticking);
+    SyncTicking(ticking);
 }
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
@@ -166,7 +188,7 @@ void World::RunStarts() {
         Component* component = pendingStart_[i].get();
         if (!component || !component->setUpDone_ || !component->isActiveAndEnabled()) continue;
         component->started_ = true;
-        SyncSteps(*component);
+        SyncLists(*component);
         component->Start();
         pendingStart_[i] = nullptr;
     }
@@ -186,9 +208,8 @@ void World::RunFrameSteps() {
 
 void World::RunTicking(TickPhase phase) {
     // Components registered during the phase wait for the next frame.
-    ticking_[static_cast<size_t>(phase)].Walk({nextTickSequence_ + 1, 0}, [](Ticking* ticking) {
-        if (ticking->tickOwner_->isActiveAndEnabled()) ticking->Tick(Time::deltaTime);
-    });
+    ticking_[static_cast<size_t>(phase)].Walk({nextTickSequence_ + 1, 0},
+                                              [](Ticking* ticking) { ticking->Tick(Time::deltaTime); });
 }
 
 void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
@@ -241,7 +262,8 @@ void World::RunDestroys() {
                 routines_.StopAll(*component);
                 delayedCalls_.CancelAll(*component);
                 ComponentGone(*component);
-                if (component->stepsInOrder_) --component->gameObject().steppers_;
+                if (component->stepsInOrder_) --component->gameObject().listed_;
+                if (component->ticking_) --component->gameObject().listed_;
                 auto& list = component->gameObject().components_;
                 list.erase(
                     std::remove_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; }),

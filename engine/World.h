@@ -19,8 +19,9 @@ namespace engine {
 // Work of the later frame phases: animation, then particles.
 enum class TickPhase { Animation, Particles };
 
-// A component advanced in one of the later phases of the frame. One that has nothing to do may
-// rest (World::Rest) until something gives it work again (World::Wake).
+// A component advanced in one of the later phases of the frame while it is active and enabled.
+// One that has nothing to do may rest (World::Rest) until something gives it work again
+// (World::Wake).
 class Ticking {
 public:
     Ticking() = default;
@@ -86,9 +87,9 @@ public:
     void ComponentAdded(Component& component);
     void BecameActive(GameObject& object);
     void ActivationChanged(GameObject& object);
-    // Puts a started component with a frame step into the step list or takes it out, as it is
-    // active and enabled now.
-    void SyncSteps(Component& component);
+    // Puts a component into the lists of the frame phases it takes part in, or takes it out, as it
+    // is active and enabled now (and, for a later phase, not resting).
+    void SyncLists(Component& component);
     void RequestDestroy(Object& object, float delaySeconds);
 
 private:
@@ -100,6 +101,7 @@ private:
     void LoadPendingScene();
     void SetUpComponent(Component& component);
     void ComponentGone(Component& component);
+    void SyncTicking(Ticking& ticking);
     static WorkList<Component>::Key StepKey(const Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
@@ -111,7 +113,8 @@ private:
     // creation order, then the order the components were added.
     WorkList<Component> steps_;
     uint64_t nextAddSequence_ = 0;
-    // One list a phase of the components that have work, in the order they were registered.
+    // One list a phase of the active, enabled components that have work, in the order they were
+    // registered.
     std::array<WorkList<Ticking>, 2> ticking_;
     uint64_t nextTickSequence_ = 0;
     struct DestroyRequest {

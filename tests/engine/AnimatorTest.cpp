@@ -128,6 +128,35 @@ TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
     EXPECT_EQ(probe_->marks.size(), 1u);
 }
 
+TEST_F(AnimatorStates, AStillStateKeepsItsTimeAndMovesOnWhenItHasRun) {
+    clips_.Write("wait", R"(<clip length="0.5"></clip>)");
+    Animator* animator = Build("Wait=wait>Shown;Shown=shown");
+    object_->transform().localPosition.x = 7;
+    Step(16);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Wait"));
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 0.05f);
+    EXPECT_FLOAT_EQ(X(), 7) << "a clip with nothing in it poses nothing";
+    Step(16);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
+}
+
+TEST_F(AnimatorStates, AnAnimatorBuiltHiddenStartsItsFirstStateWhenShown) {
+    SceneLoader::BuildFromText(R"(<scene><object name="holder" active="false">
+        <object name="figure"><Animator states="Shown=shown;Show=show"/></object></object></scene>)",
+                               "test");
+    GameObject* holder = World::Current().FindAny("holder");
+    ASSERT_NE(holder, nullptr);
+    Step(30);
+    holder->SetActive(true);
+    object_ = GameObject::Find("figure");
+    auto* animator = object_->GetComponent<Animator>();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0) << "no time passes while hidden";
+    Step();
+    EXPECT_FLOAT_EQ(X(), 20);
+}
+
 TEST_F(AnimatorStates, BadStatesAndUnknownNamesAreLogged) {
     Animator* animator = Build("Idle=idle>Nowhere;broken;Show=show@fast");
     EXPECT_TRUE(Log::Contains("bad state \"broken\""));
