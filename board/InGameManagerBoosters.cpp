@@ -42,14 +42,21 @@ void InGameManager::EnableMake() {
     if (numberOfSpecial <= 0) ShowBoosterButton(HolderMake, makeActiveSprite, true);
 }
 
+void InGameManager::HammerBreaksLayer(GemScript& piece) {
+    Kind& kind = piece.tipLoptice.gemType;
+    if (kind == Kind::Stone2 || kind == Kind::Stone3) kind = Kind::Stone;
+    if (kind == Kind::Frozen) kind = Kind::Regular;
+    if (kind == Kind::FrozenKillerBomb) piece.DefuseBomb(*this);
+}
+
 void InGameManager::OdlozeniKill() {
     GemScript* piece = zapamcenKlik ? zapamcenKlik->GetComponent<GemScript>() : nullptr;
     zapamcenKlik = nullptr;
     // The piece may have been cleared by the cascade in the 0.3 s since the hit.
     if (piece && !piece->markedForDestroy && !piece->vecProverena) {
+        HammerBreaksLayer(*piece);
         Kind& kind = piece->tipLoptice.gemType;
-        if (kind == Kind::Stone2 || kind == Kind::Stone3) kind = Kind::Stone;
-        if (kind == Kind::FrozenKillerBomb || kind == Kind::Frozen || kind == Kind::Contagious) kind = Kind::Regular;
+        if (kind == Kind::Contagious) kind = Kind::Regular;
         if (kind == Kind::Stone)
             piece->BreakStone();
         else

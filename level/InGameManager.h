@@ -599,6 +599,9 @@ public:
     void OdlozeniKill();
 
 private:
+    // What the hammer takes off a piece first: a stone's extra layers, the ice, and a frozen
+    // countdown bomb's countdown (the bomb is disarmed).
+    void HammerBreaksLayer(GemScript& piece);
     // A booster button under its holder shows that face and takes taps while usable.
     static void ShowBoosterButton(const engine::Ref<engine::GameObject>& holder, const std::string& face, bool usable);
 

@@ -255,6 +255,7 @@ std::string InGameManager::StateDump() const {
     state.Put("teleporteri", teleporteri ? teleporteri->size() : 0);
     state.Put("_teleportList", _teleportList.size());
     state.Put("tutorijalNededOverride", tutorijalNededOverride);
+    state.Put("tutorijalActive", tutorijalActive);
     state.Put("proveriRupe", proveriRupe);
     state.Put("proveriLance", proveriLance);
     state.Put("proveriLanceSmall", proveriLanceSmall);
@@ -284,7 +285,6 @@ std::string InGameManager::StateDump() const {
     state.Put("destroyedContagious", destroyedContagious);
     state.Put("foundContagious", foundContagious);
     state.Put("onlyOnce", onlyOnce);
-    state.Put("numberOfSpecial", numberOfSpecial);
     state.Put("jumping", jumping);
     state.Put("killSwitch", killSwitch);
     state.Put("shuffleInThisMove", shuffleInThisMove);

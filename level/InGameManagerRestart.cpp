@@ -299,5 +299,7 @@ void InGameManager::FinishRestart() {
     proveriLance = true;
     win = false;
     onlyOnce = false;
+    // As at the set-up: the rebuilt board's first still frame takes the new hazards' skip flags.
+    rocketEndMove = false;
     checkForAvaiableMoves();
 }

@@ -70,10 +70,9 @@ void InGameManager::KillOneButton() {
 void InGameManager::KillOneHit(engine::Ref<engine::GameObject> hit) {
     GemScript* piece = hit ? hit->GetComponent<GemScript>() : nullptr;
     if (!piece || !killSwitch) return;
-    Kind& kind = piece->tipLoptice.gemType;
+    const Kind kind = piece->tipLoptice.gemType;
     if (kind == Kind::Dead || kind == Kind::DeadMoveThrough || kind == Kind::DropDown) return;
-    if (kind == Kind::Stone2 || kind == Kind::Stone3) kind = Kind::Stone;
-    if (kind == Kind::FrozenKillerBomb || kind == Kind::Frozen) kind = Kind::Regular;
+    HammerBreaksLayer(*piece);
     zapamcenKlik = hit;
     Invoke("OdlozeniKill", kHammerDelay);
     if (IsJellyMission()) {

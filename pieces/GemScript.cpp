@@ -237,8 +237,8 @@ void GemScript::DressJumper(const InGameManager& root, const std::string* letter
     MakeBlack();
     Hide();
     ShiftZ(-0.1f);
-    if (letter ? !root.restarting || InGameManager::endOfGame : !root.restarting && !InGameManager::endOfGame)
-        jumpThisTurn = true;
+    // A table jumper sits out the first settled frame, which a restart has as well as the set-up.
+    if (letter || (!root.restarting && !InGameManager::endOfGame)) jumpThisTurn = true;
     // One subscription per piece, however often it is painted a jumper.
     InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::JumpOnNext);
     InGameManager::EndOfMoveRocket.Subscribe(this, &GemScript::JumpOnNext);

@@ -135,6 +135,8 @@ public:
     void ActivateBomb(int x);
     void ActivateBombNov(int x);
     void DisarmBomb(InGameManager& root);
+    // A countdown bomb, frozen or not, made a plain piece: disarmed, its countdown taken off.
+    void DefuseBomb(InGameManager& root);
     // A piece leaving the board by a scroll: disarmed, and off every move event.
     void DropMoveHandlers(InGameManager& root);
     engine::Routine EndGame();

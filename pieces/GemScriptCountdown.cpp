@@ -47,6 +47,12 @@ void GemScript::DisarmBomb(InGameManager& root) {
     if (root.bombOnScreen > 0) --root.bombOnScreen;
 }
 
+void GemScript::DefuseBomb(InGameManager& root) {
+    tipLoptice.gemType = Kind::Regular;
+    if (bombChild) engine::Destroy(bombChild.get());
+    DisarmBomb(root);
+}
+
 void GemScript::ShowBombValue() {
     if (!bombChild) return;
     if (auto* countdown = bombChild->GetComponentInChildren<engine::TextMesh>(true))
@@ -77,9 +83,7 @@ engine::Routine GemScript::EndGame() {
     co_await engine::Seconds{kBurstSeconds};
     root = _root_.get();
     if (!root) co_return;
-    tipLoptice.gemType = Kind::Regular;
-    if (bombChild) engine::Destroy(bombChild.get());
-    DisarmBomb(*root);
+    DefuseBomb(*root);
     root->AnimiranjeKrajaFail();
 }
 

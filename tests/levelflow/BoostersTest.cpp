@@ -139,6 +139,24 @@ TEST_F(Boosters, TheHammerArmsFromItsPriceAndItsHitTakesThePieceAfterItsDelay) {
     }
 }
 
+// Frozen or not, an armed countdown bomb the hammer takes is no longer counted nor ticked.
+TEST_F(Boosters, TheHammerOnAnArmedCountdownBombTakesItsCountAndItsHandler) {
+    for (const char* bomb : {"OU", "OK"}) {
+        std::vector<std::string> board = kQuietBoard;
+        board[4].replace(12, 2, bomb);  // at (4, 0)
+        Start(300, board);
+        At(4, 0)->ActivateBomb(5);
+        ASSERT_EQ(State("bombOnScreen"), "1") << bomb;
+        Tap("KillOneButton");
+        TapCell(4, 0);
+        EXPECT_EQ(CoinManager::coins, 100) << bomb;
+        EXPECT_EQ(CountKind(Kind::KillerBomb) + CountKind(Kind::FrozenKillerBomb), 0) << bomb;
+        EXPECT_EQ(State("bombValue[4:0]"), "") << bomb;
+        EXPECT_EQ(State("bombOnScreen"), "0") << bomb;
+        EXPECT_EQ(State("EndOfMove"), "0") << bomb;
+    }
+}
+
 TEST_F(Boosters, TheHammerTappedAgainDisarmsWithoutCharge) {
     Start(300);
     Tap("KillOneButton");

@@ -267,12 +267,15 @@ TEST_P(MissionTutorial, ShowsOnceOverTheDarkBoardAndLeavesOnTheRelease) {
     EXPECT_FALSE(root->tutorijalActive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, MissionTutorial,
-                         testing::Values(MissionCase{"CollectInTurns\n5;2B\n5;2B\n5;2B\n20", "tutorijalSpecijalne", 1,
-                                                     &LanguageManager::collectStuffText},
-                                         MissionCase{"RocketInTurns\n2\n3\n4\n20", "tutorijalRakete", 2,
-                                                     &LanguageManager::stopRocketText}),
-                         [](const auto& info) { return std::string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MissionTutorial,
+    testing::Values(MissionCase{"CollectInTurns\n5;2B\n5;2B\n5;2B\n20", "tutorijalSpecijalne", 1,
+                                &LanguageManager::collectStuffText},
+                    MissionCase{"RocketInTurns\n2\n3\n4\n20", "tutorijalRakete", 2, &LanguageManager::stopRocketText},
+                    MissionCase{"BalanceInTurns\n2/4\n2/4\n2/4\n20\n3", "tutorijalBalance", 3,
+                                &LanguageManager::balanceTutorialText},
+                    MissionCase{"DigInTurns\n3\n3\n3\n20\n1", "tutorijalDig", 4, &LanguageManager::digTutText}),
+    [](const auto& info) { return std::string(info.param.key); });
 
 TEST_F(Tutorial, TheJumperTutorialRunsOnceAndKeepsThePanelsText) {
     ASSERT_NE(Load(2, 3, QuietTable()), nullptr);

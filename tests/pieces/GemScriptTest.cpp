@@ -332,11 +332,13 @@ TEST_P(JumperFirstTurn, SitsOutTheFirstSettleAsItsFormSays) {
     EXPECT_EQ(gem->jumpThisTurn, c.skips);
 }
 
+// A table jumper (the letter form) sits out the first settled frame, which a restart has as well
+// as the set-up; the number form of a new piece does only in a running level.
 INSTANTIATE_TEST_SUITE_P(
     GemScript, JumperFirstTurn,
     ::testing::Values(JumperSkipCase{false, false, false, true}, JumperSkipCase{false, true, false, false},
                       JumperSkipCase{false, false, true, false}, JumperSkipCase{false, true, true, false},
-                      JumperSkipCase{true, false, false, true}, JumperSkipCase{true, true, false, false},
+                      JumperSkipCase{true, false, false, true}, JumperSkipCase{true, true, false, true},
                       JumperSkipCase{true, false, true, true}, JumperSkipCase{true, true, true, true}));
 
 TEST_F(GemScriptTest, ASpriteTableTooShortIsLoggedNotReadPast) {

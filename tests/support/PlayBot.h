@@ -155,10 +155,30 @@ public:
         }
         for (const engine::Ref<GemScript>& entry : InGameManager::brojLopticaKojeSeKrecu)
             if (!entry) problems << " the moving list refers to a destroyed piece;";
+        CheckCounts(problems);
         return problems.str();
     }
 
 private:
+    // The counts the level keeps against the board: every countdown bomb counted once and ticked
+    // by one handler, every colour bomb counted once.
+    void CheckCounts(std::ostringstream& problems) const {
+        int bombs = 0;
+        int colourBombs = 0;
+        root_->ForEachLivePiece([&](const GemScript& piece, Cell) {
+            const GemTypeEnum kind = piece.tipLoptice.gemType;
+            if (kind == GemTypeEnum::KillerBomb || kind == GemTypeEnum::FrozenKillerBomb) ++bombs;
+            if (kind == GemTypeEnum::SpecialSuper) ++colourBombs;
+        });
+        if (root_->bombOnScreen != bombs)
+            problems << " bombOnScreen is " << root_->bombOnScreen << " for " << bombs << " countdown bombs;";
+        if (InGameManager::EndOfMove.size() != static_cast<size_t>(bombs))
+            problems << " EndOfMove has " << InGameManager::EndOfMove.size() << " handlers for " << bombs
+                     << " countdown bombs;";
+        if (root_->numberOfSpecial != colourBombs)
+            problems << " numberOfSpecial is " << root_->numberOfSpecial << " for " << colourBombs << " colour bombs;";
+    }
+
     // Keeps the pairs whose swap would clear the most.
     void KeepBestPairs() {
         int best = -1;
