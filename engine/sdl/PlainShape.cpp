@@ -40,7 +40,7 @@ public:
                                        {left + arc_, top + arc_},
                                        {right - arc_, top + arc_}};
         std::vector<SDL_FPoint> points;
-        points.reserve(static_cast<size_t>(4 * (steps_ + 1)));
+        points.reserve(4 * (static_cast<size_t>(steps_) + 1));
         const float reach = std::max(0.0f, arc_ - inset);
         for (int corner = 0; corner < 4; ++corner) {
             for (int i = 0; i <= steps_; ++i) {
