@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/FrameRecordFixture.h"
 
 namespace {
-
-std::vector<std::string> calls;
 
 class Stepper : public engine::Component {
     GEMFALL_COMPONENT(Stepper)
 public:
-    void FrameStep() override { calls.push_back("step " + name()); }
+    void FrameStep() override { FrameRecordFixture::Record().push_back("step " + name()); }
 };
 
 // Steps through the base class's FrameStep without one of its own.
@@ -24,8 +22,8 @@ class InheritedStepper : public Stepper {
 class Starter : public engine::Component {
     GEMFALL_COMPONENT(Starter)
 public:
-    void Start() override { calls.push_back("start " + name()); }
-    void FrameStep() override { calls.push_back("step " + name()); }
+    void Start() override { FrameRecordFixture::Record().push_back("start " + name()); }
+    void FrameStep() override { FrameRecordFixture::Record().push_back("step " + name()); }
 };
 
 class Quiet : public engine::Component {
@@ -37,7 +35,7 @@ class Switcher : public engine::Component {
     GEMFALL_COMPONENT(Switcher)
 public:
     void FrameStep() override {
-        calls.push_back("step " + name());
+        FrameRecordFixture::Record().push_back("step " + name());
         if (off) off->enabled = false;
         if (on) on->enabled = true;
     }
@@ -45,20 +43,13 @@ public:
     engine::Component* on = nullptr;
 };
 
-class StepList : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        calls.clear();
-    }
-};
+using StepList = FrameRecordFixture;
 
 TEST_F(StepList, InheritedFrameStepsRunAndAStartComesBeforeTheFirstStep) {
     engine::GameObject::Create("a")->AddComponent<InheritedStepper>();
     engine::GameObject::Create("b")->AddComponent<Starter>();
     engine::GameObject::Create("c")->AddComponent<Quiet>();
-    Step(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"start b", "step a", "step b", "step a", "step b"}));
+    EXPECT_EQ(Frames(2), (Names{"start b", "step a", "step b", "step a", "step b"}));
 }
 
 TEST_F(StepList, AStepperAddedToAQuietObjectStepsAndStopsWhenItsComponentGoes) {
@@ -69,14 +60,14 @@ TEST_F(StepList, AStepperAddedToAQuietObjectStepsAndStopsWhenItsComponentGoes) {
     Step(2);
     engine::Destroy(stepper);  // gone at the end of the next frame
     Step(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"step q", "step q", "step q"}));
+    EXPECT_EQ(Record(), (Names{"step q", "step q", "step q"}));
     object->SetActive(false);
     object->AddComponent<Stepper>();
     Step();
-    EXPECT_EQ(calls.size(), 3u) << "an inactive object does not step";
+    EXPECT_EQ(Record().size(), 3u) << "an inactive object does not step";
     object->SetActive(true);
     Step();
-    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(Record().size(), 4u);
 }
 
 TEST_F(StepList, DisabledComponentsLeaveTheStepsAtOnceAndComeBackInTheirPlace) {
@@ -85,20 +76,15 @@ TEST_F(StepList, DisabledComponentsLeaveTheStepsAtOnceAndComeBackInTheirPlace) {
     engine::GameObject* holder = engine::GameObject::Create("c");
     auto* c = holder->AddComponent<Stepper>();
     b->enabled = false;
-    Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"step a", "step c"}));
-    calls.clear();
+    EXPECT_EQ(Frames(), (Names{"step a", "step c"}));
     b->enabled = true;
     holder->SetActive(false);
     c->enabled = false;
     c->enabled = true;  // enabled on an inactive object: no step until it shows
-    Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"step a", "step b"}));
-    calls.clear();
+    EXPECT_EQ(Frames(), (Names{"step a", "step b"}));
     holder->SetActive(true);
     a->enabled = false;
-    Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"step b", "step c"}));
+    EXPECT_EQ(Frames(), (Names{"step b", "step c"}));
 }
 
 TEST_F(StepList, AComponentSwitchedDuringTheStepsRunsWhenItsTurnComes) {
@@ -108,13 +94,10 @@ TEST_F(StepList, AComponentSwitchedDuringTheStepsRunsWhenItsTurnComes) {
     last->enabled = false;
     first->off = later;
     first->on = last;
-    Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"step first", "step last"}));
-    calls.clear();
+    EXPECT_EQ(Frames(), (Names{"step first", "step last"}));
     first->off = first;  // switching itself off ends its steps from the next frame
     first->on = later;
-    Step(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"step first", "step later", "step last", "step later", "step last"}));
+    EXPECT_EQ(Frames(2), (Names{"step first", "step later", "step last", "step later", "step last"}));
 }
 
 }  // namespace

@@ -4,11 +4,9 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/FrameRecordFixture.h"
 
 namespace {
-
-std::vector<std::string> ticks;
 
 // Ticks in the animation phase; can rest, or switch others while it ticks.
 class Ticker : public engine::Component, public engine::Ticking {
@@ -16,7 +14,7 @@ class Ticker : public engine::Component, public engine::Ticking {
 public:
     void SetUp() override { engine::World::Current().AddTicking(engine::TickPhase::Animation, *this); }
     void Tick(float) override {
-        ticks.push_back(name());
+        FrameRecordFixture::Record().push_back(name());
         if (restNow) engine::World::Current().Rest(*this);
         if (hide) hide->SetActive(false);
         if (show) show->SetActive(true);
@@ -26,54 +24,43 @@ public:
     engine::GameObject* show = nullptr;
 };
 
-class TickList : public EngineFixture {
+class TickList : public FrameRecordFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        ticks.clear();
-    }
     static Ticker* Make(const std::string& name) { return engine::GameObject::Create(name)->AddComponent<Ticker>(); }
-    std::vector<std::string> Frame() {
-        ticks.clear();
-        Step();
-        return ticks;
-    }
 };
-
-using Names = std::vector<std::string>;
 
 TEST_F(TickList, ComponentsLeavingAndRejoiningTickInTheOrderTheyRegistered) {
     Ticker* a = Make("a");
     Ticker* b = Make("b");
     Ticker* c = Make("c");
-    EXPECT_EQ(Frame(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(Frames(), (Names{"a", "b", "c"}));
     a->gameObject().SetActive(false);
     c->enabled = false;
-    EXPECT_EQ(Frame(), (Names{"b"}));
+    EXPECT_EQ(Frames(), (Names{"b"}));
     c->enabled = true;
     a->gameObject().SetActive(true);
-    EXPECT_EQ(Frame(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(Frames(), (Names{"a", "b", "c"}));
     // Under an inactive parent, and after its parent shows again.
     engine::GameObject* parent = engine::GameObject::Create("parent");
     b->transform().SetParent(&parent->transform());
     parent->SetActive(false);
-    EXPECT_EQ(Frame(), (Names{"a", "c"}));
+    EXPECT_EQ(Frames(), (Names{"a", "c"}));
     parent->SetActive(true);
-    EXPECT_EQ(Frame(), (Names{"a", "b", "c"}));
+    EXPECT_EQ(Frames(), (Names{"a", "b", "c"}));
 }
 
 TEST_F(TickList, AWakeWhileHiddenOrDisabledTicksOnlyOnceItShows) {
     Ticker* a = Make("a");
     Ticker* b = Make("b");
     b->restNow = true;
-    EXPECT_EQ(Frame(), (Names{"a", "b"}));
-    EXPECT_EQ(Frame(), (Names{"a"})) << "a resting component is left out";
+    EXPECT_EQ(Frames(), (Names{"a", "b"}));
+    EXPECT_EQ(Frames(), (Names{"a"})) << "a resting component is left out";
     b->restNow = false;
     b->gameObject().SetActive(false);
     engine::World::Current().Wake(*b);
-    EXPECT_EQ(Frame(), (Names{"a"}));
+    EXPECT_EQ(Frames(), (Names{"a"}));
     b->gameObject().SetActive(true);
-    EXPECT_EQ(Frame(), (Names{"a", "b"}));
+    EXPECT_EQ(Frames(), (Names{"a", "b"}));
     // Hidden, then resting: showing it again does not bring it back until woken.
     b->gameObject().SetActive(false);
     engine::World::Current().Rest(*b);
@@ -81,10 +68,10 @@ TEST_F(TickList, AWakeWhileHiddenOrDisabledTicksOnlyOnceItShows) {
     a->enabled = false;
     engine::World::Current().Rest(*a);
     engine::World::Current().Wake(*a);
-    EXPECT_EQ(Frame(), (Names{}));
+    EXPECT_EQ(Frames(), (Names{}));
     engine::World::Current().Wake(*b);
     a->enabled = true;
-    EXPECT_EQ(Frame(), (Names{"a", "b"}));
+    EXPECT_EQ(Frames(), (Names{"a", "b"}));
 }
 
 TEST_F(TickList, AComponentShownDuringThePhaseTicksWhenItsTurnIsStillAhead) {
@@ -94,16 +81,16 @@ TEST_F(TickList, AComponentShownDuringThePhaseTicksWhenItsTurnIsStillAhead) {
     ahead->gameObject().SetActive(false);
     first->show = &ahead->gameObject();
     first->hide = &last->gameObject();
-    EXPECT_EQ(Frame(), (Names{"first", "ahead"}));
+    EXPECT_EQ(Frames(), (Names{"first", "ahead"}));
     first->show = nullptr;
     first->hide = nullptr;
     // Shown by one behind it: its turn has passed, it ticks from the next frame.
     last->gameObject().SetActive(true);
     first->gameObject().SetActive(false);
     last->show = &first->gameObject();
-    EXPECT_EQ(Frame(), (Names{"ahead", "last"}));
+    EXPECT_EQ(Frames(), (Names{"ahead", "last"}));
     last->show = nullptr;
-    EXPECT_EQ(Frame(), (Names{"first", "ahead", "last"}));
+    EXPECT_EQ(Frames(), (Names{"first", "ahead", "last"}));
 }
 
 TEST_F(TickList, ComponentsOfAHiddenObjectRegisterWhenItFirstShowsAndTickInThatOrder) {
@@ -113,9 +100,9 @@ TEST_F(TickList, ComponentsOfAHiddenObjectRegisterWhenItFirstShowsAndTickInThatO
     hidden->SetActive(false);
     engine::World::Current().EndBuild();
     Make("shown");
-    EXPECT_EQ(Frame(), (Names{"shown"}));
+    EXPECT_EQ(Frames(), (Names{"shown"}));
     hidden->SetActive(true);
-    EXPECT_EQ(Frame(), (Names{"shown", "hidden"})) << "registered at its first show, after the other";
+    EXPECT_EQ(Frames(), (Names{"shown", "hidden"})) << "registered at its first show, after the other";
 }
 
 }  // namespace
