@@ -134,27 +134,13 @@ TEST_F(CountdownRocket, ARocketUnderAStoneStaysAndUnderADeadCellBlowsUp) {
     }
 }
 
-TEST_F(CountdownRocket, AClimbWaitingForItsPartnerReadsTheCellAgainAndLeavesAStoneThatLandedThere) {
-    Start("OO", 4, 0);
-    GemScript* rocket = At(4, 0);
-    GemScript* partner = At(4, 1);
-    partner->krecemSe = true;  // still on its way into the cell
-    rocket->StartRoutine("ClimbUp", 1);
-    Play("", 4);
-    partner->tipLoptice.gemType = GemTypeEnum::Stone;  // it turned into a stone meanwhile
-    partner->krecemSe = false;
-    Play("", 6);
-    EXPECT_EQ(At(4, 0), rocket);
-    EXPECT_EQ(At(4, 1), partner);
-    EXPECT_EQ(rocket->tipLoptice.gemType, GemTypeEnum::Rocket);
-}
-
-enum class PartnerGoes { Emptied, Cleared };
+enum class PartnerGoes { Emptied, Cleared, TurnedToStone };
 
 class ClimbPartnerGoes : public CountdownRocket, public ::testing::WithParamInterface<PartnerGoes> {};
 
-// The partner cell of a climb emptied, or its piece cleared, while the rocket waits for the piece
-// to land: the rocket trades with nothing and stays in its cell.
+// The partner cell of a climb emptied, its piece cleared, or turned into a stone, while the rocket
+// waits for the piece to land: the cell is read again once the piece is still, the rocket trades
+// with nothing and stays in its cell, and a stone that landed stays in its own.
 TEST_P(ClimbPartnerGoes, TheRocketStaysInItsCell) {
     const PartnerGoes goes = GetParam();
     Start("OO", 4, 0);
@@ -171,8 +157,10 @@ TEST_P(ClimbPartnerGoes, TheRocketStaysInItsCell) {
     if (goes == PartnerGoes::Emptied) {
         root->SetPieceAt(InGameManager::CellAt(4, 1), nullptr);
         engine::Destroy(&partner->gameObject());
-    } else {
+    } else if (goes == PartnerGoes::Cleared) {
         partner->markedForDestroy = true;
+    } else {
+        partner->tipLoptice.gemType = GemTypeEnum::Stone;
     }
     Play("", 70);
     EXPECT_EQ(At(4, 0), rocket);
@@ -180,11 +168,24 @@ TEST_P(ClimbPartnerGoes, TheRocketStaysInItsCell) {
     EXPECT_EQ(rocket->polozajUmatrici, InGameManager::CellAt(4, 0));
     for (const engine::Ref<GemScript>& moving : InGameManager::brojLopticaKojeSeKrecu)
         EXPECT_TRUE(moving && moving.get() != rocket);
+    if (goes == PartnerGoes::TurnedToStone) {
+        EXPECT_EQ(rocket->tipLoptice.gemType, GemTypeEnum::Rocket);
+        EXPECT_EQ(At(4, 1), partner);
+        EXPECT_FALSE(partner->krecemSe);
+        EXPECT_EQ(partner->polozajUmatrici, InGameManager::CellAt(4, 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(CountdownRocket, ClimbPartnerGoes,
-                         ::testing::Values(PartnerGoes::Emptied, PartnerGoes::Cleared),
-                         [](const auto& info) { return info.param == PartnerGoes::Emptied ? "Emptied" : "Cleared"; });
+                         ::testing::Values(PartnerGoes::Emptied, PartnerGoes::Cleared, PartnerGoes::TurnedToStone),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case PartnerGoes::Emptied: return "Emptied";
+                                 case PartnerGoes::Cleared: return "Cleared";
+                                 case PartnerGoes::TurnedToStone: return "TurnedToStone";
+                             }
+                             return "";
+                         });
 
 struct SpawnCase {
     const char* name;
