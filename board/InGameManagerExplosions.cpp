@@ -149,8 +149,16 @@ engine::Routine InGameManager::UnistiPonovo() {
 }
 
 void InGameManager::CoolBombs() {
-    ForEachLivePiece([](GemScript& piece, Cell) {
+    const auto unarmed = [this](const GemScript& piece) {
+        return std::ranges::any_of(unarmedRefillBombs,
+                                   [&](const engine::Ref<GemScript>& bomb) { return bomb.get() == &piece; });
+    };
+    ForEachLivePiece([&](GemScript& piece, Cell) {
         const Kind kind = piece.tipLoptice.gemType;
-        if (kind == Kind::KillerBomb || kind == Kind::FrozenKillerBomb) piece.ContinueBombGame();
+        if (kind != Kind::KillerBomb && kind != Kind::FrozenKillerBomb) return;
+        // Armed now as the refill would have armed it, then cooled as every other bomb.
+        if (unarmed(piece)) piece.ActivateBomb(bombDefault);
+        piece.ContinueBombGame();
     });
+    unarmedRefillBombs.clear();
 }

@@ -128,6 +128,7 @@ void InGameManager::PaintOrdinaryPiece(GemScript& piece) {
         paint(GemTypeEnum::KillerBomb);
         if (!piece.CallMethod("ActivateBomb", bombDefault))
             engine::Log::Write("new countdown bomb above column ", piece.polozajUmatrici.x, ": it cannot arm yet");
+        if (endOfGame) unarmedRefillBombs.emplace_back(&piece);
     } else if ((chameleonRate != 0 && roll(chameleonRate)) || chameleonRate > 99) {
         paint(GemTypeEnum::Chameleon);
         piece.ActivateChameleon();

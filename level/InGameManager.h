@@ -182,6 +182,9 @@ public:
     float bombDropRate = 0;
     int bombDefault = 0;
     int bombOnScreen = 0;
+    // Countdown bombs the refill brought in once the level had ended, unarmed; a bought continue
+    // arms them.
+    std::vector<engine::Ref<GemScript>> unarmedRefillBombs;
     std::vector<Cell> rocketPositions;
     float rocketRate = 0;
     int rocketOnScreen = 0;

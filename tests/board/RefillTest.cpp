@@ -322,4 +322,42 @@ TEST_F(Refill, ABringDownItemEntersOnlyInAStartColumn) {
                                                     {"checkForMoves", "true"}}));
 }
 
+// A countdown bomb the refill brings in after the level has ended is not armed then; a bought
+// continue arms it as the refill would have, so that it ticks and counts like the others.
+struct LateBombCase {
+    const char* name;
+    bool endedWhileRefilling;
+    friend void PrintTo(const LateBombCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RefillBombAtContinue : public RefillFixture, public testing::WithParamInterface<LateBombCase> {};
+
+TEST_P(RefillBombAtContinue, TheContinueFindsTheNewBombArmedAndCountedOnce) {
+    Level level = Board({"RRR", "RRR", "RRR"});
+    level.bombs = 1000;
+    level.bombCountdown = 3;
+    InGameManager* root = Build(level);
+    ASSERT_NE(root, nullptr);
+    Paint(*root, {"GR BR YR", "YR RR GR", "PR OR RR"});
+    engine::Random::InitState(5);
+    InGameManager::endOfGame = GetParam().endedWhileRefilling;
+    Clear(*root, 1, 2);
+    root->PopuniTablu2();
+    ASSERT_GT(Settle(), 0);
+    GemScript* bomb = root->PieceAt(1, 2);
+    ASSERT_EQ(bomb->tipLoptice.gemType, GemTypeEnum::KillerBomb);
+    EXPECT_EQ(root->bombOnScreen, GetParam().endedWhileRefilling ? 0 : 1);
+
+    InGameManager::endOfGame = false;  // the continue reopens the level, then cools the bombs
+    root->CoolBombs();
+    EXPECT_EQ(root->bombOnScreen, 1);
+    EXPECT_EQ(bomb->bombValue, 8) << "armed at 3, then 5 more at the continue";
+    InGameManager::EndOfMove.Raise();
+    EXPECT_EQ(bomb->bombValue, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refills, RefillBombAtContinue,
+                         testing::Values(LateBombCase{"AfterTheEnd", true}, LateBombCase{"InPlay", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
