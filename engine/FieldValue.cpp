@@ -1,7 +1,7 @@
 #include "engine/FieldValue.h"
 
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <typeinfo>
 
@@ -12,42 +12,39 @@
 namespace engine::FieldValue {
 
 namespace {
-// Numbers separated by blanks or commas.
+// Between minimum and N numbers, each read as a float field reads one, separated by white space
+// or commas; `out` is written only when all of them read.
 template <size_t N>
 bool ParseFloats(std::string_view text, float (&out)[N], size_t minimum) {
-    std::string copy(Trim(text));
-    for (char& c : copy)
-        if (c == ',') c = ' ';
-    const char* at = copy.c_str();
+    constexpr std::string_view kSeparators = " \t\n\v\f\r,";
+    float values[N] = {};
     size_t count = 0;
-    while (count < N) {
-        char* end = nullptr;
-        const float value = std::strtof(at, &end);
-        // NaN and infinity pass no range test after them: a camera size of NaN draws nothing.
-        if (end == at) break;
-        if (!std::isfinite(value)) return false;
-        out[count++] = value;
+    for (size_t at = text.find_first_not_of(kSeparators); at != std::string_view::npos;
+         at = text.find_first_not_of(kSeparators, at)) {
+        const size_t end = std::min(text.find_first_of(kSeparators, at), text.size());
+        const std::optional<float> value = ParseSignedDecimal(text.substr(at, end - at));
+        if (!value || count == N) return false;
+        values[count++] = *value;
         at = end;
     }
-    while (*at == ' ') ++at;
-    return count >= minimum && *at == '\0';
-}
-}  // namespace
-
-bool Parse(std::string_view text, const FieldContext&, int& out) {
-    text = Trim(text);
-    if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
-bool Parse(std::string_view text, const FieldContext&, float& out) {
-    float values[1] = {0};
-    if (!ParseFloats(text, values, 1)) return false;
-    out = values[0];
+    if (count < minimum) return false;
+    std::copy(values, values + count, out);
     return true;
 }
+
+// A text that does not read whole leaves the field as it was.
+template <typename T>
+bool Take(const std::optional<T>& value, T& out) {
+    if (!value) return false;
+    out = *value;
+    return true;
+}
+
+}  // namespace
+
+bool Parse(std::string_view text, const FieldContext&, int& out) { return Take(ParseSignedInt(Trim(text)), out); }
+
+bool Parse(std::string_view text, const FieldContext&, float& out) { return Take(ParseSignedDecimal(Trim(text)), out); }
 
 bool Parse(std::string_view text, const FieldContext&, bool& out) {
     text = Trim(text);
@@ -101,8 +98,10 @@ bool Parse(std::string_view text, const FieldContext& context, Ref<GameObject>& 
         out = nullptr;
         return true;
     }
-    out = context.findObject ? context.findObject(text) : nullptr;
-    return static_cast<bool>(out);
+    GameObject* object = context.findObject ? context.findObject(text) : nullptr;
+    if (!object) return false;
+    out = object;
+    return true;
 }
 
 Component* FindComponentOn(GameObject* object, const std::type_info& type) {
@@ -122,9 +121,9 @@ std::vector<std::string_view> SplitList(std::string_view text) {
 
 bool Parse(std::string_view text, const FieldContext& context, ClipNames& out) {
     std::vector<std::string> names;
-    const bool ok = Parse(text, context, names);
+    if (!Parse(text, context, names)) return false;
     out = ClipNames(std::move(names));
-    return ok;
+    return true;
 }
 
 }  // namespace engine::FieldValue

@@ -22,7 +22,8 @@ struct FieldContext {
     std::function<GameObject*(std::string_view)> findObject;
 };
 
-// Reads a component field from its scene-file text. Lists are separated by ';'.
+// Reads a component field from its scene-file text. Lists are separated by ';'. A text that does
+// not read leaves the field as it was and reports false.
 namespace FieldValue {
 
 bool Parse(std::string_view text, const FieldContext&, int& out);
@@ -54,23 +55,25 @@ requires(std::is_base_of_v<Component, T>) bool Parse(std::string_view text, cons
         return true;
     }
     GameObject* object = context.findObject(text);
-    if (!object) return false;
-    out = static_cast<T*>(FindComponentOn(object, typeid(T)));
-    return static_cast<bool>(out);
+    Component* component = object ? FindComponentOn(object, typeid(T)) : nullptr;
+    if (!component) return false;
+    out = static_cast<T*>(component);
+    return true;
 }
 
 std::vector<std::string_view> SplitList(std::string_view text);
 
+// A list with an item that does not read is refused whole.
 template <typename T>
 bool Parse(std::string_view text, const FieldContext& context, std::vector<T>& out) {
-    out.clear();
-    bool ok = true;
+    std::vector<T> items;
     for (std::string_view item : SplitList(text)) {
         T value{};
-        ok = Parse(item, context, value) && ok;
-        out.push_back(std::move(value));
+        if (!Parse(item, context, value)) return false;
+        items.push_back(std::move(value));
     }
-    return ok;
+    out = std::move(items);
+    return true;
 }
 
 }  // namespace FieldValue
