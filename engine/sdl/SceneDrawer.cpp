@@ -26,6 +26,21 @@ constexpr float kQuadRectTolerance = 0.01f;
 // about half the texels it would at 2.
 constexpr float kTexelsPerPixel = 1.5f;
 
+// Target area over which a frame is drawn whole rather than in parts.
+constexpr double kMostRedrawnPart = 0.6;
+constexpr uint64_t kHashSeed = 0xcbf29ce484222325ull;
+
+uint64_t Mix(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+template <typename T>
+uint64_t Mix(uint64_t hash, const T& value) {
+    return Mix(hash, &value, sizeof value);
+}
+
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -111,14 +126,16 @@ bool SceneDrawer::ReadsFrameBack() const {
                        [](const Camera* camera) { return camera->blur; });
 }
 
-void SceneDrawer::DrawFrame(int width, int height) {
+bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
     width_ = width;
     height_ = height;
+    vertices_.clear();
+    indices_.clear();
+    commands_.clear();
+    batchStart_ = 0;
+    batchTexture_ = nullptr;
     const std::vector<const Camera*> cameras = CamerasInOrder();
     const Color background = cameras.empty() ? Color{0, 0, 0, 1} : cameras.front()->backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(renderer_);
     if (!cameras.empty()) {
         const Camera& main = *cameras.front();
         // Small devices drop the largest detail levels: each halves the rasterised resolution.
@@ -132,8 +149,38 @@ void SceneDrawer::DrawFrame(int width, int height) {
         else
             DrawCamera(*cameras[i]);
     }
+    Flush();
+
+    // Every pixel hangs on the clear colour, the size, and the atlas staying as it was.
+    const SDL_Color clear{Byte(background.r), Byte(background.g), Byte(background.b), 255};
+    uint64_t frameKey = Mix(Mix(Mix(kHashSeed, clear), width), height);
+    frameKey = Mix(frameKey, sprites_.atlas().generation());
+    const bool readsBack = std::any_of(commands_.begin(), commands_.end(),
+                                       [](const Command& command) { return command.kind == Command::Kind::Blur; });
+    const bool whole = !kept || readsBack || frameKey != frameKey_;
+    frameKey_ = frameKey;
+    const std::vector<SDL_Rect> rects = damage_.Next(pieces_, width, height, whole);
+    int64_t redrawn = 0;
+    for (const SDL_Rect& rect : rects) redrawn += static_cast<int64_t>(rect.w) * rect.h;
+    SDL_RenderSetScale(renderer_, 1, 1);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (static_cast<double>(redrawn) > kMostRedrawnPart * width * height) {
+        SDL_RenderClear(renderer_);
+        Submit(0, nullptr);
+    } else {
+        for (const SDL_Rect& rect : rects) {
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer_, &rect);
+            Submit(0, &rect);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    // After the drawing: a full atlas is cleared here.
     texts_.EndFrame();
     sprites_.EndFrame();
+    return !rects.empty();
 }
 
 void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
@@ -144,28 +191,50 @@ void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
         return;
     }
     // Drawn at the blur's size and stretched over the frame, filtered: the same soft picture as
-    // drawing it whole and shrinking it, for a small part of the work.
-    SDL_SetRenderTarget(renderer_, small);
+    // drawing it whole and shrinking it, for a small part of the work. To the frame it is one
+    // piece, drawn again into the small texture only when it changed.
+    Flush();
+    const size_t first = commands_.size();
     int w = 0, h = 0;
     SDL_QueryTexture(small, nullptr, nullptr, &w, &h);
     targetScale_ = {static_cast<float>(w) / static_cast<float>(width_),
                     static_cast<float>(h) / static_cast<float>(height_)};
     const Color background = camera.backgroundColor;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
-    SDL_RenderClear(renderer_);
+    const SDL_Color clear{Byte(background.r), Byte(background.g), Byte(background.b), 255};
+    uint64_t hash = Mix(Mix(Mix(Mix(kHashSeed, clear), small), w), h);
+    pieceSink_ = &hash;
     DrawItems(camera);
+    pieceSink_ = nullptr;
+    hash = Mix(hash, sprites_.atlas().generation());
+    if (hash != blurredHash_) {
+        blurredHash_ = hash;
+        SDL_SetRenderTarget(renderer_, small);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+        Submit(first, nullptr);
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_SetRenderTarget(renderer_, frame);
+    }
     targetScale_ = {1, 1};
-    SDL_RenderSetScale(renderer_, 1, 1);
-    SDL_SetRenderTarget(renderer_, frame);
-    SDL_SetTextureBlendMode(small, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, small, nullptr, nullptr);
+    commands_.resize(first);
+    Command copy;
+    copy.kind = Command::Kind::Copy;
+    copy.texture = small;
+    copy.box = {0, 0, width_, height_};
+    commands_.push_back(copy);
+    pieces_.push_back({hash, copy.box});
     if (camera.vignette) Vignette();
 }
 
 void SceneDrawer::DrawCamera(const Camera& camera) {
     DrawItems(camera);
-    if (camera.blur) Blur();
+    if (camera.blur) {
+        Command blur;
+        blur.kind = Command::Kind::Blur;
+        blur.box = {0, 0, width_, height_};
+        commands_.push_back(blur);
+    }
     if (camera.vignette) Vignette();
 }
 
@@ -231,22 +300,70 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
     // Lower left, lower right, upper right, upper left; v counts from the texture's top.
     const SDL_FPoint coords[4] = {
         {u(uv.u0), v(uv.v1)}, {u(uv.u1), v(uv.v1)}, {u(uv.u1), v(uv.v0)}, {u(uv.u0), v(uv.v0)}};
-    const int base = static_cast<int>(batchVertices_.size());
-    for (int i = 0; i < 4; ++i) batchVertices_.push_back({corners.point[i], tint, coords[i]});
-    for (int i : {0, 1, 2, 0, 2, 3}) batchIndices_.push_back(base + i);
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) vertices_.push_back({corners.point[i], tint, coords[i]});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    AddPiece(static_cast<size_t>(base), image.texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMode blend) {
+    uint64_t hash = Mix(Mix(Mix(kHashSeed, texture), blend), targetScale_);
+    hash = Mix(hash, vertices_.data() + firstVertex, (vertices_.size() - firstVertex) * sizeof(SDL_Vertex));
+    if (pieceSink_) {
+        *pieceSink_ = Mix(*pieceSink_, hash);
+        return;
+    }
+    float x0 = vertices_[firstVertex].position.x, x1 = x0;
+    float y0 = vertices_[firstVertex].position.y, y1 = y0;
+    for (size_t i = firstVertex; i < vertices_.size(); ++i) {
+        const SDL_FPoint p = vertices_[i].position;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // A pixel of margin: what touches a pixel's edge may still colour it.
+    const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+                       static_cast<int>(std::ceil(y1)) + 1 - top};
+    pieces_.push_back({hash, box});
+    if (batchBox_.w == 0)
+        batchBox_ = box;
+    else
+        SDL_UnionRect(&batchBox_, &box, &batchBox_);
 }
 
 void SceneDrawer::Flush() {
-    // Untextured triangles blend as the renderer's draw mode says.
-    if (!batchTexture_) SDL_SetRenderDrawBlendMode(renderer_, batchBlend_);
-    // Set each time: drawing a sprite's or text's image into the atlas on the way resets it.
-    SDL_RenderSetScale(renderer_, targetScale_.x, targetScale_.y);
-    if (!batchVertices_.empty())
-        SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
-                           batchIndices_.data(), static_cast<int>(batchIndices_.size()));
-    batchVertices_.clear();
-    batchIndices_.clear();
+    if (indices_.size() > batchStart_) {
+        Command batch;
+        batch.texture = batchTexture_;
+        batch.blend = batchBlend_;
+        batch.firstIndex = static_cast<int>(batchStart_);
+        batch.indexCount = static_cast<int>(indices_.size() - batchStart_);
+        batch.box = batchBox_;
+        commands_.push_back(batch);
+    }
+    batchStart_ = indices_.size();
+    batchBox_ = {0, 0, 0, 0};
     batchTexture_ = nullptr;
+}
+
+void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
+    SDL_RenderSetScale(renderer_, targetScale_.x, targetScale_.y);
+    for (size_t i = first; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
+        if (clip && !SDL_HasIntersection(&command.box, clip)) continue;
+        switch (command.kind) {
+            case Command::Kind::Triangles:
+                // Untextured triangles blend as the renderer's draw mode says.
+                if (!command.texture) SDL_SetRenderDrawBlendMode(renderer_, command.blend);
+                SDL_RenderGeometry(renderer_, command.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                                   indices_.data() + command.firstIndex, command.indexCount);
+                break;
+            case Command::Kind::Copy:
+                SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, command.texture, nullptr, nullptr);
+                break;
+            case Command::Kind::Blur: Blur(); break;
+        }
+    }
 }
 
 void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
@@ -297,7 +414,9 @@ void SceneDrawer::Shape(const SpriteDef& def, const Corners& corners, Color tint
     at.mirrorY = (p[3].y > p[0].y) != flipY;
     at.tint = tint;
     at.outlinePixels = outlinePixels;
-    PlainShape::Append(def, at, batchVertices_, batchIndices_);
+    const size_t first = vertices_.size();
+    PlainShape::Append(def, at, vertices_, indices_);
+    if (vertices_.size() > first) AddPiece(first, nullptr, blend);
 }
 
 void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
@@ -418,21 +537,22 @@ void SceneDrawer::Vignette() {
     const float cx = 0.5f * static_cast<float>(width_), cy = 0.5f * static_cast<float>(height_);
     const float rx = 0.75f * cx * 1.414f, ry = 0.75f * cy * 1.414f;
     const SDL_Color clear{0, 0, 0, 0}, dark{0, 0, 0, 150};
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    Flush();
+    batchBlend_ = SDL_BLENDMODE_BLEND;
+    const size_t first = vertices_.size();
+    const int base = static_cast<int>(first);
     constexpr int kSegments = 48;
     for (int i = 0; i < kSegments; ++i) {
         const float a = 2 * 3.14159265f * static_cast<float>(i) / kSegments;
-        vertices.push_back({{cx + 0.55f * rx * std::cos(a), cy + 0.55f * ry * std::sin(a)}, clear, {0, 0}});
-        vertices.push_back({{cx + 1.45f * rx * std::cos(a), cy + 1.45f * ry * std::sin(a)}, dark, {0, 0}});
+        vertices_.push_back({{cx + 0.55f * rx * std::cos(a), cy + 0.55f * ry * std::sin(a)}, clear, {0, 0}});
+        vertices_.push_back({{cx + 1.45f * rx * std::cos(a), cy + 1.45f * ry * std::sin(a)}, dark, {0, 0}});
     }
     for (int i = 0; i < kSegments; ++i) {
-        const int a = 2 * i, b = 2 * ((i + 1) % kSegments);
-        indices.insert(indices.end(), {a, a + 1, b + 1, a, b + 1, b});
+        const int a = base + 2 * i, b = base + 2 * ((i + 1) % kSegments);
+        indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    AddPiece(first, nullptr, SDL_BLENDMODE_BLEND);
+    Flush();
 }
 
 }  // namespace engine

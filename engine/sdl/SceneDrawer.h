@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/TextLayout.h"
+#include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/SpriteRasterizer.h"
 #include "engine/sdl/TextTextureCache.h"
 
@@ -23,7 +25,8 @@ class Transform;
 // Draws the world as each active camera sees it, cameras in depth order: the first clears to its
 // background colour, each draws the renderers and particles of its culling mask by render queue,
 // sorting order and distance, then its blur and vignette. Quads of one texture that follow each
-// other in that order go to the renderer as one batch.
+// other in that order go to the renderer as one batch. Into a target that keeps the last frame,
+// only the parts where something changed are drawn again.
 class SceneDrawer {
 public:
     SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts);
@@ -31,9 +34,10 @@ public:
     SceneDrawer(const SceneDrawer&) = delete;
     SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-    // Draws into the renderer's current target, `width` x `height` pixels (the Screen's size).
-    void DrawFrame(int width, int height);
-    // An active camera blurs: the frame must be drawn into a texture it can read back.
+    // Draws into the renderer's current target, `width` x `height` pixels (the Screen's size), a
+    // texture. `kept`: it holds the frame this drawer drew last. False when nothing changed in it.
+    bool DrawFrame(int width, int height, bool kept);
+    // A camera after the first blurs: the frame must be drawn into a texture it can read back.
     bool ReadsFrameBack() const;
 
 private:
@@ -42,6 +46,14 @@ private:
     };
     struct Uv {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // texture fractions, v from the top
+    };
+    // One call to the renderer: a batch of triangles, a texture copied over the target, or a blur.
+    struct Command {
+        enum class Kind { Triangles, Copy, Blur } kind = Kind::Triangles;
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int firstIndex = 0, indexCount = 0;
+        SDL_Rect box{0, 0, 0, 0};
     };
 
     static std::vector<const Camera*> CamerasInOrder();
@@ -59,7 +71,12 @@ private:
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
     // A plain shape's triangles, untextured, batched with others of one blend mode.
     void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
+    // Ends the open batch as a command.
     void Flush();
+    // The piece of the frame made of the vertices from `firstVertex` on.
+    void AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMode blend);
+    // Sends the commands from `first` on, those that meet `clip` when given, to the current target.
+    void Submit(size_t first, const SDL_Rect* clip);
     // The small texture a blur is drawn through, made at the frame's size over the divisor.
     SDL_Texture* BlurTexture();
     void Blur();
@@ -72,9 +89,18 @@ private:
     SDL_Texture* blurTexture_ = nullptr;
     SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
-    SDL_FPoint targetScale_{1, 1};  // target pixels per frame pixel
-    std::vector<SDL_Vertex> batchVertices_;
-    std::vector<int> batchIndices_;
+    SDL_FPoint targetScale_{1, 1};      // target pixels per frame pixel
+    std::vector<SDL_Vertex> vertices_;  // of the whole frame
+    std::vector<int> indices_;
+    std::vector<Command> commands_;
+    size_t batchStart_ = 0;  // the open batch's first index
+    SDL_Rect batchBox_{0, 0, 0, 0};
+    std::vector<FrameDamage::Piece> pieces_;
+    // While drawing under a blur, its pieces are folded into one hash here.
+    uint64_t* pieceSink_ = nullptr;
+    FrameDamage damage_;
+    uint64_t frameKey_ = 0;     // the clear colour, size and atlas of the last frame
+    uint64_t blurredHash_ = 0;  // what the blur's small texture holds
     int width_ = 0, height_ = 0;
 };
 

@@ -104,7 +104,24 @@ void SdlBackend::UpdateSize() {
     width_ = width;
     height_ = height;
     drawn_ = false;
+    frameKept_ = false;
+    backBufferKept_ = BackBufferKept();
     Screen::SetSize(width, height);
+}
+
+bool SdlBackend::BackBufferKept() {
+    // Three shades of near black presented in turn: back buffers that take turns show an older one.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (Uint8 shade = 1; shade <= 3; ++shade) {
+        SDL_SetRenderDrawColor(renderer_, shade, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
+    Uint32 pixel = 0;
+    const SDL_Rect middle{width_ / 2, height_ / 2, 1, 1};
+    if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return false;
+    return pixel == 0xff030000u;
 }
 
 SDL_Texture* SdlBackend::FrameTexture() {
@@ -156,6 +173,8 @@ bool SdlBackend::PollEvents() {
                     open = false;
                 } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     UpdateSize();
+                } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    exposed_ = true;
                 } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                     minimised_ = true;
                     World::Current().BroadcastPause(true);
@@ -179,20 +198,40 @@ float SdlBackend::FrameDelta() {
 
 void SdlBackend::Draw() {
     if (width_ < 1) return;
-    SDL_Texture* through = drawer_->ReadsFrameBack() ? FrameTexture() : nullptr;
-    SDL_SetRenderTarget(renderer_, through);
-    drawer_->DrawFrame(width_, height_);
-    if (through) {
+    const bool direct = backBufferKept_ && !drawer_->ReadsFrameBack();
+    if (direct != drawsDirect_) frameKept_ = false;
+    drawsDirect_ = direct;
+    if (direct) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_SetTextureBlendMode(through, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, through, nullptr, nullptr);
+        if (drawer_->DrawFrame(width_, height_, frameKept_) || exposed_) shown_ = false;
+        frameKept_ = drawn_ = true;
+        exposed_ = false;
+        return;
     }
-    drawn_ = true;
+    SDL_Texture* frame = FrameTexture();
+    if (!frame) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        drawer_->DrawFrame(width_, height_, false);
+        drawn_ = shown_ = false;
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, frame);
+    const bool changed = drawer_->DrawFrame(width_, height_, frameKept_);
+    frameKept_ = drawn_ = true;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    // A frame like the last is not shown again, unless the window lost what it showed.
+    if (changed || !shown_ || exposed_) {
+        SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame, nullptr, nullptr);
+        shown_ = false;
+        exposed_ = false;
+    }
 }
 
 void SdlBackend::Present() {
     if (width_ < 1) return;
-    SDL_RenderPresent(renderer_);
+    if (!shown_) SDL_RenderPresent(renderer_);
+    shown_ = frameKept_;
     if (frameTimes_) frameTimes_->EndFrame();
     // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -210,9 +249,11 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return false;
-    // The back buffer is gone once presented: the world is drawn again, as it stands, to be read.
+    // The world as it stands, drawn into the frame texture to be read. When the window's back
+    // buffer is what is kept, it is drawn whole there next time.
     SDL_SetRenderTarget(renderer_, frame);
-    drawer_->DrawFrame(width_, height_);
+    if (drawer_->DrawFrame(width_, height_, frameKept_ && !drawsDirect_)) shown_ = false;
+    if (drawsDirect_) frameKept_ = false;
     const bool read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);

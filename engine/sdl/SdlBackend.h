@@ -16,9 +16,11 @@ class TtfFonts;
 
 // The game in an SDL2 window: portrait, resizable, drawn at the window's pixel size, vsync and at
 // most 60 frames a second. The mouse is the touch (button 0 the finger), Escape and Backspace are
-// the back key, closing the window quits, minimising it pauses the game. Frames are drawn straight
-// into the window's back buffer; only a camera's blur, which reads the frame back, draws through a
-// texture. GEMFALL_FRAME_TIMES=FILE in the environment writes each frame's CPU time there at exit.
+// the back key, closing the window quits, minimising it pauses the game. Only what changed in a
+// frame is drawn again: straight into the window's back buffer where it keeps its pixels across a
+// present (software GL), else into a kept texture copied to the window. A frame like the last is
+// not presented again. GEMFALL_FRAME_TIMES=FILE in the environment writes each frame's CPU
+// time there at exit.
 class SdlBackend final : public Backend {
 public:
     struct Options {
@@ -55,17 +57,24 @@ private:
     SdlBackend() = default;
     bool Start(const Options& options);
     void UpdateSize();
+    // Whether the window's back buffer still holds what was drawn into it after a present.
+    bool BackBufferKept();
     SDL_Texture* FrameTexture();
     SDL_FPoint ToPixels(int x, int y) const;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // made when a frame needs to be read back
+    SDL_Texture* frame_ = nullptr;  // the kept frame
     std::shared_ptr<TtfFonts> fonts_;
     std::unique_ptr<SceneDrawer> drawer_;
     std::unique_ptr<FrameTimeLog> frameTimes_;
     int width_ = 0, height_ = 0;
     bool drawn_ = false;
+    bool backBufferKept_ = false;
+    bool drawsDirect_ = false;  // the last frame went straight into the back buffer
+    bool frameKept_ = false;    // the back buffer, or else frame_, holds the last frame drawn
+    bool shown_ = false;        // the window shows frame_ as it is
+    bool exposed_ = false;      // the window must be shown again
     bool minimised_ = false;
     uint64_t lastDelta_ = 0;
     uint64_t lastPresent_ = 0;
