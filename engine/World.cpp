@@ -112,8 +112,12 @@ WorkList<Component>::Key World::StepKey(const Component& component) {
 
 void World::SyncLists(Component& component) {
     if (component.ticking_) SyncTicking(*component.ticking_);
+    SyncStep(component);
+}
+
+void World::SyncStep(Component& component) {
     if (!component.stepsInOrder_ || !component.started_) return;
-    if (component.isActiveAndEnabled())
+    if (!component.stepResting_ && component.isActiveAndEnabled())
         steps_.Add(StepKey(component), &component);
     else
         steps_.Remove(StepKey(component), &component);
@@ -172,6 +176,18 @@ void World::Wake(Ticking& ticking) {
     if (ticking.tickSequence_ == 0 || !ticking.resting_) return;
     ticking.resting_ = false;
     SyncTicking(ticking);
+}
+
+void World::RestStep(Component& component) {
+    if (component.stepResting_) return;
+    component.stepResting_ = true;
+    SyncStep(component);
+}
+
+void World::WakeStep(Component& component) {
+    if (!component.stepResting_) return;
+    component.stepResting_ = false;
+    SyncStep(component);
 }
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
