@@ -32,6 +32,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 void World::Renamed(GameObject& object, const std::string& oldName) {
+    if (Transform* parent = object.transform().parent()) parent->HierarchyChanged();
     auto it = byName_.find(oldName);
     if (it != byName_.end()) {
         auto& list = it->second;
