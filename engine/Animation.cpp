@@ -39,6 +39,9 @@ AnimationState* Animation::State(std::string_view name) {
         Log::Write("Animation on ", gameObject().name(), " has no clip ", name);
         return nullptr;
     }
+    // Room in the shared list for every event of a clip (a ping-pong one passes each twice), so that a tick passing
+    // them does not grow it.
+    if (passed_.capacity() < 2 * loaded->events.size()) passed_.reserve(2 * loaded->events.size());
     if (states_.size() < states_.capacity()) return &states_.emplace_back(std::move(loaded));
     return &later_.emplace_back(std::move(loaded));
 }
@@ -119,7 +122,7 @@ void Animation::Tick(float deltaTime) {
     // Lower layers first, in clip order within a layer (a stable insertion sort: a few states, no buffer).
     for (size_t i = 1; i < posed_.size(); ++i)
         for (size_t j = i; j > 0 && posed_[j]->layer < posed_[j - 1]->layer; --j) std::swap(posed_[j], posed_[j - 1]);
-    for (const AnimationState* state : posed_) state->Sample(gameObject());
+    for (AnimationState* state : posed_) state->Sample(gameObject());
     for (AnimationState* state : ended_) state->Rewind();  // the last pose stays
     AnimationClip::Send(gameObject(), passed_);
     if (!isPlaying()) StartQueued();

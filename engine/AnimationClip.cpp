@@ -8,6 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/NameHash.h"
@@ -390,14 +391,11 @@ float AnimationClip::PoseTime(float phase) const {
     return phase;
 }
 
-void AnimationClip::Sample(GameObject& root, float time, float weight) const {
-    for (const Binding& binding : bindings) {
-        GameObject* target = &root;
-        if (!binding.path.empty()) {
-            Transform* found = root.transform().Find(binding.path);
-            if (!found) continue;
-            target = &found->gameObject();
-        }
+void AnimationClip::Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
+    for (size_t index = 0; index < bindings.size(); ++index) {
+        const Binding& binding = bindings[index];
+        GameObject* target = targets.Target(*this, root, index);
+        if (!target) continue;
         Transform& transform = target->transform();
         // The colour holder is looked up only for the bindings that need it.
         const bool tints = std::any_of(binding.curves.begin(), binding.curves.end(), [](const AnimationCurve& curve) {

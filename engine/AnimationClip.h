@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AnimationClipTargets;
 class GameObject;
 
 // What happens when a clip's time runs past its end.
@@ -85,8 +86,9 @@ public:
     std::vector<Binding> bindings;
     std::vector<AnimationEvent> events;  // by time
 
-    // Writes the pose at `time` onto the object and its children, blended by weight.
-    void Sample(GameObject& root, float time, float weight = 1) const;
+    // Writes the pose at `time` onto the object and its children, blended by weight; the children
+    // are those the targets hold for this clip under root.
+    void Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const;
 
     // Play position: for a ping-pong clip it runs over twice the length, there and back.
     struct Step {

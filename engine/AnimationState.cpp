@@ -39,6 +39,6 @@ bool AnimationState::Advance(float deltaTime, std::vector<AnimationEvent>& passe
     return step.finished;
 }
 
-void AnimationState::Sample(GameObject& root) const { clip_->Sample(root, time(), weight); }
+void AnimationState::Sample(GameObject& root) { clip_->Sample(root, time(), weight, targets_); }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/AnimationClip.h"
+#include "engine/AnimationClipTargets.h"
 
 namespace engine {
 
@@ -37,10 +38,11 @@ public:
     void RewindToStart();
     // Moves by deltaTime × speed, appending the events passed; true when a Once clip ended.
     bool Advance(float deltaTime, std::vector<AnimationEvent>& passed);
-    void Sample(GameObject& root) const;
+    void Sample(GameObject& root);
 
 private:
     std::shared_ptr<const AnimationClip> clip_;
+    AnimationClipTargets targets_;
     float phase_ = 0;
     bool playing_ = false;
     bool fresh_ = true;  // an event at the current position still fires on the next move

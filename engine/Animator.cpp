@@ -167,10 +167,15 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return {def.nameHash, length > 0 ? current.elapsed / length : 1.0f, length};
 }
 
-void Animator::SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
+void Animator::SetBool(std::string_view name, bool value) {
+    if (auto it = bools_.find(name); it != bools_.end())
+        it->second = value;
+    else
+        bools_.emplace(std::string(name), value);
+}
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = bools_.find(std::string(name));
+    auto it = bools_.find(name);
     return it != bools_.end() && it->second;
 }
 
@@ -179,7 +184,7 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         Enter(layer, layer.pending, layer.pendingNormalized);
         layer.pending = -1;
     } else if (layer.state >= 0) {
-        const StateDef& def = defs_[static_cast<size_t>(layer.state)];
+        StateDef& def = defs_[static_cast<size_t>(layer.state)];
         const float delta = deltaTime * speed * def.speed;
         // A still clip's play position shows nowhere: only the time counts.
         if (!def.still) layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
@@ -193,14 +198,14 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
             }
         if (to < 0 && def.next >= 0 && layer.elapsed >= def.clip->length) to = def.next;
         if (to >= 0) {
-            if (!def.still) def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase));
+            if (!def.still) def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase), 1, def.targets);
             Enter(layer, to, 0);
         }
     } else {
         return;
     }
-    const StateDef& shown = defs_[static_cast<size_t>(layer.state)];
-    if (!shown.still) shown.clip->Sample(gameObject(), shown.clip->PoseTime(layer.phase));
+    StateDef& shown = defs_[static_cast<size_t>(layer.state)];
+    if (!shown.still) shown.clip->Sample(gameObject(), shown.clip->PoseTime(layer.phase), 1, shown.targets);
 }
 
 void Animator::Tick(float deltaTime) {

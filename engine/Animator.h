@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/AnimationClip.h"
+#include "engine/AnimationClipTargets.h"
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
+#include "engine/NameHash.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -60,6 +62,7 @@ private:
         int next = -1;
         std::vector<Condition> conditions;
         bool still = false;  // the clip poses nothing and sends nothing: only its time moves
+        AnimationClipTargets targets;
     };
     struct Layer {
         int state = -1;
@@ -80,7 +83,7 @@ private:
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
-    std::unordered_map<std::string, bool> bools_;
+    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> bools_;
     // Scratch list of a tick, shared by every animator (ticks do not nest).
     inline static std::vector<AnimationEvent> passed_;
 };

@@ -96,6 +96,7 @@ private:
     bool started_ = false;
     bool stepsEachFrame_ = true;  // the type's, cached when the component is added
     bool stepsInOrder_ = false;   // has a FrameStep of its own and is no input gate
+    bool stepResting_ = false;    // out of the step list until given work (World::RestStep)
     uint64_t addSequence_ = 0;    // order of adding, across the world
     Ticking* ticking_ = nullptr;  // set when the component registers for a later phase of the frame
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/RecycledBlocks.h"
+
 namespace engine {
 
 // What a suspended routine waits for.
@@ -19,6 +21,11 @@ public:
         int64_t waitingSinceFrame = 0;  // frame in which the routine suspended
         std::function<bool()> until;    // Until: the condition
         uint64_t awaitedRoutine = 0;    // Routine: id of the routine awaited
+
+        // A routine's frame takes the memory of an ended one of its size: starting one again (an
+        // animation event's, every few seconds at rest) does not ask the heap.
+        static void* operator new(std::size_t size) { return RecycledBlocks::Take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledBlocks::Give(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

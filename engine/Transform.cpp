@@ -51,8 +51,14 @@ Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale) : localScale;
 }
 
+void Transform::HierarchyChanged() {
+    const uint64_t stamp = ++lastHierarchyStamp_;
+    for (Transform* at = this; at; at = at->parent_) at->hierarchyStamp_ = stamp;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    parent_->HierarchyChanged();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
@@ -71,7 +77,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->HierarchyChanged();
+    }
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetEulerAngles(worldAngles);

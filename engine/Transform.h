@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -45,11 +46,18 @@ public:
     // A child by name or by path "a/b/c"; inactive children are found too.
     Transform* Find(std::string_view path) const;
     Transform* root();
+    // Changes whenever a name or a list of children below this transform changes, so that what
+    // was found by path under it can tell that it may be stale.
+    uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
 private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // Gives this transform and every one above it a new stamp.
+    void HierarchyChanged();
+    uint64_t hierarchyStamp_ = 0;
+    inline static uint64_t lastHierarchyStamp_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

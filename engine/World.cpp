@@ -32,6 +32,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 void World::Renamed(GameObject& object, const std::string& oldName) {
+    if (Transform* parent = object.transform().parent()) parent->HierarchyChanged();
     auto it = byName_.find(oldName);
     if (it != byName_.end()) {
         auto& list = it->second;
@@ -112,8 +113,12 @@ WorkList<Component>::Key World::StepKey(const Component& component) {
 
 void World::SyncLists(Component& component) {
     if (component.ticking_) SyncTicking(*component.ticking_);
+    SyncStep(component);
+}
+
+void World::SyncStep(Component& component) {
     if (!component.stepsInOrder_ || !component.started_) return;
-    if (component.isActiveAndEnabled())
+    if (!component.stepResting_ && component.isActiveAndEnabled())
         steps_.Add(StepKey(component), &component);
     else
         steps_.Remove(StepKey(component), &component);
@@ -172,6 +177,18 @@ void World::Wake(Ticking& ticking) {
     if (ticking.tickSequence_ == 0 || !ticking.resting_) return;
     ticking.resting_ = false;
     SyncTicking(ticking);
+}
+
+void World::RestStep(Component& component) {
+    if (component.stepResting_) return;
+    component.stepResting_ = true;
+    SyncStep(component);
+}
+
+void World::WakeStep(Component& component) {
+    if (!component.stepResting_) return;
+    component.stepResting_ = false;
+    SyncStep(component);
 }
 
 void World::RequestDestroy(Object& object, float delaySeconds) {

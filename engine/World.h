@@ -73,6 +73,11 @@ public:
     void AddTicking(TickPhase phase, Component& component);
     void Rest(Ticking& ticking);
     void Wake(Ticking& ticking);
+    // A component whose FrameStep has nothing to do may leave the step list until something gives
+    // it work again; it comes back at its place in the order, and steps in the current walk when
+    // that place is still ahead.
+    void RestStep(Component& component);
+    void WakeStep(Component& component);
 
     // Scene loads happen at the end of the frame; the loader builds the objects of a scene name.
     void RequestScene(std::string name) { pendingScene_ = std::move(name); }
@@ -88,7 +93,7 @@ public:
     void BecameActive(GameObject& object);
     void ActivationChanged(GameObject& object);
     // Puts a component into the lists of the frame phases it takes part in, or takes it out, as it
-    // is active and enabled now (and, for a later phase, not resting).
+    // is active and enabled now and not resting.
     void SyncLists(Component& component);
     void RequestDestroy(Object& object, float delaySeconds);
 
@@ -102,6 +107,7 @@ private:
     void SetUpComponent(Component& component);
     void ComponentGone(Component& component);
     void SyncTicking(Ticking& ticking);
+    void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order

@@ -18,6 +18,7 @@
 #include "level/GameTypes.h"
 #include "level/LevelTable.h"
 #include "level/TeleporterClass.h"
+#include "pieces/LevelEndFlag.h"
 #include "services/ProgressKeys.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ public:
     inline static int startSeconds = 500;
     inline static int secondsSoFar = 500;
     inline static bool paused = false;
-    inline static bool endOfGame = false;
+    inline static LevelEndFlag endOfGame;
     inline static bool potezDozvoljen = false;
 
     // ---- Board and the board engine's working state ----

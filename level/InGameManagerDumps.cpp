@@ -263,7 +263,7 @@ std::string InGameManager::StateDump() const {
     state.Put("killBomb", killBomb);
     state.Put("potezDozvoljen", potezDozvoljen);
     state.Put("paused", paused);
-    state.Put("endOfGame", endOfGame);
+    state.Put("endOfGame", static_cast<bool>(endOfGame));
     state.Put("win", win);
     state.Put("brojLopticaKojeSeKrecu", brojLopticaKojeSeKrecu.size());
     state.Put("popuniTabluBezPoteza", popuniTabluBezPoteza);

@@ -9,6 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/StepWorkFlag.h"
 
 namespace engine {
 class Animation;
@@ -30,10 +31,11 @@ public:
     static void Describe(engine::TypeBuilder<GemScript>& type);
 
     // What every piece's step reads each frame, together at the start of the fields, near the
-    // object's header that the step walk reads anyway.
+    // object's header that the step walk reads anyway. A piece with nothing to do leaves the step
+    // list; setting canDrop, krecemSe or dontDestroyThisTurn brings it back.
     bool teleporting = false;
-    bool canDrop = true;
-    bool krecemSe = false;
+    engine::StepWorkFlag canDrop = true;
+    engine::StepWorkFlag krecemSe = false;
     bool lanacUspesan = false;
     bool cuSeKrecem = false;
     int bombValue = -2;
@@ -54,7 +56,7 @@ public:
     int brzinaNestajanjaSledeceg = 3;
     bool dontNotifyNeighbours = false;
     engine::Vector2 smerKretanja;
-    bool dontDestroyThisTurn = false;
+    engine::StepWorkFlag dontDestroyThisTurn = false;
     engine::Vector2 polozajUmatrici;
     engine::Vector2 targetPolozajUmatrici;
     Gem tipLoptice;
@@ -84,6 +86,9 @@ public:
     // removal of a chain member; SetTeleport ends a teleporter jump.
     void FrameStep() override;
     void SetTeleport();
+    // Brings every resting piece back to the step list (the level has ended: each counts frames
+    // towards its clean-up).
+    static void WakeAll();
     // Takes one entry of this piece out of the moving list, unless the piece is already marked.
     void LeaveMovingList();
     // Hint clip and the move-event handlers of the hazards.
@@ -170,6 +175,10 @@ public:
     engine::Routine AnimateOneUp();
 
 private:
+    // Whether the step does anything: a move, a protection to clear at the end of a move, or the
+    // clean-up after the level has ended.
+    bool HasStepWork() const;
+    void RestIfIdle();
     // The dress of both forms; letter is the cell letter of the letter form, none for the number form.
     void Dress(const std::string* letter);
     // The dress of the kinds with a figure or a layer of their own; own is the kind's entry of

@@ -14,6 +14,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 #include "frontend/Extensions.h"
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
@@ -393,6 +394,23 @@ void GemScript::FrameStep() {
         }
     }
     EndOfLevelCleanUp(*this);
+    RestIfIdle();
+}
+
+bool GemScript::HasStepWork() const { return (canDrop && krecemSe) || dontDestroyThisTurn || InGameManager::endOfGame; }
+
+void GemScript::RestIfIdle() {
+    if (HasStepWork()) return;
+    canDrop.Bind(*this);
+    krecemSe.Bind(*this);
+    dontDestroyThisTurn.Bind(*this);
+    engine::World::Current().RestStep(*this);
+}
+
+void GemScript::WakeAll() {
+    engine::World& world = engine::World::Current();
+    for (const auto& object : world.objects())
+        if (auto* gem = object->GetComponent<GemScript>()) world.WakeStep(*gem);
 }
 
 void GemScript::LeaveMovingList() {

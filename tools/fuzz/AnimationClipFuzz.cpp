@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/AnimationClip.h"
+#include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -28,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::World::Current().Reset();
     engine::GameObject* root = engine::GameObject::Create("root", nullptr);
     engine::GameObject::Create("a", root);
-    for (const float time : {0.0f, clip->length / 2, clip->length}) clip->Sample(*root, time, 0.5f);
+    engine::AnimationClipTargets targets;
+    for (const float time : {0.0f, clip->length / 2, clip->length}) clip->Sample(*root, time, 0.5f, targets);
     engine::World::Current().Reset();
     return 0;
 }
