@@ -1,5 +1,8 @@
 #include "engine/RecycledBlocks.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <new>
 
 namespace engine {
@@ -22,7 +25,22 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-constexpr std::align_val_t kChunkAlignment{RecycledBlocks::kChunkBytes};
+constexpr std::uintptr_t kChunkMask = RecycledBlocks::kChunkBytes - 1;
+
+// Chunks are mapped from the system rather than taken from the heap: aligned heap blocks leave
+// gaps that small allocations fill, so that a freed chunk's room could not serve a chunk again
+// and the heap grew with every big scene. An unmapped chunk is memory given back for good.
+void* MapChunk() {
+    const std::size_t span = 2 * RecycledBlocks::kChunkBytes;  // room to align the chunk within
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t chunk = (start + kChunkMask) & ~kChunkMask;
+    const std::uintptr_t chunkEnd = chunk + RecycledBlocks::kChunkBytes;
+    if (chunk > start) munmap(mapped, chunk - start);
+    if (start + span > chunkEnd) munmap(reinterpret_cast<void*>(chunkEnd), start + span - chunkEnd);
+    return reinterpret_cast<void*>(chunk);
+}
 
 }  // namespace
 
@@ -39,7 +57,7 @@ struct alignas(64) RecycledBlocks::Chunk {
     char* FirstBlock() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
     bool Full() const { return !freed && uncut == end; }
     static Chunk* Of(void* block) {
-        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunkBytes - 1));
+        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~kChunkMask);
     }
     void LinkTo(Chunk*& first) {
         prev = nullptr;
@@ -67,18 +85,17 @@ RecycledBlocks::~RecycledBlocks() {
 }
 
 RecycledBlocks::Chunk* RecycledBlocks::NewChunk(std::size_t shelf) {
-    auto* chunk = new (::operator new(kChunkBytes, kChunkAlignment)) Chunk;
-    const std::size_t blockSize = (shelf + 1) * kGrain;
+    auto* chunk = new (MapChunk()) Chunk;
     chunk->shelf = shelf;
     chunk->uncut = chunk->FirstBlock();
-    chunk->end = chunk->uncut + (kChunkBytes - sizeof(Chunk)) / blockSize * blockSize;
+    chunk->end = chunk->uncut + (kChunkBytes - sizeof(Chunk)) / BlockSize(shelf) * BlockSize(shelf);
     chunk->LinkTo(shelves_[shelf].open);
     ++chunkCount_;
     return chunk;
 }
 
 void RecycledBlocks::FreeChunk(Chunk* chunk) noexcept {
-    ::operator delete(chunk, kChunkAlignment);
+    munmap(chunk, kChunkBytes);
     --chunkCount_;
 }
 
@@ -93,7 +110,7 @@ void* RecycledBlocks::Take(std::size_t size) {
         block = freed;
     } else {
         block = chunk->uncut;
-        chunk->uncut += (shelfIndex + 1) * kGrain;
+        chunk->uncut += BlockSize(shelfIndex);
     }
     ++chunk->inUse;
     if (chunk->Full()) {

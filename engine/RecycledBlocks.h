@@ -11,7 +11,7 @@ namespace engine {
 // order instead of jumping between objects, transforms and routines; a destroyed object's block
 // serves the next one of its size, as a piece that replaces a cleared one. Only the memory is
 // reused: every object is constructed afresh and takes a new identity. A chunk whose blocks are
-// all back goes back to the heap, but for the last one of its size, which starts over from its
+// all back goes back to the system, but for the last one of its size, which starts over from its
 // first block. Used from one thread, as the objects are.
 class RecycledBlocks {
 public:
@@ -42,6 +42,7 @@ private:
         Chunk* full = nullptr;
     };
     static std::size_t ShelfOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+    static std::size_t BlockSize(std::size_t shelf) { return (shelf + 1) * kGrain; }
     Chunk* NewChunk(std::size_t shelf);
     void FreeChunk(Chunk* chunk) noexcept;
 
