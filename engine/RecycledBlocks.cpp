@@ -1,6 +1,8 @@
 #include "engine/RecycledBlocks.h"
 
-#include <array>
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <new>
 
 namespace engine {
@@ -19,50 +21,147 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargest = 2048;   // larger blocks go straight to the heap
-constexpr std::size_t kMostKept = 4096;  // blocks kept a size, so that a big scene's end gives memory back
-
 struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Shelf {
-    FreeBlock* first = nullptr;
-    std::size_t count = 0;
-};
+constexpr std::uintptr_t kChunkMask = RecycledBlocks::kChunkBytes - 1;
 
-// A list per size and thread: a block freed on another thread joins that thread's list.
-thread_local std::array<Shelf, kLargest / kGrain> shelves;
-
-std::size_t ShelfOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+// Chunks are mapped from the system rather than taken from the heap: aligned heap blocks leave
+// gaps that small allocations fill, so that a freed chunk's room could not serve a chunk again
+// and the heap grew with every big scene. An unmapped chunk is memory given back for good.
+void* MapChunk() {
+    const std::size_t span = 2 * RecycledBlocks::kChunkBytes;  // room to align the chunk within
+    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t chunk = (start + kChunkMask) & ~kChunkMask;
+    const std::uintptr_t chunkEnd = chunk + RecycledBlocks::kChunkBytes;
+    if (chunk > start) munmap(mapped, chunk - start);
+    if (start + span > chunkEnd) munmap(reinterpret_cast<void*>(chunkEnd), start + span - chunkEnd);
+    return reinterpret_cast<void*>(chunk);
+}
 
 }  // namespace
 
-void* RecycledBlocks::Take(std::size_t size) {
-    if (!kRecycle || size == 0 || size > kLargest) return ::operator new(size);
-    Shelf& shelf = shelves[ShelfOf(size)];
-    if (FreeBlock* block = shelf.first) {
-        shelf.first = block->next;
-        --shelf.count;
-        return block;
+// The head of a chunk, at its start; the chunk is aligned to its size, so that a block finds it.
+struct alignas(64) RecycledBlocks::Chunk {
+    Chunk* prev = nullptr;
+    Chunk* next = nullptr;
+    FreeBlock* freed = nullptr;  // blocks given back, the last first
+    char* uncut = nullptr;       // where the part not yet cut into blocks starts
+    char* end = nullptr;         // end of the last whole block
+    std::size_t shelf = 0;
+    std::size_t inUse = 0;
+
+    char* FirstBlock() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
+    bool Full() const { return !freed && uncut == end; }
+    static Chunk* Of(void* block) {
+        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~kChunkMask);
     }
-    return ::operator new((ShelfOf(size) + 1) * kGrain);
+    void LinkTo(Chunk*& first) {
+        prev = nullptr;
+        next = first;
+        if (first) first->prev = this;
+        first = this;
+    }
+    void UnlinkFrom(Chunk*& first) {
+        if (prev)
+            prev->next = next;
+        else
+            first = next;
+        if (next) next->prev = prev;
+    }
+};
+
+RecycledBlocks::~RecycledBlocks() {
+    for (Shelf& shelf : shelves_)
+        for (Chunk* list : {shelf.open, shelf.full})
+            while (list) {
+                Chunk* next = list->next;
+                FreeChunk(list);
+                list = next;
+            }
+}
+
+RecycledBlocks::Chunk* RecycledBlocks::NewChunk(std::size_t shelf) {
+    auto* chunk = new (MapChunk()) Chunk;
+    chunk->shelf = shelf;
+    chunk->uncut = chunk->FirstBlock();
+    chunk->end = chunk->uncut + (kChunkBytes - sizeof(Chunk)) / BlockSize(shelf) * BlockSize(shelf);
+    chunk->LinkTo(shelves_[shelf].open);
+    ++chunkCount_;
+    return chunk;
+}
+
+void RecycledBlocks::FreeChunk(Chunk* chunk) noexcept {
+    munmap(chunk, kChunkBytes);
+    --chunkCount_;
+}
+
+void* RecycledBlocks::Take(std::size_t size) {
+    if (size == 0 || size > kLargest) return ::operator new(size);
+    const std::size_t shelfIndex = ShelfOf(size);
+    Shelf& shelf = shelves_[shelfIndex];
+    Chunk* chunk = shelf.open ? shelf.open : NewChunk(shelfIndex);
+    void* block = nullptr;
+    if (FreeBlock* freed = chunk->freed) {
+        chunk->freed = freed->next;
+        block = freed;
+    } else {
+        block = chunk->uncut;
+        chunk->uncut += BlockSize(shelfIndex);
+    }
+    ++chunk->inUse;
+    if (chunk->Full()) {
+        chunk->UnlinkFrom(shelf.open);
+        chunk->LinkTo(shelf.full);
+    }
+    return block;
 }
 
 void RecycledBlocks::Give(void* block, std::size_t size) noexcept {
     if (!block) return;
-    if (!kRecycle || size == 0 || size > kLargest) {
+    if (size == 0 || size > kLargest) {
         ::operator delete(block);
         return;
     }
-    Shelf& shelf = shelves[ShelfOf(size)];
-    if (shelf.count >= kMostKept) {
-        ::operator delete(block);
+    Chunk* chunk = Chunk::Of(block);
+    Shelf& shelf = shelves_[chunk->shelf];
+    if (chunk->Full()) {
+        chunk->UnlinkFrom(shelf.full);
+        chunk->LinkTo(shelf.open);
+    }
+    chunk->freed = new (block) FreeBlock{chunk->freed};
+    if (--chunk->inUse > 0) return;
+    if (shelf.open == chunk && !chunk->next) {
+        // The last chunk of its size stays, cut afresh: the next blocks lie in order again.
+        chunk->freed = nullptr;
+        chunk->uncut = chunk->FirstBlock();
         return;
     }
-    shelf.first = new (block) FreeBlock{shelf.first};
-    ++shelf.count;
+    chunk->UnlinkFrom(shelf.open);
+    FreeChunk(chunk);
+}
+
+namespace {
+// Never destroyed: objects held by statics are destroyed at exit in any order, and give their
+// blocks back after every static of this file is gone.
+RecycledBlocks& ObjectBlocks() {
+    static auto* blocks = new RecycledBlocks;
+    return *blocks;
+}
+}  // namespace
+
+void* RecycledBlocks::TakeForObject(std::size_t size) {
+    return kRecycle ? ObjectBlocks().Take(size) : ::operator new(size);
+}
+
+void RecycledBlocks::GiveForObject(void* block, std::size_t size) noexcept {
+    if (kRecycle)
+        ObjectBlocks().Give(block, size);
+    else
+        ::operator delete(block);
 }
 
 }  // namespace engine

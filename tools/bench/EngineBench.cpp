@@ -54,6 +54,10 @@ void ByObjectCount(benchmark::internal::Benchmark* bench) {
 void BM_IdleFrame(benchmark::State& state) {
     BuildIdleScene(static_cast<int>(state.range(0)));
     TimeFrames(state);
+    // Seconds per object, to hold the two counts side by side.
+    state.counters["per_object"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_IdleFrame)->Apply(ByObjectCount);
 
