@@ -26,8 +26,8 @@ public:
     ObjectId objectId() const { return id_; }
 
     // Objects and components are made and destroyed by the hundred as pieces come and go.
-    static void* operator new(std::size_t size) { return RecycledBlocks::TakeForObject(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { RecycledBlocks::GiveForObject(block, size); }
+    static void* operator new(std::size_t size) { return RecycledBlocks::TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { RecycledBlocks::GiveBlock(block, size); }
 
     // The object behind an id, or nullptr once it has been destroyed. Inline: every Ref read comes here.
     static Object* Lookup(ObjectId id) {

@@ -153,11 +153,11 @@ RecycledBlocks& ObjectBlocks() {
 }
 }  // namespace
 
-void* RecycledBlocks::TakeForObject(std::size_t size) {
+void* RecycledBlocks::TakeBlock(std::size_t size) {
     return kRecycle ? ObjectBlocks().Take(size) : ::operator new(size);
 }
 
-void RecycledBlocks::GiveForObject(void* block, std::size_t size) noexcept {
+void RecycledBlocks::GiveBlock(void* block, std::size_t size) noexcept {
     if (kRecycle)
         ObjectBlocks().Give(block, size);
     else

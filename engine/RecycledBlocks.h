@@ -6,13 +6,13 @@
 
 namespace engine {
 
-// Memory of objects and components, by size. Blocks of one size are cut one after another from
-// chunks of their own, so that the frame's walk over many components of a kind reads memory in
-// order instead of jumping between objects, transforms and routines; a destroyed object's block
-// serves the next one of its size, as a piece that replaces a cleared one. Only the memory is
-// reused: every object is constructed afresh and takes a new identity. A chunk whose blocks are
-// all back goes back to the system, but for the last one of its size, which starts over from its
-// first block. Used from one thread, as the objects are.
+// Memory of objects, components and routine frames, by size. Blocks of one size are cut one
+// after another from chunks of their own, so that the frame's walk over many components of a kind
+// reads memory in order instead of jumping between objects, transforms and routines; a destroyed
+// object's block serves the next one of its size, as a piece that replaces a cleared one. Only the
+// memory is reused: every object is constructed afresh and takes a new identity. A chunk whose
+// blocks are all back goes back to the system, but for the last one of its size, which starts
+// over from its first block. Used from one thread, as the objects are.
 class RecycledBlocks {
 public:
     static constexpr std::size_t kGrain = 16;
@@ -29,10 +29,10 @@ public:
     // Memory held in chunks, handed out or not.
     std::size_t ChunkBytes() const { return chunkCount_ * kChunkBytes; }
 
-    // The blocks of engine objects. A sanitizer build takes each from the heap directly, so that
-    // a stale pointer is still caught.
-    static void* TakeForObject(std::size_t size);
-    static void GiveForObject(void* block, std::size_t size) noexcept;
+    // The blocks of engine objects and routine frames. A sanitizer build takes each from the heap
+    // directly, so that a stale pointer is still caught.
+    static void* TakeBlock(std::size_t size);
+    static void GiveBlock(void* block, std::size_t size) noexcept;
 
 private:
     struct Chunk;

@@ -24,8 +24,8 @@ public:
 
         // A routine's frame takes the memory of an ended one of its size: starting one again (an
         // animation event's, every few seconds at rest) does not ask the heap.
-        static void* operator new(std::size_t size) { return RecycledBlocks::Take(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept { RecycledBlocks::Give(frame, size); }
+        static void* operator new(std::size_t size) { return RecycledBlocks::TakeBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledBlocks::GiveBlock(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
