@@ -34,12 +34,14 @@ void* MapChunk() {
     const std::size_t span = 2 * RecycledBlocks::kChunkBytes;  // room to align the chunk within
     void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t chunk = (start + kChunkMask) & ~kChunkMask;
-    const std::uintptr_t chunkEnd = chunk + RecycledBlocks::kChunkBytes;
-    if (chunk > start) munmap(mapped, chunk - start);
-    if (start + span > chunkEnd) munmap(reinterpret_cast<void*>(chunkEnd), start + span - chunkEnd);
-    return reinterpret_cast<void*>(chunk);
+    char* const start = static_cast<char*>(mapped);
+    const std::size_t lead =
+        (RecycledBlocks::kChunkBytes - (reinterpret_cast<std::uintptr_t>(start) & kChunkMask)) & kChunkMask;
+    char* const chunk = start + lead;
+    char* const chunkEnd = chunk + RecycledBlocks::kChunkBytes;
+    if (lead > 0) munmap(start, lead);
+    if (start + span > chunkEnd) munmap(chunkEnd, static_cast<std::size_t>(start + span - chunkEnd));
+    return chunk;
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ struct alignas(64) RecycledBlocks::Chunk {
     char* FirstBlock() { return reinterpret_cast<char*>(this) + sizeof(Chunk); }
     bool Full() const { return !freed && uncut == end; }
     static Chunk* Of(void* block) {
-        return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~kChunkMask);
+        char* const at = static_cast<char*>(block);
+        return reinterpret_cast<Chunk*>(at - (reinterpret_cast<std::uintptr_t>(at) & kChunkMask));
     }
     void LinkTo(Chunk*& first) {
         prev = nullptr;

@@ -10,7 +10,10 @@ class StepWorkFlag {
 public:
     StepWorkFlag(bool value = false) : value_(value) {}  // NOLINT(google-explicit-constructor): set as a bool
     StepWorkFlag(const StepWorkFlag& other) : value_(other.value_) {}
-    StepWorkFlag& operator=(const StepWorkFlag& other) { return *this = other.value_; }
+    StepWorkFlag& operator=(const StepWorkFlag& other) {
+        if (this != &other) *this = other.value_;
+        return *this;
+    }
     StepWorkFlag& operator=(bool value);
     operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): reads as the bool it is
 

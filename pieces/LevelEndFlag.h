@@ -6,7 +6,10 @@ class LevelEndFlag {
 public:
     LevelEndFlag() = default;
     LevelEndFlag(const LevelEndFlag& other) = default;
-    LevelEndFlag& operator=(const LevelEndFlag& other) { return *this = other.value_; }
+    LevelEndFlag& operator=(const LevelEndFlag& other) {
+        if (this != &other) *this = other.value_;
+        return *this;
+    }
     LevelEndFlag& operator=(bool value);
     operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): reads as the bool it is
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Camera.h"
@@ -201,7 +202,7 @@ void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
                     static_cast<float>(h) / static_cast<float>(height_)};
     const Color background = camera.backgroundColor;
     const SDL_Color clear{Byte(background.r), Byte(background.g), Byte(background.b), 255};
-    uint64_t hash = Mix(Mix(Mix(Mix(kHashSeed, clear), small), w), h);
+    uint64_t hash = Mix(Mix(Mix(Mix(kHashSeed, clear), reinterpret_cast<std::uintptr_t>(small)), w), h);
     pieceSink_ = &hash;
     DrawItems(camera);
     pieceSink_ = nullptr;
@@ -307,7 +308,7 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
 }
 
 void SceneDrawer::AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMode blend) {
-    uint64_t hash = Mix(Mix(Mix(kHashSeed, texture), blend), targetScale_);
+    uint64_t hash = Mix(Mix(Mix(kHashSeed, reinterpret_cast<std::uintptr_t>(texture)), blend), targetScale_);
     hash = Mix(hash, vertices_.data() + firstVertex, (vertices_.size() - firstVertex) * sizeof(SDL_Vertex));
     if (pieceSink_) {
         *pieceSink_ = Mix(*pieceSink_, hash);

@@ -25,6 +25,7 @@ TEST(RecycledBlocksTest, SameSizedBlocksLieOneAfterAnotherInAChunk) {
         SCOPED_TRACE(size.asked);
         RecycledBlocks blocks;
         std::vector<void*> taken;
+        taken.reserve(3);
         for (int i = 0; i < 3; ++i) taken.push_back(blocks.Take(size.asked));
         for (void* block : taken) {
             EXPECT_EQ(Address(block) % 16, 0u);
@@ -78,6 +79,7 @@ TEST(RecycledBlocksTest, AChunkWhoseBlocksAreAllBackReturnsButTheLastOfItsSize) 
 TEST(RecycledBlocksTest, BlocksMadeAndGivenBackEveryFrameKeepTheMemoryAsItWas) {
     RecycledBlocks blocks;
     std::vector<void*> resting;
+    resting.reserve(5000);
     for (int i = 0; i < 5000; ++i) resting.push_back(blocks.Take(48));
     std::vector<std::pair<void*, std::size_t>> pieces;
     const auto frame = [&] {
