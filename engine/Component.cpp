@@ -6,14 +6,11 @@
 
 namespace engine {
 
-EnabledFlag& EnabledFlag::operator=(bool value) {
-    if (value_ == value) return *this;
-    value_ = value;
-    if (owner_) owner_->EnabledChanged();
-    return *this;
+void EnabledChange::operator()(bool /*enabled*/) const {
+    if (owner) owner->EnabledChanged();
 }
 
-Component::Component(const Component& other) : Object(other), enabled(this, other.enabled) {}
+Component::Component(const Component& other) : Object(other), enabled(other.enabled, {this}) {}
 
 Component::~Component() = default;
 

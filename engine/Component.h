@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EnabledFlag.h"
 #include "engine/MessageArg.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -16,25 +17,6 @@ class Component;
 class GameObject;
 class Transform;
 class Ticking;
-
-// A component's enabled flag: reads as a bool, and setting it tells the frame loop at once, so
-// that a disabled component leaves the frame's step list.
-class EnabledFlag {
-public:
-    explicit EnabledFlag(Component* owner, bool value = true) : owner_(owner), value_(value) {}
-    // A copy is a plain value that belongs to no component.
-    EnabledFlag(const EnabledFlag& other) : value_(other.value_) {}
-    EnabledFlag& operator=(const EnabledFlag& other) {
-        if (this != &other) *this = other.value_;
-        return *this;
-    }
-    EnabledFlag& operator=(bool value);
-    operator bool() const { return value_; }  // NOLINT(google-explicit-constructor): reads as the bool it is
-
-private:
-    Component* owner_ = nullptr;
-    bool value_ = true;
-};
 
 // A behaviour attached to a game object. The frame loop calls the entry points; routines,
 // delayed calls, messages and animation events reach the methods the class declares by name.
@@ -62,7 +44,7 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;
-    EnabledFlag enabled{this};
+    EnabledFlag enabled{true, {this}};
     bool isActiveAndEnabled() const;
 
     template <typename T>
@@ -85,7 +67,7 @@ public:
     bool CallMethod(std::string_view name, const MessageArg& arg = {});
 
 private:
-    friend class EnabledFlag;
+    friend struct EnabledChange;
     friend class GameObject;
     friend class World;
     void EnabledChanged();

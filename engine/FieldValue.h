@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/EnabledFlag.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -14,7 +15,6 @@ namespace engine {
 
 class GameObject;
 class Component;
-class EnabledFlag;
 class ClipNames;
 
 // What a field parser needs from the scene being built: objects by name or path.

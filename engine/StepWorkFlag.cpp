@@ -4,11 +4,6 @@
 
 namespace engine {
 
-StepWorkFlag& StepWorkFlag::operator=(bool value) {
-    const bool woken = value && !value_;
-    value_ = value;
-    if (woken && owner_) World::Current().WakeStep(*owner_);
-    return *this;
-}
+void StepWake::Wake(Component& owner) { World::Current().WakeStep(owner); }
 
 }  // namespace engine

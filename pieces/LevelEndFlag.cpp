@@ -2,9 +2,6 @@
 
 #include "pieces/GemScript.h"
 
-LevelEndFlag& LevelEndFlag::operator=(bool value) {
-    const bool ends = value && !value_;
-    value_ = value;
-    if (ends) GemScript::WakeAll();
-    return *this;
+void LevelEndWake::operator()(bool ended) const {
+    if (ended) GemScript::WakeAll();
 }

@@ -25,7 +25,7 @@ public:
             work = false;
             return;
         }
-        work.Bind(*this);
+        work.Bind({this});
         engine::World::Current().RestStep(*this);
     }
     engine::StepWorkFlag work = true;
