@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,8 @@ public:
     bool dontShuffle = false;
     engine::Vector3 pozitionOutside{4, -1.65f, 0};
     int waiter = 0;
+    // The serial of the glide the piece is on (pieces/PieceGlides.h): a glide of another serial has ended.
+    uint64_t currentGlide = 0;
 
     // Tint of a pressed piece.
     static constexpr engine::Color kSelectedTint{0.3f, 0.3f, 0.3f, 1};

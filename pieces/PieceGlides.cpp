@@ -25,37 +25,8 @@ constexpr double kTimeTolerance = 1e-6;
 constexpr float kStepWait = 0.001f;
 constexpr double kNoTime = -std::numeric_limits<double>::infinity();
 
-// The glide each piece is on, by the piece's object slot: a piece's new glide takes the place of
-// its old one here, which ends the old one without a search.
-class CurrentGlides {
-public:
-    static uint64_t Begin(engine::ObjectId piece) {
-        Entry& entry = At(piece);
-        entry.piece = piece;
-        entry.glide = ++lastGlide_;
-        return entry.glide;
-    }
-    static bool IsCurrent(engine::ObjectId piece, uint64_t glide) {
-        const std::vector<Entry>& entries = Entries();
-        return piece.slot < entries.size() && entries[piece.slot].piece == piece && entries[piece.slot].glide == glide;
-    }
-
-private:
-    struct Entry {
-        engine::ObjectId piece;
-        uint64_t glide = 0;
-    };
-    static std::vector<Entry>& Entries() {
-        static std::vector<Entry> entries;
-        return entries;
-    }
-    static Entry& At(engine::ObjectId piece) {
-        std::vector<Entry>& entries = Entries();
-        if (piece.slot >= entries.size()) entries.resize(piece.slot + 1);
-        return entries[piece.slot];
-    }
-    inline static uint64_t lastGlide_ = 0;
-};
+// The serial of the last glide started.
+uint64_t lastGlide = 0;
 
 struct Running {
     engine::Ref<GemScript> piece;
@@ -64,15 +35,17 @@ struct Running {
     int64_t waitingSince = 0;
     double dueAt = kNoTime;
 
-    bool Current() const { return CurrentGlides::IsCurrent(piece.id(), serial); }
+    // The piece while this is the glide it is on; none once it is gone or glides elsewhere.
+    GemScript* Current() const {
+        GemScript* own = piece.get();
+        return own && own->currentGlide == serial ? own : nullptr;
+    }
     bool Due() const { return Time::frameCount > waitingSince && Time::timeAsDouble + kTimeTolerance >= dueAt; }
 
     // One resume of the glide: a step towards the target, or its end once there. False once it
     // has ended.
-    bool Resume() {
-        GemScript* own = piece.get();
-        if (!own) return false;
-        engine::Transform& transform = own->transform();
+    bool Resume(GemScript& own) {
+        engine::Transform& transform = own.transform();
         const Vector3 at = transform.position();
         if (!Vector3::Same(at, glide.target)) {
             transform.SetPosition(Vector3::MoveTowards(at, glide.target, glide.speed * Time::deltaTime));
@@ -80,8 +53,8 @@ struct Running {
             dueAt = glide.everyFrame ? kNoTime : Time::timeAsDouble + kStepWait;
             return true;
         }
-        if (glide.end == PieceGlides::End::LeaveMovingList) InGameManager::TakeOffMovingList(*own);
-        if (glide.end == PieceGlides::End::Destroy) engine::Destroy(&own->gameObject());
+        if (glide.end == PieceGlides::End::LeaveMovingList) InGameManager::TakeOffMovingList(own);
+        if (glide.end == PieceGlides::End::Destroy) engine::Destroy(&own.gameObject());
         return false;
     }
 };
@@ -101,12 +74,14 @@ struct Batch {
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
-    // False once every glide is over. A glide ended by a newer one of its piece is dropped unstepped.
+    // False once every glide is over. A glide ended by a newer one of its piece, or whose piece is
+    // gone, is dropped unstepped.
     bool Step() {
         size_t kept = 0;
         for (Running& running : glides) {
-            if (!running.Current()) continue;
-            if (running.Due() && !running.Resume()) continue;
+            GemScript* own = running.Current();
+            if (!own) continue;
+            if (running.Due() && !running.Resume(*own)) continue;
             glides[kept++] = running;
         }
         glides.resize(kept);
@@ -133,7 +108,8 @@ void PieceGlides::Start(GemScript& piece, const Glide& glide) {
         batch = made.get();
         owner.StartRoutine("PieceGlides", Drive(std::move(made)));
     }
-    Running running{&piece, glide, CurrentGlides::Begin(piece.objectId())};
+    piece.currentGlide = ++lastGlide;
+    Running running{&piece, glide, piece.currentGlide};
     if (glide.delay >= 0) running.dueAt = Time::timeAsDouble + glide.delay;
     running.waitingSince = Time::frameCount;
     batch->glides.push_back(running);
@@ -142,6 +118,6 @@ void PieceGlides::Start(GemScript& piece, const Glide& glide) {
 bool PieceGlides::Gliding() {
     return std::any_of(Batch::Live().begin(), Batch::Live().end(), [](const Batch* batch) {
         return std::any_of(batch->glides.begin(), batch->glides.end(),
-                           [](const Running& running) { return running.Current() && running.piece; });
+                           [](const Running& running) { return running.Current() != nullptr; });
     });
 }
