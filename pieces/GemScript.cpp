@@ -47,6 +47,10 @@ void GemScript::Describe(engine::TypeBuilder<GemScript>& type) {
 }
 
 void GemScript::SetUp() {
+    // A copy's flags are bound to none until here: they wake this piece, not the one copied.
+    canDrop.Bind({this});
+    krecemSe.Bind({this});
+    dontDestroyThisTurn.Bind({this});
     myTransform = &transform();
     Path.clear();
     pointValue = 10;

@@ -401,9 +401,6 @@ bool GemScript::HasStepWork() const { return (canDrop && krecemSe) || dontDestro
 
 void GemScript::RestIfIdle() {
     if (HasStepWork()) return;
-    canDrop.Bind({this});
-    krecemSe.Bind({this});
-    dontDestroyThisTurn.Bind({this});
     engine::World::Current().RestStep(*this);
 }
 

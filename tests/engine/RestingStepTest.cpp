@@ -13,10 +13,11 @@ namespace {
 std::vector<std::string> calls;
 
 // Steps while it has work, and leaves the step list once it has none; `wake` is given work in
-// its step.
+// its step. Its flag is bound once, at set-up, as a piece binds its own.
 class Worker : public engine::Component {
     GEMFALL_COMPONENT(Worker)
 public:
+    void SetUp() override { work.Bind({this}); }
     void FrameStep() override {
         calls.push_back("step " + name());
         if (wake) wake->work = true;
@@ -25,7 +26,6 @@ public:
             work = false;
             return;
         }
-        work.Bind({this});
         engine::World::Current().RestStep(*this);
     }
     engine::StepWorkFlag work = true;
