@@ -7,6 +7,7 @@
 
 #include "board/Gem.h"
 #include "engine/Component.h"
+#include "engine/InstanceList.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
@@ -23,7 +24,7 @@ class InGameManager;
 
 // One board piece "Loptica(Clone)": its kind and colour, the chain, motion and protection flags
 // the board writes, its dress (sprite of child 0, kind visuals) and the player's touch.
-class GemScript : public engine::Component {
+class GemScript : public engine::Component, public engine::InstanceList<GemScript> {
     GEMFALL_COMPONENT(GemScript)
 public:
     // Child 0 holds the sprite, and the piece's clips play on its animation.

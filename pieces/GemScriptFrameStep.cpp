@@ -406,8 +406,7 @@ void GemScript::RestIfIdle() {
 
 void GemScript::WakeAll() {
     engine::World& world = engine::World::Current();
-    for (const auto& object : world.objects())
-        if (auto* gem = object->GetComponent<GemScript>()) world.WakeStep(*gem);
+    ForEach([&](GemScript& gem) { world.WakeStep(gem); });
 }
 
 void GemScript::LeaveMovingList() {
