@@ -110,9 +110,6 @@ std::shared_ptr<Document> LoadTemplate(std::string_view name) {
         Log::Write("Template not found: ", path);
         return nullptr;
     }
-    // The copy source holds objects of the world it was read in: each cache starts without one.
-    document->prototype.reset();
-    document->prototypeRead = false;
     cache[std::string(name)] = document;
     return document;
 }
@@ -337,6 +334,13 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
     return object;
 }
 
-void SceneLoader::ForgetTemplates() { TemplateCache().clear(); }
+void SceneLoader::ForgetTemplates() {
+    TemplateCache().clear();
+    // A copy source holds components made in the world it was read in: it is read again.
+    for (auto& [path, file] : ParsedFiles()) {
+        file.document->prototype.reset();
+        file.document->prototypeRead = false;
+    }
+}
 
 }  // namespace engine
