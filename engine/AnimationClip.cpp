@@ -88,6 +88,9 @@ class ClipReader {
 public:
     ClipReader(std::string_view text, std::string_view label) : text_(text), label_(label) {}
 
+    // Whether reading logged anything.
+    bool reported() const { return reported_; }
+
     std::shared_ptr<AnimationClip> Read() {
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_buffer(text_.data(), text_.size(), pugi::parse_default);
@@ -97,6 +100,7 @@ public:
         }
         const pugi::xml_node root = document.child("clip");
         if (!root) {
+            reported_ = true;
             Log::Write(label_, ": no <clip> element");
             return nullptr;
         }
@@ -241,9 +245,10 @@ private:
         return last;
     }
 
-    void Report(const pugi::xml_node& node, const std::string& message) const { Report(node.offset_debug(), message); }
+    void Report(const pugi::xml_node& node, const std::string& message) { Report(node.offset_debug(), message); }
 
-    void Report(ptrdiff_t offset, const std::string& message) const {
+    void Report(ptrdiff_t offset, const std::string& message) {
+        reported_ = true;
         const auto end = static_cast<size_t>(std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text_.size())));
         const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(end), '\n');
         Log::Write(label_, ":", line, ": ", message);
@@ -251,6 +256,7 @@ private:
 
     std::string_view text_;
     std::string_view label_;
+    bool reported_ = false;
 };
 
 // Looked up for every clip of every new piece: hashed, not searched by comparing names.
@@ -259,6 +265,18 @@ using LoadedClips = std::unordered_map<std::string, std::shared_ptr<const Animat
 LoadedClips& Loaded() {
     static LoadedClips loaded;
     return loaded;
+}
+
+// Clips read from files without a log line, kept across ForgetLoaded while their files stay as read.
+struct ParsedClip {
+    Resources::TextStamp source;
+    std::shared_ptr<const AnimationClip> clip;
+};
+using ParsedClips = std::unordered_map<std::string, ParsedClip, NameHash, std::equal_to<>>;
+
+ParsedClips& Parsed() {
+    static ParsedClips parsed;
+    return parsed;
 }
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
@@ -292,10 +310,19 @@ float AnimationCurve::Evaluate(float time) const {
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) {
     auto& loaded = Loaded();
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;
+    auto& parsed = Parsed();
+    if (auto it = parsed.find(name); it != parsed.end() && Resources::StillCurrent(it->second.source))
+        return loaded.emplace(std::string(name), it->second.clip).first->second;
     const std::string path = "clips/" + std::string(name);
     std::shared_ptr<const AnimationClip> clip;
-    if (std::optional<std::string> text = Resources::LoadText(path)) {
-        clip = Parse(*text, path + ".xml", name);
+    Resources::TextStamp source;
+    if (std::optional<std::string> text = Resources::LoadText(path, source)) {
+        bool reported = false;
+        clip = Parse(*text, path + ".xml", name, reported);
+        if (clip && !reported)
+            parsed.insert_or_assign(std::string(name), ParsedClip{std::move(source), clip});
+        else
+            parsed.erase(std::string(name));
     } else {
         Log::Write("Clip not found: ", path, ".xml");
     }
@@ -305,7 +332,15 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) 
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel,
                                                           std::string_view name) {
-    std::shared_ptr<AnimationClip> clip = ClipReader(text, fileLabel).Read();
+    bool reported = false;
+    return Parse(text, fileLabel, name, reported);
+}
+
+std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel,
+                                                          std::string_view name, bool& reported) {
+    ClipReader reader(text, fileLabel);
+    std::shared_ptr<AnimationClip> clip = reader.Read();
+    reported = reader.reported();
     if (clip) {
         clip->name = name;
         clip->BuildTimeline();

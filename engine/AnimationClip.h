@@ -67,10 +67,11 @@ struct AnimationEvent {
 class AnimationClip {
 public:
     // The clip of that name, loaded once; empty (logged) when the file is missing or unreadable.
+    // A clip read without faults is kept past ForgetLoaded until its file or the search paths change.
     static std::shared_ptr<const AnimationClip> Load(std::string_view name);
     static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel,
                                                       std::string_view name = {});
-    // Drops loaded clips (an asset overlay changed).
+    // Drops loaded clips: the next Load of a name reads its file again unless it is unchanged.
     static void ForgetLoaded();
     // A clip with nothing in it.
     static const std::shared_ptr<const AnimationClip>& Empty();
@@ -108,6 +109,9 @@ public:
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
 
 private:
+    // `reported`: whether the text's faults were logged.
+    static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel,
+                                                      std::string_view name, bool& reported);
     void BuildTimeline();
     float Period() const;
     void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Resources.h"
+
 namespace engine {
 
 // One font file (a face of a collection when index > 0), with the file of its bold cut if it has one.
@@ -30,6 +32,8 @@ public:
     static FontCatalog& Current();
 
     bool LoadText(std::string_view text, std::string_view fileLabel);
+    // Reads assets/fonts.xml again; keeps what is loaded when that is the file's faultless reading
+    // and the file is unchanged.
     void Reload();
 
     // The font of that name; the default font, with a log line once per name, when there is none.
@@ -39,10 +43,15 @@ public:
     static std::string PathOf(const std::string& file);
 
 private:
+    // LoadText; `faultless`: nothing was logged.
+    bool Read(std::string_view text, std::string_view fileLabel, bool& faultless);
+
     std::map<std::string, FontDef, std::less<>> fonts_;
     std::string default_ = "DejaVuSans";
     FontDef builtIn_;
     mutable std::map<std::string, bool, std::less<>> reported_;
+    // Set while the table is exactly the faultless reading of this file.
+    Resources::TextStamp source_;
 };
 
 }  // namespace engine

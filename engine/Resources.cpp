@@ -2,11 +2,14 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -23,6 +26,25 @@ std::vector<std::string>& Folders() {
     return folders;
 }
 
+// Counts changes of the search paths or the shipped folder.
+uint64_t& FoldersVersion() {
+    static uint64_t version = 1;
+    return version;
+}
+
+// A file changed this recently may change again within the file system's time resolution.
+constexpr int64_t kSettleNs = 2'000'000'000;
+
+std::optional<Resources::TextStamp::FileState> StateOf(const std::string& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    constexpr int64_t kNs = 1'000'000'000;
+    return Resources::TextStamp::FileState{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
+                                           static_cast<uint64_t>(status.st_size),
+                                           status.st_mtim.tv_sec * kNs + status.st_mtim.tv_nsec,
+                                           status.st_ctim.tv_sec * kNs + status.st_ctim.tv_nsec};
+}
+
 bool StaysInside(std::string_view path) {
     if (path.empty() || path.find('\0') != std::string_view::npos) return false;
     if (path.front() == '/' || path.front() == '\\' || fs::path(path).has_root_name()) return false;
@@ -35,8 +57,9 @@ bool StaysInside(std::string_view path) {
     return true;
 }
 
-// The first of the names that is a file, searching folder by folder.
-std::optional<fs::path> FindFirst(std::string_view path, std::initializer_list<std::string_view> endings) {
+// The first of the names that is a file, searching folder by folder; `passed` gets the names tried before it.
+std::optional<fs::path> FindFirst(std::string_view path, std::initializer_list<std::string_view> endings,
+                                  std::vector<std::string>* passed = nullptr) {
     if (!StaysInside(path)) {
         Log::Write("Resources: refused \"", path, "\": it leaves the asset folders");
         return std::nullopt;
@@ -47,19 +70,28 @@ std::optional<fs::path> FindFirst(std::string_view path, std::initializer_list<s
             fs::path candidate = fs::path(folder) / std::string(path);
             candidate += std::string(ending);
             if (fs::is_regular_file(candidate, error)) return candidate;
+            if (passed) passed->push_back(candidate.string());
         }
     }
     return std::nullopt;
 }
 }  // namespace
 
-void Resources::SetSearchPaths(std::vector<std::string> folders) { Folders() = std::move(folders); }
+void Resources::SetSearchPaths(std::vector<std::string> folders) {
+    if (folders == Folders()) return;
+    Folders() = std::move(folders);
+    ++FoldersVersion();
+}
 
 const std::vector<std::string>& Resources::SearchPaths() { return Folders(); }
 
 std::string Resources::ShippedFolder() { return Shipped(); }
 
-void Resources::SetShippedFolder(std::string folder) { Shipped() = std::move(folder); }
+void Resources::SetShippedFolder(std::string folder) {
+    if (folder == Shipped()) return;
+    Shipped() = std::move(folder);
+    ++FoldersVersion();
+}
 
 std::string Resources::ProgramFolder() {
     std::error_code error;
@@ -68,15 +100,48 @@ std::string Resources::ProgramFolder() {
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
-    const auto file = FindFirst(path, {".txt", ".xml", ""});
+    TextStamp unused;
+    return LoadText(path, unused);
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path, TextStamp& stamp) {
+    stamp = {};
+    std::vector<std::string> passed;
+    const auto file = FindFirst(path, {".txt", ".xml", ""}, &passed);
     if (!file) return std::nullopt;
+    const auto state = StateOf(file->string());
     std::ifstream in(*file, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text;
+    if (in.is_open() && in.seekg(0, std::ios::end)) {
+        text.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        in.seekg(0);
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (!in.is_open() || in.bad()) {
         Log::Write("Resources: cannot read ", file->string());
         return std::nullopt;
     }
+    if (state && state->size == text.size()) {
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        stamp.file = file->string();
+        stamp.passed = std::move(passed);
+        stamp.state = *state;
+        stamp.settled = std::max(state->writtenNs, state->changedNs) + kSettleNs < now;
+        stamp.folders = FoldersVersion();
+    }
     return text;
+}
+
+bool Resources::StillCurrent(const TextStamp& stamp) {
+    if (stamp.file.empty() || !stamp.settled || stamp.folders != FoldersVersion()) return false;
+    const auto state = StateOf(stamp.file);
+    if (!state || *state != stamp.state) return false;
+    // A file that appeared where the search looks first would be read instead.
+    return std::none_of(stamp.passed.begin(), stamp.passed.end(),
+                        [](const std::string& name) { return StateOf(name).has_value(); });
 }
 
 std::shared_ptr<const Resources::TextRequest> Resources::LoadTextAsync(std::string_view path) {

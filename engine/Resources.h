@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,21 @@ public:
         std::optional<std::string> text_;
     };
 
+    // Where a loaded text came from, so that what was parsed from it can be kept until the file changes.
+    struct TextStamp {
+        // What the file system tells of a file: a rewrite or replacement changes one of them.
+        struct FileState {
+            uint64_t device = 0, inode = 0, size = 0;
+            int64_t writtenNs = 0, changedNs = 0;
+            bool operator==(const FileState&) const = default;
+        };
+        std::string file;                 // empty: nothing was read
+        std::vector<std::string> passed;  // the names searched before it, none of them a file
+        FileState state;
+        bool settled = false;  // changed well before it was read: a rewrite would change the times
+        uint64_t folders = 0;  // the search paths it was found under
+    };
+
     // Folders searched in order, the first that has the file wins: an overlay, then the shipped assets.
     static void SetSearchPaths(std::vector<std::string> folders);
     static const std::vector<std::string>& SearchPaths();
@@ -36,6 +52,12 @@ public:
 
     // Tries "<path>.txt", "<path>.xml", then "<path>" itself, in each folder.
     static std::optional<std::string> LoadText(std::string_view path);
+    // The same, and where the text came from into `stamp`.
+    static std::optional<std::string> LoadText(std::string_view path, TextStamp& stamp);
+    // True when loading the stamped text again would read the same file, unchanged since: the same
+    // search paths, still no file at the names searched before it, a settled file of the same size
+    // and times.
+    static bool StillCurrent(const TextStamp& stamp);
     static std::shared_ptr<const TextRequest> LoadTextAsync(std::string_view path);
     // The full path of the file at `relativePath` in the first folder that has it.
     static std::optional<std::string> FindFile(std::string_view relativePath);

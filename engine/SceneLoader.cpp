@@ -71,16 +71,45 @@ std::map<std::string, std::shared_ptr<Document>, std::less<>>& TemplateCache() {
     return cache;
 }
 
+// Files that parsed, by path, kept while they stay as read: scenes, and templates past ForgetTemplates.
+struct ParsedFile {
+    Resources::TextStamp source;
+    std::shared_ptr<Document> document;
+};
+
+std::map<std::string, ParsedFile, std::less<>>& ParsedFiles() {
+    static std::map<std::string, ParsedFile, std::less<>> parsed;
+    return parsed;
+}
+
+// The parsed file at path (without its ending); null when it is missing.
+std::shared_ptr<Document> ParseFile(const std::string& path) {
+    auto& parsed = ParsedFiles();
+    if (auto it = parsed.find(path); it != parsed.end() && Resources::StillCurrent(it->second.source))
+        return it->second.document;
+    Resources::TextStamp source;
+    std::optional<std::string> text = Resources::LoadText(path, source);
+    if (!text) {
+        parsed.erase(path);
+        return nullptr;
+    }
+    auto document = Parse(std::move(*text), path + ".xml");
+    if (document->ok)
+        parsed.insert_or_assign(path, ParsedFile{std::move(source), document});
+    else
+        parsed.erase(path);
+    return document;
+}
+
 std::shared_ptr<Document> LoadTemplate(std::string_view name) {
     auto& cache = TemplateCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     const std::string path = "templates/" + std::string(name);
-    std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) {
+    auto document = ParseFile(path);
+    if (!document) {
         Log::Write("Template not found: ", path);
         return nullptr;
     }
-    auto document = Parse(std::move(*text), path + ".xml");
     cache[std::string(name)] = document;
     return document;
 }
@@ -236,12 +265,11 @@ GameObject* BuildDocument(const Document& document, const char* rootName, Transf
 
 bool SceneLoader::BuildScene(std::string_view name) {
     const std::string path = "scenes/" + std::string(name);
-    std::optional<std::string> text = Resources::LoadText(path);
-    if (!text) {
+    auto document = ParseFile(path);
+    if (!document) {
         Log::Write("Scene not found: ", path, ".xml");
         return false;
     }
-    auto document = Parse(std::move(*text), path + ".xml");
     if (!document->ok) return false;
     BuildDocument(*document, "scene", nullptr);
     return true;
@@ -306,6 +334,13 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
     return object;
 }
 
-void SceneLoader::ForgetTemplates() { TemplateCache().clear(); }
+void SceneLoader::ForgetTemplates() {
+    TemplateCache().clear();
+    // A copy source holds components made in the world it was read in: it is read again.
+    for (auto& [path, file] : ParsedFiles()) {
+        file.document->prototype.reset();
+        file.document->prototypeRead = false;
+    }
+}
 
 }  // namespace engine

@@ -244,17 +244,38 @@ void SpriteCatalog::Clear() {
     sprites_.clear();
     materials_.clear();
     reportedMissing_.clear();
+    source_ = {};
 }
 
 void SpriteCatalog::Reload() {
+    // What is loaded is the file's faultless parse, and reading it again would give the same text.
+    if (Resources::StillCurrent(source_)) {
+        reportedMissing_.clear();
+        return;
+    }
     Clear();
-    if (std::optional<std::string> text = Resources::LoadText("sprites"))
-        LoadText(*text, "sprites.xml");
-    else
+    Resources::TextStamp source;
+    if (std::optional<std::string> text = Resources::LoadText("sprites", source)) {
+        bool faultless = false;
+        Read(*text, "sprites.xml", faultless);
+        if (faultless) source_ = std::move(source);
+    } else {
         Log::Line("sprites.xml not found: sprites are not drawn");
+    }
 }
 
 bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
+    source_ = {};
+    bool faultless = false;
+    return Read(text, fileLabel, faultless);
+}
+
+bool SpriteCatalog::Read(std::string_view text, std::string_view fileLabel, bool& faultless) {
+    faultless = true;
+    const auto report = [&](const auto&... parts) {
+        faultless = false;
+        Log::Write(parts...);
+    };
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     const auto lineOf = [&](ptrdiff_t offset) {
@@ -262,12 +283,12 @@ bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) 
         return 1 + std::count(text.begin(), end, '\n');
     };
     if (!result) {
-        Log::Write(fileLabel, ":", lineOf(result.offset), ": ", result.description());
+        report(fileLabel, ":", lineOf(result.offset), ": ", result.description());
         return false;
     }
     const pugi::xml_node root = document.child("sprites");
     if (!root) {
-        Log::Write(fileLabel, ":1: no <sprites> element");
+        report(fileLabel, ":1: no <sprites> element");
         return false;
     }
     for (const pugi::xml_node& node : root.children()) {
@@ -339,7 +360,7 @@ bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) 
         } else {
             reader.Fail("unknown entry <" + std::string(kind) + ">");
         }
-        if (!reader.ok()) Log::Write(fileLabel, ":", line, ": ", reader.fault(), "; entry left out");
+        if (!reader.ok()) report(fileLabel, ":", line, ": ", reader.fault(), "; entry left out");
     }
     return true;
 }

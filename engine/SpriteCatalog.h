@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Resources.h"
 
 namespace engine {
 
@@ -104,7 +105,8 @@ public:
 
     // Adds the entries of one file's text to those already loaded; false when the file does not parse.
     bool LoadText(std::string_view text, std::string_view fileLabel);
-    // Drops everything and reads assets/sprites.xml again.
+    // Drops everything and reads assets/sprites.xml again; keeps what is loaded when that is the
+    // file's faultless reading and the file is unchanged.
     void Reload();
     void Clear();
 
@@ -116,9 +118,14 @@ public:
     static std::optional<Color> ParseColor(std::string_view text);
 
 private:
+    // LoadText; `faultless`: nothing was logged.
+    bool Read(std::string_view text, std::string_view fileLabel, bool& faultless);
+
     std::map<std::string, SpriteDef, std::less<>> sprites_;
     std::map<std::string, MaterialDef, std::less<>> materials_;
     mutable std::map<std::string, bool, std::less<>> reportedMissing_;
+    // Set while the entries are exactly the faultless reading of this file.
+    Resources::TextStamp source_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/Tintable.h"
 #include "tests/support/ClipFolder.h"
@@ -306,6 +307,32 @@ TEST_F(AnimationClips, SceneFieldsListClipsAndPlayTheDefault) {
     EXPECT_NE(manual->State("other"), nullptr);
     EXPECT_TRUE(manual->Play());
     EXPECT_TRUE(manual->IsPlaying("slide"));
+}
+
+TEST_F(AnimationClips, ForgetLoadedKeepsOnlyAClipWhoseFileIsUnchanged) {
+    // A shipped clip, its file old and unchanged: the same clip again.
+    const auto shipped = AnimationClip::Load("Armor otpada");
+    ASSERT_NE(shipped, nullptr);
+    AnimationClip::ForgetLoaded();
+    EXPECT_EQ(AnimationClip::Load("Armor otpada"), shipped);
+
+    // A file written over with the same size: read again.
+    clips_.Write("slide", kSlide);
+    EXPECT_EQ(AnimationClip::Load("slide")->length, 1);
+    AnimationClip::ForgetLoaded();
+    clips_.Write("slide", std::string(kSlide).replace(std::string(kSlide).find("\"1\""), 3, "\"2\""));
+    EXPECT_EQ(AnimationClip::Load("slide")->length, 2);
+
+    // The overlay's copy of a shipped clip, then the shipped one again once the overlay is gone.
+    AnimationClip::ForgetLoaded();
+    clips_.Write("Armor otpada", kSlide);
+    EXPECT_EQ(AnimationClip::Load("Armor otpada")->length, 1);
+    Resources::SetSearchPaths({Resources::ShippedFolder()});
+    AnimationClip::ForgetLoaded();
+    const auto again = AnimationClip::Load("Armor otpada");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->length, shipped->length);
+    EXPECT_EQ(again->bindings.size(), shipped->bindings.size());
 }
 
 }  // namespace

@@ -99,6 +99,28 @@ TEST_F(ResourcesTest, AsyncLoadIsDoneWhenPolled) {
     EXPECT_FALSE(missing->text().has_value());
 }
 
+TEST_F(ResourcesTest, StampTellsWhetherLoadingAgainWouldReadTheSameText) {
+    Resources::TextStamp fresh;
+    ASSERT_EQ(Resources::LoadText("Tables/TableLevel1", fresh), "overlay level 1");
+    EXPECT_EQ(fresh.file, (root_ / "overlay/Tables/TableLevel1.txt").string());
+    EXPECT_FALSE(Resources::StillCurrent(fresh)) << "a file written just now may be written again unseen";
+    Resources::TextStamp missing;
+    EXPECT_FALSE(Resources::LoadText("Tables/TableLevel999", missing).has_value());
+    EXPECT_FALSE(Resources::StillCurrent(missing));
+
+    // The shipped assets were written long before this test.
+    Resources::SetSearchPaths({Resources::ShippedFolder()});
+    Resources::TextStamp shipped;
+    ASSERT_TRUE(Resources::LoadText("sprites", shipped).has_value());
+    EXPECT_TRUE(Resources::StillCurrent(shipped));
+    Resources::SetSearchPaths({Resources::ShippedFolder()});
+    EXPECT_TRUE(Resources::StillCurrent(shipped)) << "the same search paths again";
+    Resources::SetSearchPaths({(root_ / "overlay").string(), Resources::ShippedFolder()});
+    EXPECT_FALSE(Resources::StillCurrent(shipped)) << "an overlay may hide the file";
+    Resources::SetSearchPaths({Resources::ShippedFolder()});
+    EXPECT_FALSE(Resources::StillCurrent(shipped)) << "the paths changed in between";
+}
+
 TEST(Resources, ShippedAssetsAreSearchedByDefault) {
     EXPECT_EQ(Resources::SearchPaths(), std::vector<std::string>{Resources::ShippedFolder()});
     EXPECT_TRUE(fs::is_directory(Resources::ShippedFolder()));

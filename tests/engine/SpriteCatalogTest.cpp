@@ -130,6 +130,27 @@ TEST_F(SpriteCatalogTest, UnknownNameIsLoggedOnce) {
     EXPECT_TRUE(Log::Contains("Sprite not found: nothing"));
 }
 
+TEST_F(SpriteCatalogTest, ReloadKeepsOnlyTheUnchangedFilesOwnReading) {
+    catalog.Reload();
+    const SpriteDef* tile = catalog.Find("tile");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ(catalog.Find("nothing"), nullptr);
+    catalog.Reload();
+    EXPECT_EQ(catalog.Find("tile"), tile) << "the file is unchanged: nothing is read again";
+    Log::Clear();
+    EXPECT_EQ(catalog.Find("nothing"), nullptr);
+    EXPECT_TRUE(Log::Contains("Sprite not found: nothing")) << "a reload forgets what was reported";
+
+    // Entries loaded on top, or a cleared catalog, are not the file's reading.
+    ASSERT_TRUE(catalog.LoadText(R"(<sprites><sprite name="extra"/></sprites>)", "extra.xml"));
+    catalog.Reload();
+    EXPECT_EQ(catalog.sprites().count("extra"), 0u);
+    EXPECT_NE(catalog.Find("tile"), nullptr);
+    catalog.Clear();
+    catalog.Reload();
+    EXPECT_NE(catalog.Find("tile"), nullptr);
+}
+
 TEST_F(SpriteCatalogTest, ShippedCatalogLoadsCleanlyWithThePieceSprites) {
     catalog.Reload();
     EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();

@@ -162,4 +162,15 @@ TEST_F(TemplatePrototype, ANameThatDoesNotResolveIsReportedForEveryCopy) {
     EXPECT_EQ(reports, 1);
 }
 
+TEST_F(TemplatePrototype, ForgetTemplatesReadsARewrittenFileAgain) {
+    for (const char* count : {"1", "2"}) {
+        WriteTemplate("Counter", std::string(R"(<template><object name="Counter"><CopyProbe count=")") + count +
+                                     R"("/></object></template>)");
+        SceneLoader::ForgetTemplates();
+        setUps.clear();
+        ASSERT_NE(Instantiate("Counter"), nullptr);
+        EXPECT_EQ(setUps, std::vector<std::string>{std::string("Counter(Clone) ") + count});
+    }
+}
+
 }  // namespace

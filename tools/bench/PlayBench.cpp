@@ -98,10 +98,12 @@ BENCHMARK(BM_LevelAtRestFrame)
     ->ReportAggregatesOnly(true);
 
 // The play-through bot over every shipped level, one seed: up to 40 moves a level, each played
-// out until the level takes the next one.
+// out until the level takes the next one. "results" folds every level's score, moves, frames and
+// log lines together, so that runs of two builds show whether they played the same.
 void BM_PlayThroughEveryLevel(benchmark::State& state) {
     engine::Log::SetEcho(false);
     int64_t frames = 0;
+    uint64_t results = 0;
     for (auto _ : state) {
         for (int world = 1; world <= 11; ++world)
             for (int level = 1; level <= 20; ++level) {
@@ -110,7 +112,9 @@ void BM_PlayThroughEveryLevel(benchmark::State& state) {
                 GameRunState::Reset();
                 PlayBot bot(1);
                 if (!bot.Load(world, level)) continue;
-                for (int moves = 0, idle = 0; !InGameManager::endOfGame && moves < 40 && idle < 3600;) {
+                const int64_t framesBefore = frames;
+                int moves = 0;
+                for (int idle = 0; !InGameManager::endOfGame && moves < 40 && idle < 3600;) {
                     if (bot.MayMove() && bot.Move()) {
                         ++moves;
                         const int settled = bot.Settle(1800);
@@ -122,10 +126,16 @@ void BM_PlayThroughEveryLevel(benchmark::State& state) {
                         PlayBot::Frame();
                     }
                 }
+                const auto logged = static_cast<int64_t>(engine::Log::Lines().size());
+                for (const int64_t value :
+                     {int64_t{InGameManager::score}, int64_t{moves}, frames - framesBefore, logged})
+                    results = results * 1000003u + static_cast<uint64_t>(value);
                 engine::Log::Clear();
             }
     }
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    // Kept to 48 bits, exact in a double (the JSON output shows every digit).
+    state.counters["results"] = static_cast<double>(results & 0xffff'ffff'ffffu);
     engine::World::Current().Reset();
     engine::Log::SetEcho(true);
 }
