@@ -285,9 +285,10 @@ void SceneDrawer::DrawItems(const Camera& camera) {
     });
     for (const auto& object : World::Current().objects()) {
         if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
-        for (const auto& component : object->components()) {
-            if (typeid(*component) != typeid(ParticleSystem)) continue;
-            const auto* system = static_cast<const ParticleSystem*>(component.get());
+        for (const auto& owned : object->components()) {
+            const Component& component = *owned;
+            if (typeid(component) != typeid(ParticleSystem)) continue;
+            const auto* system = static_cast<const ParticleSystem*>(&component);
             if (!system->enabled || system->particles().empty()) continue;
             Item item;
             item.order = system->sortingOrder;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <vector>
 
 using namespace engine;
@@ -18,17 +19,14 @@ BatchPieces Pieces() {
     return pieces;
 }
 
-std::vector<int> Indices() {
-    std::vector<int> indices;
-    for (int i = 0; i < 21; ++i) indices.push_back(100 + i);
-    return indices;
-}
-
+// Index i of the frame is 100 + i, so that an index read is told from a place.
 std::vector<int> IndicesOf(int first, int count) {
-    std::vector<int> run;
-    for (int i = first; i < first + count; ++i) run.push_back(100 + i);
+    std::vector<int> run(static_cast<size_t>(count));
+    std::iota(run.begin(), run.end(), 100 + first);
     return run;
 }
+
+std::vector<int> Indices() { return IndicesOf(0, 21); }
 
 TEST(BatchPiecesTest, AClipPicksThePiecesOfItsBatchThatMeetIt) {
     struct Case {
@@ -43,16 +41,7 @@ TEST(BatchPiecesTest, AClipPicksThePiecesOfItsBatchThatMeetIt) {
         {"the clip meets the middle piece", 0, 3, {22, 2, 4, 4}, true, IndicesOf(6, 6)},
         {"the clip meets the last piece", 0, 3, {45, 0, 5, 5}, true, IndicesOf(12, 3)},
         {"a clip that meets none sends nothing", 0, 3, {5, 12, 40, 1}, true, {}},
-        {"a clip over two keeps their order",
-         0,
-         3,
-         {5, 5, 20, 2},
-         true,
-         [] {
-             std::vector<int> both = IndicesOf(0, 6);
-             for (int i : IndicesOf(6, 6)) both.push_back(i);
-             return both;
-         }()},
+        {"a clip over two keeps their order", 0, 3, {5, 5, 20, 2}, true, IndicesOf(0, 12)},
         {"only the batch's own pieces are looked at", 0, 3, {0, 0, 100, 100}, false, {}},
         {"a piece of another batch is left out", 3, 4, {0, 0, 60, 20}, true, {}},
         {"an edge shared with the clip is not a meeting", 0, 3, {10, 0, 10, 10}, true, {}},
