@@ -23,7 +23,7 @@ struct Particle {
 // about z, spread by `spreadAngle`), advanced in the particle phase of the frame. Random draws
 // come from the effects' generator of engine::Random: a seeded run repeats exactly, and emitting
 // never changes the game's own draws. The backend draws `particles()`.
-class ParticleSystem : public Component, public Ticking {
+class ParticleSystem final : public Component, public Ticking {
     GEMFALL_COMPONENT(ParticleSystem)
 public:
     static void Describe(TypeBuilder<ParticleSystem>& type);

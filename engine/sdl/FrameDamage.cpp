@@ -19,25 +19,44 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return u;
 }
 
+// What joining two rectangles adds to the area drawn.
+int64_t JoinCost(const SDL_Rect& a, const SDL_Rect& b) { return Area(Union(a, b)) - Area(a) - Area(b); }
+
 // Joins rectangles that overlap or lie so near that one costs little more than two, then the
-// cheapest pairs until few enough are left.
+// cheapest pairs until few enough are left. The costs of all pairs are kept in a table, so that a
+// join computes only those of the joined rectangle again.
 void Join(std::vector<SDL_Rect>& rects) {
+    size_t n = rects.size();
+    const size_t stride = n;
+    std::vector<int64_t> cost(n * n, 0);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) cost[a * stride + b] = JoinCost(rects[a], rects[b]);
+    // Rows and columns of the table by the rectangles' places in `rects`.
+    std::vector<size_t> slot(n);
+    for (size_t i = 0; i < n; ++i) slot[i] = i;
+    const auto at = [&](size_t a, size_t b) { return cost[slot[a] * stride + slot[b]]; };
     for (;;) {
         size_t bestA = 0, bestB = 0;
         int64_t bestCost = INT64_MAX;
-        for (size_t a = 0; a < rects.size(); ++a)
-            for (size_t b = a + 1; b < rects.size(); ++b) {
-                const int64_t cost = Area(Union(rects[a], rects[b])) - Area(rects[a]) - Area(rects[b]);
-                if (cost < bestCost) {
-                    bestCost = cost;
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = a + 1; b < n; ++b)
+                if (const int64_t c = at(a, b); c < bestCost) {
+                    bestCost = c;
                     bestA = a;
                     bestB = b;
                 }
-            }
         if (bestCost == INT64_MAX) return;
-        if (bestCost > 0 && rects.size() <= FrameDamage::kMostRects) return;
+        if (bestCost > 0 && n <= FrameDamage::kMostRects) return;
         rects[bestA] = Union(rects[bestA], rects[bestB]);
         rects.erase(rects.begin() + static_cast<ptrdiff_t>(bestB));
+        slot.erase(slot.begin() + static_cast<ptrdiff_t>(bestB));
+        --n;
+        // The table is read with the lower place first.
+        for (size_t other = 0; other < n; ++other) {
+            if (other == bestA) continue;
+            const size_t lo = std::min(other, bestA), hi = std::max(other, bestA);
+            cost[slot[lo] * stride + slot[hi]] = JoinCost(rects[lo], rects[hi]);
+        }
     }
 }
 

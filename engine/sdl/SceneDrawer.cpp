@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/Animation.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -55,6 +59,13 @@ bool InView(const Camera& camera, const Bounds& box) {
            lo.y <= eye.y + halfHeight;
 }
 
+// Whether an animation plays on the object or above it.
+bool Animated(const Transform& transform) {
+    for (const Transform* t = &transform; t; t = t->parent())
+        if (t->gameObject().GetComponent<Animation>()) return true;
+    return false;
+}
+
 bool Visible(const Camera& camera, const GameObject& object) {
     const int layer = std::clamp(object.layer, 0, 31);
     return (static_cast<unsigned>(camera.cullingMask) >> layer) & 1u;
@@ -72,14 +83,18 @@ bool Upright(const SDL_FPoint (&p)[4]) {
 
 // One thing to draw, with what orders it.
 struct Item {
-    int queue = 0;
+    int queue = Material::kDefaultRenderQueue;
     int order = 0;
     float z = 0;
     size_t sequence = 0;
     const SpriteRenderer* sprite = nullptr;
     const TextMesh* text = nullptr;
     const ParticleSystem* particles = nullptr;
+    const Material* material = nullptr;  // the renderer's first, shared
 };
+
+// The kinds drawn are final: their type tells them apart for less than a cast.
+static_assert(std::is_final_v<SpriteRenderer> && std::is_final_v<TextMesh> && std::is_final_v<ParticleSystem>);
 
 bool DrawnBefore(const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
@@ -133,6 +148,8 @@ bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    batchPieces_.Clear();
+    batchPieceStart_ = 0;
     batchStart_ = 0;
     batchTexture_ = nullptr;
     const std::vector<const Camera*> cameras = CamerasInOrder();
@@ -143,6 +160,11 @@ bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
         const float detail = 1.0f / static_cast<float>(1 << std::clamp(QualitySettings::masterTextureLimit, 0, 4));
         sprites_.SetPixelsPerUnit(detail * kTexelsPerPixel * static_cast<float>(height) /
                                   (2 * std::max(0.01f, main.orthographicSize)));
+    }
+    // A new scene: the images its pieces will show are made now rather than in play.
+    if (!cameras.empty() && cameras.front()->objectId() != warmedFor_) {
+        warmedFor_ = cameras.front()->objectId();
+        WarmPieces();
     }
     for (size_t i = 0; i < cameras.size(); ++i) {
         if (i == 0 && cameras[i]->blur)
@@ -245,31 +267,43 @@ void SceneDrawer::DrawItems(const Camera& camera) {
     Renderer::ForEach([&](const Renderer& renderer) {
         ++sequence;
         if (!renderer.isActiveAndEnabled() || !Visible(camera, renderer.gameObject())) return;
-        Item item{renderer.renderQueue(),
-                  renderer.sortingOrder,
-                  renderer.transform().position().z,
-                  sequence,
-                  nullptr,
-                  nullptr,
-                  nullptr};
-        item.sprite = dynamic_cast<const SpriteRenderer*>(&renderer);
-        item.text = dynamic_cast<const TextMesh*>(&renderer);
-        if ((item.sprite || item.text) && InView(camera, renderer.bounds())) items.push_back(item);
+        const std::type_info& type = typeid(renderer);
+        Item item;
+        if (type == typeid(SpriteRenderer))
+            item.sprite = static_cast<const SpriteRenderer*>(&renderer);
+        else if (type == typeid(TextMesh))
+            item.text = static_cast<const TextMesh*>(&renderer);
+        else
+            return;
+        if (!InView(camera, renderer.bounds())) return;
+        item.material = renderer.sharedMaterials().front().get();
+        item.queue = item.material->renderQueue;
+        item.order = renderer.sortingOrder;
+        item.z = renderer.transform().position().z;
+        item.sequence = sequence;
+        items.push_back(item);
     });
     for (const auto& object : World::Current().objects()) {
         if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
-        for (const ParticleSystem* system : object->GetComponents<ParticleSystem>()) {
+        for (const auto& owned : object->components()) {
+            const Component& component = *owned;
+            if (typeid(component) != typeid(ParticleSystem)) continue;
+            const auto* system = static_cast<const ParticleSystem*>(&component);
             if (!system->enabled || system->particles().empty()) continue;
-            items.push_back({Material::kDefaultRenderQueue, system->sortingOrder, system->transform().position().z,
-                             ++sequence, nullptr, nullptr, system});
+            Item item;
+            item.order = system->sortingOrder;
+            item.z = system->transform().position().z;
+            item.sequence = ++sequence;
+            item.particles = system;
+            items.push_back(item);
         }
     }
     std::sort(items.begin(), items.end(), DrawnBefore);
     for (const Item& item : items) {
         if (item.sprite)
-            DrawSprite(camera, *item.sprite);
+            DrawSprite(camera, *item.sprite, *item.material);
         else if (item.text)
-            DrawText(camera, *item.text);
+            DrawText(camera, *item.text, *item.material);
         else
             DrawParticles(camera, *item.particles);
     }
@@ -302,12 +336,13 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
     const SDL_FPoint coords[4] = {
         {u(uv.u0), v(uv.v1)}, {u(uv.u1), v(uv.v1)}, {u(uv.u1), v(uv.v0)}, {u(uv.u0), v(uv.v0)}};
     const int base = static_cast<int>(vertices_.size());
+    const size_t firstIndex = indices_.size();
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners.point[i], tint, coords[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-    AddPiece(static_cast<size_t>(base), image.texture, SDL_BLENDMODE_BLEND);
+    AddPiece(static_cast<size_t>(base), firstIndex, image.texture, SDL_BLENDMODE_BLEND);
 }
 
-void SceneDrawer::AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMode blend) {
+void SceneDrawer::AddPiece(size_t firstVertex, size_t firstIndex, SDL_Texture* texture, SDL_BlendMode blend) {
     uint64_t hash = Mix(Mix(Mix(kHashSeed, reinterpret_cast<std::uintptr_t>(texture)), blend), targetScale_);
     hash = Mix(hash, vertices_.data() + firstVertex, (vertices_.size() - firstVertex) * sizeof(SDL_Vertex));
     if (pieceSink_) {
@@ -325,6 +360,7 @@ void SceneDrawer::AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMo
     const SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
                        static_cast<int>(std::ceil(y1)) + 1 - top};
     pieces_.push_back({hash, box});
+    batchPieces_.Add(static_cast<int>(firstIndex), static_cast<int>(indices_.size() - firstIndex), box);
     if (batchBox_.w == 0)
         batchBox_ = box;
     else
@@ -338,10 +374,13 @@ void SceneDrawer::Flush() {
         batch.blend = batchBlend_;
         batch.firstIndex = static_cast<int>(batchStart_);
         batch.indexCount = static_cast<int>(indices_.size() - batchStart_);
+        batch.firstPiece = batchPieceStart_;
+        batch.pieceEnd = batchPieces_.size();
         batch.box = batchBox_;
         commands_.push_back(batch);
     }
     batchStart_ = indices_.size();
+    batchPieceStart_ = batchPieces_.size();
     batchBox_ = {0, 0, 0, 0};
     batchTexture_ = nullptr;
 }
@@ -352,12 +391,21 @@ void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
         const Command& command = commands_[i];
         if (clip && !SDL_HasIntersection(&command.box, clip)) continue;
         switch (command.kind) {
-            case Command::Kind::Triangles:
+            case Command::Kind::Triangles: {
                 // Untextured triangles blend as the renderer's draw mode says.
                 if (!command.texture) SDL_SetRenderDrawBlendMode(renderer_, command.blend);
+                // Under a clip, only the batch's pieces that meet it.
+                const int* indices = indices_.data() + command.firstIndex;
+                int count = command.indexCount;
+                if (clip &&
+                    batchPieces_.InClip(command.firstPiece, command.pieceEnd, indices_.data(), *clip, clipped_)) {
+                    indices = clipped_.data();
+                    count = static_cast<int>(clipped_.size());
+                }
                 SDL_RenderGeometry(renderer_, command.texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                                   indices_.data() + command.firstIndex, command.indexCount);
+                                   indices, count);
                 break;
+            }
             case Command::Kind::Copy:
                 SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_NONE);
                 SDL_RenderCopy(renderer_, command.texture, nullptr, nullptr);
@@ -367,10 +415,9 @@ void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
     }
 }
 
-void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite) {
+void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material) {
     const SpriteDef* def = sprite.spriteDef();
     if (!def) return;
-    const Material& material = *sprite.sharedMaterial();
     const Color tint = Times(sprite.color, material.color);
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
@@ -415,12 +462,12 @@ void SceneDrawer::Shape(const SpriteDef& def, const Corners& corners, Color tint
     at.mirrorY = (p[3].y > p[0].y) != flipY;
     at.tint = tint;
     at.outlinePixels = outlinePixels;
-    const size_t first = vertices_.size();
+    const size_t first = vertices_.size(), firstIndex = indices_.size();
     PlainShape::Append(def, at, vertices_, indices_);
-    if (vertices_.size() > first) AddPiece(first, nullptr, blend);
+    if (vertices_.size() > first) AddPiece(first, firstIndex, nullptr, blend);
 }
 
-void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
+void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Material& textMaterial) {
     const TextLayout& layout = text.layout();
     if (layout.lines.empty()) return;
     const Transform& transform = text.transform();
@@ -430,7 +477,7 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text) {
     const float screenPerUnit =
         static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
     const float zoom = std::fabs(unit * scale.y * screenPerUnit);
-    const Color material = text.sharedMaterial()->color;
+    const Color material = textMaterial.color;
     const Color base = Times(text.color, material);
     // A rich-text colour stands for the text's own; the material and the text's alpha still apply.
     const auto runColor = [&](const TextLayout::Run& run) {
@@ -504,6 +551,20 @@ void SceneDrawer::DrawParticles(const Camera& camera, const ParticleSystem& syst
     }
 }
 
+void SceneDrawer::WarmPieces() {
+    // Pieces: a sprite that several animated objects show; in play they squash, stretch and burst.
+    constexpr int kPieceCopies = 4;
+    std::map<const SpriteDef*, int> copies;
+    Renderer::ForEach([&](const Renderer& renderer) {
+        if (typeid(renderer) != typeid(SpriteRenderer) || !renderer.isActiveAndEnabled()) return;
+        const auto& sprite = static_cast<const SpriteRenderer&>(renderer);
+        const SpriteDef* def = sprite.spriteDef();
+        if (!def || PlainShape::Fits(*def) || !Animated(sprite.transform()) || ++copies[def] != kPieceCopies) return;
+        const Vector3 scale = sprite.transform().lossyScale();
+        sprites_.WarmAnimated(*def, {scale.x, scale.y});
+    });
+}
+
 SDL_Texture* SceneDrawer::BlurTexture() {
     const int w = std::max(1, width_ / kBlurDivisor), h = std::max(1, height_ / kBlurDivisor);
     int haveW = 0, haveH = 0;
@@ -540,7 +601,7 @@ void SceneDrawer::Vignette() {
     const SDL_Color clear{0, 0, 0, 0}, dark{0, 0, 0, 150};
     Flush();
     batchBlend_ = SDL_BLENDMODE_BLEND;
-    const size_t first = vertices_.size();
+    const size_t first = vertices_.size(), firstIndex = indices_.size();
     const int base = static_cast<int>(first);
     constexpr int kSegments = 48;
     for (int i = 0; i < kSegments; ++i) {
@@ -552,7 +613,7 @@ void SceneDrawer::Vignette() {
         const int a = base + 2 * i, b = base + 2 * ((i + 1) % kSegments);
         indices_.insert(indices_.end(), {a, a + 1, b + 1, a, b + 1, b});
     }
-    AddPiece(first, nullptr, SDL_BLENDMODE_BLEND);
+    AddPiece(first, firstIndex, nullptr, SDL_BLENDMODE_BLEND);
     Flush();
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "engine/TextLayout.h"
+#include "engine/sdl/BatchPieces.h"
 #include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/SpriteRasterizer.h"
 #include "engine/sdl/TextTextureCache.h"
@@ -15,6 +17,7 @@
 namespace engine {
 
 class Camera;
+class Material;
 struct SpriteDef;
 class SpriteRenderer;
 class TextMesh;
@@ -53,6 +56,7 @@ private:
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
         int firstIndex = 0, indexCount = 0;
+        size_t firstPiece = 0, pieceEnd = 0;  // of pieces_ in the batch
         SDL_Rect box{0, 0, 0, 0};
     };
 
@@ -61,8 +65,9 @@ private:
     // The first camera, when it blurs.
     void DrawBlurredUnder(const Camera& camera);
     void DrawItems(const Camera& camera);
-    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite);
-    void DrawText(const Camera& camera, const TextMesh& text);
+    // `material`: the renderer's first shared material.
+    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material);
+    void DrawText(const Camera& camera, const TextMesh& text, const Material& material);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
     void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
                       float x1, float y1, bool flipX, bool flipY);
@@ -73,10 +78,12 @@ private:
     void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     // Ends the open batch as a command.
     void Flush();
-    // The piece of the frame made of the vertices from `firstVertex` on.
-    void AddPiece(size_t firstVertex, SDL_Texture* texture, SDL_BlendMode blend);
+    // The piece of the frame made of the vertices from `firstVertex` and the indices from `firstIndex` on.
+    void AddPiece(size_t firstVertex, size_t firstIndex, SDL_Texture* texture, SDL_BlendMode blend);
     // Sends the commands from `first` on, those that meet `clip` when given, to the current target.
     void Submit(size_t first, const SDL_Rect* clip);
+    // Rasterises the images the scene's pieces show as they squash, stretch and burst.
+    void WarmPieces();
     // The small texture a blur is drawn through, made at the frame's size over the divisor.
     SDL_Texture* BlurTexture();
     void Blur();
@@ -96,9 +103,13 @@ private:
     size_t batchStart_ = 0;  // the open batch's first index
     SDL_Rect batchBox_{0, 0, 0, 0};
     std::vector<FrameDamage::Piece> pieces_;
+    BatchPieces batchPieces_;  // of the whole frame, in order
+    size_t batchPieceStart_ = 0;
+    std::vector<int> clipped_;  // the indices of a batch sent under a clip
     // While drawing under a blur, its pieces are folded into one hash here.
     uint64_t* pieceSink_ = nullptr;
     FrameDamage damage_;
+    ObjectId warmedFor_;        // the first camera when the pieces were last warmed
     uint64_t frameKey_ = 0;     // the clear colour, size and atlas of the last frame
     uint64_t blurredHash_ = 0;  // what the blur's small texture holds
     int width_ = 0, height_ = 0;

@@ -17,6 +17,8 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSupersample = 2;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxDepth = 4;
+// Size steps of a box's longer side, in powers of two of world units.
+constexpr int kSmallestSize = -4, kLargestSize = 6;
 }  // namespace
 
 const float SpriteRasterizer::kAspectStep = 1.15f;
@@ -510,11 +512,20 @@ SpriteImage SpriteRasterizer::ImageOf(const SpriteDef& sprite, Vector2 scale) {
     return Get(sprite, FitOf(sprite, scale), 0);
 }
 
+void SpriteRasterizer::WarmAnimated(const SpriteDef& sprite, Vector2 scale) {
+    // A squash or stretch turns the box's shape a step down or up to three up; shrinking halves
+    // its size down to the smallest step, squashed the first step on.
+    static constexpr Fit kSteps[] = {{-1, 0}, {1, 0}, {2, 0}, {3, 0}, {0, -1}, {0, -2}, {0, -3}, {0, -4}, {-1, -1}};
+    const Fit fit = FitOf(sprite, scale);
+    for (const Fit step : kSteps)
+        if (fit.size + step.size >= kSmallestSize) Get(sprite, {fit.aspect + step.aspect, fit.size + step.size}, 0);
+}
+
 SpriteRasterizer::Fit SpriteRasterizer::FitOf(const SpriteDef& sprite, Vector2 scale) {
     const float width = std::max(1e-4f, sprite.size.x * std::fabs(scale.x));
     const float height = std::max(1e-4f, sprite.size.y * std::fabs(scale.y));
     return {static_cast<int>(std::lround(std::log(width / height) / std::log(kAspectStep))),
-            std::clamp(static_cast<int>(std::lround(std::log2(std::max(width, height)))), -4, 6)};
+            std::clamp(static_cast<int>(std::lround(std::log2(std::max(width, height)))), kSmallestSize, kLargestSize)};
 }
 
 SpriteImage SpriteRasterizer::Get(const SpriteDef& sprite, Fit fit, int depth) {

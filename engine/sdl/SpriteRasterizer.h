@@ -34,6 +34,9 @@ public:
     // The sprite's texture for an object of that scale, made on first use; null when it cannot be made.
     // Textures are kept by name and by the shape and size of the scaled box, in steps.
     SpriteImage ImageOf(const SpriteDef& sprite, Vector2 scale = {1, 1});
+    // Makes the images an animated object of that scale shows as it squashes, stretches or shrinks
+    // away, so that they come from the atlas when it does.
+    void WarmAnimated(const SpriteDef& sprite, Vector2 scale);
     // The image of a sprite of the catalog by name; empty when there is none.
     SpriteImage ImageOf(std::string_view name) { return Find(name, 0); }
     // Drops the textures of their own (larger than the atlas takes) not drawn for a while, and the
