@@ -11,6 +11,7 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& SharedMaterials()
     static std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
     return materials;
 }
+unsigned sharedGeneration = 1;
 }  // namespace
 
 std::shared_ptr<Material> Material::Shared(std::string_view name) {
@@ -26,6 +27,11 @@ std::shared_ptr<Material> Material::Shared(std::string_view name) {
     return material;
 }
 
-void Material::ForgetShared() { SharedMaterials().clear(); }
+void Material::ForgetShared() {
+    SharedMaterials().clear();
+    ++sharedGeneration;
+}
+
+unsigned Material::SharedGeneration() { return sharedGeneration; }
 
 }  // namespace engine

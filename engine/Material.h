@@ -23,6 +23,8 @@ public:
     static std::shared_ptr<Material> OfFont(std::string_view font) { return Shared("Font " + std::string(font)); }
     // Forgets every shared material (tests, a new run).
     static void ForgetShared();
+    // Changes whenever the shared materials are forgotten, so a kept one may be stale.
+    static unsigned SharedGeneration();
 
     std::string name;
     Color color = Color::white();

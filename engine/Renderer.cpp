@@ -20,6 +20,11 @@ Renderer::Renderer(const Renderer& other)
 
 std::shared_ptr<Material> Renderer::DefaultMaterial() const { return Material::Shared("Default"); }
 
+const std::string& Renderer::DefaultMaterialKey() const {
+    static const std::string none;
+    return none;
+}
+
 void Renderer::Resolve() const {
     if (materialNames_ == resolvedNames_ && materialName_ == resolvedName_) return;
     resolvedNames_ = materialNames_;
@@ -33,7 +38,13 @@ void Renderer::Resolve() const {
 const std::vector<std::shared_ptr<Material>>& Renderer::sharedMaterials() const {
     Resolve();
     if (!materials_.empty()) return materials_;
-    shown_.assign(1, DefaultMaterial());
+    const unsigned generation = Material::SharedGeneration();
+    const std::string& key = DefaultMaterialKey();
+    if (shownGeneration_ != generation || shownKey_ != key || shown_.empty()) {
+        shown_.assign(1, DefaultMaterial());
+        shownGeneration_ = generation;
+        shownKey_ = key;
+    }
     return shown_;
 }
 
@@ -83,7 +94,7 @@ Material& Renderer::material() {
     return *materials_.front();
 }
 
-int Renderer::renderQueue() const { return sharedMaterial()->renderQueue; }
+int Renderer::renderQueue() const { return sharedMaterials().front()->renderQueue; }
 
 Bounds Renderer::WorldBounds(float x0, float y0, float x1, float y1) const {
     const Transform& t = transform();

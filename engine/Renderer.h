@@ -52,6 +52,8 @@ public:
 protected:
     // The material used when none is named.
     virtual std::shared_ptr<Material> DefaultMaterial() const;
+    // What the default material depends on besides the renderer's class; a change looks it up anew.
+    virtual const std::string& DefaultMaterialKey() const;
     // The axis-aligned world box of a local rectangle (x0, y0)-(x1, y1) of this object.
     Bounds WorldBounds(float x0, float y0, float x1, float y1) const;
 
@@ -68,7 +70,10 @@ private:
     // Empty: the default material alone.
     mutable std::vector<std::shared_ptr<Material>> materials_;
     mutable std::vector<bool> owned_;
+    // The default material alone, as last looked up, with what it was looked up for.
     mutable std::vector<std::shared_ptr<Material>> shown_;
+    mutable unsigned shownGeneration_ = 0;
+    mutable std::string shownKey_;
 };
 
 }  // namespace engine

@@ -62,6 +62,7 @@ public:
 
 protected:
     std::shared_ptr<Material> DefaultMaterial() const override { return Material::OfFont(font); }
+    const std::string& DefaultMaterialKey() const override { return font; }
 
 private:
     struct Key {

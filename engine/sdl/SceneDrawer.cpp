@@ -81,27 +81,8 @@ bool Upright(const SDL_FPoint (&p)[4]) {
            std::fabs(p[0].x - p[3].x) < kSlack && std::fabs(p[1].x - p[2].x) < kSlack;
 }
 
-// One thing to draw, with what orders it.
-struct Item {
-    int queue = Material::kDefaultRenderQueue;
-    int order = 0;
-    float z = 0;
-    size_t sequence = 0;
-    const SpriteRenderer* sprite = nullptr;
-    const TextMesh* text = nullptr;
-    const ParticleSystem* particles = nullptr;
-    const Material* material = nullptr;  // the renderer's first, shared
-};
-
 // The kinds drawn are final: their type tells them apart for less than a cast.
 static_assert(std::is_final_v<SpriteRenderer> && std::is_final_v<TextMesh> && std::is_final_v<ParticleSystem>);
-
-bool DrawnBefore(const Item& a, const Item& b) {
-    if (a.queue != b.queue) return a.queue < b.queue;
-    if (a.order != b.order) return a.order < b.order;
-    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
-    return a.sequence < b.sequence;
-}
 
 SpriteDef ParticleDot() {
     SpriteDef dot;
@@ -114,6 +95,13 @@ SpriteDef ParticleDot() {
 }
 
 }  // namespace
+
+bool SceneDrawer::DrawnBefore(const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;  // farther from the camera first
+    return a.sequence < b.sequence;
+}
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts)
     : renderer_(renderer),
@@ -262,7 +250,8 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
 }
 
 void SceneDrawer::DrawItems(const Camera& camera) {
-    std::vector<Item> items;
+    std::vector<Item>& items = items_;
+    items.clear();
     size_t sequence = 0;
     Renderer::ForEach([&](const Renderer& renderer) {
         ++sequence;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Material.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/TextLayout.h"
@@ -60,6 +61,19 @@ private:
         SDL_Rect box{0, 0, 0, 0};
     };
 
+    // One thing to draw, with what orders it.
+    struct Item {
+        int queue = Material::kDefaultRenderQueue;
+        int order = 0;
+        float z = 0;
+        size_t sequence = 0;
+        const SpriteRenderer* sprite = nullptr;
+        const TextMesh* text = nullptr;
+        const ParticleSystem* particles = nullptr;
+        const Material* material = nullptr;  // the renderer's first, shared
+    };
+    static bool DrawnBefore(const Item& a, const Item& b);
+
     static std::vector<const Camera*> CamerasInOrder();
     void DrawCamera(const Camera& camera);
     // The first camera, when it blurs.
@@ -106,6 +120,7 @@ private:
     BatchPieces batchPieces_;  // of the whole frame, in order
     size_t batchPieceStart_ = 0;
     std::vector<int> clipped_;  // the indices of a batch sent under a clip
+    std::vector<Item> items_;   // of the camera being drawn, kept for its capacity
     // While drawing under a blur, its pieces are folded into one hash here.
     uint64_t* pieceSink_ = nullptr;
     FrameDamage damage_;

@@ -239,4 +239,32 @@ TEST_F(RendererTest, SceneFieldsNameMaterialsAndTheirQueues) {
     EXPECT_EQ(plain->sharedMaterial(), Material::OfFont("DejaVuSans"));
 }
 
+// The default material is kept between reads; every change it depends on must show at the next read.
+TEST_F(RendererTest, KeptDefaultMaterialFollowsItsFontForgettingAndNewMaterials) {
+    auto* text = MakeText("12");
+    auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+    EXPECT_EQ(text->sharedMaterial(), Material::OfFont("DejaVuSans"));
+    EXPECT_EQ(sprite->sharedMaterial(), Material::Shared("Default"));
+    text->font = "Other";
+    EXPECT_EQ(text->sharedMaterial(), Material::OfFont("Other"));
+    EXPECT_EQ(text->renderQueue(), Material::kDefaultRenderQueue);
+
+    const std::shared_ptr<Material> forgotten = sprite->sharedMaterial();
+    Material::ForgetShared();
+    Material::OfFont("Other")->renderQueue = 2500;
+    Material::Shared("Default")->renderQueue = 2600;
+    EXPECT_NE(sprite->sharedMaterial(), forgotten);
+    EXPECT_EQ(sprite->sharedMaterial(), Material::Shared("Default"));
+    EXPECT_EQ(text->renderQueue(), 2500);
+    EXPECT_EQ(sprite->renderQueue(), 2600);
+
+    auto overlay = std::make_shared<Material>("overlay");
+    overlay->renderQueue = 3000;
+    text->SetSharedMaterial(overlay);
+    EXPECT_EQ(text->renderQueue(), 3000);
+    text->font = "Third";
+    EXPECT_EQ(text->sharedMaterial(), overlay);
+    ASSERT_EQ(text->sharedMaterials().size(), 1u);
+}
+
 }  // namespace
