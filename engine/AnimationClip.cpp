@@ -191,8 +191,9 @@ private:
         const std::string path = node.attribute("path").as_string();
         auto binding = std::find_if(clip.bindings.begin(), clip.bindings.end(),
                                     [&](const AnimationClip::Binding& b) { return b.path == path; });
-        if (binding == clip.bindings.end()) binding = clip.bindings.insert(clip.bindings.end(), {path, {}});
+        if (binding == clip.bindings.end()) binding = clip.bindings.insert(clip.bindings.end(), {path, {}, false});
         binding->curves.insert(binding->curves.end(), curves.begin(), curves.end());
+        binding->tints = binding->tints || curves.front().property >= AnimatedProperty::ColorR;
     }
 
     void ReadEvent(const pugi::xml_node& node, std::optional<float> length, AnimationClip& clip) {
@@ -433,10 +434,7 @@ void AnimationClip::Sample(GameObject& root, float time, float weight, Animation
         if (!target) continue;
         Transform& transform = target->transform();
         // The colour holder is looked up only for the bindings that need it.
-        const bool tints = std::any_of(binding.curves.begin(), binding.curves.end(), [](const AnimationCurve& curve) {
-            return curve.property >= AnimatedProperty::ColorR;
-        });
-        const TintHolder holder = tints ? FindTintHolder(*target) : TintHolder{};
+        const TintHolder holder = binding.tints ? FindTintHolder(*target) : TintHolder{};
         Tintable* const tintable = holder.tintable;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();

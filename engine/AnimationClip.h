@@ -79,6 +79,7 @@ public:
     struct Binding {
         std::string path;
         std::vector<AnimationCurve> curves;
+        bool tints = false;  // a curve drives a colour channel or the enabled flag
     };
 
     std::string name;  // the name it was loaded by

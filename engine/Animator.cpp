@@ -168,15 +168,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (auto it = bools_.find(name); it != bools_.end())
-        it->second = value;
-    else
-        bools_.emplace(std::string(name), value);
+    for (auto& [known, set] : bools_)
+        if (known == name) {
+            set = value;
+            return;
+        }
+    bools_.emplace_back(std::string(name), value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-    auto it = bools_.find(name);
-    return it != bools_.end() && it->second;
+    for (const auto& [known, set] : bools_)
+        if (known == name) return set;
+    return false;
 }
 
 void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed) {

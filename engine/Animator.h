@@ -3,14 +3,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
-#include "engine/NameHash.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -83,7 +82,7 @@ private:
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
-    std::unordered_map<std::string, bool, NameHash, std::equal_to<>> bools_;
+    std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash
     // Scratch list of a tick, shared by every animator (ticks do not nest).
     inline static std::vector<AnimationEvent> passed_;
 };
