@@ -88,9 +88,6 @@ class ClipReader {
 public:
     ClipReader(std::string_view text, std::string_view label) : text_(text), label_(label) {}
 
-    // Whether reading logged anything.
-    bool reported() const { return reported_; }
-
     std::shared_ptr<AnimationClip> Read() {
         pugi::xml_document document;
         const pugi::xml_parse_result result = document.load_buffer(text_.data(), text_.size(), pugi::parse_default);
@@ -100,7 +97,6 @@ public:
         }
         const pugi::xml_node root = document.child("clip");
         if (!root) {
-            reported_ = true;
             Log::Write(label_, ": no <clip> element");
             return nullptr;
         }
@@ -246,10 +242,9 @@ private:
         return last;
     }
 
-    void Report(const pugi::xml_node& node, const std::string& message) { Report(node.offset_debug(), message); }
+    void Report(const pugi::xml_node& node, const std::string& message) const { Report(node.offset_debug(), message); }
 
-    void Report(ptrdiff_t offset, const std::string& message) {
-        reported_ = true;
+    void Report(ptrdiff_t offset, const std::string& message) const {
         const auto end = static_cast<size_t>(std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text_.size())));
         const auto line = 1 + std::count(text_.begin(), text_.begin() + static_cast<ptrdiff_t>(end), '\n');
         Log::Write(label_, ":", line, ": ", message);
@@ -257,7 +252,6 @@ private:
 
     std::string_view text_;
     std::string_view label_;
-    bool reported_ = false;
 };
 
 // Looked up for every clip of every new piece: hashed, not searched by comparing names.
@@ -318,9 +312,9 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) 
     std::shared_ptr<const AnimationClip> clip;
     Resources::TextStamp source;
     if (std::optional<std::string> text = Resources::LoadText(path, source)) {
-        bool reported = false;
-        clip = Parse(*text, path + ".xml", name, reported);
-        if (clip && !reported)
+        const uint64_t logged = Log::Written();
+        clip = Parse(*text, path + ".xml", name);
+        if (clip && Log::Written() == logged)
             parsed.insert_or_assign(std::string(name), ParsedClip{std::move(source), clip});
         else
             parsed.erase(std::string(name));
@@ -333,15 +327,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) 
 
 std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel,
                                                           std::string_view name) {
-    bool reported = false;
-    return Parse(text, fileLabel, name, reported);
-}
-
-std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view fileLabel,
-                                                          std::string_view name, bool& reported) {
-    ClipReader reader(text, fileLabel);
-    std::shared_ptr<AnimationClip> clip = reader.Read();
-    reported = reader.reported();
+    std::shared_ptr<AnimationClip> clip = ClipReader(text, fileLabel).Read();
     if (clip) {
         clip->name = name;
         clip->BuildTimeline();

@@ -110,9 +110,6 @@ public:
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
 
 private:
-    // `reported`: whether the text's faults were logged.
-    static std::shared_ptr<const AnimationClip> Parse(std::string_view text, std::string_view fileLabel,
-                                                      std::string_view name, bool& reported);
     void BuildTimeline();
     float Period() const;
     void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;

@@ -25,25 +25,23 @@ int LineOf(std::string_view text, ptrdiff_t offset) {
     return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
 }
 
-// `faultless` turns false when something is logged.
 int FaceIndex(const pugi::xml_node& node, const char* key, int fallback, std::string_view text,
-              std::string_view fileLabel, bool& faultless) {
+              std::string_view fileLabel) {
     const pugi::xml_attribute attribute = node.attribute(key);
     if (!attribute) return fallback;
     const int index = attribute.as_int(-1);
     if (index >= 0 && index <= kMostFaceIndex) return index;
-    faultless = false;
     Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": ", key, " \"", attribute.value(),
                "\" is out of 0..", kMostFaceIndex, ", read as 0");
     return 0;
 }
 
-FontFace ReadFace(const pugi::xml_node& node, std::string_view text, std::string_view fileLabel, bool& faultless) {
+FontFace ReadFace(const pugi::xml_node& node, std::string_view text, std::string_view fileLabel) {
     FontFace face;
     face.file = node.attribute("file").as_string();
-    face.index = FaceIndex(node, "index", 0, text, fileLabel, faultless);
+    face.index = FaceIndex(node, "index", 0, text, fileLabel);
     face.boldFile = node.attribute("bold").as_string();
-    face.boldIndex = FaceIndex(node, "boldIndex", face.index, text, fileLabel, faultless);
+    face.boldIndex = FaceIndex(node, "boldIndex", face.index, text, fileLabel);
     return face;
 }
 
@@ -66,9 +64,9 @@ void FontCatalog::Reload() {
     builtIn_ = {"DejaVuSans", {{kDejaVu, 0, kDejaVuBold, 0}}};
     Resources::TextStamp source;
     if (std::optional<std::string> text = Resources::LoadText("fonts", source)) {
-        bool faultless = false;
-        Read(*text, "fonts.xml", faultless);
-        source_ = faultless ? std::move(source) : Resources::TextStamp{};
+        const uint64_t logged = Log::Written();
+        LoadText(*text, "fonts.xml");
+        if (Log::Written() == logged) source_ = std::move(source);
     } else {
         source_ = {};
         Log::Line("fonts.xml not found: every text uses DejaVu Sans");
@@ -77,29 +75,21 @@ void FontCatalog::Reload() {
 
 bool FontCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
     source_ = {};
-    bool faultless = false;
-    return Read(text, fileLabel, faultless);
-}
-
-bool FontCatalog::Read(std::string_view text, std::string_view fileLabel, bool& faultless) {
-    faultless = false;
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     if (!result) {
         Log::Write(fileLabel, ":", LineOf(text, result.offset), ": ", result.description());
         return false;
     }
-    faultless = true;
     const pugi::xml_node root = document.child("fonts");
     default_ = root.attribute("default").as_string("DejaVuSans");
     for (const pugi::xml_node& node : root.children("font")) {
         FontDef font;
         font.name = node.attribute("name").as_string();
-        if (node.attribute("file")) font.faces.push_back(ReadFace(node, text, fileLabel, faultless));
+        if (node.attribute("file")) font.faces.push_back(ReadFace(node, text, fileLabel));
         for (const pugi::xml_node& fallback : node.children("fallback"))
-            font.faces.push_back(ReadFace(fallback, text, fileLabel, faultless));
+            font.faces.push_back(ReadFace(fallback, text, fileLabel));
         if (font.faces.size() > kMostFaces) {
-            faultless = false;
             Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": font \"", font.name, "\" lists ",
                        font.faces.size(), " faces; the first ", kMostFaces, " are kept");
             font.faces.resize(kMostFaces);
@@ -107,7 +97,6 @@ bool FontCatalog::Read(std::string_view text, std::string_view fileLabel, bool& 
         const bool complete =
             std::all_of(font.faces.begin(), font.faces.end(), [](const FontFace& f) { return !f.file.empty(); });
         if (font.name.empty() || font.faces.empty() || !complete) {
-            faultless = false;
             Log::Write(fileLabel, ":", LineOf(text, node.offset_debug()), ": font entry needs a name and files");
             continue;
         }

@@ -43,9 +43,6 @@ public:
     static std::string PathOf(const std::string& file);
 
 private:
-    // LoadText; `faultless`: nothing was logged.
-    bool Read(std::string_view text, std::string_view fileLabel, bool& faultless);
-
     std::map<std::string, FontDef, std::less<>> fonts_;
     std::string default_ = "DejaVuSans";
     FontDef builtIn_;

@@ -8,6 +8,7 @@ namespace {
 struct LogState {
     std::vector<std::string> lines;
     bool echo = true;
+    uint64_t written = 0;
 };
 LogState& State() {
     static LogState state;
@@ -22,10 +23,12 @@ void Log::Line(std::string_view text) {
     if (state.lines.size() >= kMaxKeptLines)
         state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
     state.lines.emplace_back(text);
+    ++state.written;
 }
 
 const std::vector<std::string>& Log::Lines() { return State().lines; }
 void Log::Clear() { State().lines.clear(); }
+uint64_t Log::Written() { return State().written; }
 void Log::SetEcho(bool echo) { State().echo = echo; }
 
 bool Log::Contains(std::string_view fragment) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@ public:
     // Lines written since start (or since Clear), for the `log` dump and tests.
     static const std::vector<std::string>& Lines();
     static void Clear();
+    // Every line written since start, Clear or not: a parse that logged nothing leaves it as it was.
+    static uint64_t Written();
     static bool Contains(std::string_view fragment);
     // Stops echoing to stderr (tests that provoke errors on purpose).
     static void SetEcho(bool echo);

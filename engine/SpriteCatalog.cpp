@@ -256,9 +256,9 @@ void SpriteCatalog::Reload() {
     Clear();
     Resources::TextStamp source;
     if (std::optional<std::string> text = Resources::LoadText("sprites", source)) {
-        bool faultless = false;
-        Read(*text, "sprites.xml", faultless);
-        if (faultless) source_ = std::move(source);
+        const uint64_t logged = Log::Written();
+        LoadText(*text, "sprites.xml");
+        if (Log::Written() == logged) source_ = std::move(source);
     } else {
         Log::Line("sprites.xml not found: sprites are not drawn");
     }
@@ -266,16 +266,6 @@ void SpriteCatalog::Reload() {
 
 bool SpriteCatalog::LoadText(std::string_view text, std::string_view fileLabel) {
     source_ = {};
-    bool faultless = false;
-    return Read(text, fileLabel, faultless);
-}
-
-bool SpriteCatalog::Read(std::string_view text, std::string_view fileLabel, bool& faultless) {
-    faultless = true;
-    const auto report = [&](const auto&... parts) {
-        faultless = false;
-        Log::Write(parts...);
-    };
     pugi::xml_document document;
     const pugi::xml_parse_result result = document.load_buffer(text.data(), text.size());
     const auto lineOf = [&](ptrdiff_t offset) {
@@ -283,12 +273,12 @@ bool SpriteCatalog::Read(std::string_view text, std::string_view fileLabel, bool
         return 1 + std::count(text.begin(), end, '\n');
     };
     if (!result) {
-        report(fileLabel, ":", lineOf(result.offset), ": ", result.description());
+        Log::Write(fileLabel, ":", lineOf(result.offset), ": ", result.description());
         return false;
     }
     const pugi::xml_node root = document.child("sprites");
     if (!root) {
-        report(fileLabel, ":1: no <sprites> element");
+        Log::Write(fileLabel, ":1: no <sprites> element");
         return false;
     }
     for (const pugi::xml_node& node : root.children()) {
@@ -360,7 +350,7 @@ bool SpriteCatalog::Read(std::string_view text, std::string_view fileLabel, bool
         } else {
             reader.Fail("unknown entry <" + std::string(kind) + ">");
         }
-        if (!reader.ok()) report(fileLabel, ":", line, ": ", reader.fault(), "; entry left out");
+        if (!reader.ok()) Log::Write(fileLabel, ":", line, ": ", reader.fault(), "; entry left out");
     }
     return true;
 }

@@ -118,9 +118,6 @@ public:
     static std::optional<Color> ParseColor(std::string_view text);
 
 private:
-    // LoadText; `faultless`: nothing was logged.
-    bool Read(std::string_view text, std::string_view fileLabel, bool& faultless);
-
     std::map<std::string, SpriteDef, std::less<>> sprites_;
     std::map<std::string, MaterialDef, std::less<>> materials_;
     mutable std::map<std::string, bool, std::less<>> reportedMissing_;
