@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BuildPlan.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kMostDepth = 32;
 constexpr size_t kMostObjects = 20000;
 constexpr size_t kMostFileBytes = 8u << 20;
-constexpr int kLayers = 32;
 
 // One parsed file, kept with its text for line numbers.
 struct Document {
@@ -34,7 +34,20 @@ struct Document {
     // A template's copy source, read at its first instance; null when it is built from the file.
     std::unique_ptr<TemplatePrototype> prototype;
     bool prototypeRead = false;
+    // The objects of one container element read for builds, once; null when only a build from the
+    // XML does it right. Kept files only: a text built once is not worth the reading.
+    std::unique_ptr<const BuildPlan> plan;
+    pugi::xml_node planned;
 };
+
+// The plan of a kept file's container element, read at its first build.
+const BuildPlan* PlanOf(Document& document, const pugi::xml_node& container) {
+    if (document.planned != container) {
+        document.planned = container;
+        document.plan = BuildPlan::Read(container, kMostDepth, kMostObjects);
+    }
+    return document.plan.get();
+}
 
 // "file:line: message" for a node of the document.
 std::string Located(const Document& document, const pugi::xml_node& node, const std::string& message) {
@@ -130,6 +143,78 @@ public:
     // Null when the object is past the depth or count bounds; it is left out with its children.
     GameObject* BuildObject(const pugi::xml_node& node, Transform* parent, int depth) {
         const std::string name = node.attribute("name").as_string("GameObject");
+        GameObject* object = Create(node, name, parent, depth);
+        if (!object) return nullptr;
+        ApplyObjectAttributes(node, *object);
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            const std::string_view kind = child.name();
+            if (kind == "object") {
+                BuildObject(child, &object->transform(), depth + 1);
+            } else if (kind == "instance") {
+                BuildInstance(child, object->transform(), depth + 1);
+            } else if (const TypeInfo* type = ComponentRegistry::Find(kind)) {
+                fields_.push_back({object->AddComponent(*type), child, nullptr});
+            } else {
+                Report(child, "unknown component " + std::string(kind));
+            }
+        }
+        if (!node.attribute("active").as_bool(true)) object->SetActive(false);
+        return object;
+    }
+
+    // The same build from what the plan read of the file.
+    GameObject* BuildObject(const BuildPlan::Object& planned, Transform* parent, int depth) {
+        GameObject* object = Create(planned.xml, planned.attributes.name, parent, depth);
+        if (!object) return nullptr;
+        planned.attributes.ApplyTo(*object);
+        Transform& transform = object->transform();
+        for (const BuildPlan::Part& part : planned.parts) {
+            switch (part.kind) {
+                case BuildPlan::Part::Kind::Child:
+                    BuildObject(planned.children[part.index], &transform, depth + 1);
+                    break;
+                case BuildPlan::Part::Kind::Instance: BuildInstance(part.xml, transform, depth + 1); break;
+                case BuildPlan::Part::Kind::Component: {
+                    const BuildPlan::Component& component = planned.components[part.index];
+                    fields_.push_back({object->AddComponent(*component.type), part.xml, &component.fields});
+                    break;
+                }
+            }
+        }
+        if (!planned.attributes.active) object->SetActive(false);
+        return object;
+    }
+
+    void ApplyFields() {
+        FieldContext context{[this](std::string_view path) { return Resolve(path); }};
+        for (const PendingFields& pending : fields_) {
+            if (pending.planned) {
+                for (const BuildPlan::Field& field : *pending.planned)
+                    ApplyField(*pending.component, pending.node, *field.setter, field.attribute, context);
+                continue;
+            }
+            const TypeInfo& type = pending.component->Type();
+            for (const pugi::xml_attribute& attribute : pending.node.attributes()) {
+                if (const TypeInfo::FieldSetter* setter = type.FindField(attribute.name()))
+                    ApplyField(*pending.component, pending.node, *setter, attribute, context);
+                else
+                    Report(pending.node, type.name + " has no field " + attribute.name());
+            }
+        }
+        fields_.clear();
+    }
+
+private:
+    // A component's element, and its fields as the plan looked them up (null: from the XML).
+    struct PendingFields {
+        Component* component;
+        pugi::xml_node node;
+        const std::vector<BuildPlan::Field>* planned;
+    };
+
+    // The object within the depth and count bounds, else null with the bound reported.
+    GameObject* Create(const pugi::xml_node& node, const std::string& name, Transform* parent, int depth) {
         if (depth >= kMostDepth) {
             Report(node, "object \"" + name + "\" is nested deeper than " + std::to_string(kMostDepth) +
                              " levels; it is left out with what it holds");
@@ -144,42 +229,17 @@ public:
         ++budget_.objects;
         GameObject* object = GameObject::Create(name, parent ? &parent->gameObject() : nullptr);
         built_.push_back(object);
-        ApplyObjectAttributes(node, *object);
-        for (const pugi::xml_node& child : node.children()) {
-            if (child.type() != pugi::node_element) continue;
-            const std::string_view kind = child.name();
-            if (kind == "object") {
-                BuildObject(child, &object->transform(), depth + 1);
-            } else if (kind == "instance") {
-                BuildInstance(child, object->transform(), depth + 1);
-            } else if (const TypeInfo* type = ComponentRegistry::Find(kind)) {
-                fields_.push_back({object->AddComponent(*type), child});
-            } else {
-                Report(child, "unknown component " + std::string(kind));
-            }
-        }
-        if (!node.attribute("active").as_bool(true)) object->SetActive(false);
         return object;
     }
 
-    void ApplyFields() {
-        FieldContext context{[this](std::string_view path) { return Resolve(path); }};
-        for (const auto& [component, node] : fields_) {
-            const TypeInfo& type = component->Type();
-            for (const pugi::xml_attribute& attribute : node.attributes()) {
-                const TypeInfo::FieldSetter* setter = type.FindField(attribute.name());
-                if (!setter) {
-                    Report(node, type.name + " has no field " + attribute.name());
-                } else if (!(*setter)(*component, attribute.value(), context)) {
-                    Report(node, "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() +
-                                     "\"; the field keeps its value");
-                }
-            }
-        }
-        fields_.clear();
+    void ApplyField(Component& component, const pugi::xml_node& node, const TypeInfo::FieldSetter& setter,
+                    const pugi::xml_attribute& attribute, const FieldContext& context) const {
+        if (setter(component, attribute.value(), context)) return;
+        const TypeInfo& type = component.Type();
+        Report(node, "bad value for " + type.name + "." + attribute.name() + ": \"" + attribute.value() +
+                         "\"; the field keeps its value");
     }
 
-private:
     void ApplyObjectAttributes(const pugi::xml_node& node, GameObject& object) {
         FieldContext none;
         Transform& transform = object.transform();
@@ -192,11 +252,11 @@ private:
         }
         if (const pugi::xml_attribute layer = node.attribute("layer")) {
             const int value = layer.as_int(object.layer);
-            if (value >= 0 && value < kLayers)
+            if (value >= 0 && value < BuildPlan::kLayers)
                 object.layer = value;
             else
                 Report(node, "layer \"" + std::string(layer.value()) + "\" is out of 0.." +
-                                 std::to_string(kLayers - 1) + ", kept " + std::to_string(object.layer));
+                                 std::to_string(BuildPlan::kLayers - 1) + ", kept " + std::to_string(object.layer));
         }
         if (node.attribute("keep").as_bool(false)) KeepAcrossScenes(&object);
     }
@@ -211,15 +271,17 @@ private:
             return;
         }
         std::shared_ptr<Document> document = LoadTemplate(name);
-        const pugi::xml_node root =
-            document && document->ok ? document->xml.child("template").child("object") : pugi::xml_node();
+        const pugi::xml_node container = document && document->ok ? document->xml.child("template") : pugi::xml_node();
+        const pugi::xml_node root = container.child("object");
         if (!root) {
             Report(node, "template \"" + name + "\" is missing or empty");
             return;
         }
         open.push_back(name);
         Builder inner(*document, budget_);
-        GameObject* object = inner.BuildObject(root, &parent, depth);
+        const BuildPlan* plan = PlanOf(*document, container);
+        GameObject* object =
+            plan ? inner.BuildObject(plan->roots().front(), &parent, depth) : inner.BuildObject(root, &parent, depth);
         inner.ApplyFields();
         open.pop_back();
         built_.insert(built_.end(), inner.built_.begin(), inner.built_.end());
@@ -238,10 +300,11 @@ private:
     const Document& document_;
     BuildBudget& budget_;
     std::vector<GameObject*> built_;
-    std::vector<std::pair<Component*, pugi::xml_node>> fields_;
+    std::vector<PendingFields> fields_;
 };
 
-GameObject* BuildDocument(const Document& document, const char* rootName, Transform* parent) {
+// Kept files are built from their plan when they have one.
+GameObject* BuildDocument(Document& document, const char* rootName, Transform* parent, bool kept) {
     const pugi::xml_node root = document.xml.child(rootName);
     if (!root) {
         Log::Write(document.label, ": no <", rootName, "> element");
@@ -252,9 +315,13 @@ GameObject* BuildDocument(const Document& document, const char* rootName, Transf
     BuildBudget budget;
     Builder builder(document, budget);
     GameObject* first = nullptr;
-    for (const pugi::xml_node& node : root.children("object")) {
-        GameObject* object = builder.BuildObject(node, parent, 0);
+    const auto keepFirst = [&first](GameObject* object) {
         if (!first) first = object;
+    };
+    if (const BuildPlan* plan = kept ? PlanOf(document, root) : nullptr) {
+        for (const BuildPlan::Object& planned : plan->roots()) keepFirst(builder.BuildObject(planned, parent, 0));
+    } else {
+        for (const pugi::xml_node& node : root.children("object")) keepFirst(builder.BuildObject(node, parent, 0));
     }
     builder.ApplyFields();
     world.EndBuild();
@@ -271,7 +338,7 @@ bool SceneLoader::BuildScene(std::string_view name) {
         return false;
     }
     if (!document->ok) return false;
-    BuildDocument(*document, "scene", nullptr);
+    BuildDocument(*document, "scene", nullptr, true);
     return true;
 }
 
@@ -279,7 +346,7 @@ GameObject* SceneLoader::BuildFromText(std::string_view text, std::string_view f
     auto document = Parse(std::string(text), std::string(fileLabel));
     if (!document->ok) return nullptr;
     const char* root = document->xml.child("template") ? "template" : "scene";
-    return BuildDocument(*document, root, parent);
+    return BuildDocument(*document, root, parent, false);
 }
 
 GameObject* SceneLoader::FindBuilt(const std::vector<GameObject*>& built, std::string_view path) {
@@ -302,7 +369,8 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
                                              Transform* parent) {
     std::shared_ptr<Document> document = LoadTemplate(name);
     if (!document || !document->ok) return nullptr;
-    const pugi::xml_node root = document->xml.child("template").child("object");
+    const pugi::xml_node container = document->xml.child("template");
+    const pugi::xml_node root = container.child("object");
     if (root && !document->prototypeRead) {
         document->prototypeRead = true;
         document->prototype = TemplatePrototype::Read(
@@ -320,7 +388,8 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
     } else if (root) {
         BuildBudget budget{{std::string(name)}};
         Builder builder(*document, budget);
-        object = builder.BuildObject(root, parent, 0);
+        const BuildPlan* plan = PlanOf(*document, container);
+        object = plan ? builder.BuildObject(plan->roots().front(), parent, 0) : builder.BuildObject(root, parent, 0);
         builder.ApplyFields();
         if (object) {
             object->SetName(object->name() + "(Clone)");

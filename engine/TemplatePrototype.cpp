@@ -13,7 +13,6 @@ namespace {
 // A prototype is for the small templates copied often; larger ones are built from the file.
 constexpr int kMostDepth = 8;
 constexpr size_t kMostObjects = 64;
-constexpr int kLayers = 32;
 }  // namespace
 
 TemplatePrototype::~TemplatePrototype() = default;
@@ -28,19 +27,7 @@ std::unique_ptr<TemplatePrototype> TemplatePrototype::Read(const pugi::xml_node&
 bool TemplatePrototype::ReadNode(const pugi::xml_node& xml, Node& node, int depth, const Locate& locate) {
     if (depth >= kMostDepth || objects_ >= kMostObjects) return false;
     const size_t index = objects_++;
-    node.name = xml.attribute("name").as_string("GameObject");
-    Transform transform;
-    const FieldContext none;
-    for (const char* field : {"position", "rotation", "scale"})
-        if (const pugi::xml_attribute attribute = xml.attribute(field))
-            if (!(*transform.Type().FindField(field))(transform, attribute.value(), none)) return false;
-    node.localPosition = transform.localPosition;
-    node.localEulerAngles = transform.localEulerAngles;
-    node.localScale = transform.localScale;
-    node.layer = xml.attribute("layer").as_int(0);
-    if (node.layer < 0 || node.layer >= kLayers) return false;
-    node.keep = xml.attribute("keep").as_bool(false);
-    node.active = xml.attribute("active").as_bool(true);
+    if (!node.attributes.Read(xml)) return false;
     for (const pugi::xml_node& child : xml.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view kind = child.name();
@@ -72,17 +59,17 @@ bool TemplatePrototype::ReadNode(const pugi::xml_node& xml, Node& node, int dept
 }
 
 GameObject* TemplatePrototype::Copy(Transform* parent) const {
-    if (late_.empty()) return CopyNode(root_, parent, root_.name + "(Clone)", nullptr);
+    if (late_.empty()) return CopyNode(root_, parent, root_.attributes.name + "(Clone)", nullptr);
     // Names resolve as in a build: against the copy's objects under their template names first.
     std::vector<GameObject*> built;
     built.reserve(objects_);
-    GameObject* copy = CopyNode(root_, parent, root_.name, &built);
+    GameObject* copy = CopyNode(root_, parent, root_.attributes.name, &built);
     const FieldContext context{[&built](std::string_view path) { return SceneLoader::FindBuilt(built, path); }};
     for (const LateField& field : late_) {
         Component& component = *built[field.object]->components()[field.component];
         if (!(*field.setter)(component, field.value, context)) Log::Line(field.failure);
     }
-    copy->SetName(root_.name + "(Clone)");
+    copy->SetName(root_.attributes.name + "(Clone)");
     return copy;
 }
 
@@ -91,15 +78,11 @@ GameObject* TemplatePrototype::CopyNode(const Node& node, Transform* parent, std
     GameObject* object =
         GameObject::Create(std::move(name), parent ? &parent->gameObject() : nullptr, node.components.size() + 1);
     if (built) built->push_back(object);
+    node.attributes.ApplyTo(*object);
     Transform& transform = object->transform();
-    transform.localPosition = node.localPosition;
-    transform.localEulerAngles = node.localEulerAngles;
-    transform.localScale = node.localScale;
-    object->layer = node.layer;
-    if (node.keep) KeepAcrossScenes(object);
     for (const auto& component : node.components) object->AdoptClone(*component);
-    for (const Node& child : node.children) CopyNode(child, &transform, child.name, built);
-    if (!node.active) object->SetActive(false);
+    for (const Node& child : node.children) CopyNode(child, &transform, child.attributes.name, built);
+    if (!node.attributes.active) object->SetActive(false);
     return object;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BuildPlan.h"
 #include "engine/Math.h"
 #include "engine/TypeInfo.h"
 
@@ -40,13 +41,7 @@ public:
 
 private:
     struct Node {
-        std::string name;
-        Vector3 localPosition;
-        Vector3 localEulerAngles;
-        Vector3 localScale = Vector3::one();
-        int layer = 0;
-        bool keep = false;
-        bool active = true;
+        BuildPlan::Attributes attributes;
         std::vector<std::unique_ptr<Component>> components;
         std::vector<Node> children;
     };
