@@ -291,5 +291,12 @@ engine::Transform* GemScript::SpriteHolder() const { return transform().GetChild
 
 engine::Animation* GemScript::SpriteAnimation() const {
     engine::Transform* holder = SpriteHolder();
-    return Extensions::Get<engine::Animation>(holder);
+    // Components are only added after the others or taken out: the first animation stays first
+    // while it lives.
+    if (engine::Animation* found = spriteAnimation_.get(); found && holder && spriteAnimationHolder_.get() == holder)
+        return found;
+    engine::Animation* found = Extensions::Get<engine::Animation>(holder);
+    spriteAnimation_ = found;
+    spriteAnimationHolder_ = holder;
+    return found;
 }

@@ -227,4 +227,8 @@ private:
     void EndJumperTurn(InGameManager& root);
     // This piece becomes the host of a jumper that lands on it with that figure and colour.
     void TakeOverAsJumper(InGameManager& root, engine::Transform& figure, GemColorEnum colour);
+
+    // The animation SpriteAnimation last found, and the holder it was found on.
+    mutable engine::Ref<engine::Animation> spriteAnimation_;
+    mutable engine::Ref<engine::Transform> spriteAnimationHolder_;
 };
