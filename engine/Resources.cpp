@@ -3,10 +3,13 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
+#include <unordered_map>
 #include <utility>
 
 #include <sys/stat.h>
@@ -35,14 +38,59 @@ uint64_t& FoldersVersion() {
 // A file changed this recently may change again within the file system's time resolution.
 constexpr int64_t kSettleNs = 2'000'000'000;
 
-std::optional<Resources::TextStamp::FileState> StateOf(const std::string& file) {
+// What stat tells of a regular file, or of a folder when `folder`.
+std::optional<Resources::TextStamp::FileState> StateOf(const std::string& file, bool folder = false) {
     struct stat status {};
-    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    if (::stat(file.c_str(), &status) != 0 || (folder ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode)))
+        return std::nullopt;
     constexpr int64_t kNs = 1'000'000'000;
     return Resources::TextStamp::FileState{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino),
                                            static_cast<uint64_t>(status.st_size),
                                            status.st_mtim.tv_sec * kNs + status.st_mtim.tv_nsec,
                                            status.st_ctim.tv_sec * kNs + status.st_ctim.tv_nsec};
+}
+
+int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool Settled(const Resources::TextStamp::FileState& state, int64_t now) {
+    return std::max(state.writtenNs, state.changedNs) + kSettleNs < now;
+}
+
+// Folder states read while a FolderLook lives.
+int folderLooks = 0;
+std::unordered_map<std::string, std::optional<Resources::TextStamp::FileState>>& LookedFolders() {
+    static std::unordered_map<std::string, std::optional<Resources::TextStamp::FileState>> looked;
+    return looked;
+}
+
+std::optional<Resources::TextStamp::FileState> FolderStateOf(const std::string& folder) {
+    if (folderLooks == 0) return StateOf(folder, true);
+    auto& looked = LookedFolders();
+    if (auto it = looked.find(folder); it != looked.end()) return it->second;
+    return looked.emplace(folder, StateOf(folder, true)).first->second;
+}
+
+bool Absent(const std::string& name) {
+    struct stat status {};
+    return ::lstat(name.c_str(), &status) != 0 && errno == ENOENT;
+}
+
+// Splits the names searched before the file into settled folders that hold none of them and the
+// names still to be looked at one by one.
+void SortPassed(std::vector<std::string> passed, int64_t now, Resources::TextStamp& stamp) {
+    std::map<std::string, std::vector<std::string>> byFolder;
+    for (std::string& name : passed) byFolder[fs::path(name).parent_path().string()].push_back(std::move(name));
+    for (auto& [folder, names] : byFolder) {
+        const auto state = StateOf(folder, true);
+        if (state && Settled(*state, now) && std::all_of(names.begin(), names.end(), Absent)) {
+            stamp.quietFolders.push_back({folder, *state});
+        } else {
+            for (std::string& name : names) stamp.passed.push_back(std::move(name));
+        }
+    }
 }
 
 bool StaysInside(std::string_view path) {
@@ -123,13 +171,11 @@ std::optional<std::string> Resources::LoadText(std::string_view path, TextStamp&
         return std::nullopt;
     }
     if (state && state->size == text.size()) {
-        const int64_t now =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count();
+        const int64_t now = NowNs();
         stamp.file = file->string();
-        stamp.passed = std::move(passed);
+        SortPassed(std::move(passed), now, stamp);
         stamp.state = *state;
-        stamp.settled = std::max(state->writtenNs, state->changedNs) + kSettleNs < now;
+        stamp.settled = Settled(*state, now);
         stamp.folders = FoldersVersion();
     }
     return text;
@@ -140,8 +186,16 @@ bool Resources::StillCurrent(const TextStamp& stamp) {
     const auto state = StateOf(stamp.file);
     if (!state || *state != stamp.state) return false;
     // A file that appeared where the search looks first would be read instead.
+    for (const TextStamp::QuietFolder& folder : stamp.quietFolders)
+        if (FolderStateOf(folder.path) != folder.state) return false;
     return std::none_of(stamp.passed.begin(), stamp.passed.end(),
                         [](const std::string& name) { return StateOf(name).has_value(); });
+}
+
+Resources::FolderLook::FolderLook() { ++folderLooks; }
+
+Resources::FolderLook::~FolderLook() {
+    if (--folderLooks == 0) LookedFolders().clear();
 }
 
 std::shared_ptr<const Resources::TextRequest> Resources::LoadTextAsync(std::string_view path) {

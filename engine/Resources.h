@@ -33,8 +33,14 @@ public:
             int64_t writtenNs = 0, changedNs = 0;
             bool operator==(const FileState&) const = default;
         };
-        std::string file;                 // empty: nothing was read
-        std::vector<std::string> passed;  // the names searched before it, none of them a file
+        // A folder that held none of the names searched in it: one that appears there changes its times.
+        struct QuietFolder {
+            std::string path;
+            FileState state;
+        };
+        std::string file;                       // empty: nothing was read
+        std::vector<std::string> passed;        // the names searched before it, none of them a file
+        std::vector<QuietFolder> quietFolders;  // settled folders of names searched before it, not in passed
         FileState state;
         bool settled = false;  // changed well before it was read: a rewrite would change the times
         uint64_t folders = 0;  // the search paths it was found under
@@ -58,6 +64,15 @@ public:
     // search paths, still no file at the names searched before it, a settled file of the same size
     // and times.
     static bool StillCurrent(const TextStamp& stamp);
+    // While one lives, StillCurrent reads each folder's state once: a scene load checks its files
+    // against the folders as they were when it began.
+    class FolderLook {
+    public:
+        FolderLook();
+        ~FolderLook();
+        FolderLook(const FolderLook&) = delete;
+        FolderLook& operator=(const FolderLook&) = delete;
+    };
     static std::shared_ptr<const TextRequest> LoadTextAsync(std::string_view path);
     // The full path of the file at `relativePath` in the first folder that has it.
     static std::optional<std::string> FindFile(std::string_view relativePath);

@@ -331,6 +331,7 @@ GameObject* BuildDocument(Document& document, const char* rootName, Transform* p
 }  // namespace
 
 bool SceneLoader::BuildScene(std::string_view name) {
+    const Resources::FolderLook look;
     const std::string path = "scenes/" + std::string(name);
     auto document = ParseFile(path);
     if (!document) {

@@ -121,6 +121,29 @@ TEST_F(ResourcesTest, StampTellsWhetherLoadingAgainWouldReadTheSameText) {
     EXPECT_FALSE(Resources::StillCurrent(shipped)) << "the paths changed in between";
 }
 
+TEST_F(ResourcesTest, ANameAppearingBeforeTheFileMakesTheStampStaleOnceTheLookEnds) {
+    // Settled files in a settled folder, searched by two names before the file's.
+    Put("settled/clips/Fall.xml", "<clip/>");
+    Put("settled/clips/Rise.xml", "<clip/>");
+    ::usleep(2'100'000);
+    Resources::SetSearchPaths({(root_ / "settled").string()});
+    Resources::TextStamp fall;
+    Resources::TextStamp rise;
+    ASSERT_TRUE(Resources::LoadText("clips/Fall", fall).has_value());
+    ASSERT_TRUE(Resources::LoadText("clips/Rise", rise).has_value());
+    ASSERT_TRUE(Resources::StillCurrent(fall));
+    {
+        const Resources::FolderLook look;
+        EXPECT_TRUE(Resources::StillCurrent(fall));
+        Put("settled/clips/Fall.txt", "read first");
+        EXPECT_TRUE(Resources::StillCurrent(rise)) << "within a look the folder is as it was when first read";
+    }
+    EXPECT_FALSE(Resources::StillCurrent(fall)) << "clips/Fall.txt would be read now";
+    EXPECT_FALSE(Resources::StillCurrent(rise)) << "the folder changed: its names are not vouched for";
+    Resources::TextStamp again;
+    EXPECT_EQ(Resources::LoadText("clips/Fall", again), "read first");
+}
+
 TEST(Resources, ShippedAssetsAreSearchedByDefault) {
     EXPECT_EQ(Resources::SearchPaths(), std::vector<std::string>{Resources::ShippedFolder()});
     EXPECT_TRUE(fs::is_directory(Resources::ShippedFolder()));
