@@ -182,8 +182,8 @@ bool InGameManager::checkLanac(Cell a, Cell b) const {
 
     const int ux = static_cast<int>(upOrRight.x), uy = static_cast<int>(upOrRight.y);
     const int dx = static_cast<int>(downOrLeft.x), dy = static_cast<int>(downOrLeft.y);
-    const Gem gemUR = PieceAt(ux, uy)->tipLoptice;
-    const Gem gemDL = PieceAt(dx, dy)->tipLoptice;
+    const Gem gemUR = (upOrRight == a ? pa : pb)->tipLoptice;
+    const Gem gemDL = (upOrRight == a ? pb : pa)->tipLoptice;
     const auto count = [this](int x, int y, int direction, bool alongRow, const Gem& gem) {
         return checkLanacRecursive(x, y, 0, direction, alongRow, gem, 0);
     };
