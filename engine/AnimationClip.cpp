@@ -276,18 +276,6 @@ ParsedClips& Parsed() {
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
 
-// The object's first component that colour curves can drive, and its tint.
-struct TintHolder {
-    Component* component = nullptr;
-    Tintable* tintable = nullptr;
-};
-
-TintHolder FindTintHolder(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (const auto asTintable = component->Type().asTintable) return {component.get(), asTintable(*component)};
-    return {};
-}
-
 }  // namespace
 
 float AnimationCurve::Evaluate(float time) const {
@@ -416,12 +404,10 @@ float AnimationClip::PoseTime(float phase) const {
 void AnimationClip::Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
     for (size_t index = 0; index < bindings.size(); ++index) {
         const Binding& binding = bindings[index];
-        GameObject* target = targets.Target(*this, root, index);
-        if (!target) continue;
-        Transform& transform = target->transform();
-        // The colour holder is looked up only for the bindings that need it.
-        const TintHolder holder = binding.tints ? FindTintHolder(*target) : TintHolder{};
-        Tintable* const tintable = holder.tintable;
+        const BindingTarget target = targets.Target(*this, root, index);
+        if (!target.object) continue;
+        Transform& transform = target.object->transform();
+        Tintable* const tintable = target.tintable;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();
         bool moved = false, tinted = false;
@@ -481,7 +467,7 @@ void AnimationClip::Sample(GameObject& root, float time, float weight, Animation
                     tinted = true;
                     break;
                 case AnimatedProperty::Enabled:
-                    if (holder.component && weight > 0) holder.component->enabled = value > 0.5f;
+                    if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
                     break;
             }
         }
