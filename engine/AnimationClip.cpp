@@ -323,7 +323,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
     return clip;
 }
 
-void AnimationClip::ForgetLoaded() { Loaded().clear(); }
+void AnimationClip::ForgetLoaded() {
+    Loaded().clear();
+    ++loadGeneration_;
+}
 
 const std::shared_ptr<const AnimationClip>& AnimationClip::Empty() {
     static const std::shared_ptr<const AnimationClip> empty = std::make_shared<const AnimationClip>();
