@@ -280,8 +280,9 @@ void Apply(float& target, float value, float weight) { target += (value - target
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    // The first key after the time; a curve has a few keys, so a walk beats a binary search.
+    auto next = keys.begin();
+    while (next != keys.end() && !(time < next->time)) ++next;
     if (next == keys.begin()) return keys.front().value;
     const Keyframe& before = *(next - 1);
     if (next == keys.end() || step) return before.value;
