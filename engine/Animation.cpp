@@ -146,8 +146,10 @@ void Animation::Tick(float deltaTime) {
     for (AnimationState* state : posed_) state->Sample(gameObject());
     for (AnimationState* state : ended_) state->Rewind();  // the last pose stays
     AnimationClip::Send(gameObject(), passed_);
-    if (!isPlaying()) StartQueued();
-    RestIfIdle();
+    if (!isPlaying()) {
+        StartQueued();
+        RestIfIdle();
+    }
 }
 
 }  // namespace engine
