@@ -5,7 +5,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
-#include "engine/Tintable.h"
+#include "tests/support/ClipTintProbe.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -23,14 +23,6 @@ constexpr const char* kFade = R"(<clip length="1">
   <curve property="alpha"><key time="0" value="0.25"/></curve>
   <curve path="arm/hand" property="enabled"><key time="0" value="0"/></curve>
 </clip>)";
-
-class TargetsTintProbe : public Component, public Tintable {
-    GEMFALL_COMPONENT(TargetsTintProbe)
-public:
-    Color GetTint() const override { return tint; }
-    void SetTint(Color value) override { tint = value; }
-    Color tint = Color::white();
-};
 
 class AnimationClipTargetsTest : public EngineFixture {
 protected:
@@ -121,15 +113,15 @@ TEST_F(AnimationClipTargetsTest, ACopyFindsItsOwnTargetsAndAnotherRootItsOwn) {
 TEST_F(AnimationClipTargetsTest, ColourCurvesFollowTheFirstColourHolderAsComponentsComeAndGo) {
     const std::shared_ptr<const AnimationClip> fade = AnimationClip::Parse(kFade, "fade.xml", "fade");
     ASSERT_TRUE(fade);
-    auto* first = root_->AddComponent<TargetsTintProbe>();
-    auto* glove = hand_->AddComponent<TargetsTintProbe>();
+    auto* first = root_->AddComponent<ClipTintProbe>();
+    auto* glove = hand_->AddComponent<ClipTintProbe>();
     auto sample = [&](GameObject& root) { fade->Sample(root, 0, 1, targets_); };
     sample(*root_);
     EXPECT_FLOAT_EQ(first->tint.a, 0.25f);
     EXPECT_FALSE(glove->enabled);
 
     // A holder added later does not take over from the first one; once the first goes, it does.
-    auto* second = root_->AddComponent<TargetsTintProbe>();
+    auto* second = root_->AddComponent<ClipTintProbe>();
     first->tint.a = 1;
     sample(*root_);
     EXPECT_FLOAT_EQ(first->tint.a, 0.25f);
@@ -143,7 +135,7 @@ TEST_F(AnimationClipTargetsTest, ColourCurvesFollowTheFirstColourHolderAsCompone
     Destroy(glove);
     Step();
     sample(*root_);
-    auto* mitten = hand_->AddComponent<TargetsTintProbe>();
+    auto* mitten = hand_->AddComponent<ClipTintProbe>();
     sample(*root_);
     EXPECT_FALSE(mitten->enabled);
 

@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
-#include "engine/Tintable.h"
 #include "tests/support/ClipFolder.h"
+#include "tests/support/ClipTintProbe.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -29,15 +29,6 @@ public:
     // Holds the clip where the event stands.
     void Freeze(const std::string& clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
     std::vector<std::string> marks;
-};
-
-// A renderer stand-in that clips can tint and switch off.
-class ClipTintProbe : public Component, public Tintable {
-    GEMFALL_COMPONENT(ClipTintProbe)
-public:
-    Color GetTint() const override { return tint; }
-    void SetTint(Color value) override { tint = value; }
-    Color tint = Color::white();
 };
 
 constexpr const char* kSlide = R"(<clip length="1">
