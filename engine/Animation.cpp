@@ -16,8 +16,25 @@ void Animation::Describe(TypeBuilder<Animation>& type) {
 }
 
 void Animation::Preload() {
-    if (states_.empty() && later_.empty()) states_.reserve(clips.size());
+    if (clips.SameList(preloaded_)) return;
+    const bool fresh = states_.empty() && later_.empty();
+    if (fresh) {
+        states_.reserve(clips.size());
+        // Another animation with the same list has loaded its clips: no lookups by name.
+        if (const ClipNames::Clips* loaded = clips.LoadedClips(AnimationClip::LoadGeneration())) {
+            for (const auto& clip : *loaded) AddState(clip);
+            preloaded_ = clips;
+            return;
+        }
+    }
     for (const std::string& name : clips) State(name);
+    // Every name gave a state of its own (none missing, none twice): the list can be shared.
+    if (!fresh || states_.size() != clips.size()) return;
+    preloaded_ = clips;
+    ClipNames::Clips loaded;
+    loaded.reserve(states_.size());
+    for (const AnimationState& state : states_) loaded.push_back(state.sharedClip());
+    clips.KeepLoadedClips(AnimationClip::LoadGeneration(), std::move(loaded));
 }
 
 void Animation::SetUp() {
@@ -39,11 +56,15 @@ AnimationState* Animation::State(std::string_view name) {
         Log::Write("Animation on ", gameObject().name(), " has no clip ", name);
         return nullptr;
     }
+    return &AddState(std::move(loaded));
+}
+
+AnimationState& Animation::AddState(std::shared_ptr<const AnimationClip> loaded) {
     // Room in the shared list for every event of a clip (a ping-pong one passes each twice), so that a tick passing
     // them does not grow it.
     if (passed_.capacity() < 2 * loaded->events.size()) passed_.reserve(2 * loaded->events.size());
-    if (states_.size() < states_.capacity()) return &states_.emplace_back(std::move(loaded));
-    return &later_.emplace_back(std::move(loaded));
+    if (states_.size() < states_.capacity()) return states_.emplace_back(std::move(loaded));
+    return later_.emplace_back(std::move(loaded));
 }
 
 AnimationState& Animation::operator[](std::string_view name) {
@@ -125,8 +146,10 @@ void Animation::Tick(float deltaTime) {
     for (AnimationState* state : posed_) state->Sample(gameObject());
     for (AnimationState* state : ended_) state->Rewind();  // the last pose stays
     AnimationClip::Send(gameObject(), passed_);
-    if (!isPlaying()) StartQueued();
-    RestIfIdle();
+    if (!isPlaying()) {
+        StartQueued();
+        RestIfIdle();
+    }
 }
 
 }  // namespace engine

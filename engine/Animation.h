@@ -46,6 +46,8 @@ public:
     AnimationState& operator[](std::string_view name);
 
 private:
+    // A state for a loaded clip, in the room made at SetUp while there is some.
+    AnimationState& AddState(std::shared_ptr<const AnimationClip> loaded);
     AnimationState* Find(std::string_view name);
     const AnimationState* Find(std::string_view name) const;
     void StartQueued();
@@ -71,6 +73,7 @@ private:
     std::vector<AnimationState> states_;
     std::list<AnimationState> later_;
     std::vector<std::string> queued_;
+    ClipNames preloaded_;  // the list every clip of which has a state
     // Scratch lists of a tick, shared by every animation (ticks do not nest) so that ticks,
     // a new object's first ones too, do not allocate.
     inline static std::vector<AnimationEvent> passed_;

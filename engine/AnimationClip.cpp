@@ -276,24 +276,13 @@ ParsedClips& Parsed() {
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
 
-// The object's first component that colour curves can drive, and its tint.
-struct TintHolder {
-    Component* component = nullptr;
-    Tintable* tintable = nullptr;
-};
-
-TintHolder FindTintHolder(const GameObject& object) {
-    for (const auto& component : object.components())
-        if (const auto asTintable = component->Type().asTintable) return {component.get(), asTintable(*component)};
-    return {};
-}
-
 }  // namespace
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys.empty()) return 0;
-    const auto next =
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    // The first key after the time; a curve has a few keys, so a walk beats a binary search.
+    auto next = keys.begin();
+    while (next != keys.end() && !(time < next->time)) ++next;
     if (next == keys.begin()) return keys.front().value;
     const Keyframe& before = *(next - 1);
     if (next == keys.end() || step) return before.value;
@@ -335,7 +324,10 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
     return clip;
 }
 
-void AnimationClip::ForgetLoaded() { Loaded().clear(); }
+void AnimationClip::ForgetLoaded() {
+    Loaded().clear();
+    ++loadGeneration_;
+}
 
 const std::shared_ptr<const AnimationClip>& AnimationClip::Empty() {
     static const std::shared_ptr<const AnimationClip> empty = std::make_shared<const AnimationClip>();
@@ -416,12 +408,10 @@ float AnimationClip::PoseTime(float phase) const {
 void AnimationClip::Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
     for (size_t index = 0; index < bindings.size(); ++index) {
         const Binding& binding = bindings[index];
-        GameObject* target = targets.Target(*this, root, index);
-        if (!target) continue;
-        Transform& transform = target->transform();
-        // The colour holder is looked up only for the bindings that need it.
-        const TintHolder holder = binding.tints ? FindTintHolder(*target) : TintHolder{};
-        Tintable* const tintable = holder.tintable;
+        const BindingTarget target = targets.Target(*this, root, index);
+        if (!target.object) continue;
+        Transform& transform = target.object->transform();
+        Tintable* const tintable = target.tintable;
         Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
         Color tint = tintable ? tintable->GetTint() : Color::white();
         bool moved = false, tinted = false;
@@ -481,7 +471,7 @@ void AnimationClip::Sample(GameObject& root, float time, float weight, Animation
                     tinted = true;
                     break;
                 case AnimatedProperty::Enabled:
-                    if (holder.component && weight > 0) holder.component->enabled = value > 0.5f;
+                    if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
                     break;
             }
         }

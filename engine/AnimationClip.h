@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,6 +74,8 @@ public:
                                                       std::string_view name = {});
     // Drops loaded clips: the next Load of a name reads its file again unless it is unchanged.
     static void ForgetLoaded();
+    // Moves on at each ForgetLoaded: clips kept from Load in one generation are what it still gives.
+    static uint64_t LoadGeneration() { return loadGeneration_; }
     // A clip with nothing in it.
     static const std::shared_ptr<const AnimationClip>& Empty();
 
@@ -114,6 +117,7 @@ private:
     float Period() const;
     void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
 
+    inline static uint64_t loadGeneration_ = 1;
     // Event times over one period (a ping-pong clip's way back mirrors them), sorted.
     std::vector<std::pair<float, size_t>> timeline_;
 };

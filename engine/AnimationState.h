@@ -18,6 +18,7 @@ public:
 
     const std::string& name() const { return clip_->name; }
     const AnimationClip& clip() const { return *clip_; }
+    const std::shared_ptr<const AnimationClip>& sharedClip() const { return clip_; }
 
     float speed = 1;   // negative plays backwards
     int layer = 0;     // Play stops the other clips of its layer; higher layers are applied last

@@ -139,8 +139,11 @@ int Animator::FindState(std::string_view name) const {
 }
 
 void Animator::Enter(Layer& layer, int state, float normalizedTime) {
-    const AnimationClip& clip = *defs_[static_cast<size_t>(state)].clip;
+    const StateDef& def = defs_[static_cast<size_t>(state)];
+    const AnimationClip& clip = *def.clip;
     layer.state = state;
+    layer.stateSpeed = def.speed;
+    layer.quiet = def.still && def.next < 0 && def.conditions.empty();
     layer.elapsed = std::max(normalizedTime, 0.0f) * clip.length;
     layer.phase = clip.PhaseAt(layer.elapsed);
     layer.fresh = true;
@@ -186,6 +189,11 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     if (layer.pending >= 0) {
         Enter(layer, layer.pending, layer.pendingNormalized);
         layer.pending = -1;
+    } else if (layer.quiet) {
+        // Read from the layer alone: the state's own entry stays out of the cache.
+        layer.fresh = false;
+        layer.elapsed = std::max(layer.elapsed + deltaTime * speed * layer.stateSpeed, 0.0f);
+        return;
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
         const float delta = deltaTime * speed * def.speed;

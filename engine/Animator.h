@@ -67,6 +67,9 @@ private:
         int state = -1;
         float elapsed = 0;  // seconds of clip time since the state started
         float phase = 0;
+        // The state's speed, and whether it is still and never moves on: then a tick only counts its time.
+        float stateSpeed = 1;
+        bool quiet = false;
         bool fresh = true;
         int pending = -1;
         float pendingNormalized = 0;

@@ -12,7 +12,9 @@ void EnabledChange::operator()(bool /*enabled*/) const {
 
 Component::Component(const Component& other) : Object(other), enabled(other.enabled, {this}) {}
 
-Component::~Component() = default;
+Component::~Component() {
+    if (owner_) owner_->ComponentsChanged();
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }

@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, size_t comp
     transform->owner_ = raw;
     raw->transform_ = transform.get();
     raw->components_.push_back(std::move(transform));
+    raw->ComponentsChanged();
     if (parent) raw->transform_->SetParent(&parent->transform(), false);
     return raw;
 }
@@ -58,6 +59,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    ComponentsChanged();
     World::Current().ComponentAdded(*raw);
     return raw;
 }
@@ -67,6 +69,7 @@ Component* GameObject::AdoptClone(const Component& original) {
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    ComponentsChanged();
     World::Current().ComponentAdded(*raw);
     return raw;
 }

@@ -85,6 +85,9 @@ public:
             child->gameObject().ForEachInChildren<T>(includeInactive, visit);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added to or removed from this object, and differs between
+    // objects, so that what was found among its components can tell that it may be stale.
+    uint64_t componentsStamp() const { return componentsStamp_; }
 
     // Calls the method on every component that declares it; false when none does.
     bool SendMessage(std::string_view method, const MessageArg& arg = {});
@@ -93,9 +96,11 @@ private:
     inline static LookupObserver lookupObserver_ = nullptr;
     friend class World;
     friend class Transform;
+    friend class Component;
     friend void KeepAcrossScenes(GameObject* object);
     explicit GameObject(std::string name);
     void RefreshActiveInHierarchy(bool parentActive);
+    void ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp_; }
 
     std::string name_;
     bool activeSelf_ = true;
@@ -108,6 +113,8 @@ private:
     int listed_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsStamp_ = 0;
+    inline static uint64_t lastComponentsStamp_ = 0;
 };
 
 template <typename T>

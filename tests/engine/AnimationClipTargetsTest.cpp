@@ -5,6 +5,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
+#include "tests/support/ClipTintProbe.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -15,6 +16,12 @@ namespace {
 constexpr const char* kReach = R"(<clip length="1">
   <curve path="arm/hand" property="position.x"><key time="0" value="5"/></curve>
   <curve property="position.y"><key time="0" value="1"/></curve>
+</clip>)";
+
+// Fades the object itself to alpha 0.25 and switches off the colour holder of "arm/hand".
+constexpr const char* kFade = R"(<clip length="1">
+  <curve property="alpha"><key time="0" value="0.25"/></curve>
+  <curve path="arm/hand" property="enabled"><key time="0" value="0"/></curve>
 </clip>)";
 
 class AnimationClipTargetsTest : public EngineFixture {
@@ -101,6 +108,43 @@ TEST_F(AnimationClipTargetsTest, ACopyFindsItsOwnTargetsAndAnotherRootItsOwn) {
     hand_->transform().localPosition = {};
     clip_->Sample(*root_, 0, 1, copy);
     EXPECT_EQ(X(hand_), 5) << "the same targets used under another root find again";
+}
+
+TEST_F(AnimationClipTargetsTest, ColourCurvesFollowTheFirstColourHolderAsComponentsComeAndGo) {
+    const std::shared_ptr<const AnimationClip> fade = AnimationClip::Parse(kFade, "fade.xml", "fade");
+    ASSERT_TRUE(fade);
+    auto* first = root_->AddComponent<ClipTintProbe>();
+    auto* glove = hand_->AddComponent<ClipTintProbe>();
+    auto sample = [&](GameObject& root) { fade->Sample(root, 0, 1, targets_); };
+    sample(*root_);
+    EXPECT_FLOAT_EQ(first->tint.a, 0.25f);
+    EXPECT_FALSE(glove->enabled);
+
+    // A holder added later does not take over from the first one; once the first goes, it does.
+    auto* second = root_->AddComponent<ClipTintProbe>();
+    first->tint.a = 1;
+    sample(*root_);
+    EXPECT_FLOAT_EQ(first->tint.a, 0.25f);
+    EXPECT_FLOAT_EQ(second->tint.a, 1);
+    Destroy(first);
+    Step();
+    sample(*root_);
+    EXPECT_FLOAT_EQ(second->tint.a, 0.25f);
+
+    // A child's holder destroyed and a new one added: the new one is switched off.
+    Destroy(glove);
+    Step();
+    sample(*root_);
+    auto* mitten = hand_->AddComponent<ClipTintProbe>();
+    sample(*root_);
+    EXPECT_FALSE(mitten->enabled);
+
+    // Another root without a holder drives no colour, and the first root's holder is found again.
+    GameObject* bare = GameObject::Create("root");
+    sample(*bare);
+    second->tint.a = 1;
+    sample(*root_);
+    EXPECT_FLOAT_EQ(second->tint.a, 0.25f);
 }
 
 }  // namespace

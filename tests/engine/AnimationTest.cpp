@@ -5,8 +5,8 @@
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
-#include "engine/Tintable.h"
 #include "tests/support/ClipFolder.h"
+#include "tests/support/ClipTintProbe.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -29,15 +29,6 @@ public:
     // Holds the clip where the event stands.
     void Freeze(const std::string& clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
     std::vector<std::string> marks;
-};
-
-// A renderer stand-in that clips can tint and switch off.
-class ClipTintProbe : public Component, public Tintable {
-    GEMFALL_COMPONENT(ClipTintProbe)
-public:
-    Color GetTint() const override { return tint; }
-    void SetTint(Color value) override { tint = value; }
-    Color tint = Color::white();
 };
 
 constexpr const char* kSlide = R"(<clip length="1">
@@ -333,6 +324,40 @@ TEST_F(AnimationClips, ForgetLoadedKeepsOnlyAClipWhoseFileIsUnchanged) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->length, shipped->length);
     EXPECT_EQ(again->bindings.size(), shipped->bindings.size());
+}
+
+TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten) {
+    clips_.Write("slide", kSlide);
+    clips_.Write("other", kSlide);
+    // Built hidden with the list given, then shown: its clips are loaded at SetUp.
+    auto shown = [](const char* name, const ClipNames& list) {
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        auto* animation = object->AddComponent<Animation>();
+        animation->clips = list;
+        object->SetActive(true);
+        return animation;
+    };
+    const ClipNames list{"slide", "other"};
+    Animation* first = shown("first", list);
+    Animation* second = shown("second", list);
+    ASSERT_NE(second->State("slide"), nullptr);
+    EXPECT_EQ(&second->State("slide")->clip(), &first->State("slide")->clip());
+    EXPECT_EQ(&second->State("other")->clip(), &first->State("other")->clip());
+    EXPECT_TRUE(second->Play("other"));
+
+    // Once the loaded clips are forgotten, a changed file is read for the next animation of the list.
+    AnimationClip::ForgetLoaded();
+    clips_.Write("slide", std::string(kSlide).replace(std::string(kSlide).find("\"1\""), 3, "\"2\""));
+    EXPECT_EQ(shown("third", list)->State("slide")->length(), 2);
+    EXPECT_EQ(first->State("slide")->length(), 1) << "a state keeps the clip it was made with";
+
+    // A list with a missing clip: every animation of it says so.
+    const ClipNames gappy{"slide", "nowhere", "slide"};
+    shown("gappy1", gappy);
+    shown("gappy2", gappy);
+    EXPECT_TRUE(Log::Contains("Animation on gappy1 has no clip nowhere"));
+    EXPECT_TRUE(Log::Contains("Animation on gappy2 has no clip nowhere"));
 }
 
 }  // namespace
