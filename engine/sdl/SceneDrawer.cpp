@@ -272,21 +272,17 @@ void SceneDrawer::DrawItems(const Camera& camera) {
         item.sequence = sequence;
         items.push_back(item);
     });
-    for (const auto& object : World::Current().objects()) {
-        if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
-        for (const auto& owned : object->components()) {
-            const Component& component = *owned;
-            if (typeid(component) != typeid(ParticleSystem)) continue;
-            const auto* system = static_cast<const ParticleSystem*>(&component);
-            if (!system->enabled || system->particles().empty()) continue;
-            Item item;
-            item.order = system->sortingOrder;
-            item.z = system->transform().position().z;
-            item.sequence = ++sequence;
-            item.particles = system;
-            items.push_back(item);
-        }
-    }
+    ParticleSystem::ForEach([&](const ParticleSystem& system) {
+        if (!system.enabled || system.particles().empty()) return;
+        const GameObject& object = system.gameObject();
+        if (!object.activeInHierarchy() || !Visible(camera, object)) return;
+        Item item;
+        item.order = system.sortingOrder;
+        item.z = system.transform().position().z;
+        item.sequence = ++sequence;
+        item.particles = &system;
+        items.push_back(item);
+    });
     std::sort(items.begin(), items.end(), DrawnBefore);
     for (const Item& item : items) {
         if (item.sprite)
