@@ -18,7 +18,6 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/sdl/PlainShape.h"
-#include "engine/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -107,7 +106,8 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts
     : renderer_(renderer),
       fonts_(std::move(fonts)),
       sprites_(renderer, *fonts_),
-      texts_(renderer, *fonts_, sprites_.atlas()) {}
+      glyphs_(renderer, sprites_.atlas()),
+      lines_(*fonts_) {}
 
 SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
@@ -189,7 +189,7 @@ bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     // After the drawing: a full atlas is cleared here.
-    texts_.EndFrame();
+    lines_.EndFrame();
     sprites_.EndFrame();
     return !rects.empty();
 }
@@ -312,19 +312,23 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
         Flush();
         batchTexture_ = image.texture;
     }
+    const size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
+    AppendQuad(image, corners, uv, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}, flipX, flipY);
+    AddPiece(firstVertex, firstIndex, image.texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::AppendQuad(const SpriteImage& image, const Corners& corners, Uv uv, SDL_Color tint, bool flipX,
+                             bool flipY) {
     if (flipX) std::swap(uv.u0, uv.u1);
     if (flipY) std::swap(uv.v0, uv.v1);
-    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     const auto u = [&](float f) { return image.u0 + f * (image.u1 - image.u0); };
     const auto v = [&](float f) { return image.v0 + f * (image.v1 - image.v0); };
     // Lower left, lower right, upper right, upper left; v counts from the texture's top.
     const SDL_FPoint coords[4] = {
         {u(uv.u0), v(uv.v1)}, {u(uv.u1), v(uv.v1)}, {u(uv.u1), v(uv.v0)}, {u(uv.u0), v(uv.v0)}};
     const int base = static_cast<int>(vertices_.size());
-    const size_t firstIndex = indices_.size();
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners.point[i], tint, coords[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-    AddPiece(static_cast<size_t>(base), firstIndex, image.texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::AddPiece(size_t firstVertex, size_t firstIndex, SDL_Texture* texture, SDL_BlendMode blend) {
@@ -483,12 +487,53 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
             }
             int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * zoom)));
             if (size > 24) size = (size + 2) / 4 * 4;
-            const TextTextureCache::Entry& entry =
-                texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
-            if (!entry.image) continue;
-            Quad(entry.image, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+            const TtfFonts::GlyphLine& glyphs =
+                lines_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
+            if (glyphs.glyphs.empty()) continue;
+            DrawGlyphs(glyphs, Project(camera, transform, x0, y0, x1, y1), runColor(run), flipX, flipY);
         }
     }
+}
+
+void SceneDrawer::DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box, Color color, bool flipX, bool flipY) {
+    if (color.a <= 0 || line.width <= 0 || line.height <= 0) return;
+    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    // The box's point at fractions (across, down) of the line's image from its top left.
+    const SDL_FPoint* p = box.point;
+    const auto at = [&](float across, float down) {
+        if (flipX) across = 1 - across;
+        if (flipY) down = 1 - down;
+        return SDL_FPoint{p[3].x + across * (p[2].x - p[3].x) + down * (p[0].x - p[3].x),
+                          p[3].y + across * (p[2].y - p[3].y) + down * (p[0].y - p[3].y)};
+    };
+    const auto width = static_cast<float>(line.width), height = static_cast<float>(line.height);
+    // The run's glyphs make one piece of the frame, or one per texture when they span several.
+    size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
+    for (const TtfFonts::PlacedGlyph& placed : line.glyphs) {
+        const GlyphAtlas::Glyph& glyph = glyphs_.Get(placed.face, placed.code);
+        if (!glyph.image) continue;
+        if (glyph.image.texture != batchTexture_) {
+            if (vertices_.size() > firstVertex) AddPiece(firstVertex, firstIndex, batchTexture_, SDL_BLENDMODE_BLEND);
+            Flush();
+            batchTexture_ = glyph.image.texture;
+            firstVertex = vertices_.size();
+            firstIndex = indices_.size();
+        }
+        // The glyph's image in line pixels, cut to the line's image as that was drawn whole.
+        const int x0 = placed.x - GlyphAtlas::kPadding, y0 = placed.y - GlyphAtlas::kPadding;
+        const int left = std::max(0, x0), right = std::min(line.width, x0 + glyph.width);
+        const int top = std::max(0, y0), bottom = std::min(line.height, y0 + glyph.height);
+        if (left >= right || top >= bottom) continue;
+        const auto w = static_cast<float>(glyph.width), h = static_cast<float>(glyph.height);
+        const Uv uv{static_cast<float>(left - x0) / w, static_cast<float>(top - y0) / h,
+                    static_cast<float>(right - x0) / w, static_cast<float>(bottom - y0) / h};
+        const float l = static_cast<float>(left) / width, r = static_cast<float>(right) / width;
+        const float t = static_cast<float>(top) / height, b = static_cast<float>(bottom) / height;
+        // The corners carry the mirroring: each takes the texel its point of the image has.
+        const Corners corners{{at(l, b), at(r, b), at(r, t), at(l, t)}};
+        AppendQuad(glyph.image, corners, uv, tint, false, false);
+    }
+    if (vertices_.size() > firstVertex) AddPiece(firstVertex, firstIndex, batchTexture_, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0,

@@ -12,8 +12,10 @@
 #include "engine/TextLayout.h"
 #include "engine/sdl/BatchPieces.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/GlyphAtlas.h"
 #include "engine/sdl/SpriteRasterizer.h"
-#include "engine/sdl/TextTextureCache.h"
+#include "engine/sdl/TextLineCache.h"
+#include "engine/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -23,7 +25,6 @@ struct SpriteDef;
 class SpriteRenderer;
 class TextMesh;
 class ParticleSystem;
-class TtfFonts;
 class Transform;
 
 // Draws the world as each active camera sees it, cameras in depth order: the first clears to its
@@ -83,11 +84,15 @@ private:
     void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material);
     void DrawText(const Camera& camera, const TextMesh& text, const Material& material);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
+    // The line's glyphs over the box its whole image would fill, read the right way round.
+    void DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box, Color color, bool flipX, bool flipY);
     void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
                       float x1, float y1, bool flipX, bool flipY);
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
     // `uv` are fractions of the image; the image may be a part of its texture.
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    // A quad's vertices and indices into the open batch, whose texture is the image's.
+    void AppendQuad(const SpriteImage& image, const Corners& corners, Uv uv, SDL_Color tint, bool flipX, bool flipY);
     // A plain shape's triangles, untextured, batched with others of one blend mode.
     void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     // Ends the open batch as a command.
@@ -106,7 +111,8 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<TtfFonts> fonts_;
     SpriteRasterizer sprites_;
-    TextTextureCache texts_;
+    GlyphAtlas glyphs_;
+    TextLineCache lines_;
     SDL_Texture* blurTexture_ = nullptr;
     SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
