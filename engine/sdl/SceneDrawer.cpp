@@ -252,19 +252,40 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
 void SceneDrawer::DrawItems(const Camera& camera) {
     std::vector<Item>& items = items_;
     items.clear();
+    spriteCorners_.clear();
     size_t sequence = 0;
     Renderer::ForEach([&](const Renderer& renderer) {
         ++sequence;
         if (!renderer.isActiveAndEnabled() || !Visible(camera, renderer.gameObject())) return;
         const std::type_info& type = typeid(renderer);
         Item item;
-        if (type == typeid(SpriteRenderer))
+        if (type == typeid(SpriteRenderer)) {
             item.sprite = static_cast<const SpriteRenderer*>(&renderer);
-        else if (type == typeid(TextMesh))
+            item.def = item.sprite->spriteDef();
+        } else if (type == typeid(TextMesh)) {
             item.text = static_cast<const TextMesh*>(&renderer);
-        else
+        } else {
             return;
-        if (!InView(camera, renderer.bounds())) return;
+        }
+        if (item.def) {
+            // The box as the renderer's bounds take it, its corners kept for the drawing.
+            const Transform& transform = renderer.transform();
+            const SpriteDef& def = *item.def;
+            const float x0 = -def.pivot.x * def.size.x, y0 = -def.pivot.y * def.size.y;
+            const float x1 = x0 + def.size.x, y1 = y0 + def.size.y;
+            const WorldCorners world{transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
+                                     transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})};
+            Vector3 lo = world[0], hi = world[0];
+            for (const Vector3& c : world) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+            }
+            if (!InView(camera, {(lo + hi) * 0.5f, hi - lo})) return;
+            item.corners = spriteCorners_.size();
+            spriteCorners_.push_back(world);
+        } else if (!InView(camera, renderer.bounds())) {
+            return;
+        }
         item.material = renderer.sharedMaterials().front().get();
         item.queue = item.material->renderQueue;
         item.order = renderer.sortingOrder;
@@ -285,22 +306,27 @@ void SceneDrawer::DrawItems(const Camera& camera) {
     });
     std::sort(items.begin(), items.end(), DrawnBefore);
     for (const Item& item : items) {
-        if (item.sprite)
-            DrawSprite(camera, *item.sprite, *item.material);
-        else if (item.text)
+        if (item.sprite) {
+            if (item.def) DrawSprite(camera, *item.sprite, *item.material, *item.def, spriteCorners_[item.corners]);
+        } else if (item.text) {
             DrawText(camera, *item.text, *item.material);
-        else
+        } else {
             DrawParticles(camera, *item.particles);
+        }
     }
     Flush();
 }
 
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
                                           float x1, float y1) const {
-    const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    return Project(camera, {transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
+                            transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})});
+}
+
+SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const WorldCorners& world) const {
     Corners corners;
     for (int i = 0; i < 4; ++i) {
-        const Vector3 screen = camera.WorldToScreenPoint(transform.TransformPoint(local[i]));
+        const Vector3 screen = camera.WorldToScreenPoint(world[static_cast<size_t>(i)]);
         corners.point[i] = {screen.x, static_cast<float>(height_) - screen.y};
     }
     return corners;
@@ -404,31 +430,29 @@ void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
     }
 }
 
-void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material) {
-    const SpriteDef* def = sprite.spriteDef();
-    if (!def) return;
+void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material,
+                             const SpriteDef& def, const WorldCorners& world) {
     const Color tint = Times(sprite.color, material.color);
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
-    const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
-    const Corners corners = Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y);
+    const Corners corners = Project(camera, world);
     const Vector3 angles = transform.eulerAngles();
     const bool flipX = sprite.flipX != Mirrored(angles.y), flipY = sprite.flipY != Mirrored(angles.x);
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const bool whole = scale.x == 1 && scale.y == 1 && offset.x == 0 && offset.y == 0;
-    if (whole && PlainShape::Fits(*def) && Upright(corners.point)) {
+    if (whole && PlainShape::Fits(def) && Upright(corners.point)) {
         const float screenPerUnit =
             static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
         // As wide as the rasterised outline: its width in the sprite's units, scaled with the object,
         // and never under a texel.
         const float outline = std::max(screenPerUnit / sprites_.pixelsPerUnit(),
-                                       def->outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
-        Shape(*def, corners, tint, flipX, flipY, outline);
+                                       def.outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
+        Shape(def, corners, tint, flipX, flipY, outline);
         return;
     }
-    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
+    const SpriteImage image = sprites_.ImageOf(def, {scale3.x, scale3.y});
     if (!image) return;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};

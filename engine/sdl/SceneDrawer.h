@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,7 +73,11 @@ private:
         const TextMesh* text = nullptr;
         const ParticleSystem* particles = nullptr;
         const Material* material = nullptr;  // the renderer's first, shared
+        const SpriteDef* def = nullptr;      // a sprite's
+        size_t corners = 0;                  // a sprite's, in spriteCorners_
     };
+    // A sprite's box corners in the world, lower left, lower right, upper right, upper left.
+    using WorldCorners = std::array<Vector3, 4>;
     static bool DrawnBefore(const Item& a, const Item& b);
 
     static std::vector<const Camera*> CamerasInOrder();
@@ -80,8 +85,9 @@ private:
     // The first camera, when it blurs.
     void DrawBlurredUnder(const Camera& camera);
     void DrawItems(const Camera& camera);
-    // `material`: the renderer's first shared material.
-    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material);
+    // `material`: the renderer's first shared material; `world`: the corners of the sprite's box.
+    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material, const SpriteDef& def,
+                    const WorldCorners& world);
     void DrawText(const Camera& camera, const TextMesh& text, const Material& material);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
     // The line's glyphs over the box its whole image would fill, read the right way round.
@@ -89,6 +95,7 @@ private:
     void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
                       float x1, float y1, bool flipX, bool flipY);
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
+    Corners Project(const Camera& camera, const WorldCorners& world) const;
     // `uv` are fractions of the image; the image may be a part of its texture.
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
     // A quad's vertices and indices into the open batch, whose texture is the image's.
@@ -125,8 +132,9 @@ private:
     std::vector<FrameDamage::Piece> pieces_;
     BatchPieces batchPieces_;  // of the whole frame, in order
     size_t batchPieceStart_ = 0;
-    std::vector<int> clipped_;  // the indices of a batch sent under a clip
-    std::vector<Item> items_;   // of the camera being drawn, kept for its capacity
+    std::vector<int> clipped_;                 // the indices of a batch sent under a clip
+    std::vector<Item> items_;                  // of the camera being drawn, kept for its capacity
+    std::vector<WorldCorners> spriteCorners_;  // of its sprites
     // While drawing under a blur, its pieces are folded into one hash here.
     uint64_t* pieceSink_ = nullptr;
     FrameDamage damage_;
