@@ -1,19 +1,26 @@
 #include "engine/sdl/GlyphAtlas.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
 
-// Whether any pixel of a surface the font library drew is not wholly clear.
-bool Inked(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return true;
+// The part of a surface the font library drew that is not wholly clear; empty when none is.
+SDL_Rect InkOf(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return {0, 0, surface->w, surface->h};
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
                                                           static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if (row[x] >> 24) return true;
+        for (int x = 0; x < surface->w; ++x) {
+            if (!(row[x] >> 24)) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
     }
-    return false;
+    if (right < 0) return {0, 0, 0, 0};
+    return {left, top, right + 1 - left, bottom + 1 - top};
 }
 
 }  // namespace
@@ -24,12 +31,16 @@ GlyphAtlas::Glyph GlyphAtlas::Render(TTF_Font* face, char32_t code) {
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(code), white);
     if (!drawn) return glyph;
-    if (!Inked(drawn)) {  // a space: nothing to draw
+    // Only the ink is kept: the clear rest of the library's image adds nothing to the drawing.
+    const SDL_Rect ink = InkOf(drawn);
+    if (ink.w <= 0) {  // a space: nothing to draw
         SDL_FreeSurface(drawn);
         return glyph;
     }
-    glyph.width = drawn->w + 2 * kPadding;
-    glyph.height = drawn->h + 2 * kPadding;
+    glyph.x = ink.x - kPadding;
+    glyph.y = ink.y - kPadding;
+    glyph.width = ink.w + 2 * kPadding;
+    glyph.height = ink.h + 2 * kPadding;
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, glyph.width, glyph.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!padded) {
         SDL_FreeSurface(drawn);
@@ -38,8 +49,8 @@ GlyphAtlas::Glyph GlyphAtlas::Render(TTF_Font* face, char32_t code) {
     // Clear white, as the library leaves the pixels around a glyph, so that filtering keeps it white.
     SDL_FillRect(padded, nullptr, SDL_MapRGBA(padded->format, 255, 255, 255, 0));
     SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
-    SDL_Rect where{kPadding, kPadding, drawn->w, drawn->h};
-    SDL_BlitSurface(drawn, nullptr, padded, &where);
+    SDL_Rect from = ink, where{kPadding, kPadding, ink.w, ink.h};
+    SDL_BlitSurface(drawn, &from, padded, &where);
     SDL_FreeSurface(drawn);
     glyph.image = atlas_.PlacePixels(padded);
     if (!glyph.image) {

@@ -12,13 +12,15 @@ namespace engine {
 
 // Images of single glyphs (white, tinted when drawn), each rasterised once per face and kept in
 // the sprites' atlas, so that a line of text is drawn as glyph quads in the sprites' batches and
-// a changed text costs no rasterising. Each image has a transparent border of kPadding pixels, so
-// that filtering at a glyph's edge reads what it reads beside the glyph in a line's image.
+// a changed text costs no rasterising. An image holds the ink of the glyph's own image (as
+// TTF_RenderGlyph32 makes it) and a clear border of kPadding pixels round it, so that filtering at
+// a glyph's edge reads what it reads beside the glyph in a line's image.
 class GlyphAtlas {
 public:
     static constexpr int kPadding = 1;
     struct Glyph {
         SpriteImage image;          // none for a glyph that draws nothing
+        int x = 0, y = 0;           // of the image's top left corner in the glyph's own image
         int width = 0, height = 0;  // of the image, its border included
         bool ownTexture = false;
         uint64_t atlasGeneration = 0;

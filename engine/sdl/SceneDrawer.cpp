@@ -544,7 +544,7 @@ void SceneDrawer::DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box
             firstIndex = indices_.size();
         }
         // The glyph's image in line pixels, cut to the line's image as that was drawn whole.
-        const int x0 = placed.x - GlyphAtlas::kPadding, y0 = placed.y - GlyphAtlas::kPadding;
+        const int x0 = placed.x + glyph.x, y0 = placed.y + glyph.y;
         const int left = std::max(0, x0), right = std::min(line.width, x0 + glyph.width);
         const int top = std::max(0, y0), bottom = std::min(line.height, y0 + glyph.height);
         if (left >= right || top >= bottom) continue;

@@ -78,14 +78,31 @@ TEST_F(GlyphAtlasTest, GlyphsLiveInTheAtlasUntilItIsCleared) {
     const GlyphAtlas::Glyph first = glyphs->Get(face, U'W');
     ASSERT_TRUE(first.image);
     EXPECT_FALSE(first.ownTexture);
+    // The image holds the ink of the glyph's own image and a clear border round it.
     SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face, U'W', {255, 255, 255, 255});
     ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(first.width, drawn->w + 2 * GlyphAtlas::kPadding);
-    EXPECT_EQ(first.height, drawn->h + 2 * GlyphAtlas::kPadding);
+    EXPECT_LT(first.height, drawn->h);  // the clear rows above and below are left out
+    EXPECT_GE(first.x, -GlyphAtlas::kPadding);
+    EXPECT_LE(first.x + first.width, drawn->w + GlyphAtlas::kPadding);
+    const auto alphaAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= drawn->w || y >= drawn->h) return 0u;
+        return static_cast<const Uint32*>(drawn->pixels)[y * drawn->pitch / 4 + x] >> 24;
+    };
+    const std::vector<Uint32> image =
+        Read(first.image.texture, {first.image.rect.x, first.image.rect.y, first.width, first.height});
+    int inked = 0;
+    for (int y = 0; y < first.height; ++y) {
+        for (int x = 0; x < first.width; ++x) {
+            const Uint32 pixel = image[static_cast<size_t>(y * first.width + x)];
+            EXPECT_EQ(pixel >> 24, alphaAt(first.x + x, first.y + y)) << x << "," << y;
+            if (y == 0 || x == 0 || y == first.height - 1 || x == first.width - 1) {
+                EXPECT_EQ(pixel, 0x00FFFFFFu);  // clear white
+            }
+            inked += (pixel >> 24) != 0;
+        }
+    }
+    EXPECT_GT(inked, 0);
     SDL_FreeSurface(drawn);
-    const std::vector<Uint32> border =
-        Read(first.image.texture, {first.image.rect.x, first.image.rect.y, first.width, 1});
-    for (Uint32 pixel : border) EXPECT_EQ(pixel, 0x00FFFFFFu);  // clear white
     const GlyphAtlas::Glyph again = glyphs->Get(face, U'W');
     EXPECT_EQ(again.image.texture, first.image.texture);
     EXPECT_EQ(again.image.rect.x, first.image.rect.x);
