@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/InstanceList.h"
 #include "engine/Math.h"
 #include "engine/World.h"
 
@@ -22,8 +23,8 @@ struct Particle {
 // Emits particles from the object's position along its up direction (turned by its rotation
 // about z, spread by `spreadAngle`), advanced in the particle phase of the frame. Random draws
 // come from the effects' generator of engine::Random: a seeded run repeats exactly, and emitting
-// never changes the game's own draws. The backend draws `particles()`.
-class ParticleSystem final : public Component, public Ticking {
+// never changes the game's own draws. Every live system is listed; the backend draws `particles()`.
+class ParticleSystem final : public Component, public Ticking, public InstanceList<ParticleSystem> {
     GEMFALL_COMPONENT(ParticleSystem)
 public:
     static void Describe(TypeBuilder<ParticleSystem>& type);

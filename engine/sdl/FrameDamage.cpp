@@ -23,41 +23,58 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
 int64_t JoinCost(const SDL_Rect& a, const SDL_Rect& b) { return Area(Union(a, b)) - Area(a) - Area(b); }
 
 // Joins rectangles that overlap or lie so near that one costs little more than two, then the
-// cheapest pairs until few enough are left. The costs of all pairs are kept in a table, so that a
-// join computes only those of the joined rectangle again.
+// cheapest pairs until few enough are left; among pairs of equal cost, the first in order. The
+// costs of all pairs are kept in a table and each rectangle's cheapest later partner in a list,
+// so that a join computes again only what the joined rectangle changed.
 void Join(std::vector<SDL_Rect>& rects) {
-    size_t n = rects.size();
-    const size_t stride = n;
+    const size_t n = rects.size();
     std::vector<int64_t> cost(n * n, 0);
     for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b) cost[a * stride + b] = JoinCost(rects[a], rects[b]);
-    // Rows and columns of the table by the rectangles' places in `rects`.
-    std::vector<size_t> slot(n);
-    for (size_t i = 0; i < n; ++i) slot[i] = i;
-    const auto at = [&](size_t a, size_t b) { return cost[slot[a] * stride + slot[b]]; };
-    for (;;) {
-        size_t bestA = 0, bestB = 0;
-        int64_t bestCost = INT64_MAX;
+        for (size_t b = a + 1; b < n; ++b) cost[a * n + b] = JoinCost(rects[a], rects[b]);
+    std::vector<bool> alive(n, true);
+    struct Partner {
+        int64_t cost = INT64_MAX;
+        size_t with = 0;
+    };
+    std::vector<Partner> cheapest(n);
+    const auto rescan = [&](size_t a) {
+        Partner best;
+        for (size_t b = a + 1; b < n; ++b)
+            if (alive[b] && cost[a * n + b] < best.cost) best = {cost[a * n + b], b};
+        cheapest[a] = best;
+    };
+    for (size_t a = 0; a < n; ++a) rescan(a);
+    for (size_t left = n;;) {
+        size_t bestA = n;
+        Partner best;
         for (size_t a = 0; a < n; ++a)
-            for (size_t b = a + 1; b < n; ++b)
-                if (const int64_t c = at(a, b); c < bestCost) {
-                    bestCost = c;
-                    bestA = a;
-                    bestB = b;
-                }
-        if (bestCost == INT64_MAX) return;
-        if (bestCost > 0 && n <= FrameDamage::kMostRects) return;
+            if (alive[a] && cheapest[a].cost < best.cost) best = cheapest[bestA = a];
+        if (bestA == n) break;
+        if (best.cost > 0 && left <= FrameDamage::kMostRects) break;
+        const size_t bestB = best.with;
         rects[bestA] = Union(rects[bestA], rects[bestB]);
-        rects.erase(rects.begin() + static_cast<ptrdiff_t>(bestB));
-        slot.erase(slot.begin() + static_cast<ptrdiff_t>(bestB));
-        --n;
-        // The table is read with the lower place first.
+        alive[bestB] = false;
+        --left;
         for (size_t other = 0; other < n; ++other) {
-            if (other == bestA) continue;
+            if (other == bestA || !alive[other]) continue;
             const size_t lo = std::min(other, bestA), hi = std::max(other, bestA);
-            cost[slot[lo] * stride + slot[hi]] = JoinCost(rects[lo], rects[hi]);
+            cost[lo * n + hi] = JoinCost(rects[lo], rects[hi]);
+        }
+        rescan(bestA);
+        for (size_t a = 0; a < bestB; ++a) {
+            if (!alive[a] || a == bestA) continue;
+            const size_t with = cheapest[a].with;
+            if (with == bestA || with == bestB)
+                rescan(a);
+            else if (a < bestA && (cost[a * n + bestA] < cheapest[a].cost ||
+                                   (cost[a * n + bestA] == cheapest[a].cost && bestA < with)))
+                cheapest[a] = {cost[a * n + bestA], bestA};
         }
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (alive[i]) rects[kept++] = rects[i];
+    rects.resize(kept);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/sdl/PlainShape.h"
-#include "engine/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -107,7 +106,8 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts
     : renderer_(renderer),
       fonts_(std::move(fonts)),
       sprites_(renderer, *fonts_),
-      texts_(renderer, *fonts_, sprites_.atlas()) {}
+      glyphs_(renderer, sprites_.atlas()),
+      lines_(*fonts_) {}
 
 SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
@@ -189,7 +189,7 @@ bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     }
     // After the drawing: a full atlas is cleared here.
-    texts_.EndFrame();
+    lines_.EndFrame();
     sprites_.EndFrame();
     return !rects.empty();
 }
@@ -252,19 +252,40 @@ void SceneDrawer::DrawCamera(const Camera& camera) {
 void SceneDrawer::DrawItems(const Camera& camera) {
     std::vector<Item>& items = items_;
     items.clear();
+    spriteCorners_.clear();
     size_t sequence = 0;
     Renderer::ForEach([&](const Renderer& renderer) {
         ++sequence;
         if (!renderer.isActiveAndEnabled() || !Visible(camera, renderer.gameObject())) return;
         const std::type_info& type = typeid(renderer);
         Item item;
-        if (type == typeid(SpriteRenderer))
+        if (type == typeid(SpriteRenderer)) {
             item.sprite = static_cast<const SpriteRenderer*>(&renderer);
-        else if (type == typeid(TextMesh))
+            item.def = item.sprite->spriteDef();
+        } else if (type == typeid(TextMesh)) {
             item.text = static_cast<const TextMesh*>(&renderer);
-        else
+        } else {
             return;
-        if (!InView(camera, renderer.bounds())) return;
+        }
+        if (item.def) {
+            // The box as the renderer's bounds take it, its corners kept for the drawing.
+            const Transform& transform = renderer.transform();
+            const SpriteDef& def = *item.def;
+            const float x0 = -def.pivot.x * def.size.x, y0 = -def.pivot.y * def.size.y;
+            const float x1 = x0 + def.size.x, y1 = y0 + def.size.y;
+            const WorldCorners world{transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
+                                     transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})};
+            Vector3 lo = world[0], hi = world[0];
+            for (const Vector3& c : world) {
+                lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
+                hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
+            }
+            if (!InView(camera, {(lo + hi) * 0.5f, hi - lo})) return;
+            item.corners = spriteCorners_.size();
+            spriteCorners_.push_back(world);
+        } else if (!InView(camera, renderer.bounds())) {
+            return;
+        }
         item.material = renderer.sharedMaterials().front().get();
         item.queue = item.material->renderQueue;
         item.order = renderer.sortingOrder;
@@ -272,39 +293,40 @@ void SceneDrawer::DrawItems(const Camera& camera) {
         item.sequence = sequence;
         items.push_back(item);
     });
-    for (const auto& object : World::Current().objects()) {
-        if (!object->activeInHierarchy() || !Visible(camera, *object)) continue;
-        for (const auto& owned : object->components()) {
-            const Component& component = *owned;
-            if (typeid(component) != typeid(ParticleSystem)) continue;
-            const auto* system = static_cast<const ParticleSystem*>(&component);
-            if (!system->enabled || system->particles().empty()) continue;
-            Item item;
-            item.order = system->sortingOrder;
-            item.z = system->transform().position().z;
-            item.sequence = ++sequence;
-            item.particles = system;
-            items.push_back(item);
-        }
-    }
+    ParticleSystem::ForEach([&](const ParticleSystem& system) {
+        if (!system.enabled || system.particles().empty()) return;
+        const GameObject& object = system.gameObject();
+        if (!object.activeInHierarchy() || !Visible(camera, object)) return;
+        Item item;
+        item.order = system.sortingOrder;
+        item.z = system.transform().position().z;
+        item.sequence = ++sequence;
+        item.particles = &system;
+        items.push_back(item);
+    });
     std::sort(items.begin(), items.end(), DrawnBefore);
     for (const Item& item : items) {
-        if (item.sprite)
-            DrawSprite(camera, *item.sprite, *item.material);
-        else if (item.text)
+        if (item.sprite) {
+            if (item.def) DrawSprite(camera, *item.sprite, *item.material, *item.def, spriteCorners_[item.corners]);
+        } else if (item.text) {
             DrawText(camera, *item.text, *item.material);
-        else
+        } else {
             DrawParticles(camera, *item.particles);
+        }
     }
     Flush();
 }
 
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
                                           float x1, float y1) const {
-    const Vector3 local[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    return Project(camera, {transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
+                            transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})});
+}
+
+SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const WorldCorners& world) const {
     Corners corners;
     for (int i = 0; i < 4; ++i) {
-        const Vector3 screen = camera.WorldToScreenPoint(transform.TransformPoint(local[i]));
+        const Vector3 screen = camera.WorldToScreenPoint(world[static_cast<size_t>(i)]);
         corners.point[i] = {screen.x, static_cast<float>(height_) - screen.y};
     }
     return corners;
@@ -316,19 +338,23 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
         Flush();
         batchTexture_ = image.texture;
     }
+    const size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
+    AppendQuad(image, corners, uv, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}, flipX, flipY);
+    AddPiece(firstVertex, firstIndex, image.texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::AppendQuad(const SpriteImage& image, const Corners& corners, Uv uv, SDL_Color tint, bool flipX,
+                             bool flipY) {
     if (flipX) std::swap(uv.u0, uv.u1);
     if (flipY) std::swap(uv.v0, uv.v1);
-    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
     const auto u = [&](float f) { return image.u0 + f * (image.u1 - image.u0); };
     const auto v = [&](float f) { return image.v0 + f * (image.v1 - image.v0); };
     // Lower left, lower right, upper right, upper left; v counts from the texture's top.
     const SDL_FPoint coords[4] = {
         {u(uv.u0), v(uv.v1)}, {u(uv.u1), v(uv.v1)}, {u(uv.u1), v(uv.v0)}, {u(uv.u0), v(uv.v0)}};
     const int base = static_cast<int>(vertices_.size());
-    const size_t firstIndex = indices_.size();
     for (int i = 0; i < 4; ++i) vertices_.push_back({corners.point[i], tint, coords[i]});
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-    AddPiece(static_cast<size_t>(base), firstIndex, image.texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::AddPiece(size_t firstVertex, size_t firstIndex, SDL_Texture* texture, SDL_BlendMode blend) {
@@ -404,31 +430,29 @@ void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
     }
 }
 
-void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material) {
-    const SpriteDef* def = sprite.spriteDef();
-    if (!def) return;
+void SceneDrawer::DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material,
+                             const SpriteDef& def, const WorldCorners& world) {
     const Color tint = Times(sprite.color, material.color);
     if (tint.a <= 0) return;  // wholly transparent: nothing to rasterise or draw
     const Transform& transform = sprite.transform();
     const Vector3 scale3 = transform.lossyScale();
-    const float x0 = -def->pivot.x * def->size.x, y0 = -def->pivot.y * def->size.y;
-    const Corners corners = Project(camera, transform, x0, y0, x0 + def->size.x, y0 + def->size.y);
+    const Corners corners = Project(camera, world);
     const Vector3 angles = transform.eulerAngles();
     const bool flipX = sprite.flipX != Mirrored(angles.y), flipY = sprite.flipY != Mirrored(angles.x);
     // The material's texture scale and offset pick the part shown, from the lower left corner.
     const Vector2 scale = material.mainTextureScale, offset = material.mainTextureOffset;
     const bool whole = scale.x == 1 && scale.y == 1 && offset.x == 0 && offset.y == 0;
-    if (whole && PlainShape::Fits(*def) && Upright(corners.point)) {
+    if (whole && PlainShape::Fits(def) && Upright(corners.point)) {
         const float screenPerUnit =
             static_cast<float>(camera.pixelHeight()) / (2 * std::max(0.01f, camera.orthographicSize));
         // As wide as the rasterised outline: its width in the sprite's units, scaled with the object,
         // and never under a texel.
         const float outline = std::max(screenPerUnit / sprites_.pixelsPerUnit(),
-                                       def->outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
-        Shape(*def, corners, tint, flipX, flipY, outline);
+                                       def.outlineWidth * std::sqrt(std::fabs(scale3.x * scale3.y)) * screenPerUnit);
+        Shape(def, corners, tint, flipX, flipY, outline);
         return;
     }
-    const SpriteImage image = sprites_.ImageOf(*def, {scale3.x, scale3.y});
+    const SpriteImage image = sprites_.ImageOf(def, {scale3.x, scale3.y});
     if (!image) return;
     const Uv uv{std::clamp(offset.x, 0.0f, 1.0f), std::clamp(1 - offset.y - scale.y, 0.0f, 1.0f),
                 std::clamp(offset.x + scale.x, 0.0f, 1.0f), std::clamp(1 - offset.y, 0.0f, 1.0f)};
@@ -487,12 +511,53 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
             }
             int size = std::max(4, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * zoom)));
             if (size > 24) size = (size + 2) / 4 * 4;
-            const TextTextureCache::Entry& entry =
-                texts_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
-            if (!entry.image) continue;
-            Quad(entry.image, Project(camera, transform, x0, y0, x1, y1), {}, runColor(run), flipX, flipY);
+            const TtfFonts::GlyphLine& glyphs =
+                lines_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
+            if (glyphs.glyphs.empty()) continue;
+            DrawGlyphs(glyphs, Project(camera, transform, x0, y0, x1, y1), runColor(run), flipX, flipY);
         }
     }
+}
+
+void SceneDrawer::DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box, Color color, bool flipX, bool flipY) {
+    if (color.a <= 0 || line.width <= 0 || line.height <= 0) return;
+    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    // The box's point at fractions (across, down) of the line's image from its top left.
+    const SDL_FPoint* p = box.point;
+    const auto at = [&](float across, float down) {
+        if (flipX) across = 1 - across;
+        if (flipY) down = 1 - down;
+        return SDL_FPoint{p[3].x + across * (p[2].x - p[3].x) + down * (p[0].x - p[3].x),
+                          p[3].y + across * (p[2].y - p[3].y) + down * (p[0].y - p[3].y)};
+    };
+    const auto width = static_cast<float>(line.width), height = static_cast<float>(line.height);
+    // The run's glyphs make one piece of the frame, or one per texture when they span several.
+    size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
+    for (const TtfFonts::PlacedGlyph& placed : line.glyphs) {
+        const GlyphAtlas::Glyph& glyph = glyphs_.Get(placed.face, placed.code);
+        if (!glyph.image) continue;
+        if (glyph.image.texture != batchTexture_) {
+            if (vertices_.size() > firstVertex) AddPiece(firstVertex, firstIndex, batchTexture_, SDL_BLENDMODE_BLEND);
+            Flush();
+            batchTexture_ = glyph.image.texture;
+            firstVertex = vertices_.size();
+            firstIndex = indices_.size();
+        }
+        // The glyph's image in line pixels, cut to the line's image as that was drawn whole.
+        const int x0 = placed.x + glyph.x, y0 = placed.y + glyph.y;
+        const int left = std::max(0, x0), right = std::min(line.width, x0 + glyph.width);
+        const int top = std::max(0, y0), bottom = std::min(line.height, y0 + glyph.height);
+        if (left >= right || top >= bottom) continue;
+        const auto w = static_cast<float>(glyph.width), h = static_cast<float>(glyph.height);
+        const Uv uv{static_cast<float>(left - x0) / w, static_cast<float>(top - y0) / h,
+                    static_cast<float>(right - x0) / w, static_cast<float>(bottom - y0) / h};
+        const float l = static_cast<float>(left) / width, r = static_cast<float>(right) / width;
+        const float t = static_cast<float>(top) / height, b = static_cast<float>(bottom) / height;
+        // The corners carry the mirroring: each takes the texel its point of the image has.
+        const Corners corners{{at(l, b), at(r, b), at(r, t), at(l, t)}};
+        AppendQuad(glyph.image, corners, uv, tint, false, false);
+    }
+    if (vertices_.size() > firstVertex) AddPiece(firstVertex, firstIndex, batchTexture_, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0,

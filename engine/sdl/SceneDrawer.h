@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,8 +13,10 @@
 #include "engine/TextLayout.h"
 #include "engine/sdl/BatchPieces.h"
 #include "engine/sdl/FrameDamage.h"
+#include "engine/sdl/GlyphAtlas.h"
 #include "engine/sdl/SpriteRasterizer.h"
-#include "engine/sdl/TextTextureCache.h"
+#include "engine/sdl/TextLineCache.h"
+#include "engine/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -23,7 +26,6 @@ struct SpriteDef;
 class SpriteRenderer;
 class TextMesh;
 class ParticleSystem;
-class TtfFonts;
 class Transform;
 
 // Draws the world as each active camera sees it, cameras in depth order: the first clears to its
@@ -71,7 +73,11 @@ private:
         const TextMesh* text = nullptr;
         const ParticleSystem* particles = nullptr;
         const Material* material = nullptr;  // the renderer's first, shared
+        const SpriteDef* def = nullptr;      // a sprite's
+        size_t corners = 0;                  // a sprite's, in spriteCorners_
     };
+    // A sprite's box corners in the world, lower left, lower right, upper right, upper left.
+    using WorldCorners = std::array<Vector3, 4>;
     static bool DrawnBefore(const Item& a, const Item& b);
 
     static std::vector<const Camera*> CamerasInOrder();
@@ -79,15 +85,21 @@ private:
     // The first camera, when it blurs.
     void DrawBlurredUnder(const Camera& camera);
     void DrawItems(const Camera& camera);
-    // `material`: the renderer's first shared material.
-    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material);
+    // `material`: the renderer's first shared material; `world`: the corners of the sprite's box.
+    void DrawSprite(const Camera& camera, const SpriteRenderer& sprite, const Material& material, const SpriteDef& def,
+                    const WorldCorners& world);
     void DrawText(const Camera& camera, const TextMesh& text, const Material& material);
     void DrawParticles(const Camera& camera, const ParticleSystem& system);
+    // The line's glyphs over the box its whole image would fill, read the right way round.
+    void DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box, Color color, bool flipX, bool flipY);
     void DrawQuadIcon(const Camera& camera, const TextMesh& text, const TextLayout::Run& run, float x0, float y0,
                       float x1, float y1, bool flipX, bool flipY);
     Corners Project(const Camera& camera, const Transform& transform, float x0, float y0, float x1, float y1) const;
+    Corners Project(const Camera& camera, const WorldCorners& world) const;
     // `uv` are fractions of the image; the image may be a part of its texture.
     void Quad(const SpriteImage& image, const Corners& corners, Uv uv, Color color, bool flipX, bool flipY);
+    // A quad's vertices and indices into the open batch, whose texture is the image's.
+    void AppendQuad(const SpriteImage& image, const Corners& corners, Uv uv, SDL_Color tint, bool flipX, bool flipY);
     // A plain shape's triangles, untextured, batched with others of one blend mode.
     void Shape(const SpriteDef& def, const Corners& corners, Color tint, bool flipX, bool flipY, float outlinePixels);
     // Ends the open batch as a command.
@@ -106,7 +118,8 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<TtfFonts> fonts_;
     SpriteRasterizer sprites_;
-    TextTextureCache texts_;
+    GlyphAtlas glyphs_;
+    TextLineCache lines_;
     SDL_Texture* blurTexture_ = nullptr;
     SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
@@ -119,8 +132,9 @@ private:
     std::vector<FrameDamage::Piece> pieces_;
     BatchPieces batchPieces_;  // of the whole frame, in order
     size_t batchPieceStart_ = 0;
-    std::vector<int> clipped_;  // the indices of a batch sent under a clip
-    std::vector<Item> items_;   // of the camera being drawn, kept for its capacity
+    std::vector<int> clipped_;                 // the indices of a batch sent under a clip
+    std::vector<Item> items_;                  // of the camera being drawn, kept for its capacity
+    std::vector<WorldCorners> spriteCorners_;  // of its sprites
     // While drawing under a blur, its pieces are folded into one hash here.
     uint64_t* pieceSink_ = nullptr;
     FrameDamage damage_;

@@ -1,5 +1,8 @@
 #include "engine/sdl/SpriteAtlas.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -27,10 +30,10 @@ bool SpriteAtlas::NewPage() {
     return true;
 }
 
-SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int width, int height) {
-    if (width > kLargestSide || height > kLargestSide || width < 1 || height < 1) return {};
+SpriteAtlas::Page* SpriteAtlas::Reserve(int width, int height, int& x, int& y) {
+    if (width > kLargestSide || height > kLargestSide || width < 1 || height < 1) return nullptr;
     const int w = width + 2 * kFrame, h = height + 2 * kFrame;
-    if (pages_.empty() && !NewPage()) return {};
+    if (pages_.empty() && !NewPage()) return nullptr;
     Page* page = &pages_.back();
     if (page->x + w > kPageSide) {  // next shelf
         page->y += page->shelfHeight;
@@ -38,13 +41,30 @@ SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int wi
         page->shelfHeight = 0;
     }
     if (page->y + h > kPageSide) {
-        if (!NewPage()) return {};
+        if (!NewPage()) return nullptr;
         page = &pages_.back();
     }
-    const int x = page->x + kFrame, y = page->y + kFrame;
+    x = page->x + kFrame;
+    y = page->y + kFrame;
     page->x += w;
     page->shelfHeight = std::max(page->shelfHeight, h);
+    return page;
+}
 
+SpriteImage SpriteAtlas::ImageAt(const Page& page, int x, int y, int width, int height) {
+    constexpr auto side = static_cast<float>(kPageSide);
+    return {page.texture,
+            {x, y, width, height},
+            static_cast<float>(x) / side,
+            static_cast<float>(y) / side,
+            static_cast<float>(x + width) / side,
+            static_cast<float>(y + height) / side};
+}
+
+SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int width, int height) {
+    int x = 0, y = 0;
+    Page* page = Reserve(width, height, x, y);
+    if (!page) return {};
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, page->texture);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
@@ -67,14 +87,28 @@ SpriteImage SpriteAtlas::Place(SDL_Texture* source, const SDL_Rect& from, int wi
     copy(from.x, bottom, sx, sy, x - 1, y + height, 1, 1);
     copy(right, bottom, sx, sy, x + width, y + height, 1, 1);
     SDL_SetRenderTarget(renderer_, previous);
+    return ImageAt(*page, x, y, width, height);
+}
 
-    constexpr auto side = static_cast<float>(kPageSide);
-    return {page->texture,
-            {x, y, width, height},
-            static_cast<float>(x) / side,
-            static_cast<float>(y) / side,
-            static_cast<float>(x + width) / side,
-            static_cast<float>(y + height) / side};
+SpriteImage SpriteAtlas::PlacePixels(SDL_Surface* pixels) {
+    if (!pixels || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return {};
+    const int width = pixels->w, height = pixels->h;
+    int x = 0, y = 0;
+    Page* page = Reserve(width, height, x, y);
+    if (!page) return {};
+    // The image and its frame of edge pixels, made here and sent in one upload.
+    const int w = width + 2 * kFrame, h = height + 2 * kFrame;
+    std::vector<Uint32> framed(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int row = 0; row < h; ++row) {
+        const int from = std::clamp(row - kFrame, 0, height - 1);
+        const auto* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                             static_cast<ptrdiff_t>(from) * pixels->pitch);
+        Uint32* to = framed.data() + static_cast<ptrdiff_t>(row) * w;
+        for (int column = 0; column < w; ++column) to[column] = source[std::clamp(column - kFrame, 0, width - 1)];
+    }
+    const SDL_Rect where{x - kFrame, y - kFrame, w, h};
+    if (SDL_UpdateTexture(page->texture, &where, framed.data(), w * static_cast<int>(sizeof(Uint32))) != 0) return {};
+    return ImageAt(*page, x, y, width, height);
 }
 
 void SpriteAtlas::Clear() {

@@ -32,6 +32,9 @@ public:
     // Copies the part `from` of the texture into a page, filtered down to width x height (`from` a
     // whole multiple of it); an empty image when it does not fit one.
     SpriteImage Place(SDL_Texture* source, const SDL_Rect& from, int width, int height);
+    // Uploads an ARGB8888 surface into a page as it is, with no drawing through the renderer; an
+    // empty image when it does not fit one.
+    SpriteImage PlacePixels(SDL_Surface* pixels);
     size_t pageCount() const { return pages_.size(); }
     // Counts the clearings: an image placed under another count is gone.
     uint64_t generation() const { return generation_; }
@@ -43,6 +46,9 @@ private:
         int x = 0, y = 0, shelfHeight = 0;  // the open shelf
     };
     bool NewPage();
+    // Room for an image of that size and its frame: the page and the image's top left corner.
+    Page* Reserve(int width, int height, int& x, int& y);
+    static SpriteImage ImageAt(const Page& page, int x, int y, int width, int height);
 
     SDL_Renderer* renderer_;
     std::vector<Page> pages_;

@@ -46,6 +46,10 @@ TTF_Font* TtfFonts::Open(const FontFace& face, int size, int style) {
     return font;
 }
 
+int TtfFonts::Style(bool bold, bool italic) {
+    return (bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL) | (italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
+}
+
 std::vector<TTF_Font*> TtfFonts::Faces(std::string_view font, int size, int style) {
     size = std::clamp(size, 1, kMaxSize);
     std::vector<TTF_Font*> faces;
@@ -77,7 +81,7 @@ std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<TTF_Font*>& faces
 }
 
 TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bold, std::string_view line) {
-    const std::vector<TTF_Font*> faces = Faces(font, size, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, false));
     if (faces.empty()) return TextMetrics::FixedWidth().Measure(font, size, bold, line);
     TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(faces.front()))};
     for (const Segment& segment : Cut(faces, line)) {
@@ -91,8 +95,7 @@ TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bo
 
 SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     if (line.empty()) return nullptr;
-    const int style = (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0);
-    const std::vector<TTF_Font*> faces = Faces(font, size, style);
+    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
@@ -121,6 +124,46 @@ SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool i
         }
     }
     return whole;
+}
+
+TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
+    GlyphLine laid;
+    if (line.empty()) return laid;
+    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, italic));
+    if (faces.empty()) return laid;
+    // Each face's part is drawn on its own and the parts set side by side, bottoms aligned. In a
+    // part, glyphs follow their advances (unkerned, as the font library draws); the part spans
+    // its glyphs' ink and advances, from the leftmost ink or the start.
+    std::vector<int> partHeights;
+    for (const Segment& segment : Cut(faces, line)) {
+        const size_t first = laid.glyphs.size();
+        int pen = 0, left = 0, right = 0;
+        for (size_t at = 0; at < segment.text.size();) {
+            const char32_t code = Utf8::Next(segment.text, at);
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            if (TTF_GlyphMetrics32(segment.font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) != 0)
+                continue;
+            // A glyph's own image starts at its ink when that lies left of its origin.
+            laid.glyphs.push_back({segment.font, code, pen + std::min(0, minX), 0});
+            left = std::min(left, pen + minX);
+            right = std::max(right, pen + maxX);
+            pen += advance;
+        }
+        const int width = std::max(right, pen) - left;
+        if (width <= 0) {  // nothing the library would draw
+            laid.glyphs.resize(first);
+            continue;
+        }
+        const int height = TTF_FontHeight(segment.font);
+        for (size_t i = first; i < laid.glyphs.size(); ++i) {
+            laid.glyphs[i].x += laid.width - left;
+            partHeights.push_back(height);
+        }
+        laid.width += width;
+        laid.height = std::max(laid.height, height);
+    }
+    for (size_t i = 0; i < laid.glyphs.size(); ++i) laid.glyphs[i].y = laid.height - partHeights[i];
+    return laid;
 }
 
 }  // namespace engine

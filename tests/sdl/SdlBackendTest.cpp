@@ -97,6 +97,29 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     EXPECT_GT((middle >> 16) & 0xFF, 0x80u) << std::hex << middle;  // the red gem
 }
 
+// Particles of systems with the same sorting order and depth are drawn in the order the systems
+// were made: the later one's over the earlier one's.
+TEST_F(SdlBackendTest, ParticlesOfEqualOrderAreDrawnInTheOrderTheirSystemsWereMade) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = {0, 0, 0, 1};
+    for (const Color colour : {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}}) {
+        auto* system = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+        system->startColor = colour;
+        system->startSize = 3;
+        system->startSpeed = 0;
+        system->spreadAngle = 0;
+        system->fadeOut = false;
+        system->sprite = "white";
+        system->Emit(1);
+    }
+    Frame();
+    const auto shot = Screenshot("gemfall_particles_shot.png");
+    ASSERT_NE(shot, nullptr);
+    const Uint32 middle =
+        static_cast<const Uint32*>(shot->pixels)[shot->h / 2 * shot->pitch / 4 + shot->w / 2] & 0xFFFFFF;
+    EXPECT_EQ(middle, 0x00FF00u) << std::hex << middle;
+}
+
 // The first camera blurs by being drawn small and stretched: a sharp edge under it comes out soft,
 // while the camera over it stays sharp.
 TEST_F(SdlBackendTest, ABlurringFirstCameraIsDrawnSoftUnderTheNext) {
