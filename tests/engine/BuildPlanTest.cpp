@@ -120,7 +120,7 @@ TEST_F(KeptSceneBuild, AKeptSceneBuildsAsItsTextDoesEveryTime) {
 }
 
 TEST_F(KeptSceneBuild, WhatABuildReportsIsReportedByEachBuildOfAKeptFile) {
-    // Each a report the build makes while it makes the objects, in the file's order.
+    // Each makes a report while the objects are made, in the file's order.
     const std::pair<const char*, const char*> cases[] = {
         {"unknown component", R"(<scene><object name="A"><NoSuchKind/><PlanProbe count="1"/></object></scene>)"},
         {"no field", R"(<scene><object name="A"><PlanProbe count="1" colour="red"/></object></scene>)"},
@@ -128,7 +128,8 @@ TEST_F(KeptSceneBuild, WhatABuildReportsIsReportedByEachBuildOfAKeptFile) {
         {"layer out of range", R"(<scene><object name="A" layer="40"><PlanProbe count="1"/></object></scene>)"},
         {"missing template", R"(<scene><object name="A"><instance template="None"/></object></scene>)"},
     };
-    for (const auto& [what, text] : cases) {
+    for (const auto& [what, xml] : cases) {
+        const char* text = xml;
         Write("scenes/Bad.xml", text);
         SceneLoader::ForgetTemplates();
         const Built fromText = Run([text] { SceneLoader::BuildFromText(text, "scenes/Bad.xml"); });
