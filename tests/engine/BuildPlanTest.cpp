@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,7 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchSceneFolder.h"
 
 using namespace engine;
 
@@ -65,26 +62,11 @@ constexpr const char* kCap = R"(<template><object name="Cap">
   <object name="Tip"><PlanProbe count="5" target="Cap"/></object><PlanProbe count="6" target="Board"/>
 </object></template>)";
 
-class KeptSceneBuild : public EngineFixture {
+class KeptSceneBuild : public ScratchSceneFolder {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ScratchSceneFolder::SetUp();
         setUps.clear();
-        scratch_ =
-            std::filesystem::temp_directory_path() / ("gemfall-plan-" + std::to_string(std::random_device{}()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(scratch_ / "templates");
-        std::filesystem::create_directories(scratch_ / "scenes");
-        Resources::SetSearchPaths({scratch_.string()});
-        SceneLoader::ForgetTemplates();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
-    }
-    void Write(const std::string& file, std::string_view text) {
-        std::ofstream(scratch_ / file, std::ios::binary) << text;
     }
     // What one build leaves: the world, the SetUps in order and the log.
     struct Built {
@@ -100,8 +82,6 @@ protected:
         build();
         return {DescribeWorld(), setUps, Log::Lines()};
     }
-
-    std::filesystem::path scratch_;
 };
 
 TEST_F(KeptSceneBuild, AKeptSceneBuildsAsItsTextDoesEveryTime) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchSceneFolder.h"
 
 using namespace engine;
 
@@ -74,28 +71,13 @@ constexpr const char* kPiece = R"(<template>
   </object>
 </template>)";
 
-class TemplatePrototype : public EngineFixture {
+class TemplatePrototype : public ScratchSceneFolder {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        ScratchSceneFolder::SetUp();
         setUps.clear();
-        scratch_ = std::filesystem::temp_directory_path() /
-                   ("gemfall-prototype-" + std::to_string(std::random_device{}()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(scratch_ / "templates");
-        Resources::SetSearchPaths({scratch_.string()});
-        SceneLoader::ForgetTemplates();
     }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
-    }
-    void WriteTemplate(const std::string& name, std::string_view text) {
-        std::ofstream(scratch_ / "templates" / (name + ".xml"), std::ios::binary) << text;
-    }
-
-    std::filesystem::path scratch_;
+    void WriteTemplate(const std::string& name, std::string_view text) { Write("templates/" + name + ".xml", text); }
 };
 
 TEST_F(TemplatePrototype, EachCopyMatchesABuildFromTheFileAndNamesItsOwnObjects) {
