@@ -93,7 +93,8 @@ TEST_F(GlyphAtlasTest, GlyphsLiveInTheAtlasUntilItIsCleared) {
     int inked = 0;
     for (int y = 0; y < first.height; ++y) {
         for (int x = 0; x < first.width; ++x) {
-            const Uint32 pixel = image[static_cast<size_t>(y * first.width + x)];
+            const Uint32 pixel =
+                image[static_cast<size_t>(y) * static_cast<size_t>(first.width) + static_cast<size_t>(x)];
             EXPECT_EQ(pixel >> 24, alphaAt(first.x + x, first.y + y)) << x << "," << y;
             if (y == 0 || x == 0 || y == first.height - 1 || x == first.width - 1) {
                 EXPECT_EQ(pixel, 0x00FFFFFFu);  // clear white
