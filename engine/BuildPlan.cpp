@@ -1,5 +1,6 @@
 #include "engine/BuildPlan.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/GameObject.h"
@@ -45,18 +46,36 @@ bool BuildPlan::ReadObject(const pugi::xml_node& xml, Object& object, int depth)
     return true;
 }
 
+bool BuildPlan::ReadPlacement(const pugi::xml_node& xml, Transform& transform, int& layer,
+                              const std::function<void(const std::string&)>& report) {
+    bool read = true;
+    const FieldContext none;
+    for (const char* field : {"position", "rotation", "scale"}) {
+        const pugi::xml_attribute attribute = xml.attribute(field);
+        if (!attribute || (*transform.Type().FindField(field))(transform, attribute.value(), none)) continue;
+        report(std::string("bad ") + field + " \"" + attribute.value() + "\"");
+        read = false;
+    }
+    if (const pugi::xml_attribute attribute = xml.attribute("layer")) {
+        const int value = attribute.as_int(layer);
+        if (value >= 0 && value < kLayers) {
+            layer = value;
+        } else {
+            report("layer \"" + std::string(attribute.value()) + "\" is out of 0.." + std::to_string(kLayers - 1) +
+                   ", kept " + std::to_string(layer));
+            read = false;
+        }
+    }
+    return read;
+}
+
 bool BuildPlan::Attributes::Read(const pugi::xml_node& xml) {
     name = xml.attribute("name").as_string("GameObject");
     Transform transform;
-    const FieldContext none;
-    for (const char* field : {"position", "rotation", "scale"})
-        if (const pugi::xml_attribute attribute = xml.attribute(field))
-            if (!(*transform.Type().FindField(field))(transform, attribute.value(), none)) return false;
+    if (!ReadPlacement(xml, transform, layer, [](const std::string&) {})) return false;
     localPosition = transform.localPosition;
     localEulerAngles = transform.localEulerAngles;
     localScale = transform.localScale;
-    layer = xml.attribute("layer").as_int(0);
-    if (layer < 0 || layer >= kLayers) return false;
     keep = xml.attribute("keep").as_bool(false);
     active = xml.attribute("active").as_bool(true);
     return true;

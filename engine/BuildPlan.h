@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 // The objects of a scene or template file read once from its XML: names, transforms, layers and
 // flags read, component kinds and field setters looked up. A build walks it in file order and
@@ -57,6 +59,11 @@ public:
         std::vector<Component> components;
         std::vector<Object> children;
     };
+
+    // Reads an element's position, rotation, scale and layer into what it places. A value that does
+    // not read goes to `report` and leaves what it would set as it was; false when one went there.
+    static bool ReadPlacement(const pugi::xml_node& xml, Transform& transform, int& layer,
+                              const std::function<void(const std::string&)>& report);
 
     // The `object` children of container; null when a build from it would report something of its
     // own (an unknown component or field, a bad transform or layer, objects nested `mostDepth` deep

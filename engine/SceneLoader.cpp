@@ -241,23 +241,8 @@ private:
     }
 
     void ApplyObjectAttributes(const pugi::xml_node& node, GameObject& object) {
-        FieldContext none;
-        Transform& transform = object.transform();
-        static const char* const kTransformFields[] = {"position", "rotation", "scale"};
-        for (const char* field : kTransformFields) {
-            const pugi::xml_attribute attribute = node.attribute(field);
-            if (!attribute) continue;
-            if (!(*transform.Type().FindField(field))(transform, attribute.value(), none))
-                Report(node, std::string("bad ") + field + " \"" + attribute.value() + "\"");
-        }
-        if (const pugi::xml_attribute layer = node.attribute("layer")) {
-            const int value = layer.as_int(object.layer);
-            if (value >= 0 && value < BuildPlan::kLayers)
-                object.layer = value;
-            else
-                Report(node, "layer \"" + std::string(layer.value()) + "\" is out of 0.." +
-                                 std::to_string(BuildPlan::kLayers - 1) + ", kept " + std::to_string(object.layer));
-        }
+        BuildPlan::ReadPlacement(node, object.transform(), object.layer,
+                                 [this, &node](const std::string& message) { Report(node, message); });
         if (node.attribute("keep").as_bool(false)) KeepAcrossScenes(&object);
     }
 
