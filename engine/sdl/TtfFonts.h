@@ -19,14 +19,32 @@ struct FontFace;
 // assets/fonts.xml may have several faces: each character goes to the first face that has it.
 class TtfFonts {
 public:
+    // A face of a font file at one pixel size. All sizes of one file, face index and style share
+    // one font of the library, set to the size in use as it draws or measures: its tables are
+    // loaded once (a CJK face's alone take megabytes).
+    class SizedFace {
+    public:
+        // The library's font at this size; null when it cannot take the size.
+        TTF_Font* Use() const;
+
+    private:
+        friend class TtfFonts;
+        struct Opened {
+            TTF_Font* font = nullptr;
+            int size = 0;  // the one the font is set to
+        };
+        SizedFace(Opened& opened, int size) : opened_(&opened), size_(size) {}
+        Opened* opened_;
+        int size_;
+    };
     struct Segment {
-        TTF_Font* font = nullptr;
+        const SizedFace* face = nullptr;
         std::string text;
     };
     // A character of a line and where the top left corner of its own image (as TTF_RenderGlyph32
     // makes it) goes in the line's image.
     struct PlacedGlyph {
-        TTF_Font* face = nullptr;
+        const SizedFace* face = nullptr;
         char32_t code = 0;
         int x = 0, y = 0;
     };
@@ -52,12 +70,15 @@ public:
 
 private:
     static int Style(bool bold, bool italic);
-    std::vector<TTF_Font*> Faces(std::string_view font, int size, int style);
-    TTF_Font* Open(const FontFace& face, int size, int style);
-    std::vector<Segment> Cut(const std::vector<TTF_Font*>& faces, std::string_view line) const;
+    std::vector<const SizedFace*> Faces(std::string_view font, int size, int style);
+    const SizedFace* Open(const FontFace& face, int size, int style);
+    std::vector<Segment> Cut(const std::vector<const SizedFace*>& faces, std::string_view line) const;
 
     bool initialised_ = false;
-    std::map<std::tuple<std::string, long, int, int>, TTF_Font*> open_;
+    // By file, face index and style; null for a file that cannot be opened.
+    std::map<std::tuple<std::string, long, int>, SizedFace::Opened> opened_;
+    // By file, face index, style and size.
+    std::map<std::tuple<std::string, long, int, int>, SizedFace> sized_;
     std::set<std::string> failedFiles_;
 };
 

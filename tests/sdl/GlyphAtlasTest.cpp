@@ -35,7 +35,9 @@ protected:
         EngineFixture::TearDown();
     }
     // The face a line of DejaVuSans at that size is drawn with.
-    TTF_Font* Face(int size) { return fonts.Lay("DejaVuSans", size, false, false, "x").glyphs.at(0).face; }
+    const TtfFonts::SizedFace* Face(int size) {
+        return fonts.Lay("DejaVuSans", size, false, false, "x").glyphs.at(0).face;
+    }
     // The page's pixels in the rectangle, read back.
     std::vector<Uint32> Read(SDL_Texture* page, const SDL_Rect& rect) {
         std::vector<Uint32> pixels(static_cast<size_t>(rect.w * rect.h));
@@ -74,12 +76,12 @@ TEST_F(GlyphAtlasTest, PlacedPixelsAreFramedByTheirEdges) {
 // A glyph is rasterised once into the atlas with a clear border, found there again, and drawn
 // anew once the atlas is cleared; one too large for a page keeps a texture of its own.
 TEST_F(GlyphAtlasTest, GlyphsLiveInTheAtlasUntilItIsCleared) {
-    TTF_Font* face = Face(20);
+    const TtfFonts::SizedFace* face = Face(20);
     const GlyphAtlas::Glyph first = glyphs->Get(face, U'W');
     ASSERT_TRUE(first.image);
     EXPECT_FALSE(first.ownTexture);
     // The image holds the ink of the glyph's own image and a clear border round it.
-    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face, U'W', {255, 255, 255, 255});
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face->Use(), U'W', {255, 255, 255, 255});
     ASSERT_NE(drawn, nullptr);
     EXPECT_LT(first.height, drawn->h);  // the clear rows above and below are left out
     EXPECT_GE(first.x, -GlyphAtlas::kPadding);
