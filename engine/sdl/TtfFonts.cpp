@@ -35,6 +35,25 @@ TTF_Font* TtfFonts::SizedFace::Use() const {
     return opened_->font;
 }
 
+const TtfFonts::SizedFace::GlyphMetrics* TtfFonts::SizedFace::Metrics(char32_t code) const {
+    auto [it, added] = metrics_.try_emplace(code);
+    if (added) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        TTF_Font* font = Use();
+        if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) == 0)
+            it->second = GlyphMetrics{minX, maxX, advance};
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+int TtfFonts::SizedFace::height() const {
+    if (!height_) {
+        TTF_Font* font = Use();
+        height_ = font ? TTF_FontHeight(font) : 0;
+    }
+    return *height_;
+}
+
 const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int style) {
     const bool ownBold = (style & TTF_STYLE_BOLD) && !face.boldFile.empty();
     const std::string path = FontCatalog::PathOf(ownBold ? face.boldFile : face.file);
@@ -152,27 +171,24 @@ TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bo
     // its glyphs' ink and advances, from the leftmost ink or the start.
     std::vector<int> partHeights;
     for (const Segment& segment : Cut(faces, line)) {
-        TTF_Font* face = segment.face->Use();
-        if (!face) continue;
         const size_t first = laid.glyphs.size();
         int pen = 0, left = 0, right = 0;
         for (size_t at = 0; at < segment.text.size();) {
             const char32_t code = Utf8::Next(segment.text, at);
-            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-            if (TTF_GlyphMetrics32(face, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) != 0)
-                continue;
+            const SizedFace::GlyphMetrics* metrics = segment.face->Metrics(code);
+            if (!metrics) continue;
             // A glyph's own image starts at its ink when that lies left of its origin.
-            laid.glyphs.push_back({segment.face, code, pen + std::min(0, minX), 0});
-            left = std::min(left, pen + minX);
-            right = std::max(right, pen + maxX);
-            pen += advance;
+            laid.glyphs.push_back({segment.face, code, pen + std::min(0, metrics->minX), 0});
+            left = std::min(left, pen + metrics->minX);
+            right = std::max(right, pen + metrics->maxX);
+            pen += metrics->advance;
         }
         const int width = std::max(right, pen) - left;
         if (width <= 0) {  // nothing the library would draw
             laid.glyphs.resize(first);
             continue;
         }
-        const int height = TTF_FontHeight(face);
+        const int height = segment.face->height();
         for (size_t i = first; i < laid.glyphs.size(); ++i) {
             laid.glyphs[i].x += laid.width - left;
             partHeights.push_back(height);

@@ -3,10 +3,12 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/TextMetrics.h"
@@ -24,8 +26,16 @@ public:
     // loaded once (a CJK face's alone take megabytes).
     class SizedFace {
     public:
+        struct GlyphMetrics {
+            int minX = 0, maxX = 0, advance = 0;
+        };
         // The library's font at this size; null when it cannot take the size.
         TTF_Font* Use() const;
+        // The glyph's metrics at this size, kept from the first look-up on, so that laying out a
+        // changed text does not set the font's size back and forth; null for one it cannot give.
+        const GlyphMetrics* Metrics(char32_t code) const;
+        // The height of its lines' images, kept likewise; 0 when it cannot take the size.
+        int height() const;
 
     private:
         friend class TtfFonts;
@@ -36,6 +46,8 @@ public:
         SizedFace(Opened& opened, int size) : opened_(&opened), size_(size) {}
         Opened* opened_;
         int size_;
+        mutable std::unordered_map<char32_t, std::optional<GlyphMetrics>> metrics_;
+        mutable std::optional<int> height_;
     };
     struct Segment {
         const SizedFace* face = nullptr;
