@@ -1,5 +1,7 @@
 #include "engine/sdl/GlyphAtlas.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 
 namespace engine {
@@ -25,11 +27,13 @@ SDL_Rect InkOf(SDL_Surface* surface) {
 
 }  // namespace
 
-GlyphAtlas::Glyph GlyphAtlas::Render(TTF_Font* face, char32_t code) {
+GlyphAtlas::Glyph GlyphAtlas::Render(const TtfFonts::SizedFace* face, char32_t code) {
     Glyph glyph;
     glyph.atlasGeneration = atlas_.generation();
+    TTF_Font* font = face->Use();
+    if (!font) return glyph;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(code), white);
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(code), white);
     if (!drawn) return glyph;
     // Only the ink is kept: the clear rest of the library's image adds nothing to the drawing.
     const SDL_Rect ink = InkOf(drawn);
@@ -70,7 +74,7 @@ void GlyphAtlas::Release(Glyph& glyph) {
     glyph.image = {};
 }
 
-const GlyphAtlas::Glyph& GlyphAtlas::Get(TTF_Font* face, char32_t code) {
+const GlyphAtlas::Glyph& GlyphAtlas::Get(const TtfFonts::SizedFace* face, char32_t code) {
     auto [it, added] = glyphs_.try_emplace(Key{face, code});
     Glyph& glyph = it->second;
     // New, or its atlas page was cleared under it.

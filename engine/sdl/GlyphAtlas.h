@@ -1,12 +1,12 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 #include <unordered_map>
 
 #include "engine/sdl/SpriteAtlas.h"
+#include "engine/sdl/TtfFonts.h"
 
 namespace engine {
 
@@ -32,13 +32,13 @@ public:
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     // The glyph's image in that face; rasterised again once the atlas was cleared under it.
-    const Glyph& Get(TTF_Font* face, char32_t code);
+    const Glyph& Get(const TtfFonts::SizedFace* face, char32_t code);
     size_t size() const { return glyphs_.size(); }
     void Clear();
 
 private:
     struct Key {
-        TTF_Font* face = nullptr;
+        const TtfFonts::SizedFace* face = nullptr;
         char32_t code = 0;
         friend bool operator==(const Key&, const Key&) = default;
     };
@@ -47,7 +47,7 @@ private:
             return std::hash<const void*>()(key.face) ^ (static_cast<size_t>(key.code) * 0x9E3779B97F4A7C15ull);
         }
     };
-    Glyph Render(TTF_Font* face, char32_t code);
+    Glyph Render(const TtfFonts::SizedFace* face, char32_t code);
     static void Release(Glyph& glyph);
 
     SDL_Renderer* renderer_;

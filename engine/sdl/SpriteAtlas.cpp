@@ -26,28 +26,71 @@ bool SpriteAtlas::NewPage() {
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    pages_.push_back({texture, 0, 0, 0});
+    pages_.push_back({texture, {{0, 0, kPageSide}}});
     return true;
+}
+
+bool SpriteAtlas::Lowest(const Page& page, int width, int height, int& x, int& y) {
+    bool found = false;
+    const std::vector<Span>& skyline = page.skyline;
+    for (size_t first = 0; first < skyline.size() && skyline[first].x + width <= kPageSide; ++first) {
+        // The box's top rests on the highest filling under its width.
+        int top = 0;
+        for (size_t i = first; i < skyline.size() && skyline[i].x < skyline[first].x + width; ++i)
+            top = std::max(top, skyline[i].y);
+        if (top + height > kPageSide || (found && top >= y)) continue;
+        x = skyline[first].x;
+        y = top;
+        found = true;
+    }
+    return found;
+}
+
+void SpriteAtlas::Fill(Page& page, int x, int width, int bottom) {
+    std::vector<Span> filled;
+    filled.reserve(page.skyline.size() + 2);
+    const auto add = [&](Span span) {
+        if (span.width <= 0) return;
+        if (!filled.empty() && filled.back().y == span.y)
+            filled.back().width += span.width;
+        else
+            filled.push_back(span);
+    };
+    const int right = x + width;
+    for (const Span& span : page.skyline) {
+        const int end = span.x + span.width;
+        if (end <= x || span.x >= right) {
+            add(span);
+            continue;
+        }
+        add({span.x, span.y, x - span.x});  // the part left of the box
+        if (span.x <= x) add({x, bottom, width});
+        add({right, span.y, end - right});  // the part right of it
+    }
+    page.skyline.swap(filled);
 }
 
 SpriteAtlas::Page* SpriteAtlas::Reserve(int width, int height, int& x, int& y) {
     if (width > kLargestSide || height > kLargestSide || width < 1 || height < 1) return nullptr;
     const int w = width + 2 * kFrame, h = height + 2 * kFrame;
-    if (pages_.empty() && !NewPage()) return nullptr;
-    Page* page = &pages_.back();
-    if (page->x + w > kPageSide) {  // next shelf
-        page->y += page->shelfHeight;
-        page->x = 0;
-        page->shelfHeight = 0;
+    Page* page = nullptr;
+    int left = 0, top = 0;
+    for (Page& candidate : pages_) {
+        int candidateLeft = 0, candidateTop = 0;
+        if (Lowest(candidate, w, h, candidateLeft, candidateTop) && (!page || candidateTop < top)) {
+            page = &candidate;
+            left = candidateLeft;
+            top = candidateTop;
+        }
     }
-    if (page->y + h > kPageSide) {
+    if (!page) {
         if (!NewPage()) return nullptr;
         page = &pages_.back();
+        left = top = 0;
     }
-    x = page->x + kFrame;
-    y = page->y + kFrame;
-    page->x += w;
-    page->shelfHeight = std::max(page->shelfHeight, h);
+    Fill(*page, left, w, top + h);
+    x = left + kFrame;
+    y = top + kFrame;
     return page;
 }
 

@@ -15,9 +15,11 @@ struct SpriteImage {
     explicit operator bool() const { return texture != nullptr; }
 };
 
-// Pages of sprite and text images packed in shelves, so that those drawn one after another come
-// from one texture and go to the renderer in one batch. Each image is framed by a copy of its edge pixels,
-// so that filtering at its border reads what it would read from a texture of its own.
+// Pages of sprite and text images, so that those drawn one after another come from one texture
+// and go to the renderer in one batch. Each image goes to the lowest place any page has for it
+// along the page's skyline (the filled height across it), leftmost among equals: images of mixed
+// heights fill a page far better than rows as tall as their tallest image. Each image is framed by a copy of its edge
+// pixels, so that filtering at its border reads what it would read from a texture of its own.
 class SpriteAtlas {
 public:
     static constexpr int kPageSide = 1024;
@@ -41,11 +43,19 @@ public:
     void Clear();
 
 private:
+    // A part of the skyline: from x, `width` pixels across, the page is filled down to y.
+    struct Span {
+        int x = 0, y = 0, width = 0;
+    };
     struct Page {
         SDL_Texture* texture = nullptr;
-        int x = 0, y = 0, shelfHeight = 0;  // the open shelf
+        std::vector<Span> skyline;  // left to right across the whole page
     };
     bool NewPage();
+    // The lowest place for a box of that size on the page, leftmost among equals; false when none.
+    static bool Lowest(const Page& page, int width, int height, int& x, int& y);
+    // Raises the skyline over the box's width to its bottom.
+    static void Fill(Page& page, int x, int width, int bottom);
     // Room for an image of that size and its frame: the page and the image's top left corner.
     Page* Reserve(int width, int height, int& x, int& y);
     static SpriteImage ImageAt(const Page& page, int x, int y, int width, int height);

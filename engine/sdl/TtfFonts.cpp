@@ -19,89 +19,124 @@ TtfFonts::TtfFonts() {
 }
 
 TtfFonts::~TtfFonts() {
-    for (auto& entry : open_)
-        if (entry.second) TTF_CloseFont(entry.second);
+    for (auto& entry : opened_)
+        if (entry.second.font) TTF_CloseFont(entry.second.font);
     if (initialised_) TTF_Quit();
 }
 
-TTF_Font* TtfFonts::Open(const FontFace& face, int size, int style) {
+TTF_Font* TtfFonts::SizedFace::Use() const {
+    if (opened_->size != size_) {
+        if (TTF_SetFontSize(opened_->font, size_) != 0) {
+            Log::Write("Font cannot be set to size ", size_, ": ", TTF_GetError());
+            return nullptr;
+        }
+        opened_->size = size_;
+    }
+    return opened_->font;
+}
+
+const TtfFonts::SizedFace::GlyphMetrics* TtfFonts::SizedFace::Metrics(char32_t code) const {
+    auto [it, added] = metrics_.try_emplace(code);
+    if (added) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        TTF_Font* font = Use();
+        if (font && TTF_GlyphMetrics32(font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) == 0)
+            it->second = GlyphMetrics{minX, maxX, advance};
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+int TtfFonts::SizedFace::height() const {
+    if (!height_) {
+        TTF_Font* font = Use();
+        height_ = font ? TTF_FontHeight(font) : 0;
+    }
+    return *height_;
+}
+
+const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int style) {
     const bool ownBold = (style & TTF_STYLE_BOLD) && !face.boldFile.empty();
     const std::string path = FontCatalog::PathOf(ownBold ? face.boldFile : face.file);
     const long index = ownBold ? face.boldIndex : face.index;
     const int synthetic = ownBold ? style & ~TTF_STYLE_BOLD : style;
-    const auto key = std::make_tuple(path, index, size, synthetic);
-    if (auto it = open_.find(key); it != open_.end()) return it->second;
-    TTF_Font* font = nullptr;
+    const auto key = std::make_tuple(path, index, synthetic, size);
+    if (auto it = sized_.find(key); it != sized_.end()) return &it->second;
+    auto [opened, added] = opened_.try_emplace(std::make_tuple(path, index, synthetic));
     // The font library crashes on a negative index; the catalog reads none.
-    if (initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
-        font = TTF_OpenFontIndex(path.c_str(), size, index);
+    if (added && initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
+        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
         if (font) {
             TTF_SetFontStyle(font, synthetic);
+            opened->second = {font, size};
         } else {
             failedFiles_.insert(path);
             Log::Write("Font file ", path, " cannot be opened: ", TTF_GetError());
         }
     }
-    open_.emplace(key, font);
-    return font;
+    if (!opened->second.font) return nullptr;
+    return &sized_.emplace(key, SizedFace(opened->second, size)).first->second;
 }
 
 int TtfFonts::Style(bool bold, bool italic) {
     return (bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL) | (italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
 }
 
-std::vector<TTF_Font*> TtfFonts::Faces(std::string_view font, int size, int style) {
+std::vector<const TtfFonts::SizedFace*> TtfFonts::Faces(std::string_view font, int size, int style) {
     size = std::clamp(size, 1, kMaxSize);
-    std::vector<TTF_Font*> faces;
+    std::vector<const SizedFace*> faces;
     for (const FontFace& face : FontCatalog::Current().Resolve(font).faces)
-        if (TTF_Font* opened = Open(face, size, style)) faces.push_back(opened);
+        if (const SizedFace* opened = Open(face, size, style)) faces.push_back(opened);
     if (faces.empty() && font != FontCatalog::Current().defaultFont())
         return Faces(FontCatalog::Current().defaultFont(), size, style);
     return faces;
 }
 
-std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<TTF_Font*>& faces, std::string_view line) const {
+std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<const SizedFace*>& faces, std::string_view line) const {
     std::vector<Segment> segments;
     for (size_t at = 0; at < line.size();) {
         const size_t start = at;
         const char32_t c = Utf8::Next(line, at);
-        TTF_Font* chosen = faces.front();
+        const SizedFace* chosen = faces.front();
         if (c != ' ' && faces.size() > 1) {
-            for (TTF_Font* face : faces) {
-                if (TTF_GlyphIsProvided32(face, static_cast<Uint32>(c))) {
+            for (const SizedFace* face : faces) {
+                // Whatever size the font is at.
+                if (TTF_GlyphIsProvided32(face->opened_->font, static_cast<Uint32>(c))) {
                     chosen = face;
                     break;
                 }
             }
         }
-        if (segments.empty() || segments.back().font != chosen) segments.push_back({chosen, {}});
+        if (segments.empty() || segments.back().face != chosen) segments.push_back({chosen, {}});
         segments.back().text.append(line.substr(start, at - start));
     }
     return segments;
 }
 
 TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bold, std::string_view line) {
-    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, false));
-    if (faces.empty()) return TextMetrics::FixedWidth().Measure(font, size, bold, line);
-    TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(faces.front()))};
+    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, false));
+    TTF_Font* first = faces.empty() ? nullptr : faces.front()->Use();
+    if (!first) return TextMetrics::FixedWidth().Measure(font, size, bold, line);
+    TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(first))};
     for (const Segment& segment : Cut(faces, line)) {
+        TTF_Font* face = segment.face->Use();
+        if (!face) continue;
         int width = 0, height = 0;
-        if (TTF_SizeUTF8(segment.font, segment.text.c_str(), &width, &height) == 0)
-            result.width += static_cast<float>(width);
-        result.height = std::max(result.height, static_cast<float>(TTF_FontLineSkip(segment.font)));
+        if (TTF_SizeUTF8(face, segment.text.c_str(), &width, &height) == 0) result.width += static_cast<float>(width);
+        result.height = std::max(result.height, static_cast<float>(TTF_FontLineSkip(face)));
     }
     return result;
 }
 
 SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     if (line.empty()) return nullptr;
-    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, italic));
+    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
     int width = 0, height = 0;
     for (const Segment& segment : Cut(faces, line)) {
-        SDL_Surface* part = TTF_RenderUTF8_Blended(segment.font, segment.text.c_str(), white);
+        TTF_Font* face = segment.face->Use();
+        SDL_Surface* part = face ? TTF_RenderUTF8_Blended(face, segment.text.c_str(), white) : nullptr;
         if (!part) continue;
         parts.push_back(part);
         width += part->w;
@@ -129,7 +164,7 @@ SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool i
 TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     GlyphLine laid;
     if (line.empty()) return laid;
-    const std::vector<TTF_Font*> faces = Faces(font, size, Style(bold, italic));
+    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return laid;
     // Each face's part is drawn on its own and the parts set side by side, bottoms aligned. In a
     // part, glyphs follow their advances (unkerned, as the font library draws); the part spans
@@ -140,21 +175,20 @@ TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bo
         int pen = 0, left = 0, right = 0;
         for (size_t at = 0; at < segment.text.size();) {
             const char32_t code = Utf8::Next(segment.text, at);
-            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-            if (TTF_GlyphMetrics32(segment.font, static_cast<Uint32>(code), &minX, &maxX, &minY, &maxY, &advance) != 0)
-                continue;
+            const SizedFace::GlyphMetrics* metrics = segment.face->Metrics(code);
+            if (!metrics) continue;
             // A glyph's own image starts at its ink when that lies left of its origin.
-            laid.glyphs.push_back({segment.font, code, pen + std::min(0, minX), 0});
-            left = std::min(left, pen + minX);
-            right = std::max(right, pen + maxX);
-            pen += advance;
+            laid.glyphs.push_back({segment.face, code, pen + std::min(0, metrics->minX), 0});
+            left = std::min(left, pen + metrics->minX);
+            right = std::max(right, pen + metrics->maxX);
+            pen += metrics->advance;
         }
         const int width = std::max(right, pen) - left;
         if (width <= 0) {  // nothing the library would draw
             laid.glyphs.resize(first);
             continue;
         }
-        const int height = TTF_FontHeight(segment.font);
+        const int height = segment.face->height();
         for (size_t i = first; i < laid.glyphs.size(); ++i) {
             laid.glyphs[i].x += laid.width - left;
             partHeights.push_back(height);

@@ -3,10 +3,12 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/TextMetrics.h"
@@ -19,14 +21,42 @@ struct FontFace;
 // assets/fonts.xml may have several faces: each character goes to the first face that has it.
 class TtfFonts {
 public:
+    // A face of a font file at one pixel size. All sizes of one file, face index and style share
+    // one font of the library, set to the size in use as it draws or measures: its tables are
+    // loaded once (a CJK face's alone take megabytes).
+    class SizedFace {
+    public:
+        struct GlyphMetrics {
+            int minX = 0, maxX = 0, advance = 0;
+        };
+        // The library's font at this size; null when it cannot take the size.
+        TTF_Font* Use() const;
+        // The glyph's metrics at this size, kept from the first look-up on, so that laying out a
+        // changed text does not set the font's size back and forth; null for one it cannot give.
+        const GlyphMetrics* Metrics(char32_t code) const;
+        // The height of its lines' images, kept likewise; 0 when it cannot take the size.
+        int height() const;
+
+    private:
+        friend class TtfFonts;
+        struct Opened {
+            TTF_Font* font = nullptr;
+            int size = 0;  // the one the font is set to
+        };
+        SizedFace(Opened& opened, int size) : opened_(&opened), size_(size) {}
+        Opened* opened_;
+        int size_;
+        mutable std::unordered_map<char32_t, std::optional<GlyphMetrics>> metrics_;
+        mutable std::optional<int> height_;
+    };
     struct Segment {
-        TTF_Font* font = nullptr;
+        const SizedFace* face = nullptr;
         std::string text;
     };
     // A character of a line and where the top left corner of its own image (as TTF_RenderGlyph32
     // makes it) goes in the line's image.
     struct PlacedGlyph {
-        TTF_Font* face = nullptr;
+        const SizedFace* face = nullptr;
         char32_t code = 0;
         int x = 0, y = 0;
     };
@@ -52,12 +82,15 @@ public:
 
 private:
     static int Style(bool bold, bool italic);
-    std::vector<TTF_Font*> Faces(std::string_view font, int size, int style);
-    TTF_Font* Open(const FontFace& face, int size, int style);
-    std::vector<Segment> Cut(const std::vector<TTF_Font*>& faces, std::string_view line) const;
+    std::vector<const SizedFace*> Faces(std::string_view font, int size, int style);
+    const SizedFace* Open(const FontFace& face, int size, int style);
+    std::vector<Segment> Cut(const std::vector<const SizedFace*>& faces, std::string_view line) const;
 
     bool initialised_ = false;
-    std::map<std::tuple<std::string, long, int, int>, TTF_Font*> open_;
+    // By file, face index and style; null for a file that cannot be opened.
+    std::map<std::tuple<std::string, long, int>, SizedFace::Opened> opened_;
+    // By file, face index, style and size.
+    std::map<std::tuple<std::string, long, int, int>, SizedFace> sized_;
     std::set<std::string> failedFiles_;
 };
 

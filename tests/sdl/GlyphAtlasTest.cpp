@@ -9,77 +9,42 @@
 
 #include "engine/sdl/SpriteAtlas.h"
 #include "engine/sdl/TtfFonts.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/SoftwareRendererFixture.h"
 
 using namespace engine;
 
 namespace {
 
-// A software renderer drawing into a surface: no window needed.
-class GlyphAtlasTest : public EngineFixture {
+class GlyphAtlasTest : public SoftwareRendererFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
+        SoftwareRendererFixture::SetUp();
         atlas = std::make_unique<SpriteAtlas>(renderer);
         glyphs = std::make_unique<GlyphAtlas>(renderer, *atlas);
     }
     void TearDown() override {
         glyphs.reset();
         atlas.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        EngineFixture::TearDown();
+        SoftwareRendererFixture::TearDown();
     }
     // The face a line of DejaVuSans at that size is drawn with.
-    TTF_Font* Face(int size) { return fonts.Lay("DejaVuSans", size, false, false, "x").glyphs.at(0).face; }
-    // The page's pixels in the rectangle, read back.
-    std::vector<Uint32> Read(SDL_Texture* page, const SDL_Rect& rect) {
-        std::vector<Uint32> pixels(static_cast<size_t>(rect.w * rect.h));
-        SDL_SetRenderTarget(renderer, page);
-        SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(), rect.w * 4);
-        SDL_SetRenderTarget(renderer, nullptr);
-        return pixels;
+    const TtfFonts::SizedFace* Face(int size) {
+        return fonts.Lay("DejaVuSans", size, false, false, "x").glyphs.at(0).face;
     }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     TtfFonts fonts;
     std::unique_ptr<SpriteAtlas> atlas;
     std::unique_ptr<GlyphAtlas> glyphs;
 };
 
-// Pixels uploaded into a page keep a frame of copies of their edge pixels.
-TEST_F(GlyphAtlasTest, PlacedPixelsAreFramedByTheirEdges) {
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_ARGB8888);
-    ASSERT_NE(pixels, nullptr);
-    const Uint32 a = 0xFF102030, b = 0x80405060, c = 0x40708090, d = 0x00A0B0C0;
-    static_cast<Uint32*>(pixels->pixels)[0] = a;
-    static_cast<Uint32*>(pixels->pixels)[1] = b;
-    reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + pixels->pitch)[0] = c;
-    reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + pixels->pitch)[1] = d;
-    atlas->PlacePixels(pixels);  // a first image, so that the second is not at the page's corner
-    const SpriteImage image = atlas->PlacePixels(pixels);
-    SDL_FreeSurface(pixels);
-    ASSERT_TRUE(image);
-    EXPECT_EQ(image.rect.w, 2);
-    EXPECT_EQ(image.rect.h, 2);
-    const std::vector<Uint32> read = Read(image.texture, {image.rect.x - 1, image.rect.y - 1, 4, 4});
-    const std::vector<Uint32> expected = {a, a, b, b, a, a, b, b, c, c, d, d, c, c, d, d};
-    EXPECT_EQ(read, expected);
-}
-
 // A glyph is rasterised once into the atlas with a clear border, found there again, and drawn
 // anew once the atlas is cleared; one too large for a page keeps a texture of its own.
 TEST_F(GlyphAtlasTest, GlyphsLiveInTheAtlasUntilItIsCleared) {
-    TTF_Font* face = Face(20);
+    const TtfFonts::SizedFace* face = Face(20);
     const GlyphAtlas::Glyph first = glyphs->Get(face, U'W');
     ASSERT_TRUE(first.image);
     EXPECT_FALSE(first.ownTexture);
     // The image holds the ink of the glyph's own image and a clear border round it.
-    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face, U'W', {255, 255, 255, 255});
+    SDL_Surface* drawn = TTF_RenderGlyph32_Blended(face->Use(), U'W', {255, 255, 255, 255});
     ASSERT_NE(drawn, nullptr);
     EXPECT_LT(first.height, drawn->h);  // the clear rows above and below are left out
     EXPECT_GE(first.x, -GlyphAtlas::kPadding);

@@ -55,7 +55,7 @@ TEST_F(TextLineCacheTest, GlyphsLaidOutRebuildTheWholeLinesImage) {
         SDL_FillRect(composed, nullptr, 0);
         for (const TtfFonts::PlacedGlyph& glyph : line.glyphs) {
             SDL_Surface* image =
-                TTF_RenderGlyph32_Blended(glyph.face, static_cast<Uint32>(glyph.code), {255, 255, 255, 255});
+                TTF_RenderGlyph32_Blended(glyph.face->Use(), static_cast<Uint32>(glyph.code), {255, 255, 255, 255});
             if (!image) continue;
             SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_BLEND);
             SDL_Rect where{glyph.x, glyph.y, image->w, image->h};

@@ -1,0 +1,76 @@
+#include "engine/sdl/TtfFonts.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class TtfFontsTest : public EngineFixture {};
+
+struct Line {
+    const char* font;
+    int size;
+    bool bold;
+    const char* text;
+};
+
+// The line's image as rows of ARGB pixels, with its size in front.
+std::vector<Uint32> Pixels(TtfFonts& fonts, const Line& line) {
+    SDL_Surface* drawn = fonts.Render(line.font, line.size, line.bold, false, line.text);
+    if (!drawn) return {};
+    SDL_Surface* flat = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(drawn);
+    std::vector<Uint32> pixels{static_cast<Uint32>(flat->w), static_cast<Uint32>(flat->h)};
+    for (int y = 0; y < flat->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(flat->pixels) + y * flat->pitch);
+        pixels.insert(pixels.end(), row, row + flat->w);
+    }
+    SDL_FreeSurface(flat);
+    return pixels;
+}
+
+// The sizes of one face share one font of the library, switched to the size in use: lines
+// measured, laid out and drawn at sizes taken in turn come out as with the face opened at that
+// size alone.
+TEST_F(TtfFontsTest, SizesTakenInTurnDrawAsEachSizeAlone) {
+    const Line lines[] = {
+        {"DejaVuSans", 40, false, "Score 12345"},
+        {"DejaVuSans", 19, false, "Score 12345"},
+        {"DejaVuSans", 112, true, "gemfall"},
+        {"DejaVuSans", 24, true, "gemfall"},
+        {"Fallback", 40, false, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e abc"},  // CJK and Latin faces
+        {"Fallback", 19, false, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e abc"},
+    };
+    TtfFonts shared;
+    for (int round = 0; round < 2; ++round) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(testing::Message() << line.text << " at " << line.size << ", round " << round);
+            TtfFonts alone;
+            const TextMetrics::LineSize measured = shared.Measure(line.font, line.size, line.bold, line.text);
+            const TextMetrics::LineSize expected = alone.Measure(line.font, line.size, line.bold, line.text);
+            EXPECT_EQ(measured.width, expected.width);
+            EXPECT_EQ(measured.height, expected.height);
+            const TtfFonts::GlyphLine laid = shared.Lay(line.font, line.size, line.bold, false, line.text);
+            const TtfFonts::GlyphLine laidAlone = alone.Lay(line.font, line.size, line.bold, false, line.text);
+            EXPECT_EQ(laid.width, laidAlone.width);
+            EXPECT_EQ(laid.height, laidAlone.height);
+            ASSERT_EQ(laid.glyphs.size(), laidAlone.glyphs.size());
+            for (size_t i = 0; i < laid.glyphs.size(); ++i) {
+                EXPECT_EQ(laid.glyphs[i].code, laidAlone.glyphs[i].code);
+                EXPECT_EQ(laid.glyphs[i].x, laidAlone.glyphs[i].x);
+                EXPECT_EQ(laid.glyphs[i].y, laidAlone.glyphs[i].y);
+            }
+            const std::vector<Uint32> pixels = Pixels(shared, line);
+            ASSERT_FALSE(pixels.empty());
+            EXPECT_TRUE(pixels == Pixels(alone, line)) << "the images differ";
+        }
+    }
+}
+
+}  // namespace
