@@ -16,7 +16,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         return nullptr;
     }
     // The exact format asked for: SDL converts for the hardware, so clips are made once in it.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
         Log::Write("No audio (", Mix_GetError(), "): the game plays silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -46,12 +46,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 std::unique_ptr<SdlAudioDevice::Clip> SdlAudioDevice::Synthesise(const SoundDef& sound) {
     auto clip = std::make_unique<Clip>();
     const std::vector<float> mono = SoundBank::Render(sound, kRate);
-    clip->samples.reserve(2 * mono.size());
-    for (float sample : mono) {
-        const auto value = static_cast<Sint16>(std::lround(sample * 32767.0f));
-        clip->samples.push_back(value);
-        clip->samples.push_back(value);
-    }
+    clip->samples.reserve(mono.size());
+    for (float sample : mono) clip->samples.push_back(static_cast<Sint16>(std::lround(sample * 32767.0f)));
     clip->seconds = static_cast<float>(mono.size()) / static_cast<float>(kRate);
     return clip;
 }

@@ -22,6 +22,9 @@ class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 24;
+    // Every sound is made mono: mixed so, it takes half the memory, and SDL spreads it over the
+    // speakers.
+    static constexpr int kOutputChannels = 1;
 
     // Opens the audio output; null, with one log line, where there is none (the game then stays silent).
     static std::unique_ptr<SdlAudioDevice> Open();
@@ -35,7 +38,7 @@ public:
 
 private:
     struct Clip {
-        std::vector<Sint16> samples;  // stereo, interleaved
+        std::vector<Sint16> samples;  // mono
         Mix_Chunk* chunk = nullptr;
         float seconds = 0;
     };
