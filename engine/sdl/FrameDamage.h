@@ -19,8 +19,9 @@ public:
         SDL_Rect box{0, 0, 0, 0};
     };
 
-    // At most this many rectangles come back; nearby ones are joined.
-    static constexpr size_t kMostRects = 8;
+    // At most this many rectangles come back; nearby ones are joined. Each costs the renderer a
+    // pass of state changes (clip, blend, texture), which outweighs the pixels a join adds.
+    static constexpr size_t kMostRects = 2;
 
     // The rectangles to draw again, given this frame's pieces, which become the last frame's.
     // `whole` (the pieces of the last frame are gone or their pixels are lost) gives one rectangle

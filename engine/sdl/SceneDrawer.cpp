@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <type_traits>
 #include <typeinfo>
@@ -34,9 +35,17 @@ constexpr float kTexelsPerPixel = 1.5f;
 constexpr double kMostRedrawnPart = 0.6;
 constexpr uint64_t kHashSeed = 0xcbf29ce484222325ull;
 
+// Eight bytes a step: a frame's vertices are hashed whole each frame.
 uint64_t Mix(uint64_t hash, const void* data, size_t size) {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
     return hash;
 }
 
@@ -417,6 +426,8 @@ void SceneDrawer::Submit(size_t first, const SDL_Rect* clip) {
                     indices = clipped_.data();
                     count = static_cast<int>(clipped_.size());
                 }
+                // Nothing under the clip: a call would still cost the renderer its state changes.
+                if (count == 0) break;
                 SDL_RenderGeometry(renderer_, command.texture, vertices_.data(), static_cast<int>(vertices_.size()),
                                    indices, count);
                 break;

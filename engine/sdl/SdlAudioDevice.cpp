@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -15,7 +16,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         return nullptr;
     }
     // The exact format asked for: SDL converts for the hardware, so clips are made once in it.
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kOutputChannels, 1024, nullptr, 0) != 0) {
         Log::Write("No audio (", Mix_GetError(), "): the game plays silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -23,6 +24,14 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     Mix_AllocateChannels(kChannels);
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
     device->bank_.LoadShipped();
+    // Effects start in the middle of play, where making one would cost a frame its time: they are
+    // made beside the game as it starts. Music loops are long and each starts with its scene.
+    device->effects_ = std::async(std::launch::async, [&bank = device->bank_] {
+        Clips made;
+        for (const auto& [name, sound] : bank.sounds())
+            if (sound.tempo <= 0) made.emplace(name, Synthesise(sound));
+        return made;
+    });
     return device;
 }
 
@@ -34,6 +43,22 @@ SdlAudioDevice::~SdlAudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::unique_ptr<SdlAudioDevice::Clip> SdlAudioDevice::Synthesise(const SoundDef& sound) {
+    auto clip = std::make_unique<Clip>();
+    const std::vector<float> mono = SoundBank::Render(sound, kRate);
+    clip->samples.reserve(mono.size());
+    for (float sample : mono) clip->samples.push_back(static_cast<Sint16>(std::lround(sample * 32767.0f)));
+    clip->seconds = static_cast<float>(mono.size()) / static_cast<float>(kRate);
+    return clip;
+}
+
+SdlAudioDevice::Clip* SdlAudioDevice::Keep(std::string name, std::unique_ptr<Clip> clip) {
+    if (!clip->samples.empty())
+        clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->samples.data()),
+                                        static_cast<Uint32>(clip->samples.size() * sizeof(Sint16)));
+    return clips_.emplace(std::move(name), std::move(clip)).first->second.get();
+}
+
 SdlAudioDevice::Clip* SdlAudioDevice::Load(std::string_view name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     const SoundDef* sound = bank_.Find(name);
@@ -41,19 +66,12 @@ SdlAudioDevice::Clip* SdlAudioDevice::Load(std::string_view name) {
         if (unknown_.emplace(name).second) Log::Write("Sound not found: ", name);
         return nullptr;
     }
-    auto clip = std::make_unique<Clip>();
-    const std::vector<float> mono = SoundBank::Render(*sound, kRate);
-    clip->samples.reserve(2 * mono.size());
-    for (float sample : mono) {
-        const auto value = static_cast<Sint16>(std::lround(sample * 32767.0f));
-        clip->samples.push_back(value);
-        clip->samples.push_back(value);
+    // The first effect played takes them all, waiting for the last ones when they are not made yet.
+    if (sound->tempo <= 0 && effects_.valid()) {
+        for (auto& [effect, clip] : effects_.get()) Keep(effect, std::move(clip));
+        if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     }
-    clip->seconds = static_cast<float>(mono.size()) / static_cast<float>(kRate);
-    if (!clip->samples.empty())
-        clip->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->samples.data()),
-                                        static_cast<Uint32>(clip->samples.size() * sizeof(Sint16)));
-    return clips_.emplace(std::string(name), std::move(clip)).first->second.get();
+    return Keep(std::string(name), Synthesise(*sound));
 }
 
 int SdlAudioDevice::Play(std::string_view clipName, float volume, bool loop) {

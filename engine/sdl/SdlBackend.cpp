@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
-constexpr const char* kSoftwareGlThreads = "4";
+constexpr const char* kSoftwareGlThreads = "2";
 
 int ButtonIndex(Uint8 button) {
     switch (button) {
@@ -45,8 +45,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
 }
 
 bool SdlBackend::Start(const Options& options) {
-    // Without a GPU, Mesa's software GL starts a rasterising thread per core. For a 2D frame a few
-    // threads keep it well inside the frame time, and each one more costs CPU in wake-ups alone.
+    // Without a GPU, Mesa's software GL starts a rasterising thread per core. For a 2D frame drawn
+    // mostly in parts two threads keep it well inside the frame time, and each one more costs the
+    // main thread a wake-up at every flush.
     // Read when GL starts; a value the player set wins.
     setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0);
     if (SDL_InitSubSystem(kSubsystems) != 0) {

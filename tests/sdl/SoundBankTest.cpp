@@ -152,6 +152,26 @@ TEST_F(SdlAudioDeviceTest, PlaysShippedClipsAndStopsVoices) {
     AudioDevice::Set(nullptr);
 }
 
+// The effects are made beside the game as the device opens: one closed before they are done waits
+// for them, and the first one played brings them all.
+TEST_F(SdlAudioDeviceTest, EffectsMadeAtOpenAllPlayOrCloseUnplayed) {
+    ASSERT_NE(SdlAudioDevice::Open(), nullptr);
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(bank.LoadShipped());
+    int last = 0, effects = 0;
+    for (const auto& [name, sound] : bank.sounds()) {
+        if (sound.tempo > 0) continue;
+        const int voice = device->Play(name, 0.1f, false);
+        EXPECT_GT(voice, last) << name;
+        device->Stop(voice);  // a channel for the next
+        last = voice;
+        ++effects;
+    }
+    EXPECT_GT(effects, 0);
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
 TEST_F(SdlAudioDeviceTest, NoAudioOutputIsOneLogLineAndSilence) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "none");
     EXPECT_EQ(SdlAudioDevice::Open(), nullptr);
