@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,30 @@ TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, held);
     EXPECT_FLOAT_EQ(X(), x);
     EXPECT_EQ(probe_->marks.size(), 1u);
+}
+
+TEST_F(AnimatorStates, AStateAtItsEndKeepsWritingItsPoseAndCountingItsTime) {
+    Animator* animator = Build("Show=show?Go>Shown;Shown=shown");
+    Step(40);
+    EXPECT_FLOAT_EQ(X(), 10);
+    object_->transform().localPosition.x = 3;
+    Step();
+    EXPECT_FLOAT_EQ(X(), 10) << "the last pose is written over what moved the object";
+    float elapsed = 0;
+    for (int frame = 0; frame < 41; ++frame) elapsed = std::max(elapsed + 1.0f / 60, 0.0f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, elapsed / 0.5f);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"shown"});
+    // Backwards it leaves the end, and a bool set moves it on.
+    animator->speed = -1;
+    Step(15);
+    EXPECT_NEAR(X(), 5, 1e-3);
+    Step(30);
+    EXPECT_FLOAT_EQ(X(), 0);
+    animator->speed = 1;
+    animator->SetBool("Go", true);
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
 }
 
 TEST_F(AnimatorStates, AStillStateKeepsItsTimeAndMovesOnWhenItHasRun) {
