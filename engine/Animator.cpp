@@ -148,6 +148,7 @@ void Animator::Enter(Layer& layer, int state, float normalizedTime) {
     layer.phase = clip.PhaseAt(layer.elapsed);
     layer.fresh = true;
     layer.heldForward = layer.heldBackward = false;
+    layer.pose.Forget();
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -199,6 +200,7 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (const float delta = deltaTime * speed * layer.stateSpeed; Holds(layer, delta)) {
         // What a full step would do here: the play position, the events and the state stay.
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        if (layer.pose.Settled(gameObject())) return;
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
         // A still clip's play position shows nowhere: only the time counts.
@@ -222,7 +224,12 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         return;
     }
     StateDef& shown = defs_[static_cast<size_t>(layer.state)];
-    if (!shown.still) shown.clip->Sample(gameObject(), shown.clip->PoseTime(layer.phase), 1, shown.targets);
+    if (shown.still) return;
+    const float time = shown.clip->PoseTime(layer.phase);
+    if (layer.heldForward || layer.heldBackward)
+        layer.pose.Sample(*shown.clip, gameObject(), time, shown.targets);
+    else
+        shown.clip->Sample(gameObject(), time, 1, shown.targets);
 }
 
 bool Animator::Holds(const Layer& layer, float delta) {
@@ -233,12 +240,12 @@ bool Animator::Holds(const Layer& layer, float delta) {
 
 void Animator::Hold(Layer& layer, const StateDef& def) {
     const AnimationClip& clip = *def.clip;
+    layer.heldForward = layer.heldBackward = false;
     // A state that moves on by itself, or whose clip poses nothing (its time alone counts), is not held.
     if (def.next >= 0 || def.still) return;
-    const bool wraps = clip.wrapMode == WrapMode::Loop || clip.wrapMode == WrapMode::PingPong;
     if (clip.length <= 0) {
         layer.heldForward = layer.heldBackward = layer.phase == 0;
-    } else if (!wraps) {
+    } else if (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) {
         layer.heldForward = layer.phase >= clip.length;
         layer.heldBackward = layer.phase <= 0;
     }

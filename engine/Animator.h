@@ -10,6 +10,7 @@
 #include "engine/AnimationClipTargets.h"
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
+#include "engine/HeldPose.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -76,6 +77,7 @@ private:
         // the bools were last set. Then a tick counts the time and writes the same pose again.
         bool heldForward = false;
         bool heldBackward = false;
+        HeldPose pose;  // sampled through while held
         int pending = -1;
         float pendingNormalized = 0;
     };

@@ -294,7 +294,7 @@ void World::RunDestroys() {
             }
         }
     }
-    DropDestroyedEntries();
+    if (emptyEntries_ * 4 > objects_.size()) DropDestroyedEntries();
     EraseDead(firstSteppers_);
 }
 
@@ -323,7 +323,12 @@ void World::DestroyNow(GameObject& object) {
     }  // deletes the object and its components
 }
 
-void World::DropDestroyedEntries() {
+const std::vector<std::unique_ptr<GameObject>>& World::objects() const {
+    DropDestroyedEntries();
+    return objects_;
+}
+
+void World::DropDestroyedEntries() const {
     if (emptyEntries_ == 0) return;
     emptyEntries_ = 0;
     size_t kept = 0;
@@ -344,6 +349,7 @@ void World::LoadPendingScene() {
     const std::string scene = std::move(pendingScene_);
     pendingScene_.clear();
     // Every root not kept across scenes goes, with its children.
+    DropDestroyedEntries();
     std::vector<ObjectId> doomed;
     for (const auto& object : objects_)
         if (!object->transform().parent() && !object->keepAcrossScenes()) doomed.push_back(object->objectId());
@@ -354,11 +360,13 @@ void World::LoadPendingScene() {
 }
 
 void World::BroadcastPause(bool paused) {
+    DropDestroyedEntries();
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->PauseChanged(paused);
 }
 
 void World::BroadcastQuit() {
+    DropDestroyedEntries();
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->Quit();
 }
@@ -369,6 +377,7 @@ void World::Reset() {
     steps_.Clear();
     for (auto& entries : ticking_) entries.Clear();
     // Objects may refer to each other from destructors: take them out of the lists first.
+    DropDestroyedEntries();
     std::vector<std::unique_ptr<GameObject>> all;
     all.swap(objects_);
     creationIndices_.clear();

@@ -36,7 +36,7 @@ public:
     // Ends every object and schedule and resets the clock (tests, shutdown).
     void Reset();
 
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const;
     GameObject* FindActive(std::string_view name) const;
     // Any object of that name (inactive ones too), in creation order.
     GameObject* FindAny(std::string_view name) const;
@@ -82,7 +82,7 @@ private:
     void RunTicking(TickPhase phase);
     void RunDestroys();
     void DestroyNow(GameObject& object);
-    void DropDestroyedEntries();
+    void DropDestroyedEntries() const;
     void LoadPendingScene();
     void SetUpComponent(Component& component);
     void ComponentGone(Component& component);
@@ -90,11 +90,13 @@ private:
     void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    // The creation index of each entry of objects_, searched without reading the objects. An
-    // object destroyed leaves an empty entry (and its index) until the destroys of the phase end.
-    std::vector<uint64_t> creationIndices_;
-    size_t emptyEntries_ = 0;
+    // Creation order. An object destroyed leaves an empty entry (and its index), dropped when the
+    // list is next read from outside or once a quarter of it is empty, so that destroys do not
+    // shift the list each time.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    // The creation index of each entry of objects_, searched without reading the objects.
+    mutable std::vector<uint64_t> creationIndices_;
+    mutable size_t emptyEntries_ = 0;
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
