@@ -77,9 +77,9 @@ private:
         // the bools were last set. Then a tick counts the time and writes the same pose again.
         bool heldForward = false;
         bool heldBackward = false;
-        HeldPose pose;  // sampled through while held
         int pending = -1;
         float pendingNormalized = 0;
+        HeldPose pose;  // sampled through while held; last, after what every tick reads
     };
 
     void Prepare();

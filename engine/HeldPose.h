@@ -45,10 +45,11 @@ private:
     static bool Same(const Driven& noted, const Driven& now);
     static Driven Read(GameObject& object, Component* holder, Tintable* tintable);
 
-    std::array<Driven, kMostDriven> driven_{};
+    // What a tick reads first, ahead of the values.
+    bool settled_ = false;
     size_t count_ = 0;
     uint64_t hierarchyStamp_ = 0;
-    bool settled_ = false;
+    std::array<Driven, kMostDriven> driven_{};
 };
 
 }  // namespace engine
