@@ -147,6 +147,8 @@ void Animator::Enter(Layer& layer, int state, float normalizedTime) {
     layer.elapsed = std::max(normalizedTime, 0.0f) * clip.length;
     layer.phase = clip.PhaseAt(layer.elapsed);
     layer.fresh = true;
+    layer.heldForward = layer.heldBackward = false;
+    layer.pose.Forget();
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
@@ -171,6 +173,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    for (Layer& layer : layers_) layer.heldForward = layer.heldBackward = false;
     for (auto& [known, set] : bools_)
         if (known == name) {
             set = value;
@@ -194,9 +197,12 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         layer.fresh = false;
         layer.elapsed = std::max(layer.elapsed + deltaTime * speed * layer.stateSpeed, 0.0f);
         return;
+    } else if (const float delta = deltaTime * speed * layer.stateSpeed; Holds(layer, delta)) {
+        // What a full step would do here: the play position, the events and the state stay.
+        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        if (layer.pose.Settled(gameObject())) return;
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
-        const float delta = deltaTime * speed * def.speed;
         // A still clip's play position shows nowhere: only the time counts.
         if (!def.still) layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
         layer.fresh = false;
@@ -211,12 +217,38 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         if (to >= 0) {
             if (!def.still) def.clip->Sample(gameObject(), def.clip->PoseTime(layer.phase), 1, def.targets);
             Enter(layer, to, 0);
+        } else {
+            Hold(layer, def);
         }
     } else {
         return;
     }
     StateDef& shown = defs_[static_cast<size_t>(layer.state)];
-    if (!shown.still) shown.clip->Sample(gameObject(), shown.clip->PoseTime(layer.phase), 1, shown.targets);
+    if (shown.still) return;
+    const float time = shown.clip->PoseTime(layer.phase);
+    if (layer.heldForward || layer.heldBackward)
+        layer.pose.Sample(*shown.clip, gameObject(), time, shown.targets);
+    else
+        shown.clip->Sample(gameObject(), time, 1, shown.targets);
+}
+
+bool Animator::Holds(const Layer& layer, float delta) {
+    if (delta > 0) return layer.heldForward;
+    if (delta < 0) return layer.heldBackward;
+    return delta == 0 && (layer.heldForward || layer.heldBackward);
+}
+
+void Animator::Hold(Layer& layer, const StateDef& def) {
+    const AnimationClip& clip = *def.clip;
+    layer.heldForward = layer.heldBackward = false;
+    // A state that moves on by itself, or whose clip poses nothing (its time alone counts), is not held.
+    if (def.next >= 0 || def.still) return;
+    if (clip.length <= 0) {
+        layer.heldForward = layer.heldBackward = layer.phase == 0;
+    } else if (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) {
+        layer.heldForward = layer.phase >= clip.length;
+        layer.heldBackward = layer.phase <= 0;
+    }
 }
 
 void Animator::Tick(float deltaTime) {

@@ -10,6 +10,7 @@
 #include "engine/AnimationClipTargets.h"
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
+#include "engine/HeldPose.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -71,8 +72,14 @@ private:
         float stateSpeed = 1;
         bool quiet = false;
         bool fresh = true;
+        // The state has shown its pose and moves no further that way: at its end going forwards,
+        // at its start going back (a clip that does not wrap), and its conditions were false when
+        // the bools were last set. Then a tick counts the time and writes the same pose again.
+        bool heldForward = false;
+        bool heldBackward = false;
         int pending = -1;
         float pendingNormalized = 0;
+        HeldPose pose;  // sampled through while held; last, after what every tick reads
     };
 
     void Prepare();
@@ -80,6 +87,8 @@ private:
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+    static bool Holds(const Layer& layer, float delta);
+    static void Hold(Layer& layer, const StateDef& def);
 
     std::vector<StateDef> defs_;
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again

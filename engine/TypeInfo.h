@@ -12,6 +12,7 @@
 #include "engine/MessageArg.h"
 #include "engine/NameHash.h"
 #include "engine/Routine.h"
+#include "engine/Ticking.h"
 #include "engine/Tintable.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ public:
     // The colour holder of a component of a class that clips may tint; null for other classes,
     // so that a clip finds it without a cast that searches the class hierarchy.
     Tintable* (*asTintable)(Component&) = nullptr;
+    // The same for a class that ticks in a later phase of the frame.
+    Ticking* (*asTicking)(Component&) = nullptr;
 
     const Invoker* FindMethod(std::string_view method) const {
         auto it = methods.find(method);
@@ -119,6 +122,8 @@ const TypeInfo& TypeInfo::Of() {
         built.hasStart = !requires { requires std::is_same_v<decltype(&T::Start), void (Component::*)()>; };
         if constexpr (std::is_base_of_v<Tintable, T>)
             built.asTintable = [](Component& component) -> Tintable* { return &static_cast<T&>(component); };
+        if constexpr (std::is_base_of_v<Ticking, T>)
+            built.asTicking = [](Component& component) -> Ticking* { return &static_cast<T&>(component); };
         TypeBuilder<T> builder(built);
         if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
         return built;

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -28,6 +29,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     raw->creationIndex_ = nextCreationIndex_++;
     byName_[raw->name()].push_back(raw);
     objects_.push_back(std::move(object));
+    creationIndices_.push_back(raw->creationIndex_);
     return raw;
 }
 
@@ -75,7 +77,7 @@ void World::EndBuild() {
             SetUpComponent(*component);
         } else {
             component->Preload();
-            if (dynamic_cast<Ticking*>(component)) ++hiddenTicking;
+            if (component->Type().asTicking) ++hiddenTicking;
         }
     }
     // Room in the phase lists for the hidden ones, so that registering when they show does not grow them.
@@ -156,7 +158,8 @@ void World::BecameActive(GameObject& object) {
 }
 
 void World::AddTicking(TickPhase phase, Component& component) {
-    auto* ticking = dynamic_cast<Ticking*>(&component);
+    const auto asTicking = component.Type().asTicking;
+    Ticking* ticking = asTicking ? asTicking(component) : nullptr;
     if (!ticking || ticking->tickSequence_ != 0) return;
     ticking->tickOwner_ = &component;
     ticking->tickSequence_ = ++nextTickSequence_;
@@ -193,8 +196,8 @@ void World::WakeStep(Component& component) {
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
     destroyRequests_.push_back({object.objectId(), Time::timeAsDouble + std::max(0.0f, delaySeconds)});
-    if (auto* gameObject = dynamic_cast<GameObject*>(&object); gameObject && delaySeconds <= 0)
-        gameObject->destroyPending_ = true;
+    if (delaySeconds <= 0 && typeid(object) == typeid(GameObject))
+        static_cast<GameObject&>(object).destroyPending_ = true;
 }
 
 void World::RunStarts() {
@@ -260,22 +263,25 @@ void World::RunDestroys() {
     while (true) {
         std::vector<ObjectId>& due = dueDestroys_;
         due.clear();
-        for (auto it = destroyRequests_.begin(); it != destroyRequests_.end();) {
-            if (it->due <= now) {
-                due.push_back(it->object);
-                it = destroyRequests_.erase(it);
-            } else {
-                ++it;
-            }
+        // The requests not yet due keep their order.
+        size_t kept = 0;
+        for (const DestroyRequest& request : destroyRequests_) {
+            if (request.due <= now)
+                due.push_back(request.object);
+            else
+                destroyRequests_[kept++] = request;
         }
+        destroyRequests_.resize(kept);
         if (due.empty()) break;
         for (ObjectId id : due) {
             Object* object = Object::Lookup(id);
             if (!object) continue;  // destroying twice is harmless
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-                DestroyNow(*gameObject);
-            } else if (auto* component = dynamic_cast<Component*>(object)) {
-                if (dynamic_cast<Transform*>(component)) continue;  // a transform goes with its object
+            // Objects are game objects or components, and both classes below are final.
+            if (typeid(*object) == typeid(GameObject)) {
+                DestroyNow(*static_cast<GameObject*>(object));
+            } else {
+                auto* component = static_cast<Component*>(object);
+                if (typeid(*component) == typeid(Transform)) continue;  // a transform goes with its object
                 routines_.StopAll(*component);
                 delayedCalls_.CancelAll(*component);
                 ComponentGone(*component);
@@ -288,6 +294,7 @@ void World::RunDestroys() {
             }
         }
     }
+    if (emptyEntries_ * 4 > objects_.size()) DropDestroyedEntries();
     EraseDead(firstSteppers_);
 }
 
@@ -307,9 +314,34 @@ void World::DestroyNow(GameObject& object) {
         if (list.empty()) byName_.erase(named);
     }
     // The list is in creation order.
-    auto it = std::lower_bound(objects_.begin(), objects_.end(), object.creationIndex_,
-                               [](const auto& o, uint64_t index) { return o->creationIndex_ < index; });
-    if (it != objects_.end() && it->get() == &object) objects_.erase(it);  // deletes the object and its components
+    const auto at = std::lower_bound(creationIndices_.begin(), creationIndices_.end(), object.creationIndex_);
+    const auto index = static_cast<size_t>(at - creationIndices_.begin());
+    if (index < objects_.size() && objects_[index].get() == &object) {
+        // Out of the list first: a destructor may add objects, and the list with them.
+        const std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
+        ++emptyEntries_;
+    }  // deletes the object and its components
+}
+
+const std::vector<std::unique_ptr<GameObject>>& World::objects() const {
+    DropDestroyedEntries();
+    return objects_;
+}
+
+void World::DropDestroyedEntries() const {
+    if (emptyEntries_ == 0) return;
+    emptyEntries_ = 0;
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        if (kept != i) {
+            objects_[kept] = std::move(objects_[i]);
+            creationIndices_[kept] = creationIndices_[i];
+        }
+        ++kept;
+    }
+    objects_.resize(kept);
+    creationIndices_.resize(kept);
 }
 
 void World::LoadPendingScene() {
@@ -317,20 +349,24 @@ void World::LoadPendingScene() {
     const std::string scene = std::move(pendingScene_);
     pendingScene_.clear();
     // Every root not kept across scenes goes, with its children.
+    DropDestroyedEntries();
     std::vector<ObjectId> doomed;
     for (const auto& object : objects_)
         if (!object->transform().parent() && !object->keepAcrossScenes()) doomed.push_back(object->objectId());
     for (ObjectId id : doomed)
         if (auto* object = static_cast<GameObject*>(Object::Lookup(id))) DestroyNow(*object);
+    DropDestroyedEntries();
     if (sceneBuilder) sceneBuilder(scene);
 }
 
 void World::BroadcastPause(bool paused) {
+    DropDestroyedEntries();
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->PauseChanged(paused);
 }
 
 void World::BroadcastQuit() {
+    DropDestroyedEntries();
     for (size_t i = 0; i < objects_.size(); ++i)
         for (size_t c = 0; c < objects_[i]->components_.size(); ++c) objects_[i]->components_[c]->Quit();
 }
@@ -341,8 +377,11 @@ void World::Reset() {
     steps_.Clear();
     for (auto& entries : ticking_) entries.Clear();
     // Objects may refer to each other from destructors: take them out of the lists first.
+    DropDestroyedEntries();
     std::vector<std::unique_ptr<GameObject>> all;
     all.swap(objects_);
+    creationIndices_.clear();
+    emptyEntries_ = 0;
     byName_.clear();
     for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->transform().children_.clear();
     all.clear();

@@ -12,31 +12,10 @@
 #include "engine/GameObject.h"
 #include "engine/NameHash.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/Ticking.h"
 #include "engine/WorkList.h"
 
 namespace engine {
-
-// Work of the later frame phases: animation, then particles.
-enum class TickPhase { Animation, Particles };
-
-// A component advanced in one of the later phases of the frame while it is active and enabled.
-// One that has nothing to do may rest (World::Rest) until something gives it work again
-// (World::Wake).
-class Ticking {
-public:
-    Ticking() = default;
-    Ticking(const Ticking&) {}                            // a copy is registered afresh
-    Ticking& operator=(const Ticking&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment): copies nothing
-    virtual ~Ticking() = default;
-    virtual void Tick(float deltaTime) = 0;
-
-private:
-    friend class World;
-    Component* tickOwner_ = nullptr;
-    uint64_t tickSequence_ = 0;  // 0 until registered
-    TickPhase phase_ = TickPhase::Animation;
-    bool resting_ = false;
-};
 
 // Everything alive, the frame loop and its schedules.
 class World {
@@ -57,7 +36,7 @@ public:
     // Ends every object and schedule and resets the clock (tests, shutdown).
     void Reset();
 
-    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::unique_ptr<GameObject>>& objects() const;
     GameObject* FindActive(std::string_view name) const;
     // Any object of that name (inactive ones too), in creation order.
     GameObject* FindAny(std::string_view name) const;
@@ -103,6 +82,7 @@ private:
     void RunTicking(TickPhase phase);
     void RunDestroys();
     void DestroyNow(GameObject& object);
+    void DropDestroyedEntries() const;
     void LoadPendingScene();
     void SetUpComponent(Component& component);
     void ComponentGone(Component& component);
@@ -110,7 +90,13 @@ private:
     void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    // Creation order. An object destroyed leaves an empty entry (and its index), dropped when the
+    // list is next read from outside or once a quarter of it is empty, so that destroys do not
+    // shift the list each time.
+    mutable std::vector<std::unique_ptr<GameObject>> objects_;
+    // The creation index of each entry of objects_, searched without reading the objects.
+    mutable std::vector<uint64_t> creationIndices_;
+    mutable size_t emptyEntries_ = 0;
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
 #include "tests/support/ClipFolder.h"
+#include "tests/support/ClipTintProbe.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -126,6 +128,71 @@ TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
     EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, held);
     EXPECT_FLOAT_EQ(X(), x);
     EXPECT_EQ(probe_->marks.size(), 1u);
+}
+
+TEST_F(AnimatorStates, AStateAtItsEndKeepsWritingItsPoseAndCountingItsTime) {
+    Animator* animator = Build("Show=show?Go>Shown;Shown=shown");
+    Step(40);
+    EXPECT_FLOAT_EQ(X(), 10);
+    object_->transform().localPosition.x = 3;
+    Step();
+    EXPECT_FLOAT_EQ(X(), 10) << "the last pose is written over what moved the object";
+    float elapsed = 0;
+    for (int frame = 0; frame < 41; ++frame) elapsed = std::max(elapsed + 1.0f / 60, 0.0f);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, elapsed / 0.5f);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"shown"});
+    // Backwards it leaves the end, and a bool set moves it on.
+    animator->speed = -1;
+    Step(15);
+    EXPECT_NEAR(X(), 5, 1e-3);
+    Step(30);
+    EXPECT_FLOAT_EQ(X(), 0);
+    animator->speed = 1;
+    animator->SetBool("Go", true);
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
+}
+
+// Whatever changes what a held pose drives, the next tick writes the pose over it again.
+TEST_F(AnimatorStates, AHeldPoseIsWrittenAgainOverAnyChangeToWhatItDrives) {
+    clips_.Write("lit", R"(<clip length="0.5" wrap="clampforever">
+        <curve property="position.x"><key time="0" value="0"/><key time="0.5" value="10"/></curve>
+        <curve property="color.a"><key time="0" value="1"/><key time="0.5" value="0.2"/></curve>
+        <curve property="enabled"><key time="0" value="1"/></curve>
+        <curve path="lamp" property="scale.x"><key time="0" value="1"/><key time="0.5" value="2"/></curve></clip>)");
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& figure, ClipTintProbe& tint);
+    };
+    const Case cases[] = {
+        {"moved", [](GameObject& figure, ClipTintProbe&) { figure.transform().localPosition.x = 3; }},
+        {"tinted", [](GameObject&, ClipTintProbe& tint) { tint.tint.a = 1; }},
+        {"switched off", [](GameObject&, ClipTintProbe& tint) { tint.enabled = false; }},
+        {"child scaled", [](GameObject& figure, ClipTintProbe&) { figure.transform().Find("lamp")->localScale.x = 5; }},
+        {"child replaced",
+         [](GameObject& figure, ClipTintProbe&) {
+             Destroy(&figure.transform().Find("lamp")->gameObject());
+             GameObject::Create("lamp", &figure);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World::Current().Reset();
+        Animator* animator = Build("Lit=lit");
+        GameObject::Create("lamp", object_);
+        auto* tint = object_->AddComponent<ClipTintProbe>();
+        Step(40);
+        c.change(*object_, *tint);
+        Step(2);
+        EXPECT_FLOAT_EQ(X(), 10);
+        EXPECT_FLOAT_EQ(tint->tint.a, 0.2f);
+        EXPECT_TRUE(tint->enabled);
+        Transform* lamp = object_->transform().Find("lamp");
+        ASSERT_NE(lamp, nullptr);
+        EXPECT_FLOAT_EQ(lamp->localScale.x, 2);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lit"));
+    }
 }
 
 TEST_F(AnimatorStates, AStillStateKeepsItsTimeAndMovesOnWhenItHasRun) {

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class AnimationClip;
+class AnimationClipTargets;
+class Component;
+class GameObject;
+class Tintable;
+class Transform;
+
+// A clip's pose sampled again and again at one time (a state held at its end). Sampling reads
+// only what it writes, the objects it finds and the time, so once a sample changed nothing, the
+// next one changes nothing either while those stay as they were: then it is skipped.
+class HeldPose {
+public:
+    // Samples the pose and notes whether that changed anything.
+    void Sample(const AnimationClip& clip, GameObject& root, float time, AnimationClipTargets& targets);
+    // Sampling the pose again at the time of the last Sample would change nothing.
+    bool Settled(const GameObject& root) const;
+    // The next Sample is made in full.
+    void Forget() { settled_ = false; }
+
+private:
+    // What a sample reads and writes of the object one binding drives.
+    struct Driven {
+        Transform* transform = nullptr;
+        Vector3 position, rotation, scale;
+        uint64_t componentsStamp = 0;
+        Tintable* tintable = nullptr;
+        Color tint;
+        Component* holder = nullptr;
+        bool enabled = false;
+    };
+    static constexpr size_t kMostDriven = 4;
+
+    // False when the clip drives more objects than are noted.
+    bool Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets);
+    static bool Same(const Driven& noted, const Driven& now);
+    static Driven Read(GameObject& object, Component* holder, Tintable* tintable);
+
+    // What a tick reads first, ahead of the values.
+    bool settled_ = false;
+    size_t count_ = 0;
+    uint64_t hierarchyStamp_ = 0;
+    std::array<Driven, kMostDriven> driven_{};
+};
+
+}  // namespace engine
