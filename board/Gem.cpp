@@ -151,32 +151,6 @@ GemTint Gem::VratiBoju() const {
     return {1, 1, 1, 1};
 }
 
-namespace {
-
-// Kinds that never join a chain, whatever their colour.
-bool NeverMatches(GemTypeEnum type) {
-    switch (type) {
-        case Type::Contagious:
-        case Type::Stone:
-        case Type::Stone2:
-        case Type::Stone3:
-        case Type::DeadMoveThrough:
-        case Type::Dead:
-        case Type::MagicBreaker:
-        case Type::Jumper: return true;
-        default: return false;
-    }
-}
-
-bool Colourless(GemColorEnum colour) { return colour == GemColorEnum::Black || colour == GemColorEnum::White; }
-
-}  // namespace
-
-bool operator==(const Gem& a, const Gem& b) {
-    return !NeverMatches(a.gemType) && !NeverMatches(b.gemType) && !Colourless(a.gemColor) && !Colourless(b.gemColor) &&
-           a.gemColor == b.gemColor;
-}
-
 std::string Gem::ToString() const {
     // A number without a name is written as the number.
     const auto name = [](auto value) {
@@ -184,18 +158,6 @@ std::string Gem::ToString() const {
         return text.empty() ? std::to_string(static_cast<int32_t>(value)) : std::string(text);
     };
     return "Boja Gema: " + name(gemColor) + "\nTip Gema: " + name(gemType);
-}
-
-bool Gem::CanBeContagious() const {
-    switch (gemType) {
-        case Type::Regular:
-        case Type::SpecialVertical:
-        case Type::SpecialHorizontal:
-        case Type::Bomb:
-        case Type::SpecialSuper:
-        case Type::Chameleon: return true;
-        default: return false;
-    }
 }
 
 bool Gem::CanBeTurnedIntoSpecial() const { return gemType == Type::Regular || gemType == Type::Chameleon; }
@@ -210,18 +172,6 @@ bool Gem::Destroyable() const {
         case Type::DropDown:
         case Type::FrozenKillerBomb: return false;
         default: return true;
-    }
-}
-
-// Every kind the spread can reach is also one the player can swap.
-bool Gem::Movable() const {
-    switch (gemType) {
-        case Type::DropDown:
-        case Type::MagicBreaker:
-        case Type::KillerBomb:
-        case Type::Rocket:
-        case Type::Jumper: return true;
-        default: return CanBeContagious();
     }
 }
 

@@ -65,18 +65,42 @@ public:
     GemTint VratiBoju() const;
 
     // Match rule of the chain scan: same dealt colour, and neither piece of a kind that never
-    // joins a chain. A colour bomb matches nothing.
-    friend bool operator==(const Gem& a, const Gem& b);
+    // joins a chain. A colour bomb matches nothing. Inline with the kind tests below: the board
+    // scans ask them for every cell they pass.
+    friend bool operator==(const Gem& a, const Gem& b) {
+        return !NeverMatches(a.gemType) && !NeverMatches(b.gemType) && !Colourless(a.gemColor) &&
+               !Colourless(b.gemColor) && a.gemColor == b.gemColor;
+    }
     bool Equals(const Gem& other) const { return *this == other; }
 
     // "Boja Gema: <colour>\nTip Gema: <kind>".
     std::string ToString() const;
 
-    bool CanBeContagious() const;
+    bool CanBeContagious() const {
+        switch (gemType) {
+            case GemTypeEnum::Regular:
+            case GemTypeEnum::SpecialVertical:
+            case GemTypeEnum::SpecialHorizontal:
+            case GemTypeEnum::Bomb:
+            case GemTypeEnum::SpecialSuper:
+            case GemTypeEnum::Chameleon: return true;
+            default: return false;
+        }
+    }
     bool CanBeTurnedIntoSpecial() const;
     bool CanDrop() const;
     bool Destroyable() const;
-    bool Movable() const;
+    // Every kind the spread can reach is also one the player can swap.
+    bool Movable() const {
+        switch (gemType) {
+            case GemTypeEnum::DropDown:
+            case GemTypeEnum::MagicBreaker:
+            case GemTypeEnum::KillerBomb:
+            case GemTypeEnum::Rocket:
+            case GemTypeEnum::Jumper: return true;
+            default: return CanBeContagious();
+        }
+    }
     bool IsStone() const;
     bool IsLikeStone() const;
     bool IsSpecialMinor() const;
@@ -84,6 +108,23 @@ public:
     bool IsDead() const;
 
 private:
+    // Kinds that never join a chain, whatever their colour.
+    static bool NeverMatches(GemTypeEnum type) {
+        switch (type) {
+            case GemTypeEnum::Contagious:
+            case GemTypeEnum::Stone:
+            case GemTypeEnum::Stone2:
+            case GemTypeEnum::Stone3:
+            case GemTypeEnum::DeadMoveThrough:
+            case GemTypeEnum::Dead:
+            case GemTypeEnum::MagicBreaker:
+            case GemTypeEnum::Jumper: return true;
+            default: return false;
+        }
+    }
+    static bool Colourless(GemColorEnum colour) {
+        return colour == GemColorEnum::Black || colour == GemColorEnum::White;
+    }
     // An empty range past the last value would index beyond the list: logged, last value used.
     static int ClampEnumIndex(int index, int count);
 };

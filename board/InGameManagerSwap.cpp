@@ -200,22 +200,3 @@ bool InGameManager::checkLanac(Cell a, Cell b) const {
            count(dx - 1, dy, -1, true, gemUR) >= 2 ||
            count(dx, dy + 1, 1, false, gemUR) + count(dx, dy - 1, -1, false, gemUR) >= 2;
 }
-
-int InGameManager::checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi,
-                                       Gem bojaZaProveru, int skupljeniBroj) const {
-    for (;; ++dubina) {
-        if (bojaZaProveru.gemType == Kind::Jumper) return skupljeniBroj;
-        const GemScript* piece = PieceAt(selekcijaX, selekcijaY);
-        if (!piece || piece->markedForDestroy) return skupljeniBroj;
-        const GemColorEnum colour = piece->tipLoptice.gemColor;
-        if (colour != bojaZaProveru.gemColor || colour == GemColorEnum::White || colour == GemColorEnum::Black ||
-            piece->tipLoptice.gemType == Kind::Jumper)
-            return skupljeniBroj;
-        if (skupljeniBroj == 1) return 2;
-        ++skupljeniBroj;
-        if (poXOsi)
-            selekcijaX += pravac;
-        else
-            selekcijaY += pravac;
-    }
-}

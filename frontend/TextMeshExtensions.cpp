@@ -11,6 +11,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Utf8.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/TextFitCache.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ using engine::Vector3;
 struct Fitting {
     engine::TextMesh& text;
     const engine::BoxCollider& collider;
+    // Set when a loop ran out of steps or passes; such a fitting is not kept.
+    mutable bool gaveUp = false;
 
     Vector3 Box() const { return collider.bounds().size; }
     Vector3 Extent() const { return text.bounds().size; }
@@ -35,6 +38,7 @@ struct Fitting {
     // True (with a log line) once a loop has run out of steps.
     bool OutOfSteps(int steps, const char* what) const {
         if (steps < TextMeshExtensions::kMaxSteps) return false;
+        gaveUp = true;
         engine::Log::Write("AdjustFontSize: gave up ", what, " the text of ", text.gameObject().name(), " after ",
                            steps, " steps");
         return true;
@@ -117,8 +121,31 @@ void Wrap(const Fitting& fit, const std::vector<std::string>& units, const std::
             if (!AddUnit(fit, units[i], separator, join)) return;
         if (!doubleCheck || fit.text.characterSize == sizeAtStart) return;
     }
+    fit.gaveUp = true;
     engine::Log::Write("AdjustFontSize: gave up wrapping the text of ", fit.text.gameObject().name(), " after ",
                        TextMeshExtensions::kMaxPasses, " passes");
+}
+
+// Grows, shrinks and wraps the text into its box (of a size above zero).
+void FitIntoBox(const Fitting& fit, bool rowSplit, bool hasWhiteSpaces, bool increaseFont, bool doubleCheck) {
+    const std::string input = fit.text.text;
+    if (increaseFont)
+        Grow(fit);
+    else if (fit.StrictlyInside())
+        return;
+    if (!rowSplit) {
+        Shrink(fit);
+        return;
+    }
+    const std::vector<std::string> units = Units(input, hasWhiteSpaces);
+    if (units.empty()) return;
+    if (units.size() == 1) {
+        Shrink(fit);
+        return;
+    }
+    fit.text.text = units.front();
+    Grow(fit);
+    Wrap(fit, units, hasWhiteSpaces ? " " : "", doubleCheck);
 }
 
 }  // namespace
@@ -143,25 +170,16 @@ void TextMeshExtensions::AdjustFontSize(engine::TextMesh* toAdjust, bool rowSpli
     const Fitting fit{*toAdjust, *collider};
     const Vector3 box = fit.Box();
     if (box.x == 0 || box.y == 0) return;
-    const std::string input = toAdjust->text;
-
-    if (increaseFont)
-        Grow(fit);
-    else if (fit.StrictlyInside())
-        return;
-    if (!rowSplit) {
-        Shrink(fit);
+    const unsigned choices =
+        (rowSplit ? 1u : 0u) | (hasWhiteSpaces ? 2u : 0u) | (increaseFont ? 4u : 0u) | (doubleCheck ? 8u : 0u);
+    std::string key = TextFitCache::KeyOf(*toAdjust, *collider, choices);
+    if (const TextFitCache::Fitted* fitted = TextFitCache::Find(key)) {
+        toAdjust->text = fitted->text;
+        toAdjust->characterSize = fitted->characterSize;
         return;
     }
-    const std::vector<std::string> units = Units(input, hasWhiteSpaces);
-    if (units.empty()) return;
-    if (units.size() == 1) {
-        Shrink(fit);
-        return;
-    }
-    toAdjust->text = units.front();
-    Grow(fit);
-    Wrap(fit, units, hasWhiteSpaces ? " " : "", doubleCheck);
+    FitIntoBox(fit, rowSplit, hasWhiteSpaces, increaseFont, doubleCheck);
+    if (!fit.gaveUp) TextFitCache::Keep(std::move(key), {toAdjust->text, toAdjust->characterSize});
 }
 
 void TextMeshExtensions::Fit(engine::TextMesh& mesh, bool rows) {

@@ -18,6 +18,7 @@
 #include "level/GameTypes.h"
 #include "level/LevelTable.h"
 #include "level/TeleporterClass.h"
+#include "pieces/GemScript.h"
 #include "pieces/LevelEndFlag.h"
 #include "services/ProgressKeys.h"
 
@@ -32,7 +33,6 @@ class TextMesh;
 }  // namespace engine
 
 class FallRoute;
-class GemScript;
 class ShopPopups;
 
 // The level scene's controller on "_Root_". It reads the level table, builds the board with its
@@ -400,16 +400,26 @@ public:
 
     // ---- Grid access: board/InGameManagerGrid.cpp ----
     static Cell CellAt(int column, int row) { return {static_cast<float>(column), static_cast<float>(row)}; }
+    // The look-ups are defined here: the board scans call them for every cell they pass.
     // Whether (column, row) is a cell of the grid.
-    bool InBoard(int column, int row) const;
+    bool InBoard(int column, int row) const {
+        return column >= 0 && row >= 0 && column < static_cast<int>(glavnaMatrica.size()) &&
+               row < static_cast<int>(glavnaMatrica[static_cast<size_t>(column)].size());
+    }
     bool InBoard(Cell cell) const { return InBoard(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
     // The piece at a cell, none outside the board (the neighbour scans ask past the edges).
-    GemScript* PieceAt(int column, int row) const;
+    GemScript* PieceAt(int column, int row) const {
+        return InBoard(column, row) ? glavnaMatrica[static_cast<size_t>(column)][static_cast<size_t>(row)].get()
+                                    : nullptr;
+    }
     GemScript* PieceAt(Cell cell) const { return PieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
     // The piece at a cell unless it has been cleared; none outside the board.
-    GemScript* LivePieceAt(int column, int row) const;
+    GemScript* LivePieceAt(int column, int row) const {
+        GemScript* piece = PieceAt(column, row);
+        return piece && !piece->markedForDestroy ? piece : nullptr;
+    }
     GemScript* LivePieceAt(Cell cell) const { return LivePieceAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); }
-    bool proveriPozicijuUMatrici(int x, int y) const;
+    bool proveriPozicijuUMatrici(int x, int y) const { return LivePieceAt(x, y) != nullptr; }
     // Puts a piece (or none) in a cell; a cell outside the board is a broken invariant and
     // changes nothing.
     void SetPieceAt(Cell cell, GemScript* piece);
@@ -505,8 +515,25 @@ public:
     // ---- The swap: board/InGameManagerSwap.cpp ----
     bool selektujemLopticu(Cell selekcija, bool isStart);
     bool checkLanac(Cell a, Cell b) const;
+    // Defined here so that checkLanac, asked of every pair by the move search, takes it in.
     int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
-                            int skupljeniBroj) const;
+                            int skupljeniBroj) const {
+        for (;; ++dubina) {
+            if (bojaZaProveru.gemType == GemTypeEnum::Jumper) return skupljeniBroj;
+            const GemScript* piece = PieceAt(selekcijaX, selekcijaY);
+            if (!piece || piece->markedForDestroy) return skupljeniBroj;
+            const GemColorEnum colour = piece->tipLoptice.gemColor;
+            if (colour != bojaZaProveru.gemColor || colour == GemColorEnum::White || colour == GemColorEnum::Black ||
+                piece->tipLoptice.gemType == GemTypeEnum::Jumper)
+                return skupljeniBroj;
+            if (skupljeniBroj == 1) return 2;
+            ++skupljeniBroj;
+            if (poXOsi)
+                selekcijaX += pravac;
+            else
+                selekcijaY += pravac;
+        }
+    }
 
 private:
     void ValidSwap(Cell first, Cell second);

@@ -37,10 +37,22 @@ IconRect RectOf(GemColorEnum c, CollectTypeEnum t) {
     }
 }
 
-std::string Quad(int material, const InGameManager::CandyForCollecting& entry, const char* closing) {
+// Appends an entry's count and its icon, written into the text as it grows.
+void AppendEntry(std::string& text, const std::string& material, const InGameManager::CandyForCollecting& entry,
+                 const char* closing) {
     const IconRect rect = RectOf(entry.boja, entry.tip);
-    return "<quad material=" + std::to_string(material) + " size=60 x=" + rect.x + " y=" + rect.y +
-           " width=" + rect.width + " height=" + rect.height + closing;
+    text += std::to_string(entry.number);
+    text += "<quad material=";
+    text += material;
+    text += " size=60 x=";
+    text += rect.x;
+    text += " y=";
+    text += rect.y;
+    text += " width=";
+    text += rect.width;
+    text += " height=";
+    text += rect.height;
+    text += closing;
 }
 
 // A float in its shortest fixed form: 1500 stays 1500 and 100000 is not written 1e+05.
@@ -82,8 +94,7 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
     const int m = level.numberOfMissions;
     const int missions = std::min(m, static_cast<int>(level.tipNivoa.size()));
     for (int i = 0; i < missions; ++i) {
-        const int q = i + 1;
-        const std::string material = std::to_string(q);
+        const std::string material = std::to_string(i + 1);
         switch (level.tipNivoa[static_cast<size_t>(i)]) {
             case GameTypes::PointsTime:
             case GameTypes::PointsTurns:
@@ -108,7 +119,7 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
             case GameTypes::RocketTime: {
                 if (level.collectCandyRocket.empty()) return std::nullopt;
                 const InGameManager::CandyForCollecting& first = level.collectCandyRocket.front();
-                text += std::to_string(first.number) + Quad(q, first, " /> ");
+                AppendEntry(text, material, first, " /> ");
                 w += 2;
                 BreakAt(text, w, 4);
                 break;
@@ -122,7 +133,7 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
             case GameTypes::CollectTime:
             case GameTypes::CollectTurns:
                 for (const auto& entry : level.collectCandyRegular) {
-                    text += std::to_string(entry.number) + Quad(q, entry, "/> ");
+                    AppendEntry(text, material, entry, "/> ");
                     w += 2;
                     BreakAt(text, w, 3);
                 }
@@ -132,7 +143,7 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
                 const char* frame = m >= 2 ? "|" : "";
                 text += frame;
                 for (const auto& entry : level.collectCandy) {
-                    text += std::to_string(entry.number) + Quad(q, entry, "/>");
+                    AppendEntry(text, material, entry, "/>");
                     w += 2;
                 }
                 text += frame;
@@ -140,7 +151,7 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
                 text += "/";
                 text += frame;
                 for (const auto& entry : level.collectCandy2) {
-                    text += std::to_string(entry.number) + Quad(q, entry, "/>");
+                    AppendEntry(text, material, entry, "/>");
                     w = 2;
                 }
                 text += frame;
