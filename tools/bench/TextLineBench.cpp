@@ -13,8 +13,10 @@ using namespace engine;
 // out as glyphs at the size it is drawn at on the screen, as a clock's seconds change.
 void ChangedText(benchmark::State& state, const char* font) {
     TtfFonts fonts;
+    constexpr int kSeconds = 600;
     std::vector<std::string> texts;
-    for (int second = 0; second < 600; ++second)
+    texts.reserve(kSeconds);
+    for (int second = 0; second < kSeconds; ++second)
         texts.push_back(std::to_string(second / 60) + ":" + std::to_string(10 + second % 50));
     size_t next = 0;
     for (auto _ : state) {
