@@ -282,8 +282,7 @@ void SceneDrawer::DrawItems(const Camera& camera) {
             const SpriteDef& def = *item.def;
             const float x0 = -def.pivot.x * def.size.x, y0 = -def.pivot.y * def.size.y;
             const float x1 = x0 + def.size.x, y1 = y0 + def.size.y;
-            const WorldCorners world{transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
-                                     transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})};
+            const WorldCorners world = InWorld(transform, x0, y0, x1, y1);
             Vector3 lo = world[0], hi = world[0];
             for (const Vector3& c : world) {
                 lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
@@ -326,10 +325,14 @@ void SceneDrawer::DrawItems(const Camera& camera) {
     Flush();
 }
 
+SceneDrawer::WorldCorners SceneDrawer::InWorld(const Transform& transform, float x0, float y0, float x1, float y1) {
+    return {transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
+            transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})};
+}
+
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const Transform& transform, float x0, float y0,
                                           float x1, float y1) const {
-    return Project(camera, {transform.TransformPoint({x0, y0, 0}), transform.TransformPoint({x1, y0, 0}),
-                            transform.TransformPoint({x1, y1, 0}), transform.TransformPoint({x0, y1, 0})});
+    return Project(camera, InWorld(transform, x0, y0, x1, y1));
 }
 
 SceneDrawer::Corners SceneDrawer::Project(const Camera& camera, const WorldCorners& world) const {

@@ -78,6 +78,8 @@ private:
     };
     // A sprite's box corners in the world, lower left, lower right, upper right, upper left.
     using WorldCorners = std::array<Vector3, 4>;
+    // The corners of the box (x0, y0)-(x1, y1) in the transform's space.
+    static WorldCorners InWorld(const Transform& transform, float x0, float y0, float x1, float y1);
     static bool DrawnBefore(const Item& a, const Item& b);
 
     static std::vector<const Camera*> CamerasInOrder();
