@@ -11,7 +11,14 @@ namespace engine {
 
 namespace {
 constexpr int kMaxSize = 512;
+constexpr size_t kCopiesPerFace = 2;
+
+TTF_Font* OpenFont(const std::string& path, int size, long index, int style) {
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
+    if (font) TTF_SetFontStyle(font, style);
+    return font;
 }
+}  // namespace
 
 TtfFonts::TtfFonts() {
     initialised_ = TTF_Init() == 0;
@@ -20,19 +27,27 @@ TtfFonts::TtfFonts() {
 
 TtfFonts::~TtfFonts() {
     for (auto& entry : opened_)
-        if (entry.second.font) TTF_CloseFont(entry.second.font);
+        for (const SizedFace::Opened::Copy& copy : entry.second.copies) TTF_CloseFont(copy.font);
     if (initialised_) TTF_Quit();
 }
 
 TTF_Font* TtfFonts::SizedFace::Use() const {
-    if (opened_->size != size_) {
-        if (TTF_SetFontSize(opened_->font, size_) != 0) {
+    std::vector<Opened::Copy>& copies = opened_->copies;
+    auto chosen = std::find_if(copies.begin(), copies.end(), [&](const Opened::Copy& c) { return c.size == size_; });
+    if (chosen == copies.end() && copies.size() < kCopiesPerFace)
+        if (TTF_Font* font = OpenFont(opened_->path, size_, opened_->index, opened_->style))
+            chosen = copies.insert(copies.end(), {font, size_, 0});
+    if (chosen == copies.end()) {
+        chosen = std::min_element(copies.begin(), copies.end(),
+                                  [](const Opened::Copy& a, const Opened::Copy& b) { return a.used < b.used; });
+        if (TTF_SetFontSize(chosen->font, size_) != 0) {
             Log::Write("Font cannot be set to size ", size_, ": ", TTF_GetError());
             return nullptr;
         }
-        opened_->size = size_;
+        chosen->size = size_;
     }
-    return opened_->font;
+    chosen->used = ++opened_->uses;
+    return chosen->font;
 }
 
 const TtfFonts::SizedFace::GlyphMetrics* TtfFonts::SizedFace::Metrics(char32_t code) const {
@@ -64,16 +79,14 @@ const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int st
     auto [opened, added] = opened_.try_emplace(std::make_tuple(path, index, synthetic));
     // The font library crashes on a negative index; the catalog reads none.
     if (added && initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
-        TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
-        if (font) {
-            TTF_SetFontStyle(font, synthetic);
-            opened->second = {font, size};
+        if (TTF_Font* font = OpenFont(path, size, index, synthetic)) {
+            opened->second = {path, index, synthetic, {{font, size, 0}}, 0};
         } else {
             failedFiles_.insert(path);
             Log::Write("Font file ", path, " cannot be opened: ", TTF_GetError());
         }
     }
-    if (!opened->second.font) return nullptr;
+    if (opened->second.copies.empty()) return nullptr;
     return &sized_.emplace(key, SizedFace(opened->second, size)).first->second;
 }
 
@@ -100,7 +113,7 @@ std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<const SizedFace*>
         if (c != ' ' && faces.size() > 1) {
             for (const SizedFace* face : faces) {
                 // Whatever size the font is at.
-                if (TTF_GlyphIsProvided32(face->opened_->font, static_cast<Uint32>(c))) {
+                if (TTF_GlyphIsProvided32(face->opened_->copies.front().font, static_cast<Uint32>(c))) {
                     chosen = face;
                     break;
                 }

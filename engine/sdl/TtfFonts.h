@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -22,8 +23,10 @@ struct FontFace;
 class TtfFonts {
 public:
     // A face of a font file at one pixel size. All sizes of one file, face index and style share
-    // one font of the library, set to the size in use as it draws or measures: its tables are
-    // loaded once (a CJK face's alone take megabytes).
+    // at most two fonts of the library, each set to a size in use as it draws or measures: a
+    // face's tables are loaded at most twice (a CJK face's alone take megabytes), and a text
+    // measured at one size and drawn at another does not set a font's size back and forth, which
+    // empties the library's glyph caches.
     class SizedFace {
     public:
         struct GlyphMetrics {
@@ -40,8 +43,16 @@ public:
     private:
         friend class TtfFonts;
         struct Opened {
-            TTF_Font* font = nullptr;
-            int size = 0;  // the one the font is set to
+            struct Copy {
+                TTF_Font* font = nullptr;
+                int size = 0;       // the one the font is set to
+                uint64_t used = 0;  // when it was last used
+            };
+            std::string path;
+            long index = 0;
+            int style = 0;
+            std::vector<Copy> copies;  // the first opened at once, a second on demand
+            uint64_t uses = 0;
         };
         SizedFace(Opened& opened, int size) : opened_(&opened), size_(size) {}
         Opened* opened_;

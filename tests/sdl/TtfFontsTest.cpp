@@ -35,13 +35,14 @@ std::vector<Uint32> Pixels(TtfFonts& fonts, const Line& line) {
     return pixels;
 }
 
-// The sizes of one face share one font of the library, switched to the size in use: lines
-// measured, laid out and drawn at sizes taken in turn come out as with the face opened at that
-// size alone.
+// The sizes of one face share two fonts of the library, switched to the sizes in use: lines
+// measured, laid out and drawn at sizes taken in turn (more sizes of a face than it has fonts)
+// come out as with the face opened at that size alone.
 TEST_F(TtfFontsTest, SizesTakenInTurnDrawAsEachSizeAlone) {
     const Line lines[] = {
         {"DejaVuSans", 40, false, "Score 12345"},
         {"DejaVuSans", 19, false, "Score 12345"},
+        {"DejaVuSans", 27, false, "Score 12345"},
         {"DejaVuSans", 112, true, "gemfall"},
         {"DejaVuSans", 24, true, "gemfall"},
         {"Fallback", 40, false, "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e abc"},  // CJK and Latin faces
