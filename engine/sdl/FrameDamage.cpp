@@ -13,10 +13,11 @@ constexpr size_t kMostJoined = 64;
 
 int64_t Area(const SDL_Rect& r) { return static_cast<int64_t>(r.w) * r.h; }
 
+// Both hold pixels: a change is kept only where it meets the target. Worked out here rather than
+// by the library, whose call costs more than the sum on the many pairs a join weighs.
 SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect u;
-    SDL_UnionRect(&a, &b, &u);
-    return u;
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
 }
 
 // What joining two rectangles adds to the area drawn.
@@ -31,7 +32,7 @@ void Join(std::vector<SDL_Rect>& rects) {
     std::vector<int64_t> cost(n * n, 0);
     for (size_t a = 0; a < n; ++a)
         for (size_t b = a + 1; b < n; ++b) cost[a * n + b] = JoinCost(rects[a], rects[b]);
-    std::vector<bool> alive(n, true);
+    std::vector<char> alive(n, 1);  // bytes: read on every step of the scans
     struct Partner {
         int64_t cost = INT64_MAX;
         size_t with = 0;
@@ -53,7 +54,7 @@ void Join(std::vector<SDL_Rect>& rects) {
         if (best.cost > 0 && left <= FrameDamage::kMostRects) break;
         const size_t bestB = best.with;
         rects[bestA] = Union(rects[bestA], rects[bestB]);
-        alive[bestB] = false;
+        alive[bestB] = 0;
         --left;
         for (size_t other = 0; other < n; ++other) {
             if (other == bestA || !alive[other]) continue;
