@@ -158,6 +158,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         Log::Write("Animator on ", gameObject().name(), " has no state ", state, " on layer ", layer);
         return;
     }
+    quietOnly_ = false;
     if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
     layers_[static_cast<size_t>(layer)].pending = found;
     layers_[static_cast<size_t>(layer)].pendingNormalized = normalizedTime;
@@ -193,9 +194,7 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         Enter(layer, layer.pending, layer.pendingNormalized);
         layer.pending = -1;
     } else if (layer.quiet) {
-        // Read from the layer alone: the state's own entry stays out of the cache.
-        layer.fresh = false;
-        layer.elapsed = std::max(layer.elapsed + deltaTime * speed * layer.stateSpeed, 0.0f);
+        CountQuietTime(layer, deltaTime);
         return;
     } else if (const float delta = deltaTime * speed * layer.stateSpeed; Holds(layer, delta)) {
         // What a full step would do here: the play position, the events and the state stay.
@@ -252,10 +251,23 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 }
 
 void Animator::Tick(float deltaTime) {
+    // Most animators wait in a still state (a hidden screen, an idle face): only their time counts.
+    if (quietOnly_ && states.SameList(parsedFrom_)) {
+        for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
+        return;
+    }
     Prepare();
     passed_.clear();
     for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
     AnimationClip::Send(gameObject(), passed_);
+    quietOnly_ = std::all_of(layers_.begin(), layers_.end(),
+                             [](const Layer& layer) { return layer.quiet && layer.pending < 0; });
+}
+
+void Animator::CountQuietTime(Layer& layer, float deltaTime) const {
+    // Read from the layer alone: the state's own entry stays out of the cache.
+    layer.fresh = false;
+    layer.elapsed = std::max(layer.elapsed + deltaTime * speed * layer.stateSpeed, 0.0f);
 }
 
 }  // namespace engine

@@ -87,6 +87,7 @@ private:
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+    void CountQuietTime(Layer& layer, float deltaTime) const;
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);
 
@@ -94,6 +95,7 @@ private:
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
+    bool quietOnly_ = false;  // every layer quiet, none with a Play pending: a tick only counts time
     std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash
     // Scratch list of a tick, shared by every animator (ticks do not nest).
     inline static std::vector<AnimationEvent> passed_;

@@ -208,6 +208,34 @@ TEST_F(AnimatorStates, AStillStateKeepsItsTimeAndMovesOnWhenItHasRun) {
     EXPECT_FLOAT_EQ(X(), 20);
 }
 
+// A still state that neither moves on nor waits on a bool only counts its time, at the speeds in
+// force frame by frame, until a Play or a new list of states takes it elsewhere.
+TEST_F(AnimatorStates, AWaitingStateCountsItsTimeUntilPlayedOrGivenNewStates) {
+    clips_.Write("wait", R"(<clip length="0.5"></clip>)");
+    Animator* animator = Build("Wait=wait@2;Show=show");
+    Step(3);
+    float elapsed = animator->GetCurrentAnimatorStateInfo(0).normalizedTime * 0.5f;
+    for (const float speed : {1.0f, 0.0f, 0.5f, -4.0f, 3.0f}) {
+        animator->speed = speed;
+        for (int frame = 0; frame < 5; ++frame) {
+            Step();
+            elapsed = std::max(elapsed + 1.0f / 60.0f * speed * 2, 0.0f);
+            ASSERT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, elapsed / 0.5f) << speed;
+        }
+    }
+    animator->speed = 1;
+    animator->Play("Show");
+    Step(40);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));
+    EXPECT_FLOAT_EQ(X(), 10);
+    animator->Play("Wait");
+    Step(5);
+    animator->states = {"Other=show"};
+    Step(40);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Other")) << "a new list starts its first state";
+    EXPECT_FLOAT_EQ(X(), 10);
+}
+
 TEST_F(AnimatorStates, AnAnimatorBuiltHiddenStartsItsFirstStateWhenShown) {
     SceneLoader::BuildFromText(R"(<scene><object name="holder" active="false">
         <object name="figure"><Animator states="Shown=shown;Show=show"/></object></object></scene>)",
