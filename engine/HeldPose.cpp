@@ -69,12 +69,17 @@ void HeldPose::Sample(const AnimationClip& clip, GameObject& root, float time, A
 
 bool HeldPose::Settled(const GameObject& root) const {
     if (!settled_ || root.transform().hierarchyStamp() != hierarchyStamp_) return false;
+    // Read compared in place, value by value, as Same would compare a fresh Read.
     for (size_t i = 0; i < count_; ++i) {
         const Driven& noted = driven_[i];
-        GameObject& object = noted.transform->gameObject();
+        const Transform& transform = *noted.transform;
         // A holder taken away changes the stamp: it is read only while the stamp holds.
-        if (object.componentsStamp() != noted.componentsStamp) return false;
-        if (!Same(noted, Read(object, noted.holder, noted.tintable))) return false;
+        if (transform.gameObject().componentsStamp() != noted.componentsStamp) return false;
+        if (!SameBits(noted.position, transform.localPosition) ||
+            !SameBits(noted.rotation, transform.localEulerAngles) || !SameBits(noted.scale, transform.localScale))
+            return false;
+        if (noted.tintable && !SameBits(noted.tint, noted.tintable->GetTint())) return false;
+        if (noted.holder && noted.holder->enabled != noted.enabled) return false;
     }
     return true;
 }
