@@ -145,8 +145,11 @@ void Animation::Tick(float deltaTime) {
         for (size_t j = i; j > 0 && posed_[j]->layer < posed_[j - 1]->layer; --j) std::swap(posed_[j], posed_[j - 1]);
     for (AnimationState* state : posed_) state->Sample(gameObject());
     for (AnimationState* state : ended_) state->Rewind();  // the last pose stays
+    // Only what a message runs may play or stop a clip here: with none sent, the clips that did
+    // not end still play.
+    const bool sends = !passed_.empty();
     AnimationClip::Send(gameObject(), passed_);
-    if (!isPlaying()) {
+    if (sends ? !isPlaying() : posed_.size() == ended_.size()) {
         StartQueued();
         RestIfIdle();
     }

@@ -256,6 +256,10 @@ void Animator::Tick(float deltaTime) {
         for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
         return;
     }
+    Step(deltaTime);
+}
+
+void Animator::Step(float deltaTime) {
     Prepare();
     passed_.clear();
     for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);

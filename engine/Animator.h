@@ -87,6 +87,8 @@ private:
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+    // A full tick, out of line so that the quiet one saves no registers.
+    [[gnu::noinline]] void Step(float deltaTime);
     void CountQuietTime(Layer& layer, float deltaTime) const;
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);

@@ -21,13 +21,17 @@ public:
         type.Method("Mark", &ClipEventProbe::Mark)
             .Method("Freeze", &ClipEventProbe::Freeze)
             .Method("Count", &ClipEventProbe::Count)
-            .Method("Scale", &ClipEventProbe::Scale);
+            .Method("Scale", &ClipEventProbe::Scale)
+            .Method("PlayClip", &ClipEventProbe::PlayClip)
+            .Method("StopClip", &ClipEventProbe::StopClip);
     }
     void Mark(const std::string& what) { marks.push_back(what); }
     void Count(int n) { marks.push_back("count " + std::to_string(n)); }
     void Scale(float f) { marks.push_back("scale " + std::to_string(f)); }
     // Holds the clip where the event stands.
     void Freeze(const std::string& clip) { GetComponent<Animation>()->State(clip)->speed = 0; }
+    void PlayClip(const std::string& clip) { GetComponent<Animation>()->Play(clip); }
+    void StopClip(const std::string& clip) { GetComponent<Animation>()->Stop(clip); }
     std::vector<std::string> marks;
 };
 
@@ -199,6 +203,40 @@ TEST_F(AnimationClips, QueuedClipStartsWhenTheRunningOnesComplete) {
     animation->Stop();
     animation->PlayQueued("press");
     EXPECT_TRUE(animation->IsPlaying("press"));
+}
+
+// After a tick, the queue moves on only when no clip plays: one left running on another layer
+// holds it, and a message sent at a clip's end or midway may have played or stopped clips.
+TEST_F(AnimationClips, QueueMovesOnWhenNothingPlaysAfterTheTicksMessages) {
+    clips_.Write("short", R"(<clip length="0.25"></clip>)");
+    clips_.Write("long", R"(<clip length="1"></clip>)");
+    clips_.Write("hand on", R"(<clip length="0.25"><event time="0.25" method="PlayClip" string="long"/></clip>)");
+    clips_.Write("halt", R"(<clip length="1"><event time="0.25" method="StopClip" string="halt"/></clip>)");
+    clips_.Write("next", R"(<clip length="5"></clip>)");
+    struct Case {
+        const char* name;
+        std::vector<const char*> played;  // the first on layer 0, the others each on a layer of its own
+        bool nextStarted;                 // after 20 frames
+    };
+    const Case cases[] = {
+        {"the only clip ends", {"short"}, true},
+        {"a clip on another layer still runs", {"short", "long"}, false},
+        {"the ending clip's message plays another", {"hand on"}, false},
+        {"a message midway stops its clip", {"halt"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animation* animation = Animated(c.name);
+        for (size_t i = 0; i < c.played.size(); ++i) {
+            animation->State(c.played[i])->layer = static_cast<int>(i);
+            animation->Play(c.played[i]);
+        }
+        animation->PlayQueued("next");
+        Step(20);
+        EXPECT_EQ(animation->IsPlaying("next"), c.nextStarted);
+        EXPECT_TRUE(animation->isPlaying());
+        object_->SetActive(false);
+    }
 }
 
 TEST_F(AnimationClips, CurvesDriveChildrenByPathAndTheirRenderers) {
