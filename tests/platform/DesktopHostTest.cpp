@@ -1,7 +1,6 @@
 #include "platform/DesktopHost.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "engine/Log.h"
 #include "platform/AnalyticsFile.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -18,13 +18,10 @@ class DesktopHostTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gemfall-host-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         engine::Clock::Set(*engine::Clock::Make({2026, 3, 1, 9, 30, 0, 0}));
     }
     void TearDown() override {
         engine::Clock::UseSystem();
-        std::filesystem::remove_all(folder_);
         EngineFixture::TearDown();
     }
     std::string Read(const std::string& name) const {
@@ -32,7 +29,7 @@ protected:
         text << std::ifstream(folder_ / name).rdbuf();
         return text.str();
     }
-    std::filesystem::path folder_;
+    ScratchDirectory folder_{"host"};
 };
 
 TEST_F(DesktopHostTest, AnalyticsEventsAreAppendedAsJsonLines) {

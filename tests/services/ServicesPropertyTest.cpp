@@ -1,7 +1,6 @@
 // Random sequences of play against the loopback server: once the faults stop, the server's and the
 // device's balances agree and no level result or coin is lost or counted twice.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <map>
@@ -15,6 +14,7 @@
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
 #include "tests/support/MessageLog.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/support/ServerFixture.h"
 
 namespace {
@@ -28,8 +28,6 @@ class ServicesPropertyTest : public ServerFixture {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gemfall-property-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
         // A late answer still comes within the limit: one past it may have been done by the server,
         // and the protocol has no way to tell, so the report goes again.
         ServerManager::requestSeconds = 1.5;  // room for a slow (sanitized, loaded) machine
@@ -38,7 +36,6 @@ protected:
     void TearDown() override {
         ServerFixture::TearDown();
         PrefsStore::Open("");
-        std::filesystem::remove_all(folder_);
     }
 
     // A new run of the game on the same settings file, as after a kill: only what was saved is left.
@@ -88,7 +85,7 @@ protected:
         if (Owned()) expected_ += delta;
     }
 
-    std::filesystem::path folder_;
+    ScratchDirectory folder_{"property"};
     int expected_ = kStartCoins;
     std::map<int, GameServer::Level> played_;  // the best of every result played
     std::map<int, GameServer::Level> owned_;   // the best of those played for the account

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,23 +7,20 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Resources.h"
+#include "tests/support/ScratchDirectory.h"
 
 // A scratch asset folder searched before the shipped assets, for clip files written by a test.
 class ClipFolder {
 public:
-    ClipFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "gemfall-clips-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
+    ClipFolder() : root_("clips") {
         std::filesystem::create_directories(root_ / "clips");
         saved_ = engine::Resources::SearchPaths();
-        engine::Resources::SetSearchPaths({root_.string(), engine::Resources::ShippedFolder()});
+        engine::Resources::SetSearchPaths({root_.path().string(), engine::Resources::ShippedFolder()});
         engine::AnimationClip::ForgetLoaded();
     }
     ~ClipFolder() {
         engine::Resources::SetSearchPaths(saved_);
         engine::AnimationClip::ForgetLoaded();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     ClipFolder(const ClipFolder&) = delete;
     ClipFolder& operator=(const ClipFolder&) = delete;
@@ -35,6 +30,6 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    ScratchDirectory root_;
     std::vector<std::string> saved_;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDirectory.h"
 
 // An engine whose only asset folder is a scratch one, with empty "templates" and "scenes", for
 // scene and template files written by a test.
@@ -17,17 +16,10 @@ class ScratchSceneFolder : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "gemfall-scenes-XXXXXX").string();
-        scratch_ = mkdtemp(pattern.data());
         std::filesystem::create_directories(scratch_ / "templates");
         std::filesystem::create_directories(scratch_ / "scenes");
-        engine::Resources::SetSearchPaths({scratch_.string()});
+        engine::Resources::SetSearchPaths({scratch_.path().string()});
         engine::SceneLoader::ForgetTemplates();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
     }
     // `file` is relative to the folder, e.g. "templates/Piece.xml".
     void Write(const std::string& file, std::string_view text) const {
@@ -35,5 +27,5 @@ protected:
     }
 
 private:
-    std::filesystem::path scratch_;
+    ScratchDirectory scratch_{"scenes"};
 };

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <set>
 #include <string>
 
 #include "tests/support/GameRun.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -21,8 +20,7 @@ std::set<std::string> TableNames(const fs::path& folder) {
 // The shipped level tables are edited through the generator only: what it writes now is, byte for
 // byte, what the assets hold, and it writes the same on every run.
 TEST(LevelGenerator, WritesExactlyTheShippedTablesOnEveryRun) {
-    std::string pattern = (fs::temp_directory_path() / "gemfall-levelgen-XXXXXX").string();
-    const fs::path root = mkdtemp(pattern.data());
+    const ScratchDirectory root("levelgen");
     const fs::path shipped = fs::path(GEMFALL_ASSET_DIR) / "Tables";
     for (const char* run : {"first", "second"}) {
         const fs::path folder = root / run;
@@ -32,8 +30,6 @@ TEST(LevelGenerator, WritesExactlyTheShippedTablesOnEveryRun) {
         for (const std::string& name : TableNames(folder))
             ASSERT_EQ(ReadFile(folder / name), ReadFile(shipped / name)) << name << ", " << run << " run";
     }
-    std::error_code ignored;
-    fs::remove_all(root, ignored);
 }
 
 }  // namespace
