@@ -148,7 +148,7 @@ void Animation::Tick(float deltaTime) {
     // Only what a message runs may play or stop a clip here: with none sent, the clips that did
     // not end still play.
     const bool sends = !passed_.empty();
-    AnimationClip::Send(gameObject(), passed_);
+    if (sends) AnimationClip::Send(gameObject(), passed_);
     if (sends ? !isPlaying() : posed_.size() == ended_.size()) {
         StartQueued();
         RestIfIdle();

@@ -263,7 +263,7 @@ void Animator::Step(float deltaTime) {
     Prepare();
     passed_.clear();
     for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
-    AnimationClip::Send(gameObject(), passed_);
+    if (!passed_.empty()) AnimationClip::Send(gameObject(), passed_);
     quietOnly_ = std::all_of(layers_.begin(), layers_.end(),
                              [](const Layer& layer) { return layer.quiet && layer.pending < 0; });
 }
