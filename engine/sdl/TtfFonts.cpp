@@ -1,6 +1,7 @@
 #include "engine/sdl/TtfFonts.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/FontCatalog.h"
 #include "engine/Invariant.h"
@@ -12,6 +13,8 @@ namespace engine {
 namespace {
 constexpr int kMaxSize = 512;
 constexpr size_t kCopiesPerFace = 2;
+// Files up to this size may have a second copy of a face opened.
+constexpr uintmax_t kMostBytesCopied = 4 << 20;
 
 TTF_Font* OpenFont(const std::string& path, int size, long index, int style) {
     TTF_Font* font = TTF_OpenFontIndex(path.c_str(), size, index);
@@ -34,7 +37,7 @@ TtfFonts::~TtfFonts() {
 TTF_Font* TtfFonts::SizedFace::Use() const {
     std::vector<Opened::Copy>& copies = opened_->copies;
     auto chosen = std::find_if(copies.begin(), copies.end(), [&](const Opened::Copy& c) { return c.size == size_; });
-    if (chosen == copies.end() && copies.size() < kCopiesPerFace)
+    if (chosen == copies.end() && copies.size() < opened_->mostCopies)
         if (TTF_Font* font = OpenFont(opened_->path, size_, opened_->index, opened_->style))
             chosen = copies.insert(copies.end(), {font, size_, 0});
     if (chosen == copies.end()) {
@@ -80,7 +83,10 @@ const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int st
     // The font library crashes on a negative index; the catalog reads none.
     if (added && initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
         if (TTF_Font* font = OpenFont(path, size, index, synthetic)) {
-            opened->second = {path, index, synthetic, {{font, size, 0}}, 0};
+            std::error_code error;
+            const uintmax_t bytes = std::filesystem::file_size(path, error);
+            const size_t mostCopies = !error && bytes <= kMostBytesCopied ? kCopiesPerFace : 1;
+            opened->second = {path, index, synthetic, {{font, size, 0}}, mostCopies, 0};
         } else {
             failedFiles_.insert(path);
             Log::Write("Font file ", path, " cannot be opened: ", TTF_GetError());

@@ -23,10 +23,10 @@ struct FontFace;
 class TtfFonts {
 public:
     // A face of a font file at one pixel size. All sizes of one file, face index and style share
-    // at most two fonts of the library, each set to a size in use as it draws or measures: a
-    // face's tables are loaded at most twice (a CJK face's alone take megabytes), and a text
+    // at most two fonts of the library, each set to a size in use as it draws or measures: a text
     // measured at one size and drawn at another does not set a font's size back and forth, which
-    // empties the library's glyph caches.
+    // empties the library's glyph caches. A large file's face (a CJK one's tables alone take
+    // megabytes) has one font only.
     class SizedFace {
     public:
         struct GlyphMetrics {
@@ -52,6 +52,7 @@ public:
             long index = 0;
             int style = 0;
             std::vector<Copy> copies;  // the first opened at once, a second on demand
+            size_t mostCopies = 1;
             uint64_t uses = 0;
         };
         SizedFace(Opened& opened, int size) : opened_(&opened), size_(size) {}

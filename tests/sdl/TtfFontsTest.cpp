@@ -35,9 +35,9 @@ std::vector<Uint32> Pixels(TtfFonts& fonts, const Line& line) {
     return pixels;
 }
 
-// The sizes of one face share two fonts of the library, switched to the sizes in use: lines
-// measured, laid out and drawn at sizes taken in turn (more sizes of a face than it has fonts)
-// come out as with the face opened at that size alone.
+// The sizes of one face share at most two fonts of the library (one for the large CJK file),
+// switched to the sizes in use: lines measured, laid out and drawn at sizes taken in turn (more
+// sizes of a face than it has fonts) come out as with the face opened at that size alone.
 TEST_F(TtfFontsTest, SizesTakenInTurnDrawAsEachSizeAlone) {
     const Line lines[] = {
         {"DejaVuSans", 40, false, "Score 12345"},
