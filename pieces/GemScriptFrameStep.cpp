@@ -2,6 +2,7 @@
 // landing, the staggered removal of a chain member with the effect of its kind, the arrival of a
 // bring-down item and the clean-up of pieces left over after the level has ended.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -227,15 +228,15 @@ void ChainMemberStep(GemScript& gem) {
     if (gem.brojacPredEksploziju > start + 10) Removal(gem);
 }
 
-void PlayLandingClip(GemScript& gem, bool queued) {
-    engine::Animation* animation = gem.SpriteAnimation();
-    if (!animation) return;
-    const std::string clip = "Slatkis pad" + std::to_string(engine::Random::Range(1, 3));
-    if (engine::AnimationState* state = animation->State(clip)) state->layer = 1;
+// One of the two landing clips, drawn at random.
+void PlayLandingClip(engine::Animation& animation, bool queued) {
+    static constexpr std::array<std::string_view, 2> kClips{"Slatkis pad1", "Slatkis pad2"};
+    const std::string_view clip = kClips[static_cast<size_t>(engine::Random::Range(1, 3) - 1)];
+    if (engine::AnimationState* state = animation.State(clip)) state->layer = 1;
     if (queued)
-        animation->PlayQueued(clip);
+        animation.PlayQueued(clip);
     else
-        animation->Play(clip);
+        animation.Play(clip);
 }
 
 void Landed(GemScript& gem) {
@@ -274,7 +275,8 @@ void WritePosition(GemScript& gem) { gem.transform().SetPosition({gem.polozajUma
 void MoveStraight(GemScript& gem) {
     gem.polozajUmatrici = gem.polozajUmatrici + gem.smerKretanja * (gem.brzinaKretanja * engine::Time::deltaTime);
     if (Reached(gem.polozajUmatrici, gem.smerKretanja, gem.targetPolozajUmatrici)) {
-        if (gem.tipLoptice.gemType != Kind::Jumper) PlayLandingClip(gem, false);
+        if (engine::Animation* animation = gem.tipLoptice.gemType != Kind::Jumper ? gem.SpriteAnimation() : nullptr)
+            PlayLandingClip(*animation, false);
         Landed(gem);
         LeaveAfterLanding(gem);
         RocketShake(gem);
@@ -288,9 +290,9 @@ void LandAtPathEnd(GemScript& gem) {
     if (engine::Animation* animation = gem.SpriteAnimation()) {
         const bool teleportPlays = animation->IsPlaying("teleportCandy");
         if (teleportPlays || animation->IsPlaying("chameleoneColor")) {
-            if (teleportPlays && !jumper) PlayLandingClip(gem, true);
+            if (teleportPlays && !jumper) PlayLandingClip(*animation, true);
         } else if (!jumper) {
-            PlayLandingClip(gem, false);
+            PlayLandingClip(*animation, false);
         }
     }
     Landed(gem);
