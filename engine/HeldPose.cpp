@@ -33,11 +33,22 @@ HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable*
     return driven;
 }
 
-bool HeldPose::Same(const Driven& noted, const Driven& now) {
-    return noted.transform == now.transform && SameBits(noted.position, now.position) &&
-           SameBits(noted.rotation, now.rotation) && SameBits(noted.scale, now.scale) &&
-           noted.componentsStamp == now.componentsStamp && noted.tintable == now.tintable &&
-           SameBits(noted.tint, now.tint) && noted.holder == now.holder && noted.enabled == now.enabled;
+bool HeldPose::Unchanged(const Driven& noted) {
+    const Transform& transform = *noted.transform;
+    // A holder taken away changes the stamp: it is read only while the stamp holds.
+    if (transform.gameObject().componentsStamp() != noted.componentsStamp) return false;
+    if (!SameBits(noted.position, transform.localPosition) || !SameBits(noted.rotation, transform.localEulerAngles) ||
+        !SameBits(noted.scale, transform.localScale))
+        return false;
+    if (noted.tintable && !SameBits(noted.tint, noted.tintable->GetTint())) return false;
+    return !noted.holder || noted.holder->enabled == noted.enabled;
+}
+
+bool HeldPose::AsNoted(const GameObject& root) const {
+    if (root.transform().hierarchyStamp() != hierarchyStamp_) return false;
+    for (size_t i = 0; i < count_; ++i)
+        if (!Unchanged(driven_[i])) return false;
+    return true;
 }
 
 bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets) {
@@ -54,34 +65,11 @@ bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTa
 
 void HeldPose::Sample(const AnimationClip& clip, GameObject& root, float time, AnimationClipTargets& targets) {
     const bool noted = Note(clip, root, targets);
-    const std::array<Driven, kMostDriven> before = driven_;
     clip.Sample(root, time, 1, targets);
-    settled_ = false;
-    if (!noted || root.transform().hierarchyStamp() != hierarchyStamp_) return;
-    for (size_t i = 0; i < count_; ++i) {
-        Driven& driven = driven_[i];
-        GameObject& object = driven.transform->gameObject();
-        driven = Read(object, driven.holder, driven.tintable);
-        if (!Same(before[i], driven)) return;
-    }
-    settled_ = true;
+    // A sample that changed nothing of what it drives leaves it as noted.
+    settled_ = noted && AsNoted(root);
 }
 
-bool HeldPose::Settled(const GameObject& root) const {
-    if (!settled_ || root.transform().hierarchyStamp() != hierarchyStamp_) return false;
-    // Read compared in place, value by value, as Same would compare a fresh Read.
-    for (size_t i = 0; i < count_; ++i) {
-        const Driven& noted = driven_[i];
-        const Transform& transform = *noted.transform;
-        // A holder taken away changes the stamp: it is read only while the stamp holds.
-        if (transform.gameObject().componentsStamp() != noted.componentsStamp) return false;
-        if (!SameBits(noted.position, transform.localPosition) ||
-            !SameBits(noted.rotation, transform.localEulerAngles) || !SameBits(noted.scale, transform.localScale))
-            return false;
-        if (noted.tintable && !SameBits(noted.tint, noted.tintable->GetTint())) return false;
-        if (noted.holder && noted.holder->enabled != noted.enabled) return false;
-    }
-    return true;
-}
+bool HeldPose::Settled(const GameObject& root) const { return settled_ && AsNoted(root); }
 
 }  // namespace engine

@@ -42,7 +42,9 @@ private:
 
     // False when the clip drives more objects than are noted.
     bool Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets);
-    static bool Same(const Driven& noted, const Driven& now);
+    // What the noted object holds now is what was noted.
+    static bool Unchanged(const Driven& noted);
+    bool AsNoted(const GameObject& root) const;
     static Driven Read(GameObject& object, Component* holder, Tintable* tintable);
 
     // What a tick reads first, ahead of the values.
