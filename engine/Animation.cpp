@@ -126,12 +126,6 @@ void Animation::RestIfIdle() {
 }
 
 void Animation::Tick(float deltaTime) {
-    if (!isPlaying()) {
-        // Nothing to advance, pose or send: only a queued clip may start.
-        StartQueued();
-        RestIfIdle();
-        return;
-    }
     passed_.clear();
     posed_.clear();
     ended_.clear();
@@ -140,6 +134,12 @@ void Animation::Tick(float deltaTime) {
         posed_.push_back(&state);
         if (state.Advance(deltaTime, passed_)) ended_.push_back(&state);
     });
+    if (posed_.empty()) {
+        // Nothing to advance, pose or send: only a queued clip may start.
+        StartQueued();
+        RestIfIdle();
+        return;
+    }
     // Lower layers first, in clip order within a layer (a stable insertion sort: a few states, no buffer).
     for (size_t i = 1; i < posed_.size(); ++i)
         for (size_t j = i; j > 0 && posed_[j]->layer < posed_[j - 1]->layer; --j) std::swap(posed_[j], posed_[j - 1]);

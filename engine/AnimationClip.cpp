@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -188,8 +189,19 @@ private:
         auto binding = std::find_if(clip.bindings.begin(), clip.bindings.end(),
                                     [&](const AnimationClip::Binding& b) { return b.path == path; });
         if (binding == clip.bindings.end()) binding = clip.bindings.insert(clip.bindings.end(), {path, {}, false});
-        binding->curves.insert(binding->curves.end(), curves.begin(), curves.end());
-        binding->tints = binding->tints || curves.front().property >= AnimatedProperty::ColorR;
+        const AnimatedProperty first = curves.front().property;
+        binding->tints = binding->tints || first >= AnimatedProperty::ColorR;
+        binding->moves = binding->moves || first < AnimatedProperty::ColorR;
+        binding->colours = binding->colours || (first >= AnimatedProperty::ColorR && first <= AnimatedProperty::ColorA);
+        for (AnimationCurve& curve : curves) {
+            curve.timedAsPrevious = !binding->curves.empty() && SameTimes(binding->curves.back(), curve);
+            binding->curves.push_back(std::move(curve));
+        }
+    }
+
+    static bool SameTimes(const AnimationCurve& a, const AnimationCurve& b) {
+        return a.step == b.step && std::equal(a.keys.begin(), a.keys.end(), b.keys.begin(), b.keys.end(),
+                                              [](const Keyframe& x, const Keyframe& y) { return x.time == y.time; });
     }
 
     void ReadEvent(const pugi::xml_node& node, std::optional<float> length, AnimationClip& clip) {
@@ -276,19 +288,28 @@ ParsedClips& Parsed() {
 
 void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
 
+// The properties a curve blends into a value, transform first and colour last: all but the
+// enabled flag, which it sets.
+constexpr size_t kBlendedProperties = static_cast<size_t>(AnimatedProperty::ColorA) + 1;
+constexpr size_t kFirstColour = static_cast<size_t>(AnimatedProperty::ColorR);
+
 }  // namespace
 
-float AnimationCurve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    // The first key after the time; a curve has a few keys, so a walk beats a binary search.
-    auto next = keys.begin();
-    while (next != keys.end() && !(time < next->time)) ++next;
-    if (next == keys.begin()) return keys.front().value;
-    const Keyframe& before = *(next - 1);
-    if (next == keys.end() || step) return before.value;
-    const float span = next->time - before.time;
-    const float t = span > 0 ? (time - before.time) / span : 1.0f;
-    return before.value + (next->value - before.value) * t;
+AnimationCurve::Place AnimationCurve::Locate(float time) const {
+    // A curve has a few keys, so a walk beats a binary search.
+    size_t next = 0;
+    while (next < keys.size() && !(time < keys[next].time)) ++next;
+    if (next == 0 || next == keys.size() || step) return {next, 0};
+    const Keyframe& before = keys[next - 1];
+    const float span = keys[next].time - before.time;
+    return {next, span > 0 ? (time - before.time) / span : 1.0f};
+}
+
+float AnimationCurve::ValueAt(Place place) const {
+    if (place.next == 0) return keys.empty() ? 0 : keys.front().value;
+    const float before = keys[place.next - 1].value;
+    if (place.next == keys.size() || step) return before;
+    return before + (keys[place.next].value - before) * place.t;
 }
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) {
@@ -348,7 +369,8 @@ void AnimationClip::BuildTimeline() {
 
 float AnimationClip::Period() const { return wrapMode == WrapMode::PingPong ? 2 * length : length; }
 
-void AnimationClip::Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const {
+void AnimationClip::CollectFromTimeline(float from, float to, bool includeFrom,
+                                        std::vector<AnimationEvent>& passed) const {
     auto passes = [&](float t) {
         if (t == from) return includeFrom;
         return from < to ? t > from && t <= to : t < from && t >= to;
@@ -400,87 +422,48 @@ float AnimationClip::PhaseAt(float elapsed) const {
     return std::fmod(elapsed, Period());
 }
 
-float AnimationClip::PoseTime(float phase) const {
-    if (wrapMode == WrapMode::PingPong && phase > length) return 2 * length - phase;
-    return phase;
-}
-
 void AnimationClip::Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
     for (size_t index = 0; index < bindings.size(); ++index) {
         const Binding& binding = bindings[index];
         const BindingTarget target = targets.Target(*this, root, index);
         if (!target.object) continue;
         Transform& transform = target.object->transform();
-        Tintable* const tintable = target.tintable;
-        Vector3 position = transform.localPosition, rotation = transform.localEulerAngles, scale = transform.localScale;
-        Color tint = tintable ? tintable->GetTint() : Color::white();
-        bool moved = false, tinted = false;
-        for (const AnimationCurve& curve : binding.curves) {
-            const float value = curve.Evaluate(time);
-            switch (curve.property) {
-                case AnimatedProperty::PositionX:
-                    Apply(position.x, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::PositionY:
-                    Apply(position.y, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::PositionZ:
-                    Apply(position.z, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::RotationX:
-                    Apply(rotation.x, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::RotationY:
-                    Apply(rotation.y, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::RotationZ:
-                    Apply(rotation.z, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::ScaleX:
-                    Apply(scale.x, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::ScaleY:
-                    Apply(scale.y, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::ScaleZ:
-                    Apply(scale.z, value, weight);
-                    moved = true;
-                    break;
-                case AnimatedProperty::ColorR:
-                    Apply(tint.r, value, weight);
-                    tinted = true;
-                    break;
-                case AnimatedProperty::ColorG:
-                    Apply(tint.g, value, weight);
-                    tinted = true;
-                    break;
-                case AnimatedProperty::ColorB:
-                    Apply(tint.b, value, weight);
-                    tinted = true;
-                    break;
-                case AnimatedProperty::ColorA:
-                    Apply(tint.a, value, weight);
-                    tinted = true;
-                    break;
-                case AnimatedProperty::Enabled:
-                    if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
-                    break;
+        Tintable* const tintable = binding.colours ? target.tintable : nullptr;
+        // Every value a curve blends into, by its property: position, rotation, scale, colour.
+        std::array<float, kBlendedProperties> values{};
+        if (binding.moves) {
+            size_t at = 0;
+            for (const Vector3& part : {transform.localPosition, transform.localEulerAngles, transform.localScale}) {
+                values[at++] = part.x;
+                values[at++] = part.y;
+                values[at++] = part.z;
             }
         }
-        if (moved) {
-            transform.localPosition = position;
-            transform.localEulerAngles = rotation;
-            transform.localScale = scale;
+        if (tintable) {
+            const Color tint = tintable->GetTint();
+            values[kFirstColour] = tint.r;
+            values[kFirstColour + 1] = tint.g;
+            values[kFirstColour + 2] = tint.b;
+            values[kFirstColour + 3] = tint.a;
         }
-        if (tinted && tintable) tintable->SetTint(tint);
+        AnimationCurve::Place place;
+        for (const AnimationCurve& curve : binding.curves) {
+            if (!curve.timedAsPrevious) place = curve.Locate(time);
+            const float value = curve.ValueAt(place);
+            if (curve.property == AnimatedProperty::Enabled) {
+                if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
+            } else {
+                Apply(values[static_cast<size_t>(curve.property)], value, weight);
+            }
+        }
+        if (binding.moves) {
+            transform.localPosition = {values[0], values[1], values[2]};
+            transform.localEulerAngles = {values[3], values[4], values[5]};
+            transform.localScale = {values[6], values[7], values[8]};
+        }
+        if (tintable)
+            tintable->SetTint(
+                {values[kFirstColour], values[kFirstColour + 1], values[kFirstColour + 2], values[kFirstColour + 3]});
     }
 }
 

@@ -46,8 +46,20 @@ struct Keyframe {
 struct AnimationCurve {
     AnimatedProperty property = AnimatedProperty::PositionX;
     bool step = false;
+    // The curve before it in its binding has the same key times and interpolation (as the channels
+    // of one position or colour curve have): a sample finds their place among the keys once.
+    bool timedAsPrevious = false;
     std::vector<Keyframe> keys;
-    float Evaluate(float time) const;
+
+    // Where a time falls among the keys: the first key after it, and how far the time has gone
+    // from the key before towards it.
+    struct Place {
+        size_t next = 0;
+        float t = 0;
+    };
+    Place Locate(float time) const;
+    // The value at a place found on this curve or on one with the same key times.
+    float ValueAt(Place place) const;
 };
 
 // A method called by name on the animated object when the clip's time passes `time`.
@@ -82,7 +94,9 @@ public:
     struct Binding {
         std::string path;
         std::vector<AnimationCurve> curves;
-        bool tints = false;  // a curve drives a colour channel or the enabled flag
+        bool tints = false;    // a curve drives a colour channel or the enabled flag
+        bool moves = false;    // a curve drives the transform
+        bool colours = false;  // a curve drives a colour channel
     };
 
     std::string name;  // the name it was loaded by
@@ -107,7 +121,10 @@ public:
     // The play position after `elapsed` seconds from the start.
     float PhaseAt(float elapsed) const;
     // The clip time shown at a play position.
-    float PoseTime(float phase) const;
+    float PoseTime(float phase) const {
+        if (wrapMode == WrapMode::PingPong && phase > length) return 2 * length - phase;
+        return phase;
+    }
 
     // Calls each event's method on every component of the object.
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
@@ -115,7 +132,11 @@ public:
 private:
     void BuildTimeline();
     float Period() const;
-    void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
+    // Appends the events passed between two play positions (most clips have none).
+    void Collect(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const {
+        if (!timeline_.empty()) CollectFromTimeline(from, to, includeFrom, passed);
+    }
+    void CollectFromTimeline(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
 
     inline static uint64_t loadGeneration_ = 1;
     // Event times over one period (a ping-pong clip's way back mirrors them), sorted.

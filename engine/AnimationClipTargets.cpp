@@ -15,9 +15,9 @@ AnimationClipTargets& AnimationClipTargets::operator=(const AnimationClipTargets
     return *this;
 }
 
-BindingTarget AnimationClipTargets::Target(const AnimationClip& clip, GameObject& root, size_t index) {
+BindingTarget AnimationClipTargets::LookedUp(const AnimationClip& clip, GameObject& root, size_t index) {
     const AnimationClip::Binding& binding = clip.bindings[index];
-    if (binding.path.empty()) return binding.tints ? WithHolder(root, rootHolder_) : BindingTarget{&root};
+    if (binding.path.empty()) return WithHolder(root, rootHolder_);
     if (clip_ != &clip || root_ != root.objectId() || stamp_ != root.transform().hierarchyStamp()) Find(clip, root);
     PathTarget& target = targets_[index];
     GameObject* object = target.object.get();

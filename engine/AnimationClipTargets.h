@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/AnimationClip.h"
 #include "engine/Object.h"
 #include "engine/Ref.h"
 
 namespace engine {
 
-class AnimationClip;
 class Component;
 class GameObject;
 class Tintable;
@@ -32,7 +32,11 @@ public:
     AnimationClipTargets& operator=(const AnimationClipTargets& other);
 
     // What binding `index` of the clip drives under root; no object when its path finds none.
-    BindingTarget Target(const AnimationClip& clip, GameObject& root, size_t index);
+    BindingTarget Target(const AnimationClip& clip, GameObject& root, size_t index) {
+        const AnimationClip::Binding& binding = clip.bindings[index];
+        if (binding.path.empty() && !binding.tints) return {&root};
+        return LookedUp(clip, root, index);
+    }
 
 private:
     // A colour holder as found on an object with the given components stamp (0: not looked up).
@@ -46,6 +50,7 @@ private:
         Holder holder;
     };
 
+    BindingTarget LookedUp(const AnimationClip& clip, GameObject& root, size_t index);
     void Find(const AnimationClip& clip, GameObject& root);
     static BindingTarget WithHolder(GameObject& object, Holder& holder);
 

@@ -8,8 +8,6 @@ AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : clip
     if (!clip_) clip_ = AnimationClip::Empty();
 }
 
-float AnimationState::time() const { return clip_->PoseTime(phase_); }
-
 void AnimationState::SetTime(float time) {
     phase_ = std::clamp(time, 0.0f, std::max(clip_->length, 0.0f));
     fresh_ = true;
@@ -31,14 +29,5 @@ void AnimationState::Rewind() {
 }
 
 void AnimationState::RewindToStart() { SetTime(speed < 0 ? clip_->length : 0); }
-
-bool AnimationState::Advance(float deltaTime, std::vector<AnimationEvent>& passed) {
-    const AnimationClip::Step step = clip_->Move(phase_, deltaTime * speed, fresh_, passed);
-    phase_ = step.phase;
-    fresh_ = false;
-    return step.finished;
-}
-
-void AnimationState::Sample(GameObject& root) { clip_->Sample(root, time(), weight, targets_); }
 
 }  // namespace engine

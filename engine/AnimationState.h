@@ -25,7 +25,7 @@ public:
     float weight = 1;  // how much of the pose is written over what lower layers left
 
     float length() const { return clip_->length; }
-    float time() const;
+    float time() const { return clip_->PoseTime(phase_); }
     void SetTime(float time);
     // Time over length; 1 for a clip of no length.
     float normalizedTime() const;
@@ -38,8 +38,13 @@ public:
     // Back to the start in the direction of its speed (the end when it runs backwards).
     void RewindToStart();
     // Moves by deltaTime × speed, appending the events passed; true when a Once clip ended.
-    bool Advance(float deltaTime, std::vector<AnimationEvent>& passed);
-    void Sample(GameObject& root);
+    bool Advance(float deltaTime, std::vector<AnimationEvent>& passed) {
+        const AnimationClip::Step step = clip_->Move(phase_, deltaTime * speed, fresh_, passed);
+        phase_ = step.phase;
+        fresh_ = false;
+        return step.finished;
+    }
+    void Sample(GameObject& root) { clip_->Sample(root, time(), weight, targets_); }
 
 private:
     std::shared_ptr<const AnimationClip> clip_;

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
@@ -266,6 +268,41 @@ TEST_F(AnimationClips, CurvesDriveChildrenByPathAndTheirRenderers) {
     Step(30);
     EXPECT_FALSE(renderer->enabled);
     EXPECT_FLOAT_EQ(object_->transform().localPosition.y, 7);
+}
+
+// Curves of one object side by side, some with the same key times and some not: each is read
+// at its own keys.
+TEST_F(AnimationClips, EachCurveIsReadAtItsOwnKeysBesideItsNeighbours) {
+    clips_.Write("mixed", R"(<clip length="1">
+        <curve property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+        <curve property="scale"><key time="0" value="1 1"/><key time="0.5" value="3 5"/></curve>
+        <curve property="rotation.z" interpolation="step"><key time="0" value="0"/><key time="0.5" value="90"/></curve>
+        <curve property="position.y"><key time="0.25" value="4"/><key time="0.5" value="8"/><key time="1" value="0"/></curve>
+      </clip>)");
+    const std::shared_ptr<const AnimationClip> clip = AnimationClip::Load("mixed");
+    ASSERT_NE(clip, nullptr);
+    GameObject* object = GameObject::Create("posed");
+    AnimationClipTargets targets;
+    struct Case {
+        float time;
+        Vector3 position, scale;
+        float rotation;
+    };
+    const Case cases[] = {
+        {0, {0, 4, 0}, {1, 1, 1}, 0},         {0.25f, {2.5f, 4, 0}, {2, 3, 1}, 0}, {0.5f, {5, 8, 0}, {3, 5, 1}, 90},
+        {0.75f, {7.5f, 4, 0}, {3, 5, 1}, 90}, {1, {10, 0, 0}, {3, 5, 1}, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        clip->Sample(*object, c.time, 1, targets);
+        const Transform& transform = object->transform();
+        EXPECT_FLOAT_EQ(transform.localPosition.x, c.position.x);
+        EXPECT_FLOAT_EQ(transform.localPosition.y, c.position.y);
+        EXPECT_FLOAT_EQ(transform.localScale.x, c.scale.x);
+        EXPECT_FLOAT_EQ(transform.localScale.y, c.scale.y);
+        EXPECT_FLOAT_EQ(transform.localScale.z, c.scale.z);
+        EXPECT_FLOAT_EQ(transform.localEulerAngles.z, c.rotation);
+    }
 }
 
 TEST_F(AnimationClips, MalformedEntriesAreLoggedWithFileAndLineAndTheRestLoads) {
