@@ -158,7 +158,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         Log::Write("Animator on ", gameObject().name(), " has no state ", state, " on layer ", layer);
         return;
     }
-    quietOnly_ = false;
+    rest_ = Rest::None;
     if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
     layers_[static_cast<size_t>(layer)].pending = found;
     layers_[static_cast<size_t>(layer)].pendingNormalized = normalizedTime;
@@ -196,7 +196,7 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (layer.quiet) {
         CountQuietTime(layer, deltaTime);
         return;
-    } else if (const float delta = deltaTime * speed * layer.stateSpeed; Holds(layer, delta)) {
+    } else if (const float delta = LayerDelta(layer, deltaTime); Holds(layer, delta)) {
         // What a full step would do here: the play position, the events and the state stay.
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
         if (layer.pose.Settled(gameObject())) return;
@@ -251,10 +251,14 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 }
 
 void Animator::Tick(float deltaTime) {
-    // Most animators wait in a still state (a hidden screen, an idle face): only their time counts.
-    if (quietOnly_ && states.SameList(parsedFrom_)) {
-        for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
-        return;
+    // Most animators wait in a still state (a hidden screen, an idle face) or hold the last pose
+    // of a clip that has ended: only their time counts.
+    if (rest_ != Rest::None && states.SameList(parsedFrom_)) {
+        if (rest_ == Rest::Quiet) {
+            for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
+            return;
+        }
+        if (StepHeld(deltaTime)) return;
     }
     Step(deltaTime);
 }
@@ -264,14 +268,35 @@ void Animator::Step(float deltaTime) {
     passed_.clear();
     for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
     if (!passed_.empty()) AnimationClip::Send(gameObject(), passed_);
-    quietOnly_ = std::all_of(layers_.begin(), layers_.end(),
-                             [](const Layer& layer) { return layer.quiet && layer.pending < 0; });
+    const auto all = [&](auto&& test) {
+        return std::all_of(layers_.begin(), layers_.end(),
+                           [&](const Layer& layer) { return layer.pending < 0 && test(layer); });
+    };
+    if (all([](const Layer& layer) { return layer.quiet; }))
+        rest_ = Rest::Quiet;
+    else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; }))
+        rest_ = Rest::Held;
+    else
+        rest_ = Rest::None;
+}
+
+bool Animator::StepHeld(float deltaTime) {
+    for (const Layer& layer : layers_)
+        if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject())))
+            return false;
+    for (Layer& layer : layers_) {
+        if (layer.quiet)
+            CountQuietTime(layer, deltaTime);
+        else
+            layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
+    }
+    return true;
 }
 
 void Animator::CountQuietTime(Layer& layer, float deltaTime) const {
     // Read from the layer alone: the state's own entry stays out of the cache.
     layer.fresh = false;
-    layer.elapsed = std::max(layer.elapsed + deltaTime * speed * layer.stateSpeed, 0.0f);
+    layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
 }
 
 }  // namespace engine

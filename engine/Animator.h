@@ -87,8 +87,13 @@ private:
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
-    // A full tick, out of line so that the quiet one saves no registers.
+    // A full tick, out of line so that the resting one saves no registers.
     [[gnu::noinline]] void Step(float deltaTime);
+    // The tick of an animator that holds a pose, as a full one would go: true when every layer is
+    // quiet or holds a pose that is still as sampled, false (and nothing changed) when one is not.
+    // Out of line, so that the quiet tick saves no registers.
+    [[gnu::noinline]] bool StepHeld(float deltaTime);
+    float LayerDelta(const Layer& layer, float deltaTime) const { return deltaTime * speed * layer.stateSpeed; }
     void CountQuietTime(Layer& layer, float deltaTime) const;
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);
@@ -97,7 +102,10 @@ private:
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
-    bool quietOnly_ = false;  // every layer quiet, none with a Play pending: a tick only counts time
+    // What a full tick left for the next: every layer quiet, or quiet or held, none with a Play
+    // pending; else a full tick.
+    enum class Rest { None, Quiet, Held };
+    Rest rest_ = Rest::None;
     std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash
     // Scratch list of a tick, shared by every animator (ticks do not nest).
     inline static std::vector<AnimationEvent> passed_;

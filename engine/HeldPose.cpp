@@ -1,7 +1,8 @@
 #include "engine/HeldPose.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
@@ -11,11 +12,12 @@
 namespace engine {
 
 namespace {
-// Bit for bit: a sample that writes -0 over 0 has changed something.
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
-bool SameBits(Vector3 a, Vector3 b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
-bool SameBits(Color a, Color b) {
-    return SameBits(a.r, b.r) && SameBits(a.g, b.g) && SameBits(a.b, b.b) && SameBits(a.a, b.a);
+// Bit for bit: a sample that writes -0 over 0 has changed something. Vectors and colours are
+// floats with no room between them.
+template <typename Floats>
+bool SameBits(const Floats& a, const Floats& b) {
+    static_assert(std::is_trivially_copyable_v<Floats> && sizeof(Floats) % sizeof(float) == 0);
+    return std::memcmp(&a, &b, sizeof(Floats)) == 0;
 }
 }  // namespace
 
@@ -69,7 +71,5 @@ void HeldPose::Sample(const AnimationClip& clip, GameObject& root, float time, A
     // A sample that changed nothing of what it drives leaves it as noted.
     settled_ = noted && AsNoted(root);
 }
-
-bool HeldPose::Settled(const GameObject& root) const { return settled_ && AsNoted(root); }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ public:
     // Samples the pose and notes whether that changed anything.
     void Sample(const AnimationClip& clip, GameObject& root, float time, AnimationClipTargets& targets);
     // Sampling the pose again at the time of the last Sample would change nothing.
-    bool Settled(const GameObject& root) const;
+    bool Settled(const GameObject& root) const { return settled_ && AsNoted(root); }
     // The next Sample is made in full.
     void Forget() { settled_ = false; }
 

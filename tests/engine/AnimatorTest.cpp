@@ -195,6 +195,25 @@ TEST_F(AnimatorStates, AHeldPoseIsWrittenAgainOverAnyChangeToWhatItDrives) {
     }
 }
 
+// A state held at its end rests between ticks, but a Play or a new list of states takes it
+// elsewhere at the next one.
+TEST_F(AnimatorStates, AHeldStateLeavesItsRestForAPlayOrANewListOfStates) {
+    Animator* animator = Build("Show=show;Shown=shown");
+    Step(40);
+    ASSERT_FLOAT_EQ(X(), 10);
+    animator->Play("Shown");
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
+    animator->Play("Show");
+    Step(40);
+    ASSERT_FLOAT_EQ(X(), 10);
+    animator->states = {"Other=shown"};
+    Step();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Other")) << "a new list starts its first state";
+    EXPECT_FLOAT_EQ(X(), 20);
+}
+
 TEST_F(AnimatorStates, AStillStateKeepsItsTimeAndMovesOnWhenItHasRun) {
     clips_.Write("wait", R"(<clip length="0.5"></clip>)");
     Animator* animator = Build("Wait=wait>Shown;Shown=shown");
