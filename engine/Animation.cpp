@@ -81,6 +81,9 @@ bool Animation::Play(std::string_view name) {
         if (&other != state && other.layer == state->layer && other.enabled()) other.Rewind();
     });
     state->SetEnabled(true);
+    if (const AnimationState* first = states_.data();
+        !std::less<>{}(state, first) && std::less<>{}(state, first + states_.size()) && states_.size() <= kMostFlagged)
+        mayPlay_ |= uint64_t{1} << (state - first);
     World::Current().Wake(*this);
     return true;
 }
@@ -129,8 +132,11 @@ void Animation::Tick(float deltaTime) {
     passed_.clear();
     posed_.clear();
     ended_.clear();
-    ForEachState(*this, [&](AnimationState& state) {
-        if (!state.enabled()) return;
+    ForEachMayPlay([&](AnimationState& state, uint64_t flag) {
+        if (!state.enabled()) {
+            mayPlay_ &= ~flag;
+            return;
+        }
         posed_.push_back(&state);
         if (state.Advance(deltaTime, passed_)) ended_.push_back(&state);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <string_view>
@@ -58,6 +60,20 @@ private:
         for (auto& state : self.states_) f(state);
         for (auto& state : self.later_) f(state);
     }
+    // Every state that may be playing, in the order first used: those of the list whose bit is set,
+    // then every later one.
+    template <typename F>
+    void ForEachMayPlay(F&& f) {
+        if (states_.size() > kMostFlagged) {
+            for (AnimationState& state : states_) f(state, uint64_t{0});
+        } else {
+            for (uint64_t flags = mayPlay_; flags != 0; flags &= flags - 1) {
+                const auto index = static_cast<size_t>(std::countr_zero(flags));
+                f(states_[index], uint64_t{1} << index);
+            }
+        }
+        for (AnimationState& state : later_) f(state, uint64_t{0});
+    }
     // The first state, in the order first used, that matches; nullptr when none does.
     template <typename Self, typename Match>
     static auto FirstState(Self& self, Match&& match) -> decltype(&self.states_.front()) {
@@ -74,6 +90,10 @@ private:
     std::list<AnimationState> later_;
     std::vector<std::string> queued_;
     ClipNames preloaded_;  // the list every clip of which has a state
+    // A bit for each state of the list that Play has started and no tick since has found stopped,
+    // by its place in the list; a longer list is scanned in full.
+    static constexpr size_t kMostFlagged = 64;
+    uint64_t mayPlay_ = 0;
     // Scratch lists of a tick, shared by every animation (ticks do not nest) so that ticks,
     // a new object's first ones too, do not allocate.
     inline static std::vector<AnimationEvent> passed_;

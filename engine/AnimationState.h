@@ -31,7 +31,6 @@ public:
     float normalizedTime() const;
     void SetNormalizedTime(float normalized);
     bool enabled() const { return playing_; }
-    void SetEnabled(bool enabled);
 
     // Back to the start, stopped.
     void Rewind();
@@ -47,6 +46,10 @@ public:
     void Sample(GameObject& root) { clip_->Sample(root, time(), weight, targets_); }
 
 private:
+    // Only its Animation starts a state, so that it knows which of its states may be playing.
+    friend class Animation;
+    void SetEnabled(bool enabled);
+
     std::shared_ptr<const AnimationClip> clip_;
     AnimationClipTargets targets_;
     float phase_ = 0;

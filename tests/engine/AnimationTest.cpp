@@ -180,6 +180,30 @@ TEST_F(AnimationClips, PlayStopsOnlyTheClipsOfItsLayer) {
     EXPECT_FALSE(animation->isPlaying());
 }
 
+// Clips that end or are stopped leave the others playing on, and play again when asked.
+TEST_F(AnimationClips, ClipsThatEndOrStopLeaveTheOthersPlaying) {
+    clips_.Write("long", R"(<clip length="1">
+        <curve property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve></clip>)");
+    clips_.Write("short", R"(<clip length="0.1">
+        <curve property="position.y"><key time="0" value="0"/><key time="0.1" value="1"/></curve></clip>)");
+    clips_.Write("other", R"(<clip length="1" wrap="loop">
+        <curve property="position.z"><key time="0" value="0"/><key time="1" value="1"/></curve></clip>)");
+    Animation* animation = Animated();
+    (*animation)["short"].layer = 1;
+    (*animation)["other"].layer = 2;
+    for (const char* clip : {"other", "long", "short"}) animation->Play(clip);
+    Step(12);
+    EXPECT_FALSE(animation->IsPlaying("short"));
+    animation->Stop("other");
+    Step(12);
+    EXPECT_NEAR(X(), 4, 1e-3) << "the long clip runs on past the short one's end and the other's stop";
+    animation->Play("short");
+    Step(12);
+    EXPECT_FLOAT_EQ(object_->transform().localPosition.y, 1);
+    EXPECT_NEAR(X(), 6, 1e-3);
+    EXPECT_TRUE(animation->IsPlaying("long"));
+}
+
 TEST_F(AnimationClips, QueuedClipStartsWhenTheRunningOnesComplete) {
     clips_.Write("press", R"(<clip length="0.5"><event time="0.5" method="Mark" string="pressed"/></clip>)");
     clips_.Write("idle", R"(<clip length="1">
