@@ -82,6 +82,8 @@ private:
     void RunTicking(TickPhase phase);
     void RunDestroys();
     void DestroyNow(GameObject& object);
+    // Takes the object out of the name index's list of the name.
+    void Unindex(GameObject& object, std::string_view name);
     void DropDestroyedEntries() const;
     void LoadPendingScene();
     void SetUpComponent(Component& component);
