@@ -72,9 +72,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             return;
         }
     }
-    const Vector3 worldPosition = position();
-    const Vector3 worldAngles = eulerAngles();
-    const Vector3 worldScale = lossyScale();
+    // The world values are read only when they are to stay.
+    const Vector3 worldPosition = worldPositionStays ? position() : Vector3{};
+    const Vector3 worldAngles = worldPositionStays ? eulerAngles() : Vector3{};
+    const Vector3 worldScale = worldPositionStays ? lossyScale() : Vector3{};
     DetachFromParent();
     parent_ = newParent;
     if (parent_) {
