@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/BlockAllocator.h"
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
 #include "engine/NameHash.h"
@@ -99,7 +100,9 @@ private:
     // The creation index of each entry of objects_, searched without reading the objects.
     mutable std::vector<uint64_t> creationIndices_;
     mutable size_t emptyEntries_ = 0;
-    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, BlockVector<GameObject*>, NameHash, std::equal_to<>,
+                       BlockAllocator<std::pair<const std::string, BlockVector<GameObject*>>>>
+        byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;
