@@ -15,9 +15,12 @@ struct BlockAllocator {
     BlockAllocator() = default;
     template <typename U>
     BlockAllocator(const BlockAllocator<U>& /*other*/) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(RecycledBlocks::TakeBlock(count * sizeof(T))); }
-    void deallocate(T* block, std::size_t count) noexcept { RecycledBlocks::GiveBlock(block, count * sizeof(T)); }
+    T* allocate(std::size_t count) { return static_cast<T*>(RecycledBlocks::TakeBlock(count * kItemBytes)); }
+    void deallocate(T* block, std::size_t count) noexcept { RecycledBlocks::GiveBlock(block, count * kItemBytes); }
     friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
+
+private:
+    static constexpr std::size_t kItemBytes = sizeof(T);  // NOLINT(bugprone-sizeof-expression): T may be a pointer
 };
 
 template <typename T>

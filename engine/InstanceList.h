@@ -23,6 +23,11 @@ private:
 template <typename T>
 class InstanceList {
 public:
+    InstanceList() = default;
+    InstanceList(const InstanceList&) = default;
+    // An assigned instance keeps its place in the list.
+    InstanceList& operator=(const InstanceList& /*other*/) { return *this; }
+
     // Calls visit for each live instance, oldest first; the one visited may end meanwhile.
     template <typename F>
     static void ForEach(F&& visit) {
@@ -43,7 +48,7 @@ private:
             last_ = this;
         }
         Entry(const Entry&) : Entry() {}
-        Entry& operator=(const Entry&) { return *this; }
+        Entry& operator=(const Entry&) = delete;
         ~Entry() {
             if (!listed) return;
             (prev ? prev->next : first_) = next;

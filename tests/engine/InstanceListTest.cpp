@@ -30,6 +30,7 @@ TEST(InstanceList, ListsTheLiveInstancesOldestFirstWhicheverEnd) {
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<Listed>> made;
+        made.reserve(4);
         for (int id = 0; id < 4; ++id) made.push_back(std::make_unique<Listed>(id));
         for (int id : c.ended) made[static_cast<size_t>(id)].reset();
         EXPECT_EQ(Listing(), c.left);
@@ -48,14 +49,18 @@ TEST(InstanceList, ACopyIsListedAsANewInstanceAndAnUnlistedOneNever) {
         const UnlistedInstances unlisted;
         hidden = std::make_unique<Listed>(2);
     }
-    const Listed copy(first);
-    EXPECT_EQ(Listing(), (std::vector<int>{1, 1}));
+    Listed copy(first);
+    copy.id = 3;
+    EXPECT_EQ(Listing(), (std::vector<int>{1, 3}));
+    copy = first;
+    EXPECT_EQ(Listing(), (std::vector<int>{1, 1})) << "an assigned instance keeps its place";
     hidden.reset();
     EXPECT_EQ(Listing(), (std::vector<int>{1, 1})) << "ending an unlisted instance leaves the list as it is";
 }
 
 TEST(InstanceList, TheInstanceVisitedMayEndDuringItsVisit) {
     std::vector<std::unique_ptr<Listed>> made;
+    made.reserve(3);
     for (int id = 0; id < 3; ++id) made.push_back(std::make_unique<Listed>(id));
     std::vector<int> visited;
     Listed::ForEach([&](Listed& listed) {
