@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockAllocator.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Transform.h"
@@ -84,7 +85,7 @@ public:
         for (Transform* child : transform_->children())
             child->gameObject().ForEachInChildren<T>(includeInactive, visit);
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const BlockVector<std::unique_ptr<Component>>& components() const { return components_; }
     // Changes whenever a component is added to or removed from this object, and differs between
     // objects, so that what was found among its components can tell that it may be stale.
     uint64_t componentsStamp() const { return componentsStamp_; }
@@ -112,7 +113,7 @@ private:
     // activating an object without any costs nothing.
     int listed_ = 0;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    BlockVector<std::unique_ptr<Component>> components_;
     uint64_t componentsStamp_ = 0;
     inline static uint64_t lastComponentsStamp_ = 0;
 };

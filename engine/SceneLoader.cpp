@@ -390,12 +390,9 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
 }
 
 void SceneLoader::ForgetTemplates() {
+    // A copy source stays with its parsed file: it holds no object of the world, and its clips
+    // are looked up again for each loading generation.
     TemplateCache().clear();
-    // A copy source holds components made in the world it was read in: it is read again.
-    for (auto& [path, file] : ParsedFiles()) {
-        file.document->prototype.reset();
-        file.document->prototypeRead = false;
-    }
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ public:
     // An object named by a file's field: by path from the first of `built` with the path's first
     // name, else from the first object of the world with it.
     static GameObject* FindBuilt(const std::vector<GameObject*>& built, std::string_view path);
-    // Drops cached templates; one whose file is unchanged since it was read is not parsed again.
+    // Drops cached templates; one whose file is unchanged since it was read is not parsed again,
+    // and keeps the copy source read from it.
     static void ForgetTemplates();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -60,7 +61,9 @@ void Transform::DetachFromParent() {
     if (!parent_) return;
     parent_->HierarchyChanged();
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    // A destroyed object's children leave it last first: look from the end.
+    const auto at = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (at != siblings.rend()) siblings.erase(std::next(at).base());
     parent_ = nullptr;
 }
 
@@ -72,9 +75,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             return;
         }
     }
-    const Vector3 worldPosition = position();
-    const Vector3 worldAngles = eulerAngles();
-    const Vector3 worldScale = lossyScale();
+    // The world values are read only when they are to stay.
+    const Vector3 worldPosition = worldPositionStays ? position() : Vector3{};
+    const Vector3 worldAngles = worldPositionStays ? eulerAngles() : Vector3{};
+    const Vector3 worldScale = worldPositionStays ? lossyScale() : Vector3{};
     DetachFromParent();
     parent_ = newParent;
     if (parent_) {

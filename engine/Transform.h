@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BlockAllocator.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -42,7 +43,7 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const BlockVector<Transform*>& children() const { return children_; }
     // A child by name or by path "a/b/c"; inactive children are found too.
     Transform* Find(std::string_view path) const;
     Transform* root();
@@ -59,7 +60,7 @@ private:
     uint64_t hierarchyStamp_ = 0;
     inline static uint64_t lastHierarchyStamp_ = 0;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    BlockVector<Transform*> children_;
 };
 
 }  // namespace engine

@@ -35,17 +35,23 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 
 void World::Renamed(GameObject& object, const std::string& oldName) {
     if (Transform* parent = object.transform().parent()) parent->HierarchyChanged();
-    auto it = byName_.find(oldName);
-    if (it != byName_.end()) {
-        auto& list = it->second;
-        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
-        if (list.empty()) byName_.erase(it);
-    }
+    Unindex(object, oldName);
     auto& list = byName_[object.name()];
     // Keep creation order within a name.
     auto at = std::upper_bound(list.begin(), list.end(), &object,
                                [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
     list.insert(at, &object);
+}
+
+void World::Unindex(GameObject& object, std::string_view name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    auto& list = it->second;
+    // The list is in creation order: the object is found without reading the others' names.
+    const auto at = std::lower_bound(list.begin(), list.end(), object.creationIndex_,
+                                     [](const GameObject* a, uint64_t index) { return a->creationIndex_ < index; });
+    if (at != list.end() && *at == &object) list.erase(at);
+    if (list.empty()) byName_.erase(it);
 }
 
 GameObject* World::FindActive(std::string_view name) const {
@@ -307,12 +313,7 @@ void World::DestroyNow(GameObject& object) {
         ComponentGone(*component);
     }
     object.transform().DetachFromParent();
-    auto named = byName_.find(object.name());
-    if (named != byName_.end()) {
-        auto& list = named->second;
-        list.erase(std::remove(list.begin(), list.end(), &object), list.end());
-        if (list.empty()) byName_.erase(named);
-    }
+    Unindex(object, object.name());
     // The list is in creation order.
     const auto at = std::lower_bound(creationIndices_.begin(), creationIndices_.end(), object.creationIndex_);
     const auto index = static_cast<size_t>(at - creationIndices_.begin());

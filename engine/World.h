@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/BlockAllocator.h"
 #include "engine/DelayedCalls.h"
 #include "engine/GameObject.h"
 #include "engine/NameHash.h"
@@ -82,6 +83,8 @@ private:
     void RunTicking(TickPhase phase);
     void RunDestroys();
     void DestroyNow(GameObject& object);
+    // Takes the object out of the name index's list of the name.
+    void Unindex(GameObject& object, std::string_view name);
     void DropDestroyedEntries() const;
     void LoadPendingScene();
     void SetUpComponent(Component& component);
@@ -97,7 +100,9 @@ private:
     // The creation index of each entry of objects_, searched without reading the objects.
     mutable std::vector<uint64_t> creationIndices_;
     mutable size_t emptyEntries_ = 0;
-    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, BlockVector<GameObject*>, NameHash, std::equal_to<>,
+                       BlockAllocator<std::pair<const std::string, BlockVector<GameObject*>>>>
+        byName_;
     std::vector<Ref<Component>> firstSteppers_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> builtComponents_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneLoader.h"
+#include "engine/World.h"
 #include "tests/support/ScratchSceneFolder.h"
 
 using namespace engine;
@@ -20,6 +22,9 @@ std::vector<std::string> setUps;
 class CopyProbe : public Component {
     GEMFALL_COMPONENT(CopyProbe)
 public:
+    CopyProbe() { ++made; }
+    CopyProbe(const CopyProbe&) = default;
+    inline static int made = 0;  // not counting copies
     static void Describe(TypeBuilder<CopyProbe>& type) {
         type.Field("count", &CopyProbe::count)
             .Field("words", &CopyProbe::words)
@@ -153,6 +158,33 @@ TEST_F(TemplatePrototype, ForgetTemplatesReadsARewrittenFileAgain) {
         ASSERT_NE(Instantiate("Counter"), nullptr);
         EXPECT_EQ(setUps, std::vector<std::string>{std::string("Counter(Clone) ") + count});
     }
+}
+
+TEST_F(TemplatePrototype, AnUnchangedFileKeepsItsCopySourceAcrossAResetAndAChangedOneIsReadAgain) {
+    const auto write = [this](const char* count) {
+        WriteTemplate("Keeper", std::string(R"(<template><object name="Keeper"><CopyProbe count=")") + count +
+                                    R"(" target="Board"/></object></template>)");
+    };
+    // A copy in a world of its own, as each level after a reset; its count, or -1.
+    const auto copyInNewWorld = [] {
+        World::Current().Reset();
+        SceneLoader::ForgetTemplates();
+        GameObject* board = GameObject::Create("Board");
+        GameObject* copy = Instantiate("Keeper");
+        const auto* probe = copy ? copy->GetComponent<CopyProbe>() : nullptr;
+        if (!probe) return -1;
+        EXPECT_EQ(probe->target.get(), board) << "a name resolves in the world the copy is made in";
+        return probe->count;
+    };
+    write("1");
+    ::usleep(2'100'000);  // settled: a rewrite now shows in the file's times
+    EXPECT_EQ(copyInNewWorld(), 1);
+    const int made = CopyProbe::made;
+    EXPECT_EQ(copyInNewWorld(), 1);
+    EXPECT_EQ(CopyProbe::made, made) << "the unchanged file's copy source serves the next world";
+    write("2");
+    EXPECT_EQ(copyInNewWorld(), 2) << "a file rewritten to the same size is read again";
+    EXPECT_GT(CopyProbe::made, made);
 }
 
 }  // namespace
