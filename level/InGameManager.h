@@ -40,7 +40,7 @@ class ShopPopups;
 // live for one load of the scene, statics for the whole run (the hand-over from the map, the
 // moving list and the move events the pieces use). The state comes first, by subject; then the
 // behaviour, one section per source file, the file named in the section's heading.
-class InGameManager : public engine::Component {
+class InGameManager final : public engine::Component {
     GEMFALL_COMPONENT(InGameManager)
 public:
     // The method table and the scene fields: level/InGameManager.cpp.
