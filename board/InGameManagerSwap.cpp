@@ -34,6 +34,19 @@ bool Fixed(Kind kind) {
 
 float Distance(Cell a, Cell b) { return (a - b).magnitude(); }
 
+// The board's pieces as the swap rule reads them.
+struct LiveBoard {
+    const InGameManager& root;
+    const Gem* At(int column, int row) const {
+        const GemScript* piece = root.LivePieceAt(column, row);
+        return piece ? &piece->tipLoptice : nullptr;
+    }
+    bool Joins(int column, int row, GemColorEnum colour) const {
+        const Gem* gem = At(column, row);
+        return gem && JoinsRun(*gem, colour);
+    }
+};
+
 }  // namespace
 
 bool InGameManager::selektujemLopticu(Cell selekcija, bool isStart) {
@@ -149,9 +162,4 @@ void InGameManager::InvalidSwap(Cell first, Cell second) {
     Invoke("DozvoliPotez", brzinaPada * 4 * 60);
 }
 
-bool InGameManager::checkLanac(Cell a, Cell b) const {
-    return IsSwapMove(a, b, [this](int column, int row) -> const Gem* {
-        const GemScript* piece = LivePieceAt(column, row);
-        return piece ? &piece->tipLoptice : nullptr;
-    });
-}
+bool InGameManager::checkLanac(Cell a, Cell b) const { return IsSwapMove(a, b, LiveBoard{*this}); }

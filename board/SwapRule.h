@@ -3,13 +3,22 @@
 #include "board/Gem.h"
 #include "engine/Math.h"
 
-// Whether swapping cells a and b is a move, read from a board through gemAt(column, row): the
-// kind and colour of the live piece there, or null for an empty cell, a cleared piece or a cell
-// off the board. The live board and a copy of it answer through the same rule.
-template <typename GemAt>
-bool IsSwapMove(engine::Vector2 a, engine::Vector2 b, const GemAt& gemAt) {
+// Whether swapping cells a and b is a move, read from a board through two questions:
+// board.At(column, row), the kind and colour of the live piece there, or null for an empty cell,
+// a cleared piece or a cell off the board; and board.Joins(column, row, colour), whether a live
+// piece there would join a run of that colour (its own colour, neither white nor black, and not a
+// jumper). Joins is asked only of cells at most two steps off the board. The live board and a
+// copy of it answer through the same rule.
+// Whether a piece of that gem joins a run of the colour.
+inline bool JoinsRun(const Gem& gem, GemColorEnum colour) {
+    return gem.gemColor == colour && colour != GemColorEnum::White && colour != GemColorEnum::Black &&
+           gem.gemType != GemTypeEnum::Jumper;
+}
+
+template <typename Board>
+bool IsSwapMove(engine::Vector2 a, engine::Vector2 b, const Board& board) {
     using Kind = GemTypeEnum;
-    const auto at = [&](engine::Vector2 cell) { return gemAt(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
+    const auto at = [&](engine::Vector2 cell) { return board.At(static_cast<int>(cell.x), static_cast<int>(cell.y)); };
     const Gem* ga = at(a);
     const Gem* gb = at(b);
     if (!ga || !gb) return false;
@@ -35,17 +44,8 @@ bool IsSwapMove(engine::Vector2 a, engine::Vector2 b, const GemAt& gemAt) {
 
     // Pieces of the moved gem's colour in a line from (x, y) on, in steps of (dx, dy); counted up to two.
     const auto count = [&](int x, int y, int dx, int dy, const Gem& moved) {
-        if (moved.gemType == Kind::Jumper) return 0;
-        int found = 0;
-        for (; found < 2; ++found, x += dx, y += dy) {
-            const Gem* gem = gemAt(x, y);
-            if (!gem) break;
-            const GemColorEnum colour = gem->gemColor;
-            if (colour != moved.gemColor || colour == GemColorEnum::White || colour == GemColorEnum::Black ||
-                gem->gemType == Kind::Jumper)
-                break;
-        }
-        return found;
+        if (moved.gemType == Kind::Jumper || !board.Joins(x, y, moved.gemColor)) return 0;
+        return board.Joins(x + dx, y + dy, moved.gemColor) ? 2 : 1;
     };
     const bool vertical = a.x == b.x;
     const engine::Vector2 upOrRight = vertical ? (a.y > b.y ? a : b) : (a.x > b.x ? a : b);
