@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "board/Gem.h"
@@ -19,19 +18,23 @@ public:
     bool IsMove(engine::Vector2 a, engine::Vector2 b) const;
 
     // The questions of the swap rule (board/SwapRule.h).
-    const Gem* At(int column, int row) const;
+    const Gem* At(int column, int row) const {
+        if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return nullptr;
+        const Cell& cell = cells_[Index(column, row)];
+        return cell.live ? &cell.gem : nullptr;
+    }
     bool Joins(int column, int row, GemColorEnum colour) const {
-        const RunColour& cell = runColours_[Index(column, row)];
-        return cell.joins && cell.colour == colour;
+        const Cell& cell = cells_[Index(column, row)];
+        return cell.joinsRuns && cell.gem.gemColor == colour;
     }
 
 private:
     // Empty cells around the board, as far as the rule looks past its edges.
     static constexpr int kMargin = 2;
-    // The colour whose runs the piece joins, when it joins any.
-    struct RunColour {
-        bool joins = false;
-        GemColorEnum colour = GemColorEnum::Red;
+    struct Cell {
+        Gem gem;
+        bool live = false;       // a live piece is there
+        bool joinsRuns = false;  // it joins runs of its colour
     };
 
     size_t Index(int column, int row) const {
@@ -41,6 +44,5 @@ private:
     int columns_ = 0;
     int rows_ = 0;
     int stride_ = 0;
-    std::vector<std::optional<Gem>> gems_;  // none for no live piece
-    std::vector<RunColour> runColours_;
+    std::vector<Cell> cells_;  // column by column, the margin included
 };
