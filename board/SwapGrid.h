@@ -38,7 +38,8 @@ private:
     };
 
     size_t Index(int column, int row) const {
-        return static_cast<size_t>((column + kMargin) * stride_ + row + kMargin);
+        return static_cast<size_t>(column + kMargin) * static_cast<size_t>(stride_) +
+               static_cast<size_t>(row + kMargin);
     }
 
     int columns_ = 0;
