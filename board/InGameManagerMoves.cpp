@@ -1,4 +1,5 @@
 // Whether the board still holds a move, the idle hint, and the reshuffle of a board without one.
+#include "board/SwapGrid.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -35,15 +36,16 @@ bool Shuffles(const GemScript& piece) {
 
 bool InGameManager::checkForAvaiableMoves() {
     checkForMoves = false;
+    const SwapGrid grid(*this);
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
-            if (checkLanac(CellAt(x, y), CellAt(x, y + 1))) {
+            if (grid.IsMove(CellAt(x, y), CellAt(x, y + 1))) {
                 toRememberShuffle = 0;
                 return true;
             }
     for (int x = 0; x + 1 < brojKolona; ++x)
         for (int y = 0; y < brojVrsta; ++y)
-            if (checkLanac(CellAt(x, y), CellAt(x + 1, y))) {
+            if (grid.IsMove(CellAt(x, y), CellAt(x + 1, y))) {
                 toRememberShuffle = 0;
                 return true;
             }
@@ -72,14 +74,15 @@ void InGameManager::CheckForRandomMove() {
     if (endOfGame) return;
     const int i = engine::Random::Range(0, brojKolona - 1);
     const int j = engine::Random::Range(0, brojVrsta - 1);
+    const SwapGrid grid(*this);
     for (int a = 0; a < brojKolona; ++a) {
         const int x = (i + a) % brojKolona;
         for (int b = 0; b < brojVrsta; ++b) {
             const int y = (j + b) % brojVrsta;
             Cell other = kNoCell;
-            if (y + 1 < brojVrsta && checkLanac(CellAt(x, y), CellAt(x, y + 1)))
+            if (y + 1 < brojVrsta && grid.IsMove(CellAt(x, y), CellAt(x, y + 1)))
                 other = CellAt(x, y + 1);
-            else if (x + 1 < brojKolona && checkLanac(CellAt(x, y), CellAt(x + 1, y)))
+            else if (x + 1 < brojKolona && grid.IsMove(CellAt(x, y), CellAt(x + 1, y)))
                 other = CellAt(x + 1, y);
             if (other == kNoCell) continue;
             animirana1 = CellAt(x, y);

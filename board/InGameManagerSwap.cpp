@@ -2,6 +2,7 @@
 // cells is a move, and the swap itself or its there-and-back motion.
 #include <cmath>
 
+#include "board/SwapRule.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/BoxCollider.h"
@@ -31,18 +32,20 @@ bool Fixed(Kind kind) {
     }
 }
 
-bool NeverMoves(Kind kind) {
-    return kind == Kind::Contagious || kind == Kind::Stone || kind == Kind::Stone2 || kind == Kind::Stone3 ||
-           kind == Kind::Dead;
-}
-
-bool Either(Kind a, Kind b, Kind x, Kind y) { return (a == x && b == y) || (a == y && b == x); }
-
-bool IsMinorSpecial(Kind kind) {
-    return kind == Kind::SpecialVertical || kind == Kind::SpecialHorizontal || kind == Kind::Bomb;
-}
-
 float Distance(Cell a, Cell b) { return (a - b).magnitude(); }
+
+// The board's pieces as the swap rule reads them.
+struct LiveBoard {
+    const InGameManager& root;
+    const Gem* At(int column, int row) const {
+        const GemScript* piece = root.LivePieceAt(column, row);
+        return piece ? &piece->tipLoptice : nullptr;
+    }
+    bool Joins(int column, int row, GemColorEnum colour) const {
+        const Gem* gem = At(column, row);
+        return gem && JoinsRun(*gem, colour);
+    }
+};
 
 }  // namespace
 
@@ -159,44 +162,4 @@ void InGameManager::InvalidSwap(Cell first, Cell second) {
     Invoke("DozvoliPotez", brzinaPada * 4 * 60);
 }
 
-bool InGameManager::checkLanac(Cell a, Cell b) const {
-    const GemScript* pa = PieceAt(a);
-    const GemScript* pb = PieceAt(b);
-    if (!pa || !pb) return false;
-    if (Distance(a, b) != 1) return false;
-    if (pa->markedForDestroy || pb->markedForDestroy) return false;
-    const Kind ka = pa->tipLoptice.gemType;
-    const Kind kb = pb->tipLoptice.gemType;
-    if (NeverMoves(ka) || NeverMoves(kb)) return false;
-
-    const bool vertical = a.x == b.x;
-    const Cell upOrRight = vertical ? (a.y > b.y ? a : b) : (a.x > b.x ? a : b);
-    const Cell downOrLeft = upOrRight == a ? b : a;
-    if (!pa->tipLoptice.Movable() || !pb->tipLoptice.Movable()) return false;
-
-    if (Either(ka, kb, Kind::MagicBreaker, Kind::SpecialSuper)) return false;
-    if (Either(ka, kb, Kind::Jumper, Kind::SpecialSuper)) return false;
-    if (ka == Kind::SpecialSuper && kb != Kind::DropDown && kb != Kind::MagicBreaker && kb != Kind::Jumper) return true;
-    if (kb == Kind::SpecialSuper && ka != Kind::DropDown && ka != Kind::MagicBreaker && ka != Kind::Jumper) return true;
-    if (IsMinorSpecial(ka) && IsMinorSpecial(kb)) return true;
-
-    const int ux = static_cast<int>(upOrRight.x), uy = static_cast<int>(upOrRight.y);
-    const int dx = static_cast<int>(downOrLeft.x), dy = static_cast<int>(downOrLeft.y);
-    const Gem gemUR = (upOrRight == a ? pa : pb)->tipLoptice;
-    const Gem gemDL = (upOrRight == a ? pb : pa)->tipLoptice;
-    const auto count = [this](int x, int y, int direction, bool alongRow, const Gem& gem) {
-        return checkLanacRecursive(x, y, 0, direction, alongRow, gem, 0);
-    };
-    if (vertical) {
-        // U = upOrRight, D = downOrLeft.
-        return count(ux + 1, uy, 1, true, gemDL) + count(ux - 1, uy, -1, true, gemDL) >= 2 ||
-               count(ux, uy + 1, 1, false, gemDL) >= 2 ||
-               count(dx + 1, dy, 1, true, gemUR) + count(dx - 1, dy, -1, true, gemUR) >= 2 ||
-               count(dx, dy - 1, -1, false, gemUR) >= 2;
-    }
-    // R = upOrRight, L = downOrLeft.
-    return count(ux + 1, uy, 1, true, gemDL) >= 2 ||
-           count(ux, uy + 1, 1, false, gemDL) + count(ux, uy - 1, -1, false, gemDL) >= 2 ||
-           count(dx - 1, dy, -1, true, gemUR) >= 2 ||
-           count(dx, dy + 1, 1, false, gemUR) + count(dx, dy - 1, -1, false, gemUR) >= 2;
-}
+bool InGameManager::checkLanac(Cell a, Cell b) const { return IsSwapMove(a, b, LiveBoard{*this}); }

@@ -15,53 +15,73 @@ std::unordered_map<std::string, TextFitCache::Fitted>& Kept() {
     return kept;
 }
 
-// Values go in by their bytes: two floats are the same key only when they are the same bits.
-template <typename T>
-void Put(std::string& key, const T& value) {
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    key.append(bytes, sizeof(T));
-}
+// Puts values into a key by their bytes: two floats are the same key only when they are the
+// same bits. Without a buffer it only counts them, to size the key beforehand.
+class KeyWriter {
+public:
+    KeyWriter() = default;
+    explicit KeyWriter(std::string& key) : out_(key.data()) {}
 
-void Put(std::string& key, engine::Vector3 v) {
-    Put(key, v.x);
-    Put(key, v.y);
-    Put(key, v.z);
-}
+    size_t size() const { return size_; }
 
-// A string with its length first, so that one ends where the next begins.
-void Put(std::string& key, const std::string& text) {
-    Put(key, text.size());
-    key += text;
+    template <typename T>
+    void Put(const T& value) {
+        Bytes(&value, sizeof(T));
+    }
+    void Put(engine::Vector3 v) {
+        Put(v.x);
+        Put(v.y);
+        Put(v.z);
+    }
+    // A string with its length first, so that one ends where the next begins.
+    void Put(const std::string& text) {
+        Put(text.size());
+        Bytes(text.data(), text.size());
+    }
+
+private:
+    void Bytes(const void* from, size_t count) {
+        if (out_) std::memcpy(out_ + size_, from, count);
+        size_ += count;
+    }
+
+    char* out_ = nullptr;
+    size_t size_ = 0;
+};
+
+void WriteKey(KeyWriter& key, const engine::TextMesh& mesh, const engine::BoxCollider& box, unsigned choices) {
+    key.Put(choices);
+    // The fixed-width default measures the same way forever; other metrics hold while they are set.
+    const bool fixedWidth = &engine::TextMetrics::Current() == &engine::TextMetrics::FixedWidth();
+    key.Put(fixedWidth ? 0u : engine::TextMetrics::generation() + 1u);
+    key.Put(mesh.characterSize);
+    key.Put(mesh.effectiveFontSize());
+    key.Put(mesh.fontStyle);
+    key.Put(mesh.richText);
+    key.Put(mesh.lineSpacing);
+    key.Put(mesh.anchor);
+    key.Put(box.center);
+    key.Put(box.size);
+    int depth = 0;
+    for (const engine::Transform* at = &mesh.transform(); at; at = at->parent()) ++depth;
+    key.Put(depth);
+    for (const engine::Transform* at = &mesh.transform(); at; at = at->parent()) {
+        key.Put(at->localPosition);
+        key.Put(at->localEulerAngles);
+        key.Put(at->localScale);
+    }
+    key.Put(mesh.font);
+    key.Put(mesh.text);
 }
 
 }  // namespace
 
 std::string TextFitCache::KeyOf(const engine::TextMesh& mesh, const engine::BoxCollider& box, unsigned choices) {
-    std::string key;
-    key.reserve(128 + mesh.text.size() + mesh.font.size());
-    Put(key, choices);
-    // The fixed-width default measures the same way forever; other metrics hold while they are set.
-    const bool fixedWidth = &engine::TextMetrics::Current() == &engine::TextMetrics::FixedWidth();
-    Put(key, fixedWidth ? 0u : engine::TextMetrics::generation() + 1u);
-    Put(key, mesh.characterSize);
-    Put(key, mesh.effectiveFontSize());
-    Put(key, mesh.fontStyle);
-    Put(key, mesh.richText);
-    Put(key, mesh.lineSpacing);
-    Put(key, mesh.anchor);
-    Put(key, box.center);
-    Put(key, box.size);
-    int depth = 0;
-    for (const engine::Transform* at = &mesh.transform(); at; at = at->parent()) ++depth;
-    Put(key, depth);
-    for (const engine::Transform* at = &mesh.transform(); at; at = at->parent()) {
-        Put(key, at->localPosition);
-        Put(key, at->localEulerAngles);
-        Put(key, at->localScale);
-    }
-    Put(key, mesh.font);
-    Put(key, mesh.text);
+    KeyWriter counter;
+    WriteKey(counter, mesh, box, choices);
+    std::string key(counter.size(), '\0');
+    KeyWriter writer(key);
+    WriteKey(writer, mesh, box, choices);
     return key;
 }
 

@@ -40,7 +40,7 @@ class ShopPopups;
 // live for one load of the scene, statics for the whole run (the hand-over from the map, the
 // moving list and the move events the pieces use). The state comes first, by subject; then the
 // behaviour, one section per source file, the file named in the section's heading.
-class InGameManager : public engine::Component {
+class InGameManager final : public engine::Component {
     GEMFALL_COMPONENT(InGameManager)
 public:
     // The method table and the scene fields: level/InGameManager.cpp.
@@ -514,26 +514,8 @@ private:
 public:
     // ---- The swap: board/InGameManagerSwap.cpp ----
     bool selektujemLopticu(Cell selekcija, bool isStart);
+    // Whether swapping a and b is a move; a scan of many pairs asks a SwapGrid instead.
     bool checkLanac(Cell a, Cell b) const;
-    // Defined here so that checkLanac, asked of every pair by the move search, takes it in.
-    int checkLanacRecursive(int selekcijaX, int selekcijaY, int dubina, int pravac, bool poXOsi, Gem bojaZaProveru,
-                            int skupljeniBroj) const {
-        for (;; ++dubina) {
-            if (bojaZaProveru.gemType == GemTypeEnum::Jumper) return skupljeniBroj;
-            const GemScript* piece = PieceAt(selekcijaX, selekcijaY);
-            if (!piece || piece->markedForDestroy) return skupljeniBroj;
-            const GemColorEnum colour = piece->tipLoptice.gemColor;
-            if (colour != bojaZaProveru.gemColor || colour == GemColorEnum::White || colour == GemColorEnum::Black ||
-                piece->tipLoptice.gemType == GemTypeEnum::Jumper)
-                return skupljeniBroj;
-            if (skupljeniBroj == 1) return 2;
-            ++skupljeniBroj;
-            if (poXOsi)
-                selekcijaX += pravac;
-            else
-                selekcijaY += pravac;
-        }
-    }
 
 private:
     void ValidSwap(Cell first, Cell second);

@@ -1,6 +1,7 @@
 #include "levelflow/GoalText.h"
 
 #include <charconv>
+#include <utility>
 
 #include "level/InGameManager.h"
 
@@ -68,11 +69,14 @@ void BreakAt(std::string& text, int& w, int limit) {
     w = 0;
 }
 
-std::string Trimmed(const std::string& text) {
+// The text without the blanks at either end.
+std::string Trimmed(std::string text) {
     constexpr const char* kSpace = " \t\r\n";
     const size_t first = text.find_first_not_of(kSpace);
     if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+    text.erase(text.find_last_not_of(kSpace) + 1);
+    text.erase(0, first);
+    return text;
 }
 
 }  // namespace
@@ -90,6 +94,8 @@ std::string GoalText::Clock(int seconds) {
 
 std::optional<std::string> GoalText::Build(const InGameManager& level) {
     std::string text;
+    // Room for a few entries with their icons, so that the text grows without moving.
+    text.reserve(512);
     int w = 0;
     const int m = level.numberOfMissions;
     const int missions = std::min(m, static_cast<int>(level.tipNivoa.size()));
@@ -161,5 +167,5 @@ std::optional<std::string> GoalText::Build(const InGameManager& level) {
         }
     }
     if (level.IsTimeMission()) text += "\n" + Clock(InGameManager::secondsSoFar);
-    return Trimmed(text);
+    return Trimmed(std::move(text));
 }

@@ -24,7 +24,7 @@ class InGameManager;
 
 // One board piece "Loptica(Clone)": its kind and colour, the chain, motion and protection flags
 // the board writes, its dress (sprite of child 0, kind visuals) and the player's touch.
-class GemScript : public engine::Component, public engine::InstanceList<GemScript> {
+class GemScript final : public engine::Component, public engine::InstanceList<GemScript> {
     GEMFALL_COMPONENT(GemScript)
 public:
     // Child 0 holds the sprite, and the piece's clips play on its animation.

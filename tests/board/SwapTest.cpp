@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "board/SwapGrid.h"
 #include "engine/GameObject.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
@@ -47,7 +48,32 @@ TEST_P(SwapValidity, DecidesWhetherSwappingTwoCellsIsAMove) {
     const std::string before = root->BoardDump();
     EXPECT_EQ(root->checkLanac(c.a, c.b), c.move);
     EXPECT_EQ(root->checkLanac(c.b, c.a), c.move) << "the order of the two cells does not matter";
+    const SwapGrid grid(*root);
+    EXPECT_EQ(grid.IsMove(c.a, c.b), c.move) << "a copy of the board answers as the board does";
+    EXPECT_EQ(grid.IsMove(c.b, c.a), c.move);
     EXPECT_EQ(root->BoardDump(), before);
+}
+
+// A grid answers for every pair as the board it was taken from, cells off the board, empty and
+// cleared ones included, and a grid taken after a change sees the change.
+TEST_F(GameSceneFixture, SwapGridAgreesWithTheBoardForEveryPair) {
+    ASSERT_NE(Load(3, 1, Table(3, {"RRRRR", "RRRRR", "RRRRR", "RRRRR", "RRRRR"})), nullptr);
+    Paint({"RR BR LD RR WS", "BR RR RR GR BV", "RF BR RR LC RJ", "RR BR BH RR GR", "GR RR BR BR LY"});
+    root->PieceAt(0, 0)->markedForDestroy = true;
+    const auto agreeEverywhere = [&](const char* when) {
+        const SwapGrid grid(*root);
+        for (int x = -1; x <= 5; ++x)
+            for (int y = -1; y <= 5; ++y)
+                for (const Cell b : {Cell{x + 1.0f, y + 0.0f}, Cell{x + 0.0f, y + 1.0f}, Cell{x + 2.0f, y + 0.0f}}) {
+                    const Cell a{static_cast<float>(x), static_cast<float>(y)};
+                    ASSERT_EQ(grid.IsMove(a, b), root->checkLanac(a, b))
+                        << when << ": " << a.x << ":" << a.y << " with " << b.x << ":" << b.y;
+                }
+    };
+    agreeEverywhere("as painted");
+    ASSERT_TRUE(root->PaintCell(1, 2, 'G', 'R'));
+    root->PieceAt(2, 1)->markedForDestroy = true;
+    agreeEverywhere("repainted");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -45,6 +45,26 @@ TEST(ReplaceAtErrors, AnIndexOutsideTheTextIsOutOfRange) {
 
 class ComponentGetters : public EngineFixture {};
 
+// A final component class: Get tells it by its type.
+class FinalMarker final : public engine::Component {
+    GEMFALL_COMPONENT(FinalMarker)
+};
+
+TEST_F(ComponentGetters, FindTheFirstComponentOfAFinalClass) {
+    auto* object = engine::GameObject::Create("marked");
+    object->AddComponent<engine::SpriteRenderer>();
+    auto* first = object->AddComponent<FinalMarker>();
+    object->AddComponent<engine::TextMesh>();
+    object->AddComponent<FinalMarker>();
+    auto* bare = engine::GameObject::Create("bare");
+    bare->AddComponent<engine::SpriteRenderer>();
+
+    EXPECT_EQ(Extensions::Get<FinalMarker>(object), first);
+    EXPECT_EQ(Extensions::Get<FinalMarker>(&object->transform()), first);
+    EXPECT_EQ(Extensions::Get<FinalMarker>(bare), nullptr);
+    EXPECT_EQ(Extensions::Get<FinalMarker>(static_cast<const engine::GameObject*>(nullptr)), nullptr);
+}
+
 TEST_F(ComponentGetters, FindTheComponentOfTheObjectOrOfTheTransformsObject) {
     auto* full = engine::GameObject::Create("full");
     auto* animator = full->AddComponent<engine::Animator>();
