@@ -1,8 +1,7 @@
 #include "engine/HeldPose.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
@@ -12,12 +11,14 @@
 namespace engine {
 
 namespace {
-// Bit for bit: a sample that writes -0 over 0 has changed something. Vectors and colours are
-// floats with no room between them.
-template <typename Floats>
-bool SameBits(const Floats& a, const Floats& b) {
-    static_assert(std::is_trivially_copyable_v<Floats> && sizeof(Floats) % sizeof(float) == 0);
-    return std::memcmp(&a, &b, sizeof(Floats)) == 0;
+// Bit for bit: a sample that writes -0 over 0 has changed something. The differences are joined
+// without a branch for each value.
+uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
+bool SameBits(Vector3 a, Vector3 b) {
+    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
+}
+bool SameBits(Color a, Color b) {
+    return ((Bits(a.r) ^ Bits(b.r)) | (Bits(a.g) ^ Bits(b.g)) | (Bits(a.b) ^ Bits(b.b)) | (Bits(a.a) ^ Bits(b.a))) == 0;
 }
 }  // namespace
 
