@@ -18,7 +18,7 @@ namespace engine {
 // frame. Play does not rewind a clip that is playing, or one whose time was set while stopped;
 // a Once clip that ends stops, leaves its last pose and rewinds to its start. While nothing plays
 // or is queued it rests out of the animation phase.
-class Animation : public Component, public Ticking {
+class Animation final : public Component, public Ticking {
     GEMFALL_COMPONENT(Animation)
 public:
     static void Describe(TypeBuilder<Animation>& type);

@@ -29,7 +29,7 @@ struct AnimatorStateInfo {
 // `?!param>State`) moves when the bool parameter is true (false). The first state starts on layer 0.
 // A Play takes effect at the animator's next tick, so the current state read right after it is
 // still the old one.
-class Animator : public Component, public Ticking {
+class Animator final : public Component, public Ticking {
     GEMFALL_COMPONENT(Animator)
 public:
     static void Describe(TypeBuilder<Animator>& type);

@@ -12,7 +12,7 @@ namespace engine {
 // device reports it (kDefaultClipLength when it cannot tell), on the real-time clock, so pausing
 // the game clock does not hold sounds; a looping play lasts until Stop. Destroying the source
 // silences it.
-class AudioSource : public Component {
+class AudioSource final : public Component {
     GEMFALL_COMPONENT(AudioSource)
 public:
     static constexpr float kDefaultClipLength = 1.0f;

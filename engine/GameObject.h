@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/BlockAllocator.h"
@@ -51,14 +52,14 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* found = dynamic_cast<T*>(component.get())) return found;
+            if (auto* found = As<T>(component.get())) return found;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+            if (auto* match = As<T>(component.get())) found.push_back(match);
         return found;
     }
     // This object first, then its children depth-first; inactive ones only when asked.
@@ -81,7 +82,7 @@ public:
     void ForEachInChildren(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& component : components_)
-            if (auto* match = dynamic_cast<T*>(component.get())) visit(*match);
+            if (auto* match = As<T>(component.get())) visit(*match);
         for (Transform* child : transform_->children())
             child->gameObject().ForEachInChildren<T>(includeInactive, visit);
     }
@@ -102,6 +103,18 @@ private:
     explicit GameObject(std::string name);
     void RefreshActiveInHierarchy(bool parentActive);
     void ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp_; }
+    // The component as a T, or nullptr. One of a final class is told by its type alone, without a
+    // cast that searches the class hierarchy.
+    template <typename T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            static_assert(std::is_same_v<decltype(&T::Type), const TypeInfo& (T::*)() const>,
+                          "a final component names its own type");
+            return &component->Type() == &TypeInfo::Of<T>() ? static_cast<T*>(component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(component);
+        }
+    }
 
     std::string name_;
     bool activeSelf_ = true;

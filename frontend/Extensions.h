@@ -2,11 +2,9 @@
 
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
-#include "engine/TypeInfo.h"
 
 namespace engine {
 class Animator;
@@ -18,20 +16,9 @@ class TextMesh;
 // buttons and children, and a string edit of the level-file reader.
 class Extensions {
 public:
-    // A component of a final class is told by its type alone, without a cast that searches the
-    // class hierarchy; it is still the first component that is one.
     template <typename T>
     static T* Get(const engine::GameObject* object) {
-        if (!object) return nullptr;
-        if constexpr (std::is_final_v<T>) {
-            static_assert(std::is_same_v<decltype(&T::Type), const engine::TypeInfo& (T::*)() const>,
-                          "a final component names its own type");
-            for (const auto& component : object->components())
-                if (&component->Type() == &engine::TypeInfo::Of<T>()) return static_cast<T*>(component.get());
-            return nullptr;
-        } else {
-            return object->GetComponent<T>();
-        }
+        return object ? object->GetComponent<T>() : nullptr;
     }
     template <typename T>
     static T* Get(const engine::Transform* transform) {
