@@ -3,18 +3,18 @@
 #include "board/Gem.h"
 #include "engine/Math.h"
 
-// Whether swapping cells a and b is a move, read from a board through two questions:
-// board.At(column, row), the kind and colour of the live piece there, or null for an empty cell,
-// a cleared piece or a cell off the board; and board.Joins(column, row, colour), whether a live
-// piece there would join a run of that colour (its own colour, neither white nor black, and not a
-// jumper). Joins is asked only of cells at most two steps off the board. The live board and a
-// copy of it answer through the same rule.
 // Whether a piece of that gem joins a run of the colour.
 inline bool JoinsRun(const Gem& gem, GemColorEnum colour) {
     return gem.gemColor == colour && colour != GemColorEnum::White && colour != GemColorEnum::Black &&
            gem.gemType != GemTypeEnum::Jumper;
 }
 
+// Whether swapping cells a and b is a move, read from a board through two questions:
+// board.At(column, row), the kind and colour of the live piece there, or null for an empty cell,
+// a cleared piece or a cell off the board; and board.Joins(column, row, colour), whether a live
+// piece there would join a run of that colour (its own colour, neither white nor black, and not a
+// jumper). Joins is asked only of cells at most two steps off the board. The live board and a
+// copy of it answer through the same rule.
 template <typename Board>
 bool IsSwapMove(engine::Vector2 a, engine::Vector2 b, const Board& board) {
     using Kind = GemTypeEnum;
