@@ -77,24 +77,14 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Tick(float deltaTime) {
-    // One pass moves the particles and closes up over those whose time is up, in order. The
-    // settings are copied first: the compiler cannot tell them from a particle's floats.
-    const float fall = gravity * deltaTime;
-    const bool fades = fadeOut;
-    const float alpha = startColor.a;
-    size_t kept = 0;
-    for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle& particle = particles_[i];
+    for (Particle& particle : particles_) {
         particle.age += deltaTime;
-        particle.velocity.y -= fall;
+        particle.velocity.y -= gravity * deltaTime;
         particle.position += particle.velocity * deltaTime;
-        if (fades && particle.lifetime > 0)
-            particle.color.a = alpha * std::max(0.0f, 1 - particle.age / particle.lifetime);
-        if (particle.age >= particle.lifetime) continue;
-        if (kept != i) particles_[kept] = particle;
-        ++kept;
+        if (fadeOut && particle.lifetime > 0)
+            particle.color.a = startColor.a * std::max(0.0f, 1 - particle.age / particle.lifetime);
     }
-    particles_.resize(kept);
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
     if (emitting_) {
         const float before = playTime_;
         playTime_ += deltaTime;
