@@ -1,5 +1,4 @@
 // Whether the board still holds a move, the idle hint, and the reshuffle of a board without one.
-#include "board/SwapGrid.h"
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -36,7 +35,8 @@ bool Shuffles(const GemScript& piece) {
 
 bool InGameManager::checkForAvaiableMoves() {
     checkForMoves = false;
-    const SwapGrid grid(*this);
+    moveGrid_.Read(*this);
+    const SwapGrid& grid = moveGrid_;
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
             if (grid.IsMove(CellAt(x, y), CellAt(x, y + 1))) {
@@ -74,7 +74,8 @@ void InGameManager::CheckForRandomMove() {
     if (endOfGame) return;
     const int i = engine::Random::Range(0, brojKolona - 1);
     const int j = engine::Random::Range(0, brojVrsta - 1);
-    const SwapGrid grid(*this);
+    moveGrid_.Read(*this);
+    const SwapGrid& grid = moveGrid_;
     for (int a = 0; a < brojKolona; ++a) {
         const int x = (i + a) % brojKolona;
         for (int b = 0; b < brojVrsta; ++b) {

@@ -5,10 +5,12 @@
 #include "board/SwapRule.h"
 #include "level/InGameManager.h"
 
-SwapGrid::SwapGrid(const InGameManager& root) : columns_(static_cast<int>(root.glavnaMatrica.size())) {
+void SwapGrid::Read(const InGameManager& root) {
+    columns_ = static_cast<int>(root.glavnaMatrica.size());
+    rows_ = 0;
     for (const auto& column : root.glavnaMatrica) rows_ = std::max(rows_, static_cast<int>(column.size()));
     stride_ = rows_ + 2 * kMargin;
-    cells_.resize(static_cast<size_t>(columns_ + 2 * kMargin) * static_cast<size_t>(stride_));
+    cells_.assign(static_cast<size_t>(columns_ + 2 * kMargin) * static_cast<size_t>(stride_), Cell{});
     for (int c = 0; c < columns_; ++c) {
         const auto& column = root.glavnaMatrica[static_cast<size_t>(c)];
         for (int r = 0; r < static_cast<int>(column.size()); ++r) {

@@ -8,11 +8,14 @@
 class InGameManager;
 
 // The kinds and colours of the board's live pieces, copied once so that a scan can test every
-// pair of cells without reading the pieces again. It answers as the board it was taken from did;
-// take a new one once the board changes.
+// pair of cells without reading the pieces again. It answers as the board it was read from did;
+// read it again once the board changes.
 class SwapGrid {
 public:
-    explicit SwapGrid(const InGameManager& root);
+    SwapGrid() = default;
+    explicit SwapGrid(const InGameManager& root) { Read(root); }
+    // Copies the board, in the room of the last copy: a board of the same size allocates nothing.
+    void Read(const InGameManager& root);
 
     // What InGameManager::checkLanac(a, b) said when the grid was taken.
     bool IsMove(engine::Vector2 a, engine::Vector2 b) const;

@@ -11,6 +11,7 @@
 #include "board/CollectTypeEnum.h"
 #include "board/Gem.h"
 #include "board/GemColorEnum.h"
+#include "board/SwapGrid.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
@@ -505,6 +506,8 @@ public:
     engine::Routine ShuffleBoard();
 
 private:
+    // The board as the move scans read it, kept so that a hint at rest allocates nothing.
+    SwapGrid moveGrid_;
     void StopHint(Cell& cell, bool skipMarked);
     // The reshuffle's sound, banner and swirl; then the pieces dealt back at random to the cells
     // they left.

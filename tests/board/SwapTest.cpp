@@ -60,8 +60,9 @@ TEST_F(GameSceneFixture, SwapGridAgreesWithTheBoardForEveryPair) {
     ASSERT_NE(Load(3, 1, Table(3, {"RRRRR", "RRRRR", "RRRRR", "RRRRR", "RRRRR"})), nullptr);
     Paint({"RR BR LD RR WS", "BR RR RR GR BV", "RF BR RR LC RJ", "RR BR BH RR GR", "GR RR BR BR LY"});
     root->PieceAt(0, 0)->markedForDestroy = true;
+    SwapGrid grid;  // read again after the change, in the room of the first reading
     const auto agreeEverywhere = [&](const char* when) {
-        const SwapGrid grid(*root);
+        grid.Read(*root);
         for (int x = -1; x <= 5; ++x)
             for (int y = -1; y <= 5; ++y)
                 for (const Cell b : {Cell{x + 1.0f, y + 0.0f}, Cell{x + 0.0f, y + 1.0f}, Cell{x + 2.0f, y + 0.0f}}) {

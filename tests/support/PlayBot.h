@@ -64,12 +64,12 @@ public:
     // Swaps a random pair that is a move, as a press and a drag would; false when there is none.
     bool Move() {
         pairs_.clear();
-        const SwapGrid grid(*root_);
+        grid_.Read(*root_);
         for (int c = 0; c < root_->brojKolona; ++c) {
             for (int r = 0; r < root_->brojVrsta; ++r) {
                 const Cell a{static_cast<float>(c), static_cast<float>(r)};
                 for (const Cell b : {Cell{a.x + 1, a.y}, Cell{a.x, a.y + 1}})
-                    if (grid.IsMove(a, b)) pairs_.push_back({a, b});
+                    if (grid_.IsMove(a, b)) pairs_.push_back({a, b});
             }
         }
         if (pairs_.empty()) return false;
@@ -256,4 +256,5 @@ private:
     InGameManager* root_ = nullptr;
     std::set<std::pair<int, int>> emptyAtStart_;
     std::vector<std::pair<Cell, Cell>> pairs_;
+    SwapGrid grid_;
 };
