@@ -35,8 +35,7 @@ bool Shuffles(const GemScript& piece) {
 
 bool InGameManager::checkForAvaiableMoves() {
     checkForMoves = false;
-    moveGrid_.Read(*this);
-    const SwapGrid& grid = moveGrid_;
+    const SwapGrid& grid = moveGrid_.Read(*this);
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
             if (grid.IsMove(CellAt(x, y), CellAt(x, y + 1))) {
@@ -74,8 +73,7 @@ void InGameManager::CheckForRandomMove() {
     if (endOfGame) return;
     const int i = engine::Random::Range(0, brojKolona - 1);
     const int j = engine::Random::Range(0, brojVrsta - 1);
-    moveGrid_.Read(*this);
-    const SwapGrid& grid = moveGrid_;
+    const SwapGrid& grid = moveGrid_.Read(*this);
     for (int a = 0; a < brojKolona; ++a) {
         const int x = (i + a) % brojKolona;
         for (int b = 0; b < brojVrsta; ++b) {

@@ -5,7 +5,7 @@
 #include "board/SwapRule.h"
 #include "level/InGameManager.h"
 
-void SwapGrid::Read(const InGameManager& root) {
+const SwapGrid& SwapGrid::Read(const InGameManager& root) {
     columns_ = static_cast<int>(root.glavnaMatrica.size());
     rows_ = 0;
     for (const auto& column : root.glavnaMatrica) rows_ = std::max(rows_, static_cast<int>(column.size()));
@@ -20,6 +20,7 @@ void SwapGrid::Read(const InGameManager& root) {
             cells_[Index(c, r)] = {gem, true, JoinsRun(gem, gem.gemColor)};
         }
     }
+    return *this;
 }
 
 bool SwapGrid::IsMove(engine::Vector2 a, engine::Vector2 b) const { return IsSwapMove(a, b, *this); }

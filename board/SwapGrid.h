@@ -15,9 +15,9 @@ public:
     SwapGrid() = default;
     explicit SwapGrid(const InGameManager& root) { Read(root); }
     // Copies the board, in the room of the last copy: a board of the same size allocates nothing.
-    void Read(const InGameManager& root);
+    const SwapGrid& Read(const InGameManager& root);
 
-    // What InGameManager::checkLanac(a, b) said when the grid was taken.
+    // What InGameManager::checkLanac(a, b) said when the grid was read.
     bool IsMove(engine::Vector2 a, engine::Vector2 b) const;
 
     // The questions of the swap rule (board/SwapRule.h).

@@ -45,7 +45,7 @@ TEST(ReplaceAtErrors, AnIndexOutsideTheTextIsOutOfRange) {
 
 class ComponentGetters : public EngineFixture {};
 
-// A final component class: Get tells it by its type.
+// A final component class: the look-up tells it by its type alone.
 class FinalMarker final : public engine::Component {
     GEMFALL_COMPONENT(FinalMarker)
 };
