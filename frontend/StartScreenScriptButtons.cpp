@@ -175,7 +175,7 @@ bool StartScreenScript::RunDialogButton(GameObject& button) {
     } else if (name == "collectDaily") {
         HidePopup("DailyScreen");
         SoundManager::PlaySound("soundDailyOut");
-        CoinManager::AddCoins(NotificationManager::RewardFor(ParentName(button)));
+        CoinManager::AddCoins(NotificationManager::CollectReward(button));
     } else if (name == "ButtonFBLogin" || name == "ButtonFBLogin2") {
         SoundManager::PlaySound("soundClick");
         if (ServerManager* server = Server("Login")) server->Login(name + " at " + std::to_string(engine::Time::time));

@@ -155,11 +155,10 @@ void ShopPopups::CloseDaily() {
     NotificationManager::dailyOut = false;
 }
 
-void ShopPopups::CollectDaily(const GameObject* button) {
+void ShopPopups::CollectDaily(GameObject* button) {
     CloseDaily();
     SoundManager::PlaySound("soundDailyOut");
-    const engine::Transform* parent = button ? button->transform().parent() : nullptr;
-    CoinManager::AddCoins(NotificationManager::RewardFor(parent ? parent->gameObject().name() : ""));
+    if (button) CoinManager::AddCoins(NotificationManager::CollectReward(*button));
 }
 
 void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }

@@ -44,7 +44,7 @@ public:
     // The daily screen leaves without paying (the back key).
     static void CloseDaily();
     // "collectDaily": the daily screen leaves and pays by the day digit of the button's parent.
-    static void CollectDaily(const engine::GameObject* button);
+    static void CollectDaily(engine::GameObject* button);
     // The rate prompt leaves; "RateButton" first opens the store page and records "Rate".
     static void HideRateScreen();
     static void RateGame();

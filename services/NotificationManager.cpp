@@ -9,6 +9,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
 #include "engine/TextParse.h"
+#include "engine/Transform.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
@@ -22,6 +23,7 @@ GEMFALL_REGISTER_COMPONENT(NotificationManager);
 namespace {
 using engine::PrefsStore;
 constexpr int kDays = 5;
+constexpr int kCoinsPerDay = 20;  // day n pays n times this
 constexpr const char* kButtonTexts[kDays] = {"largeText", "largeText", "mediumText", "mediumText", "smallText"};
 
 std::string StampKey() { return "LastDailyRewards" + ServerManager::userID; }
@@ -43,10 +45,26 @@ std::optional<engine::LocalTime> NotificationManager::ReadStamp(std::string_view
     return engine::Clock::Parse(text);
 }
 
-int NotificationManager::RewardFor(std::string_view dayObjectName) {
-    for (const auto& [digit, coins] : {std::pair{'5', 100}, {'4', 80}, {'3', 60}, {'2', 40}})
-        if (dayObjectName.find(digit) != std::string_view::npos) return coins;
-    return 20;
+int NotificationManager::DayOf(std::string_view dayObjectName) {
+    for (const char digit : {'5', '4', '3', '2'})
+        if (dayObjectName.find(digit) != std::string_view::npos) return digit - '0';
+    return 1;
+}
+
+int NotificationManager::RewardFor(std::string_view dayObjectName) { return kCoinsPerDay * DayOf(dayObjectName); }
+
+int NotificationManager::CollectReward(engine::GameObject& button) {
+    const engine::Transform* parent = button.transform().parent();
+    engine::GameObject* day = parent ? &parent->gameObject() : nullptr;
+    const std::string dayName = day ? day->name() : "";
+    const int dayNumber = DayOf(dayName);
+    Extensions::ShowButton(&button, false);
+    Extensions::ShowButton(Extensions::ChildOf(day, kButtonTexts[dayNumber - 1]), false);
+    Extensions::ShowButton(Extensions::ChildOf(day, "CollectedText"), true);
+    PrefsStore::SetString(StampKey(), StampText(serverNow));
+    PrefsStore::SetInt(DayKey(), dayNumber);
+    PrefsStore::Save();
+    return RewardFor(dayName);
 }
 
 void NotificationManager::SetUp() {
@@ -110,8 +128,6 @@ void NotificationManager::ChecklNotificationDailyRewards() {
     if (serverNow > due) {
         engine::Log::Write("check3");
         engine::Log::Write("Notifikacija daily rewards!");
-        PrefsStore::SetString(StampKey(), StampText(serverNow));
-        PrefsStore::Save();
         SendNotification(LanguageManager::dailyRewardText, durationMultiPlicator);
         ShowDailyRewards(due);
         return;
@@ -140,7 +156,7 @@ void NotificationManager::SendNotification(const std::string& text, int secDurat
 
 void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
     engine::Log::Write("??????????????????????????????????????  ShowDailyRewards");
-    // The streak goes on with the day after the one shown last, unless that was day 5 or the reward
+    // The streak goes on with the day after the one collected last, unless that was day 5 or the reward
     // waited more than a day past its due time; a saved day outside 1 to 4 starts it again.
     const int shown = PrefsStore::GetInt(DayKey());
     const bool inTime = notyfDate + std::chrono::hours(24) >= serverNow;
@@ -171,6 +187,4 @@ void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
     dailyOut = true;
     if (engine::Animator* animator = screen ? screen->GetComponent<engine::Animator>() : nullptr)
         animator->Play("dailyIzlazi");
-    PrefsStore::SetInt(DayKey(), current + 1);
-    PrefsStore::Save();
 }

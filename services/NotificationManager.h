@@ -8,8 +8,13 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
+namespace engine {
+class GameObject;
+}  // namespace engine
+
 // The daily reward and the server clock, the second component on "LifeManager". A reward falls due
-// 86460 s after the previous one was shown; five days in a row pay 20, 40, 60, 80 and 100 coins.
+// 86460 s after the previous one was collected; five days in a row pay 20, 40, 60, 80 and 100 coins.
+// A reward shown and not collected stays due: it shows again at the next check.
 class NotificationManager : public engine::Component {
     GEMFALL_COMPONENT(NotificationManager)
 public:
@@ -26,8 +31,13 @@ public:
     static std::string StampText(engine::LocalTime time);
     // Reads a saved stamp in the invariant forms the clock knows.
     static std::optional<engine::LocalTime> ReadStamp(std::string_view text);
+    // The day (1 to 5) of a day object by the digit in its name ("day3": 3; none of 2 to 5: 1).
+    static int DayOf(std::string_view dayObjectName);
     // The coins of a day's "collectDaily" by the name of its parent ("day3": 60).
     static int RewardFor(std::string_view dayObjectName);
+    // A tap on a day's "collectDaily": the day is marked collected on the screen (its button off, so
+    // that it pays once), stamped and saved as the streak's last day. Returns the day's coins.
+    static int CollectReward(engine::GameObject& button);
 
     void SetUp() override;
     void PauseChanged(bool paused) override;

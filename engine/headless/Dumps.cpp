@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
 
@@ -63,7 +64,7 @@ void AppendQuoted(std::string& text, const std::string& value) {
 }
 
 // One line: name, own active flag, world position, the collider's box in the world (x and y of
-// its corners) and a text mesh's text.
+// its corners), "drawn=0" for a renderer switched off, and a text mesh's text.
 void AppendObject(std::string& text, const GameObject& object, int depth) {
     text.append(static_cast<size_t>(depth) * 2, ' ');
     text += object.name();
@@ -75,6 +76,7 @@ void AppendObject(std::string& text, const GameObject& object, int depth) {
         text += " box=";
         AppendNumbers(text, {box.min().x, box.min().y, box.max().x, box.max().y});
     }
+    if (const auto* renderer = object.GetComponent<Renderer>(); renderer && !renderer->enabled) text += " drawn=0";
     if (const auto* mesh = object.GetComponent<TextMesh>()) {
         text += " text=";
         AppendQuoted(text, mesh->text);

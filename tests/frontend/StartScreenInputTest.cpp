@@ -230,12 +230,12 @@ TEST_F(StartButtons, TheDailyRewardPaysByTheDayInItsParentsName) {
     const struct {
         const char* day;
         int coins;
-    } cases[] = {{"DailyDay1", 20}, {"DailyDay2", 40}, {"DailyDay5", 100}};
+    } cases[] = {{"day1", 20}, {"day2", 40}, {"day5", 100}};
     GameObject::Find("DailyScreen")->GetComponent<engine::Animator>()->Play("Inapp izlazi");
     Run("", 30);
     for (const auto& c : cases) {
         const int before = CoinManager::coins;
-        Run(TapOn(std::string("DailyScreen/") + c.day + "/collectDaily", Later()), 5);
+        Run(TapOn(std::string("DailyScreen/DailyDays/") + c.day + "/collectDaily", Later()), 5);
         EXPECT_EQ(CoinManager::coins - before, c.coins) << c.day;
         EXPECT_EQ(PrefsStore::GetInt("coins"), CoinManager::coins) << c.day;
         GameObject::Find("DailyScreen")->GetComponent<engine::Animator>()->Play("Inapp izlazi");

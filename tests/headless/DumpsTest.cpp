@@ -44,6 +44,17 @@ TEST_F(DumpBlocks, ObjectsShowWorldPositionColliderBoxAndEscapedText) {
                                 "    label active=1 pos=2,1.5,-1 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
 }
 
+TEST_F(DumpBlocks, ObjectsMarkARendererSwitchedOff) {
+    GameObject* day = GameObject::Create("day1");
+    GameObject::Create("dayText", day)->AddComponent<TextMesh>()->text = "Day 1";
+    auto* collected = GameObject::Create("CollectedText", day)->AddComponent<TextMesh>();
+    collected->text = "Collected";
+    collected->enabled = false;
+    EXPECT_EQ(Dumps::Objects(), "day1 active=1 pos=0,0,0\n"
+                                "  dayText active=1 pos=0,0,0 text=\"Day 1\"\n"
+                                "  CollectedText active=1 pos=0,0,0 drawn=0 text=\"Collected\"\n");
+}
+
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
     GameObject::Create("Main Camera");
     Dumps::Register("test-two-lines", [] { return std::string("a=1\nb=2"); });

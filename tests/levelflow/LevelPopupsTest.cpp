@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/headless/Dumps.h"
+#include "frontend/SystemMessaging.h"
 #include "levelflow/LevelScreens.h"
 #include "platform/ScriptedHost.h"
 #include "platform/ScriptedStore.h"
@@ -100,7 +101,8 @@ TEST_F(LevelPopups, OfflineTheShopStaysClosedButItsFirstUseIsRecorded) {
     EXPECT_FALSE(root->inAppOut);
     EXPECT_FALSE(OnScreen("inAppScreen"));
     EXPECT_EQ(PrefsStore::GetInt("fistAppOpen"), 1);
-    EXPECT_TRUE(engine::Log::Contains("No Connection"));
+    ASSERT_TRUE(SystemMessaging::Show.current);
+    EXPECT_EQ(SystemMessaging::Show.current->systemText->text, "No Connection");
 }
 
 TEST_F(LevelPopups, TheHeartShopSellsLivesUntilTheFifthClosesIt) {

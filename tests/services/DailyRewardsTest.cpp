@@ -30,9 +30,17 @@ protected:
         ServerFixture::TearDown();
     }
     void At(int secondsAfterStamp) { engine::Clock::Set(kStamp + std::chrono::seconds(secondsAfterStamp)); }
+    static engine::GameObject* DayPart(const std::string& path) {
+        engine::Transform* found = engine::GameObject::Find("DailyScreen")->transform().Find("DailyDays/" + path);
+        return found ? &found->gameObject() : nullptr;
+    }
     static bool Enabled(const std::string& path) {
-        engine::Transform* found = engine::GameObject::Find("DailyScreen")->transform().Find(path);
-        return found && found->gameObject().GetComponent<engine::Renderer>()->enabled;
+        engine::GameObject* found = DayPart(path);
+        return found && found->GetComponent<engine::Renderer>()->enabled;
+    }
+    // A tap on the day's collect button, as the scenes pass it on.
+    static int Collect(int n) {
+        return NotificationManager::CollectReward(*DayPart("day" + std::to_string(n) + "/collectDaily"));
     }
     // Which of a day's parts show: C collected, B the button, D the day text.
     static std::string Day(int n) {
@@ -43,16 +51,26 @@ protected:
     }
 };
 
-TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsRestampsAndSchedulesTheNext) {
+TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsSchedulesTheNextAndIsStampedWhenCollected) {
     At(86461);
     Launch();
     EXPECT_TRUE(NotificationManager::dailyOut);
-    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
     EXPECT_EQ(Calls(),
               (std::vector<std::string>{"SendNotification|" + LanguageManager::dailyRewardText + "|86460|1112332"}));
-    EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), 1);
     EXPECT_EQ(Day(1), "Bb");
     EXPECT_EQ(Day(2), "D");
+    // Shown is not collected: the reward stays due, and the next check shows the same day again.
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-10 12:00:00");
+    EXPECT_FALSE(PrefsStore::HasKey("DailyRewadsLevel-1"));
+    NotificationManager::dailyOut = false;
+    engine::SendMessage(engine::GameObject::Find("LifeManager"), "ChecklNotificationDailyRewards");
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    EXPECT_EQ(Day(1), "Bb");
+
+    EXPECT_EQ(Collect(1), 20);
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
+    EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), 1);
+    EXPECT_EQ(Day(1), "C");  // its button off: a second tap finds nothing to collect
 }
 
 TEST_F(DailyRewardsTest, ARewardNotYetDueWaitsUntilASecondAfterIt) {
@@ -65,7 +83,7 @@ TEST_F(DailyRewardsTest, ARewardNotYetDueWaitsUntilASecondAfterIt) {
     EXPECT_TRUE(NotificationManager::dailyOut);
 }
 
-TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayShownLastUnlessLateOrDone) {
+TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayCollectedLastUnlessLateOrDone) {
     struct Case {
         int stored;
         int late;  // seconds past the due time
@@ -79,9 +97,11 @@ TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayShownLastUnlessLateOrDone) {
         PrefsStore::SetInt("DailyRewadsLevel-1", c.stored);
         At(86460 + c.late);
         Launch();
-        EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.current) << c.stored;
         for (int day = 1; day <= 5; ++day)
             EXPECT_EQ(Day(day), day < c.current ? "C" : day == c.current ? "Bb" : "D") << c.stored << " " << day;
+        EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.stored) << "moved on before it was collected";
+        EXPECT_EQ(Collect(c.current), 20 * c.current);
+        EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.current) << c.stored;
     }
 }
 
