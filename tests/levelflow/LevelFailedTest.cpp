@@ -12,6 +12,7 @@
 #include "engine/Renderer.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/SystemMessaging.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
@@ -152,7 +153,8 @@ TEST_F(LevelFailed, TooFewCoinsOpenTheShopAndTheOfferStays) {
     EXPECT_TRUE(Offered("ContinueButton"));
     // The shop's button ran: its first use is recorded, and offline it says so.
     EXPECT_TRUE(PrefsStore::HasKey("fistAppOpen"));
-    EXPECT_TRUE(engine::Log::Contains("No Connection"));
+    ASSERT_TRUE(SystemMessaging::Show.current);
+    EXPECT_EQ(SystemMessaging::Show.current->systemText->text, "No Connection");
 }
 
 TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {
