@@ -10,21 +10,9 @@ namespace {
 // The wallet of a player with coins saved, in each scene as the game starts in it.
 using WalletGame = ShippedGame;
 
-struct SceneCase {
-    const char* scene;
-    const char* arguments;  // how the game starts in it
-    int64_t ready;          // a frame by which the scene takes taps
-};
-
-const SceneCase kScenes[] = {
-    {"Intro", "", 100},
-    {"MAPA scena", "--scene 'MAPA scena'", 150},
-    {"GameScene", "--scene GameScene --world 1 --level 8", 400},
-};
-
 // A coin change starts from the saved balance, never from the first-install 300.
 TEST_F(WalletGame, EachSceneShowsTheSavedBalanceAndALifeBoughtThereCostsFromIt) {
-    for (const SceneCase& c : kScenes) {
+    for (const SceneStart& c : kSceneStarts) {
         SCOPED_TRACE(c.scene);
         savedSettings = "choosenLanguage=string:_en\ncoins=int:5000\nLIVES=int:3\n";
         arguments = c.arguments;

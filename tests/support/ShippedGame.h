@@ -149,4 +149,18 @@ protected:
     std::string savedSettings;  // the settings file each run starts from
     std::string road;           // the script so far
     std::string arguments;      // more of the command line: "--scene GameScene", "--server URL"
+
+    // Each shipped scene as the game starts in it: the command line's words for it, a frame by which
+    // it takes taps, and the heights its view shows.
+    struct SceneStart {
+        const char* scene;
+        const char* arguments;
+        int64_t ready;
+        float viewBottom, viewTop;
+    };
+    static constexpr SceneStart kSceneStarts[] = {
+        {"Intro", "", 100, -8, 8},
+        {"MAPA scena", "--scene 'MAPA scena'", 150, -8, 8},
+        {"GameScene", "--scene GameScene --world 1 --level 8", 400, -4, 14},
+    };
 };
