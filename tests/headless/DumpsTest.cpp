@@ -2,6 +2,7 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
 #include "tests/support/EngineFixture.h"
@@ -42,6 +43,18 @@ TEST_F(DumpBlocks, ObjectsShowWorldPositionColliderBoxAndEscapedText) {
     EXPECT_EQ(Dumps::Objects(), "Screen active=1 pos=1,2,0\n"
                                 "  ButtonMenu active=1 pos=2,1.5,-1 box=1,1,3,2\n"
                                 "    label active=1 pos=2,1.5,-1 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
+}
+
+TEST_F(DumpBlocks, ObjectsShowTheParticlesAliveOnlyWhileThereAreAny) {
+    auto* sparks = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->loop = false;
+    sparks->emissionRate = 0;
+    sparks->startLifetime = 0.5f;
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0\n");
+    sparks->Emit(3);
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0 particles=3\n");
+    sparks->Clear();
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0\n");
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
