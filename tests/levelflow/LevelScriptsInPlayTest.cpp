@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,13 @@ protected:
         arguments = "--world 1 --level 7";
     }
 
-    // The collect goal's colour of this run, as a level-table letter.
+    // The collect goal's colour of this run, as a level-table letter: the first of its name for
+    // the six colours a goal can have.
     char GoalColour() {
         const std::string colour =
             Value(Block(RunTo(kPaint - 1, {"state"}), "state", kPaint - 1), "collectCandyRegular[0].boja");
-        static const std::map<std::string, char> kLetters = {{"Red", 'R'},    {"Blue", 'B'},   {"Green", 'G'},
-                                                             {"Yellow", 'Y'}, {"Orange", 'O'}, {"Pink", 'P'}};
-        const auto found = kLetters.find(colour);
-        EXPECT_NE(found, kLetters.end()) << colour;
-        return found == kLetters.end() ? 'G' : found->second;
+        EXPECT_NE(std::string("RBGYOP").find(colour.front()), std::string::npos) << colour;
+        return colour.front();
     }
 
     // A swap that wins: the road test's board, its green pieces turned to the goal's colour, and
@@ -160,7 +157,8 @@ TEST_F(LevelScriptsInPlay, TheHeartShopComesBackWhereItStoodAfterShrinkingAway) 
     EXPECT_EQ(shrunk[0], shrunk[2]) << "the shop did not shrink away";
     frame = TapOn("ShopButtons/addLife", frame);
     frame += 60;
-    const Line* again = Shown(ObjectsAt(frame), "Srce Kupovna");
+    const std::vector<Line> reopened = ObjectsAt(frame);
+    const Line* again = Shown(reopened, "Srce Kupovna");
     ASSERT_TRUE(again && again->box);
     EXPECT_EQ(*again->box, *shop->box);
 }
