@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -132,6 +133,32 @@ TEST_F(LevelScriptsInPlay, TheMovesCounterCountsDownTheMovesTurnedIntoSpecials) 
         if (moves != "0" && moves != "23" && shown == moves) ++countedDown;
     }
     EXPECT_GE(countedDown, 5) << "the counter did not follow the moves taken off";
+}
+
+TEST_F(LevelScriptsInPlay, TheAlienLeansBackWhileBothSwitchesAreOffAndSwaysWhenOneIsBack) {
+    savedSettings = "choosenLanguage=string:_en\n";
+    const std::vector<Line> start = ObjectsAt(kPaint);
+    const Line* body = Shown(start, "VARIDERp/Varider telo");
+    ASSERT_NE(body, nullptr);
+    const float rest = body->y;
+    int64_t frame = TapOn(start, "ButtonsTopLeftHolder/ButtonMusic", kPaint + 1);
+    frame = TapOn(start, "ButtonsTopLeftHolder/ButtonSound", frame + 5);
+    const int64_t music = frame + 60;
+    TapOn(start, "ButtonsTopLeftHolder/ButtonMusic", music);
+    for (int64_t at = frame; at < music + 150; at += 5) road += "at " + std::to_string(at) + " dump objects\n";
+    const std::string out = RunTo(music + 150, {});
+    const auto heightAt = [&](int64_t at) {
+        const Line* shown = Shown(Objects(Block(out, "objects", at)), "VARIDERp/Varider telo");
+        return shown ? shown->y - rest : 100.0f;
+    };
+    // Both off: it leans back and stays so until the music comes back.
+    EXPECT_LT(heightAt(frame + 40), -0.02f);
+    EXPECT_FLOAT_EQ(heightAt(frame + 55), heightAt(frame + 40));
+    // The music back on: it sways, up off its seat, then settles into its idle again.
+    float highest = -100;
+    for (int64_t at = music + 5; at < music + 80; at += 5) highest = std::max(highest, heightAt(at));
+    EXPECT_GT(highest, 0.02f);
+    EXPECT_NEAR(heightAt(music + 145), 0, 0.005f);
 }
 
 TEST_F(LevelScriptsInPlay, TheHeartShopComesBackWhereItStoodAfterShrinkingAway) {
