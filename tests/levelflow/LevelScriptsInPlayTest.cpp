@@ -148,7 +148,8 @@ TEST_F(LevelScriptsInPlay, TheAlienLeansBackWhileBothSwitchesAreOffAndSwaysWhenO
     for (int64_t at = frame; at < music + 150; at += 5) road += "at " + std::to_string(at) + " dump objects\n";
     const std::string out = RunTo(music + 150, {});
     const auto heightAt = [&](int64_t at) {
-        const Line* shown = Shown(Objects(Block(out, "objects", at)), "VARIDERp/Varider telo");
+        const std::vector<Line> lines = Objects(Block(out, "objects", at));
+        const Line* shown = Shown(lines, "VARIDERp/Varider telo");
         return shown ? shown->y - rest : 100.0f;
     };
     // Both off: it leans back and stays so until the music comes back.
