@@ -21,7 +21,8 @@ public:
     // Uniform over [0, 1].
     static float value();
 
-    // The effects' draws: uniform over [a, b], and over [0, 1].
+    // The effects' draws: uniform over [a, b) for ints, over [a, b], and over [0, 1].
+    static int EffectRange(int a, int b);
     static float EffectRange(float a, float b);
     static float EffectValue();
 
@@ -29,6 +30,7 @@ private:
     static std::mt19937& Generator();
     static std::mt19937& EffectGenerator();
     static float Unit(std::mt19937& generator);
+    static int Span(std::mt19937& generator, int a, int b);
 };
 
 }  // namespace engine

@@ -23,7 +23,8 @@ void VariderAnimator::Describe(engine::TypeBuilder<VariderAnimator>& type) {
 void VariderAnimator::idleDodavanje() {
     if (idleCounter++ != 2) return;
     if (auto* animator = GetComponent<engine::Animator>())
-        animator->Play(engine::Random::Range(0, 100) <= 50 ? "Varider gledagore" : "Varider trepnuo");
+        // A draw of the effects: what the figure does never moves the board's draws.
+        animator->Play(engine::Random::EffectRange(0, 100) <= 50 ? "Varider gledagore" : "Varider trepnuo");
     idleCounter = 0;
 }
 

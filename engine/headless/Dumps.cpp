@@ -7,6 +7,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
 #include "engine/TextMesh.h"
@@ -63,14 +64,17 @@ void AppendQuoted(std::string& text, const std::string& value) {
     text += '"';
 }
 
-// One line: name, own active flag, world position, the collider's box in the world (x and y of
-// its corners), "drawn=0" for a renderer switched off, and a text mesh's text.
+// One line: name, own active flag, world position, the particles a particle system has alive
+// (when it has any), the collider's box in the world (x and y of its corners), "drawn=0" for a
+// renderer switched off, and a text mesh's text.
 void AppendObject(std::string& text, const GameObject& object, int depth) {
     text.append(static_cast<size_t>(depth) * 2, ' ');
     text += object.name();
     text += object.activeSelf() ? " active=1 pos=" : " active=0 pos=";
     const Vector3 pos = object.transform().position();
     AppendNumbers(text, {pos.x, pos.y, pos.z});
+    if (const auto* particles = object.GetComponent<ParticleSystem>(); particles && particles->particleCount() > 0)
+        text += " particles=" + std::to_string(particles->particleCount());
     if (const auto* collider = object.GetComponent<BoxCollider>()) {
         const Bounds box = collider->bounds();
         text += " box=";

@@ -2,6 +2,7 @@
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
 #include "tests/support/EngineFixture.h"
@@ -53,6 +54,18 @@ TEST_F(DumpBlocks, ObjectsMarkARendererSwitchedOff) {
     EXPECT_EQ(Dumps::Objects(), "day1 active=1 pos=0,0,0\n"
                                 "  dayText active=1 pos=0,0,0 text=\"Day 1\"\n"
                                 "  CollectedText active=1 pos=0,0,0 drawn=0 text=\"Collected\"\n");
+}
+
+TEST_F(DumpBlocks, ObjectsShowTheParticlesAliveOnlyWhileThereAreAny) {
+    auto* sparks = GameObject::Create("sparks")->AddComponent<ParticleSystem>();
+    sparks->loop = false;
+    sparks->emissionRate = 0;
+    sparks->startLifetime = 0.5f;
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0\n");
+    sparks->Emit(3);
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0 particles=3\n");
+    sparks->Clear();
+    EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0\n");
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
