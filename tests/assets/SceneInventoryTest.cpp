@@ -19,12 +19,13 @@ const char* const kScenes[] = {"Intro", "MAPA scena", "GameScene"};
 class SceneInventory : public ShippedGame {
 protected:
     // The lines of the entries the scene's objects at `frame` lack; `how` says how it was reached.
-    std::string Lacking(const std::string& scene, const std::string& how, int64_t frame) {
+    // A scene started alone has none of the objects the start scene makes and keeps.
+    std::string Lacking(const std::string& scene, const std::string& how, int64_t frame, bool alone = false) {
         const std::vector<scene_inventory::Object> objects =
             scene_inventory::ParseComponents(Block(RunTo(frame, {"components"}), "components", frame));
         std::string lacking;
         for (const Entry& entry : scene_inventory::Read(scene))
-            if (entry.kind != "template" && !scene_inventory::Holds(objects, entry))
+            if (entry.kind != "template" && !(alone && entry.kind == "kept") && !scene_inventory::Holds(objects, entry))
                 lacking += scene_inventory::Describe(scene, entry) + " " + how + "\n";
         return lacking;
     }
@@ -34,7 +35,7 @@ TEST_F(SceneInventory, EachSceneStartedAloneHoldsWhatItsPartsPlaceInIt) {
     savedSettings = "choosenLanguage=string:_en\n";
     for (const char* scene : kScenes) {
         arguments = "--scene " + Quote(scene) + " --world 1 --level 1";
-        EXPECT_EQ(Lacking(scene, "started alone", 240), "");
+        EXPECT_EQ(Lacking(scene, "started alone", 240, true), "");
     }
 }
 

@@ -12,7 +12,7 @@
 namespace scene_inventory {
 
 struct Entry {
-    std::string kind;    // object, clip, state, event, component, template
+    std::string kind;    // object, kept, clip, state, event, component, template
     std::string name;    // an object's name or "parent/child" path; a component's or template's name
     std::string detail;  // a component, clip, state or method; "-" for any
     int line = 0;
@@ -131,7 +131,7 @@ inline bool Holds(const std::vector<Object>& objects, const Entry& entry) {
             continue;
         }
         if (!object.Is(entry.name)) continue;
-        if (entry.kind == "object" && object.Has(entry.detail)) return true;
+        if ((entry.kind == "object" || entry.kind == "kept") && object.Has(entry.detail)) return true;
         if (entry.kind == "clip" || entry.kind == "state") {
             const auto* items = object.Items(entry.kind == "clip" ? "Animation" : "Animator");
             if (items && items->contains(entry.detail)) return true;
