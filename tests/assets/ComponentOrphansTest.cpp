@@ -54,7 +54,7 @@ bool Added(const std::string& code, const std::string& name) {
 // The components the written list says the game leaves uncalled.
 std::set<std::string> Uncalled() {
     std::set<std::string> names;
-    std::ifstream file(std::string(GEMFALL_FIXTURE_DIR) + "/inventory/uncalled-components.txt");
+    std::ifstream file(std::string(GEMFALL_FIXTURE_DIR) + "/uncalled-components.txt");
     std::string line;
     while (std::getline(file, line))
         if (!line.starts_with('#') && !scene_inventory::Trimmed(line).empty())

@@ -1,22 +1,20 @@
 #pragma once
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// What a shipped scene must hold, as tests/fixtures/inventory/<scene>.txt lists it, one entry a
-// line: `kind | name | detail` (see the files' heads), and the `components` dump it is checked against.
+#include "engine/SceneInventory.h"
+
+// What a shipped scene must hold, as assets/inventory/<scene>.txt lists it (see the files' heads),
+// and the `components` dump it is checked against.
 namespace scene_inventory {
 
-struct Entry {
-    std::string kind;    // object, kept, clip, state, event, component, template
-    std::string name;    // an object's name or "parent/child" path; a component's or template's name
-    std::string detail;  // a component, clip, state or method; "-" for any
-    int line = 0;
-};
+using Entry = engine::SceneInventory::Entry;
 
 inline std::string Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -35,21 +33,10 @@ inline std::vector<std::string> SplitAt(std::string_view text, std::string_view 
     }
 }
 
+// The shipped inventory of the scene.
 inline std::vector<Entry> Read(const std::string& scene) {
-    std::vector<Entry> entries;
-    std::ifstream file(std::string(GEMFALL_FIXTURE_DIR) + "/inventory/" + scene + ".txt");
-    std::string raw;
-    for (int line = 1; std::getline(file, raw); ++line) {
-        if (Trimmed(raw).empty() || raw.starts_with('#')) continue;
-        const std::vector<std::string> parts = SplitAt(raw, "|");
-        Entry entry;
-        entry.kind = parts[0];
-        entry.name = parts.size() > 1 ? parts[1] : "";
-        entry.detail = parts.size() > 2 ? parts[2] : "-";
-        entry.line = line;
-        entries.push_back(std::move(entry));
-    }
-    return entries;
+    std::ifstream file(std::string(GEMFALL_ASSET_DIR) + "/inventory/" + scene + ".txt");
+    return engine::SceneInventory::Parse(std::string(std::istreambuf_iterator<char>(file), {}));
 }
 
 // One object of the `components` dump: its path from the root and its components by type, each
