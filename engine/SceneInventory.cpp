@@ -55,6 +55,10 @@ std::vector<SceneInventory::Entry> SceneInventory::Parse(std::string_view text) 
             *part = std::string(Trim(rest.substr(0, bar)));
             rest = bar == std::string_view::npos ? std::string_view{} : rest.substr(bar + 1);
         }
+        if (entry.kind.empty()) {
+            Log::Write("inventory line ", entry.line, ": no kind before the first '|'; left out");
+            continue;
+        }
         if (entry.detail.empty()) entry.detail = "-";
         entries.push_back(std::move(entry));
     }

@@ -52,7 +52,8 @@ TEST_F(SceneInventoryCheck, LogsEachObjectTheBuiltSceneLacksAndNothingForWhatItH
 }
 
 TEST(SceneInventoryParse, ReadsKindNameAndDetailWithTheirLines) {
-    const auto entries = engine::SceneInventory::Parse("# head\n\nobject | Main Camera | Camera\n  component |Input\n");
+    const auto entries =
+        engine::SceneInventory::Parse("# head\n\nobject | Main Camera | Camera\n  component |Input\n | Stray | -\n");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].kind, "object");
     EXPECT_EQ(entries[0].name, "Main Camera");
