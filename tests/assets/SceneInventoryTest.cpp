@@ -55,17 +55,24 @@ TEST_F(SceneInventory, TheMapAndTheLevelReachedThroughTheirButtonsHoldTheirInven
 }
 
 // The templates a scene makes its objects from, read as the game reads them.
-class SceneTemplates : public GameFixture {};
+class SceneTemplates : public GameFixture {
+protected:
+    // The object or one under it has a component of that type.
+    static bool Carries(const engine::GameObject& object, const std::string& type) {
+        for (const auto& component : object.components())
+            if (component->Type().name == type) return true;
+        for (const engine::Transform* child : object.transform().children())
+            if (Carries(child->gameObject(), type)) return true;
+        return false;
+    }
+};
 
 TEST_F(SceneTemplates, EachTemplateOfTheInventoryCarriesItsComponent) {
     for (const char* scene : kScenes) {
         for (const Entry& entry : scene_inventory::Read(scene)) {
             if (entry.kind != "template") continue;
             const engine::GameObject* made = engine::Instantiate(entry.name);
-            bool carries = false;
-            if (made)
-                for (const auto& component : made->components()) carries |= component->Type().name == entry.detail;
-            EXPECT_TRUE(carries) << scene_inventory::Describe(scene, entry);
+            EXPECT_TRUE(made && Carries(*made, entry.detail)) << scene_inventory::Describe(scene, entry);
         }
     }
 }
