@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/Component.h"
@@ -65,28 +66,32 @@ std::vector<SceneInventory::Entry> SceneInventory::Parse(std::string_view text) 
     return entries;
 }
 
-std::vector<SceneInventory::Entry> SceneInventory::Of(std::string_view scene) {
-    const std::optional<std::string> text = Resources::LoadText("inventory/" + std::string(scene));
-    return text ? Parse(*text) : std::vector<Entry>{};
+const std::vector<SceneInventory::Entry>& SceneInventory::Of(std::string_view scene) {
+    // Read once a scene while the file stays as it was: scenes load often, inventories rarely change.
+    struct Read {
+        Resources::TextStamp stamp;
+        std::vector<Entry> entries;
+    };
+    static std::unordered_map<std::string, Read> read;
+    Read& kept = read[std::string(scene)];
+    if (!Resources::StillCurrent(kept.stamp)) {
+        const std::optional<std::string> text = Resources::LoadText("inventory/" + std::string(scene), kept.stamp);
+        kept.entries = text ? Parse(*text) : std::vector<Entry>{};
+    }
+    return kept.entries;
 }
 
 void SceneInventory::CheckBuilt(std::string_view scene) {
-    const std::vector<Entry> entries = Of(scene);
-    if (entries.empty()) return;
-    // Every object by its own name, inactive ones too.
-    std::unordered_map<std::string_view, std::vector<const GameObject*>> byName;
-    for (const auto& object : World::Current().objects()) byName[object->name()].push_back(object.get());
-    for (const Entry& entry : entries) {
+    const World& world = World::Current();
+    for (const Entry& entry : Of(scene)) {
         const bool named =
             entry.kind == "object" || entry.kind == "clip" || entry.kind == "state" || entry.kind == "event";
         if (!named || entry.name == "-") continue;
         const std::string_view type = entry.kind == "object" ? std::string_view(entry.detail) : "-";
-        const size_t slash = entry.name.rfind('/');
-        auto found = byName.find(slash == std::string::npos ? entry.name : entry.name.substr(slash + 1));
+        const std::string_view leaf = std::string_view(entry.name).substr(entry.name.rfind('/') + 1);
         bool held = false;
-        if (found != byName.end())
-            for (const GameObject* object : found->second)
-                held |= EndsInPath(*object, entry.name) && Carries(*object, type);
+        for (const GameObject* object : world.FindAll(leaf))
+            held |= EndsInPath(*object, entry.name) && Carries(*object, type);
         if (held) continue;
         if (type == "-")
             Log::Write("scene \"", scene, "\" lacks object \"", entry.name, "\"");

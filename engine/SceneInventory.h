@@ -21,7 +21,7 @@ public:
 
     static std::vector<Entry> Parse(std::string_view text);
     // The scene's entries; none when it has no inventory.
-    static std::vector<Entry> Of(std::string_view scene);
+    static const std::vector<Entry>& Of(std::string_view scene);
     // Logs, for each object an entry names that the built scene lacks (with its component, where
     // the entry gives one), `scene "S" lacks object "NAME" with COMPONENT`. Objects the start scene
     // makes and keeps ("kept") are not looked for: a scene may run alone.
