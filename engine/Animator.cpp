@@ -58,6 +58,14 @@ void Animator::Prepare() {
     if (base.state < 0 && base.pending < 0 && !defs_.empty()) Enter(base, 0, 0);
 }
 
+std::vector<std::pair<std::string_view, const AnimationClip*>> Animator::StateClips() {
+    if (!parsed_ || !states.SameList(parsedFrom_)) Prepare();
+    std::vector<std::pair<std::string_view, const AnimationClip*>> clips;
+    clips.reserve(defs_.size());
+    for (const StateDef& def : defs_) clips.emplace_back(def.name, def.clip.get());
+    return clips;
+}
+
 void Animator::ParseStates() {
     parsed_ = true;
     parsedFrom_ = states;

@@ -47,6 +47,8 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     void SetBool(std::string_view name, bool value);
     bool GetBool(std::string_view name) const;
+    // Each state's name and the clip it plays, in the order of the list (parsed on first use).
+    std::vector<std::pair<std::string_view, const AnimationClip*>> StateClips();
 
 private:
     struct Condition {

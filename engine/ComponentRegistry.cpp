@@ -1,5 +1,6 @@
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/TypeInfo.h"
 
@@ -20,6 +21,13 @@ bool ComponentRegistry::Add(const TypeInfo& type) {
 const TypeInfo* ComponentRegistry::Find(std::string_view name) {
     auto it = Registry().find(name);
     return it == Registry().end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::Names() {
+    std::vector<std::string> names;
+    names.reserve(Registry().size());
+    for (const auto& [name, type] : Registry()) names.push_back(name);
+    return names;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SceneInventory.h"
 #include "engine/TemplatePrototype.h"
 #include "engine/World.h"
 
@@ -325,6 +326,7 @@ bool SceneLoader::BuildScene(std::string_view name) {
     }
     if (!document->ok) return false;
     BuildDocument(*document, "scene", nullptr, true);
+    SceneInventory::CheckBuilt(name);
     return true;
 }
 

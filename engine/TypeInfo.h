@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/FieldValue.h"
 #include "engine/MessageArg.h"
@@ -136,6 +137,8 @@ class ComponentRegistry {
 public:
     static bool Add(const TypeInfo& type);
     static const TypeInfo* Find(std::string_view name);
+    // Every registered class's name, sorted.
+    static std::vector<std::string> Names();
 };
 
 }  // namespace engine

@@ -68,6 +68,12 @@ GameObject* World::FindAny(std::string_view name) const {
     return it->second.front();
 }
 
+std::span<GameObject* const> World::FindAll(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return {};
+    return it->second;
+}
+
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {

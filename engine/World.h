@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +42,8 @@ public:
     GameObject* FindActive(std::string_view name) const;
     // Any object of that name (inactive ones too), in creation order.
     GameObject* FindAny(std::string_view name) const;
+    // Every object of that name (inactive ones too), in creation order.
+    std::span<GameObject* const> FindAll(std::string_view name) const;
 
     RoutineScheduler& routines() { return routines_; }
     DelayedCalls& delayedCalls() { return delayedCalls_; }

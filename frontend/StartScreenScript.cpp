@@ -126,7 +126,7 @@ void StartScreenScript::SetUp() {
 
 void StartScreenScript::CreatePersistentObjects() {
     EnsurePersistent("KestrovaCMS", "KestrovaCMS");
-    GameObject* lives = EnsurePersistent("LifeManager", "LifeManagerAndroid");
+    GameObject* lives = EnsurePersistent("LifeManager", "LifeManagerAndroidWide");
     // The lives display of the kept object stands on the start screen's heart.
     if (GameObject* heart = GameObject::Find("addLife"); heart && lives) {
         lives->transform().SetPosition(heart->transform().position() + engine::Vector3{0, 0, -0.5f});

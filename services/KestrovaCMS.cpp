@@ -39,6 +39,11 @@ void KestrovaCMS::Action(const std::string& name) {
         engine::Log::Write("KestrovaCMS: no content service for the action ", name);
 }
 
+void KestrovaCMS::MakeWhenMissing() {
+    if (!engine::GameObject::Find("KestrovaCMS") && !engine::Instantiate("KestrovaCMS"))
+        engine::Log::Write("KestrovaCMS: no template \"KestrovaCMS\" to make the bridge from");
+}
+
 void KestrovaCMS::SetUp() {
     if (!instance) instance = this;
     gameObject().SetName("KestrovaCMS");

@@ -215,7 +215,7 @@ public:
 private:
     // Set-up
     void SetMapTexts();
-    void MakeLifeManager();
+    void MakeKeptServices();
     void OpenWorldsOnArrival();
     void OpenWorlds();
     void FindSceneObjects();

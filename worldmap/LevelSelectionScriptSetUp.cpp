@@ -49,7 +49,7 @@ void LevelSelectionScript::SetUpMap() {
 
     SetMapTexts();
     oldPrev = previous;
-    MakeLifeManager();
+    MakeKeptServices();
 
     PrefsStore::Save();
     if (!PrefsStore::HasKey(ProgressKeys::StarKey(1, 1))) {
@@ -131,7 +131,8 @@ void LevelSelectionScript::SetMapTexts() {
     FitText("WatchVideoLongText", LanguageManager::watchVideoLongText, true);
 }
 
-void LevelSelectionScript::MakeLifeManager() {
+void LevelSelectionScript::MakeKeptServices() {
+    KestrovaCMS::MakeWhenMissing();
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
     // Over the planets, under the star total.

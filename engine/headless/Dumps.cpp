@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "engine/Animation.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,6 +28,7 @@ std::string LogLines() {
 std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     static std::map<std::string, Dumps::Writer, std::less<>> writers = {
         {"objects", &Dumps::Objects},
+        {"components", &Dumps::Components},
         {"prefs", &PrefsStore::Dump},
         {"log", &LogLines},
     };
@@ -88,6 +92,47 @@ void AppendObject(std::string& text, const GameObject& object, int depth) {
     text += '\n';
     for (const Transform* child : object.transform().children()) AppendObject(text, child->gameObject(), depth + 1);
 }
+// A clip's name and, in braces, the methods its events call: "Clip{first second}".
+void AppendClip(std::string& text, std::string_view name, const AnimationClip* clip) {
+    text += name;
+    if (!clip || clip->events.empty()) return;
+    text += '{';
+    for (size_t i = 0; i < clip->events.size(); ++i) {
+        if (i > 0) text += ' ';
+        text += clip->events[i].method;
+    }
+    text += '}';
+}
+
+// One line: name, then its components by type, an Animation with its clips and an Animator with
+// its states in brackets, each with the events its clip raises.
+void AppendComponents(std::string& text, const GameObject& object, int depth) {
+    text.append(static_cast<size_t>(depth) * 2, ' ');
+    text += object.name();
+    text += ':';
+    bool first = true;
+    for (const auto& component : object.components()) {
+        if (&component->Type() == &TypeInfo::Of<Transform>()) continue;  // every object has one
+        text += first ? " " : ", ";
+        first = false;
+        text += component->Type().name;
+        std::string clips;
+        if (const auto* animation = dynamic_cast<const Animation*>(component.get())) {
+            for (const std::string& name : animation->clips) {
+                if (!clips.empty()) clips += "; ";
+                AppendClip(clips, name, AnimationClip::Load(name).get());
+            }
+        } else if (auto* animator = dynamic_cast<Animator*>(component.get())) {
+            for (const auto& [state, clip] : animator->StateClips()) {
+                if (!clips.empty()) clips += "; ";
+                AppendClip(clips, state, clip);
+            }
+        }
+        if (!clips.empty()) text += "(" + clips + ")";
+    }
+    text += '\n';
+    for (const Transform* child : object.transform().children()) AppendComponents(text, child->gameObject(), depth + 1);
+}
 }  // namespace
 
 void Dumps::Register(std::string what, Writer writer) { Writers()[std::move(what)] = std::move(writer); }
@@ -113,6 +158,13 @@ std::string Dumps::Objects() {
     std::string text;
     for (const auto& object : World::Current().objects())
         if (!object->transform().parent()) AppendObject(text, *object, 0);
+    return text;
+}
+
+std::string Dumps::Components() {
+    std::string text;
+    for (const auto& object : World::Current().objects())
+        if (!object->transform().parent()) AppendComponents(text, *object, 0);
     return text;
 }
 

@@ -9,7 +9,8 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board", "state" and "host".
+// "== WHAT @FRAME". "objects", "components", "prefs" and "log" are the engine's; the game registers "board", "state"
+// and "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -26,6 +27,10 @@ public:
     // a line: `name active=1 pos=X,Y,Z box=X1,Y1,X2,Y2 text="..."`, box only with a collider, text
     // only with a text mesh (a line break written \n, a quote \").
     static std::string Objects();
+    // The same tree, one object a line with its components by type:
+    // `name: Camera, Animation(Clip{Event Event}; Clip), Animator(State{Event}; State)`, an
+    // Animation's clips and an Animator's states in brackets, each with the methods its clip's events call.
+    static std::string Components();
 };
 
 }  // namespace engine

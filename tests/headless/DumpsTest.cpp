@@ -1,10 +1,14 @@
 #include <sstream>
 
+#include "engine/Animation.h"
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
+#include "tests/support/ClipFolder.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -66,6 +70,22 @@ TEST_F(DumpBlocks, ObjectsShowTheParticlesAliveOnlyWhileThereAreAny) {
     EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0 particles=3\n");
     sparks->Clear();
     EXPECT_EQ(Dumps::Objects(), "sparks active=1 pos=0,0,0\n");
+}
+
+TEST_F(DumpBlocks, ComponentsShowEachObjectsTypesClipsStatesAndTheirEvents) {
+    const ClipFolder clips;
+    clips.Write("Ring",
+                R"(<clip length="1"><event time="0.2" method="Chime"/><event time="0.8" method="Hush"/></clip>)");
+    clips.Write("Rest", R"(<clip length="1"/>)");
+    GameObject* bell = GameObject::Create("Bell");
+    bell->AddComponent<Camera>();
+    bell->AddComponent<Animation>()->clips = ClipNames{"Ring", "Rest"};
+    GameObject* clapper = GameObject::Create("Clapper", bell);
+    clapper->AddComponent<Animator>()->states = ClipNames{"Still=Rest", "Swing=Ring>Still"};
+    GameObject::Create("Rope", bell)->SetActive(false);
+    EXPECT_EQ(Dumps::Components(), "Bell: Camera, Animation(Ring{Chime Hush}; Rest)\n"
+                                   "  Clapper: Animator(Still; Swing{Chime Hush})\n"
+                                   "  Rope:\n");
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
