@@ -9,7 +9,8 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board", "state" and "host".
+// "== WHAT @FRAME". "objects", "looks", "prefs" and "log" are the engine's; the game registers "board", "state" and
+// "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -26,6 +27,10 @@ public:
     // a line: `name active=1 pos=X,Y,Z box=X1,Y1,X2,Y2 text="..."`, box only with a collider, text
     // only with a text mesh (a line break written \n, a quote \").
     static std::string Objects();
+    // How the shown objects look: every text and sprite active in the hierarchy, one a line, as
+    // `path/of/object font=F size=S color=R,G,B,A` for a text (size is the character size and the
+    // world height of its bounds) and `path/of/object sprite=S color=R,G,B,A enabled=0|1` for a sprite.
+    static std::string Looks();
 };
 
 }  // namespace engine

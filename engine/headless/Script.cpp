@@ -177,7 +177,8 @@ private:
     std::optional<std::string> ReadDump() {
         if (tokens_.size() != 4) return "expected 'dump WHAT'";
         const std::string_view what = tokens_[3].text;
-        if (!Dumps::Known(what)) return "unknown dump " + Quoted(what) + " (board, prefs, objects, log, state or host)";
+        if (!Dumps::Known(what))
+            return "unknown dump " + Quoted(what) + " (board, prefs, objects, looks, log, state or host)";
         Add(Kind::Dump, 0).name = std::string(what);
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
 #include <sstream>
+#include <string>
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
 #include "tests/support/EngineFixture.h"
@@ -42,6 +44,21 @@ TEST_F(DumpBlocks, ObjectsShowWorldPositionColliderBoxAndEscapedText) {
     EXPECT_EQ(Dumps::Objects(), "Screen active=1 pos=1,2,0\n"
                                 "  ButtonMenu active=1 pos=2,1.5,-1 box=1,1,3,2\n"
                                 "    label active=1 pos=2,1.5,-1 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
+}
+
+TEST_F(DumpBlocks, LooksShowTheFontSizeAndTintOfShownTextsAndSprites) {
+    GameObject* panel = GameObject::Create("Panel");
+    auto* face = panel->AddComponent<SpriteRenderer>();
+    face->sprite = "button_panel";
+    face->color = {1, 1, 1, 0.4f};
+    auto* label = GameObject::Create("label", panel)->AddComponent<TextMesh>();
+    label->font = "Fallback";
+    label->characterSize = 0.25f;
+    GameObject::Create("gone", panel)->AddComponent<TextMesh>()->gameObject().SetActive(false);
+    const std::string looks = Dumps::Looks();
+    EXPECT_NE(looks.find("Panel sprite=button_panel color=1,1,1,0.4 enabled=1\n"), std::string::npos) << looks;
+    EXPECT_NE(looks.find("Panel/label font=Fallback size=0.25,"), std::string::npos) << looks;
+    EXPECT_EQ(looks.find("gone"), std::string::npos) << "an inactive object is not shown";
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
