@@ -39,6 +39,8 @@ public:
         const GlyphMetrics* Metrics(char32_t code) const;
         // The height of its lines' images, kept likewise; 0 when it cannot take the size.
         int height() const;
+        // Pixels from the top of a line's image to the baseline, kept likewise.
+        int ascent() const;
 
     private:
         friend class TtfFonts;
@@ -60,6 +62,7 @@ public:
         int size_;
         mutable std::unordered_map<char32_t, std::optional<GlyphMetrics>> metrics_;
         mutable std::optional<int> height_;
+        mutable std::optional<int> ascent_;
     };
     struct Segment {
         const SizedFace* face = nullptr;
