@@ -24,7 +24,7 @@ constexpr FontedText kFontedTexts[] = {
     {"ButtonFBLoginText", true},   {"ButtonFBLoginText2", true}, {"ButtonFBLoginText3", false},
     {"ButtonFBLoginText4", false}, {"facebookText", false},      {"dailyText", false},
     {"serverProgresText", false},  {"localProgresText", false},  {"progresText", false},
-    {"PayByMobiletext", true},     {"fortumoBuyText", true},
+    {"PayByMobiletext", true},     {"fortumoBuyText", true},     {"ButtonPlayText", true},
 };
 
 struct TextLine {
@@ -44,6 +44,15 @@ constexpr TextLine kSetUpTexts[] = {
     {"localProgresText", false, &LM::flocalText, false, true},
     {"progresText", false, &LM::progresText, true, true},
     {"dailyText", false, &LM::dailyRewardText, false, true},
+    // The login buttons and the Play button are in the saved language from the first frame, not
+    // only after a language is picked.
+    {"facebookText", false, &LM::facebookText, true, true},
+    {"ButtonFBLoginText", true, &LM::facebookLoginText, false, false},
+    {"ButtonFBLogOutText", true, &LM::facebookLogOut, false, false},
+    {"ButtonFBLoginText2", true, &LM::facebookLoginText, false, false},
+    {"ButtonFBLoginText3", false, &LM::facebookLoginText, false, true},
+    {"ButtonFBLoginText4", false, &LM::facebookLoginText, false, true},
+    {"ButtonPlayText", true, &LM::playText, false, false},
 };
 
 // After a language was picked.
@@ -61,6 +70,7 @@ constexpr TextLine kChosenTexts[] = {
     {"ButtonFBLoginText2", true, &LM::facebookLoginText, false, false},
     {"ButtonFBLoginText3", false, &LM::facebookLoginText, false, true},
     {"ButtonFBLoginText4", false, &LM::facebookLoginText, false, true},
+    {"ButtonPlayText", true, &LM::playText, false, false},
 };
 
 constexpr float kRestoreCharacterSize = 0.21f;
@@ -106,17 +116,26 @@ void StartScreenTexts::ApplyFonts(FontTime when) {
     }
 }
 
-void StartScreenTexts::ApplySetUpTexts() { ShowLines(kSetUpTexts, std::size(kSetUpTexts), false); }
-
-void StartScreenTexts::ApplyChosenTexts() {
-    ShowLines(kChosenTexts, std::size(kChosenTexts), true);
-    // The second logout text copies the first, fitted, then takes its font and material.
-    auto* copy = ComponentOf<engine::TextMesh>("ButtonFBLogOutText2");
-    auto* original = ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
+namespace {
+// The second logout text copies the first, fitted, then takes its font and material.
+void CopyLogOutText() {
+    auto* copy = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText2");
+    auto* original = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
     if (copy && original) {
         copy->text = original->text;
         TextMeshExtensions::Fit(*copy, false);
         copy->font = original->font;
         copy->SetSharedMaterial(original->sharedMaterial());
     }
+}
+}  // namespace
+
+void StartScreenTexts::ApplySetUpTexts() {
+    ShowLines(kSetUpTexts, std::size(kSetUpTexts), false);
+    CopyLogOutText();
+}
+
+void StartScreenTexts::ApplyChosenTexts() {
+    ShowLines(kChosenTexts, std::size(kChosenTexts), true);
+    CopyLogOutText();
 }

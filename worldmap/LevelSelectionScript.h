@@ -215,6 +215,7 @@ public:
 private:
     // Set-up
     void SetMapTexts();
+    void ShowLabels();
     void MakeLifeManager();
     void OpenWorldsOnArrival();
     void OpenWorlds();
