@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "engine/World.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/LanguageManager.h"
 #include "services/CoinManager.h"
@@ -217,6 +219,37 @@ TEST_F(LevelFailed, TheBestScoreShowsItsLabel) {
     const engine::Bounds number = engine::GameObject::Find("HighScoreFail")->GetComponent<engine::TextMesh>()->bounds();
     EXPECT_LE(label.max().x, number.min().x) << "the label runs into the number";
     EXPECT_NEAR(label.center.y, number.center.y, 0.05f) << "label and number on one line";
+}
+
+// Every animator state the end sequences play exists in the shipped level scene, meters hidden
+// on this level included, so that the alarm and the praise are seen.
+TEST_F(LevelFailed, EveryStateTheEndSequencesPlayIsInTheScene) {
+    const std::pair<const char*, const char*> played[] = {
+        {"Crveni Alarm telo", "Alarm udaranje rucke"},
+        {"Crveni Alarm telo", "Alarm Moves Lista"},
+        {"Sef", "Sef Alarm"},
+        {"Sef", "Sef Animacija 2"},
+        {"IntroOSTATAK_2", "Svetlo GP scena  2-Alarm"},
+        {"IntroOSTATAK_21", "Svetlo GP scena Spotlight 2Alarm"},
+        {"maska druga", "Maska fail odlazi"},
+        {"maska prva", "Maska fail dolazi"},
+        {"jellyPunjenje", "Jelly Alarm tint"},
+        {"collectPunjenje", "Collect Alarm Tint"},
+        {"poeniPunjenje", "Poeneiii Alarm tint"},
+        {"bringDownPunjenje", "Bringdown Alarm tint"},
+        {"rocketPunjenje", "Poeneiii Alarm tint"},
+        {"Sweet_0", "Winner tekst"},
+        {"Sweet_0", "Game tekst iskace"},
+    };
+    ASSERT_NE(Load(2, 3, QuietTable(kTurns)), nullptr);
+    for (const auto& [objectName, state] : played) {
+        engine::Animator* animator = nullptr;
+        for (const auto& object : engine::World::Current().objects())
+            if (object->name() == objectName) animator = object->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr) << objectName;
+        animator->Play(state);
+        EXPECT_FALSE(engine::Log::Contains(std::string(" has no state ") + state)) << objectName << ": " << state;
+    }
 }
 
 TEST_F(LevelFailed, ANoMoveBoardIsOfferedNoContinue) {
