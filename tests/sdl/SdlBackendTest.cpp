@@ -205,4 +205,17 @@ TEST_F(SdlBackendTest, FrameDeltaIsMeasuredAndClamped) {
     EXPECT_FLOAT_EQ(backend->FrameDelta(), SdlBackend::kLongestFrame);
 }
 
+TEST(SdlBackendFixedStep, EveryFrameStandsForTheFixedTimeHoweverLongItTook) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlBackend::Options options;
+    options.software = options.hidden = options.fixedStep = true;
+    options.vsync = false;
+    const std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options);
+    ASSERT_NE(backend, nullptr);
+    for (const Uint32 took : {0u, 5u, 40u}) {
+        SDL_Delay(took);
+        EXPECT_FLOAT_EQ(backend->FrameDelta(), SdlBackend::kFrameTime) << took << " ms";
+    }
+}
+
 }  // namespace
