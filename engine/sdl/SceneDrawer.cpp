@@ -7,6 +7,7 @@
 #include <map>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -23,6 +24,10 @@
 namespace engine {
 
 namespace {
+// Screen pixels of a text's rim and the directions it is drawn in.
+constexpr float kRimPixels = 2;
+constexpr std::pair<float, float> kRimOffsets[] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                                   {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
 
 constexpr int kBlurDivisor = 6;
 constexpr float kQuadRectTolerance = 0.01f;
@@ -513,6 +518,9 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
     const Vector3 angles = transform.eulerAngles();
     const bool flipX = Mirrored(angles.y), flipY = Mirrored(angles.x);
     const float top = text.topLeft().y;
+    // The rim: the letters drawn in its colour a few screen pixels off in eight directions first.
+    const Color rim = Times(text.outline, {1, 1, 1, text.color.a * material.a});
+    const float rimWidth = kRimPixels / std::max(0.001f, std::fabs(scale.y * screenPerUnit));
     for (const TextLayout::Line& line : layout.lines) {
         const float start = text.LineStart(line);
         const float lineBottom = top - (line.top + line.height) * unit;
@@ -528,6 +536,12 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
             const TtfFonts::GlyphLine& glyphs =
                 lines_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
             if (glyphs.glyphs.empty()) continue;
+            if (rim.a > 0)
+                for (const auto& [dx, dy] : kRimOffsets)
+                    DrawGlyphs(glyphs,
+                               Project(camera, transform, x0 + dx * rimWidth, y0 + dy * rimWidth, x1 + dx * rimWidth,
+                                       y1 + dy * rimWidth),
+                               rim, flipX, flipY);
             DrawGlyphs(glyphs, Project(camera, transform, x0, y0, x1, y1), runColor(run), flipX, flipY);
         }
     }
