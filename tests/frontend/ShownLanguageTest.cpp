@@ -133,7 +133,19 @@ TEST_P(ShownLanguage, EveryScreenStartedColdShowsTheSavedLanguage) {
     EXPECT_EQ(Letters(planet->text), Letters(engine::ReplaceAll(FileText(&LM::worldText), "#", "3")));
 
     arguments = "--scene GameScene --world 1 --level 7";
-    ExpectTexts(ObjectsAt(120), kLevelTexts, "level");
+    const std::string level = RunTo(120, {"objects", "looks"});
+    ExpectTexts(Objects(Block(level, "objects", 120)), kLevelTexts, "level");
+    // The win panel's three buttons read as one row: one size for their words.
+    const std::string looks = Block(level, "looks", 120);
+    std::vector<std::string> sizes;
+    for (const char* button : {"RestartP", "MenuP", "NextP"}) {
+        const size_t at = looks.find("/" + std::string(button) + " font=");
+        ASSERT_NE(at, std::string::npos) << button;
+        const size_t size = looks.find(" size=", at) + 6;
+        sizes.push_back(looks.substr(size, looks.find(',', size) - size));
+    }
+    EXPECT_EQ(sizes[0], sizes[1]) << "Restart and Menu";
+    EXPECT_EQ(sizes[0], sizes[2]) << "Restart and Next";
 }
 
 TEST_P(ShownLanguage, EveryScreenReachedByTheRoadShowsTheSavedLanguage) {

@@ -98,4 +98,13 @@ TEST_F(TtfFontsTest, MixedLinesShareOneFaceForNumbersAndOneBaseline) {
     EXPECT_EQ(arabic.glyphs.back().code, U'\u0641');
 }
 
+// A line of Arabic or Cyrillic in the fallback font is as high as a Latin line of the regular one,
+// so that the fitter sets it as large.
+TEST_F(TtfFontsTest, FallbackLinesAreAsHighAsRegularOnes) {
+    TtfFonts fonts;
+    const float latin = fonts.Measure("DejaVuSans", 40, false, "Play").height;
+    for (const char* line : {"\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", "Play"})
+        EXPECT_EQ(fonts.Measure("Fallback", 40, false, line).height, latin) << line;
+}
+
 }  // namespace
