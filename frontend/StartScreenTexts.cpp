@@ -44,15 +44,6 @@ constexpr TextLine kSetUpTexts[] = {
     {"localProgresText", false, &LM::flocalText, false, true},
     {"progresText", false, &LM::progresText, true, true},
     {"dailyText", false, &LM::dailyRewardText, false, true},
-    // The login buttons and the Play button are in the saved language from the first frame, not
-    // only after a language is picked.
-    {"facebookText", false, &LM::facebookText, true, true},
-    {"ButtonFBLoginText", true, &LM::facebookLoginText, false, false},
-    {"ButtonFBLogOutText", true, &LM::facebookLogOut, false, false},
-    {"ButtonFBLoginText2", true, &LM::facebookLoginText, false, false},
-    {"ButtonFBLoginText3", false, &LM::facebookLoginText, false, true},
-    {"ButtonFBLoginText4", false, &LM::facebookLoginText, false, true},
-    {"ButtonPlayText", true, &LM::playText, false, false},
 };
 
 // After a language was picked.
@@ -64,6 +55,11 @@ constexpr TextLine kChosenTexts[] = {
     {"serverProgresText", false, &LM::severText, false, true},
     {"localProgresText", false, &LM::flocalText, false, true},
     {"progresText", false, &LM::progresText, true, true},
+};
+
+// After either: the login buttons and the Play button, so that they are in the saved language from
+// the first frame, not only after a language is picked.
+constexpr TextLine kButtonTexts[] = {
     {"facebookText", false, &LM::facebookText, true, true},
     {"ButtonFBLoginText", true, &LM::facebookLoginText, false, false},
     {"ButtonFBLogOutText", true, &LM::facebookLogOut, false, false},
@@ -132,10 +128,12 @@ void CopyLogOutText() {
 
 void StartScreenTexts::ApplySetUpTexts() {
     ShowLines(kSetUpTexts, std::size(kSetUpTexts), false);
+    ShowLines(kButtonTexts, std::size(kButtonTexts), false);
     CopyLogOutText();
 }
 
 void StartScreenTexts::ApplyChosenTexts() {
     ShowLines(kChosenTexts, std::size(kChosenTexts), true);
+    ShowLines(kButtonTexts, std::size(kButtonTexts), true);
     CopyLogOutText();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -44,19 +45,21 @@ std::vector<uint32_t> BlurFilter::Enlarge(const std::vector<uint32_t>& pixels, i
     const auto at = [&](int x, int y) {
         return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
     };
+    // The source position under the middle of pixel i of n, of a source of `size` pixels: the lower
+    // pixel and the share of the next.
+    const auto source = [](int i, int n, int size) {
+        const float at =
+            std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(size) / static_cast<float>(n) - 0.5f, 0.0f,
+                       static_cast<float>(size - 1));
+        const int low = static_cast<int>(at);
+        return std::pair{low, at - static_cast<float>(low)};
+    };
     for (int y = 0; y < toHeight; ++y) {
-        // The source point under this pixel's middle.
-        const float sy = std::clamp(
-            (static_cast<float>(y) + 0.5f) * static_cast<float>(height) / static_cast<float>(toHeight) - 0.5f, 0.0f,
-            static_cast<float>(height - 1));
-        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, height - 1);
-        const float fy = sy - static_cast<float>(y0);
+        const auto [y0, fy] = source(y, toHeight, height);
+        const int y1 = std::min(y0 + 1, height - 1);
         for (int x = 0; x < toWidth; ++x) {
-            const float sx = std::clamp(
-                (static_cast<float>(x) + 0.5f) * static_cast<float>(width) / static_cast<float>(toWidth) - 0.5f, 0.0f,
-                static_cast<float>(width - 1));
-            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, width - 1);
-            const float fx = sx - static_cast<float>(x0);
+            const auto [x0, fx] = source(x, toWidth, width);
+            const int x1 = std::min(x0 + 1, width - 1);
             uint32_t mixed = 0;
             for (int c = 0; c < 4; ++c) {
                 const auto channel = [&](int px, int py) { return static_cast<float>(Channel(at(px, py), c * 8)); };
