@@ -216,6 +216,7 @@ private:
     // Set-up
     void SetMapTexts();
     void ShowLabels();
+    void FontOfLives();
     void MakeLifeManager();
     void OpenWorldsOnArrival();
     void OpenWorlds();

@@ -52,6 +52,7 @@ void LevelSelectionScript::SetUpMap() {
     SetMapTexts();
     oldPrev = previous;
     MakeLifeManager();
+    FontOfLives();
 
     PrefsStore::Save();
     if (!PrefsStore::HasKey(ProgressKeys::StarKey(1, 1))) {
@@ -156,6 +157,15 @@ void LevelSelectionScript::ShowLabels() {
     }
     label(Extensions::Find<engine::TextMesh>("ButtonPlayText"), LanguageManager::playText, true);
     label(Extensions::Find<engine::TextMesh>("HighScoreLabel"), LanguageManager::highScoreText, false);
+}
+
+// The lives display made here on a map started by itself has not had the language's font yet.
+void LevelSelectionScript::FontOfLives() {
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
+    auto* timer = Extensions::Find<engine::TextMesh>("lifeTimer");
+    if (!store || !timer || LanguageManager::chosenLanguage == "_alien") return;
+    timer->font = store->ChosenFont();
+    timer->SetSharedMaterial(engine::Material::OfFont(timer->font));
 }
 
 void LevelSelectionScript::MakeLifeManager() {

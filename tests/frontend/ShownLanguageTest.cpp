@@ -126,7 +126,14 @@ TEST_P(ShownLanguage, EveryScreenStartedColdShowsTheSavedLanguage) {
     ExpectTexts(ObjectsAt(60), kStartTexts, "start screen");
 
     arguments = "--scene \"MAPA scena\"";
-    const std::vector<Line> map = ObjectsAt(60);
+    const std::string mapRun = RunTo(60, {"objects", "looks"});
+    const std::vector<Line> map = Objects(Block(mapRun, "objects", 60));
+    // The lives display made by the map takes the language's font, or its letters are not drawn.
+    const std::string language = GetParam();
+    const std::string font = LM::badLanguages.find(language) != std::string::npos    ? "Fallback"
+                             : LM::badLanguages2.find(language) != std::string::npos ? "Korean"
+                                                                                     : "DejaVuSans";
+    EXPECT_NE(Block(mapRun, "looks", 60).find("/lifeTimer font=" + font + " "), std::string::npos) << font;
     ExpectTexts(map, kMapTexts, "map");
     const Line* planet = Named(map, "Mapa Svetovi_3/imeSveta");
     ASSERT_NE(planet, nullptr);
