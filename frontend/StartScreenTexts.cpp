@@ -106,6 +106,8 @@ void StartScreenTexts::ApplyFonts(FontTime when) {
         if (!mesh) continue;
         const std::string_view name = entry.object;
         if (name == "lifeTimer" && LM::chosenLanguage == "_alien") continue;
+        // Play keeps the scene's bold face where the regular font serves.
+        if (name == "ButtonPlayText" && regular) continue;
         mesh->font = font;
         if (name == "restoreText" && regular && when == FontTime::SetUp) continue;
         mesh->SetSharedMaterial(engine::Material::OfFont(font));

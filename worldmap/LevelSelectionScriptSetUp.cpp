@@ -137,12 +137,13 @@ void LevelSelectionScript::SetMapTexts() {
     ShowLabels();
 }
 
-// The planets' names, the level panel's Play and best-score label, in the chosen language's font.
+// The planets' names, the level panel's Play and best-score label, in the chosen language.
 void LevelSelectionScript::ShowLabels() {
     const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
     const auto label = [store](engine::TextMesh* mesh, const std::string& text, bool fit) {
         if (!mesh) return;
-        if (store) {
+        // Where the regular font serves, the labels keep the scene's bold face.
+        if (store && &store->ChosenFont() != &store->regularFont) {
             mesh->font = store->ChosenFont();
             mesh->SetSharedMaterial(engine::Material::OfFont(mesh->font));
         }
