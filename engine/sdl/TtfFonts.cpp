@@ -162,16 +162,16 @@ TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bo
     return result;
 }
 
-SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view logical) {
-    if (logical.empty()) return nullptr;
-    const std::string line = BidiLine::DisplayOrder(logical);
+SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
+    if (line.empty()) return nullptr;
+    const std::string shown = BidiLine::DisplayOrder(line);
     const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
     std::vector<int> ascents;
     int width = 0, ascent = 0;
-    for (const Segment& segment : Cut(faces, line)) {
+    for (const Segment& segment : Cut(faces, shown)) {
         TTF_Font* face = segment.face->Use();
         SDL_Surface* part = face ? TTF_RenderUTF8_Blended(face, segment.text.c_str(), white) : nullptr;
         if (!part) continue;
@@ -203,17 +203,17 @@ SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool i
     return whole;
 }
 
-TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bool italic, std::string_view logical) {
+TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     GlyphLine laid;
-    if (logical.empty()) return laid;
-    const std::string line = BidiLine::DisplayOrder(logical);
+    if (line.empty()) return laid;
+    const std::string shown = BidiLine::DisplayOrder(line);
     const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return laid;
     // Each face's part is drawn on its own and the parts set side by side on one baseline. In a
     // part, glyphs follow their advances (unkerned, as the font library draws); the part spans
     // its glyphs' ink and advances, from the leftmost ink or the start.
     std::vector<int> partAscents, partHeights;
-    for (const Segment& segment : Cut(faces, line)) {
+    for (const Segment& segment : Cut(faces, shown)) {
         const size_t first = laid.glyphs.size();
         int pen = 0, left = 0, right = 0;
         for (size_t at = 0; at < segment.text.size();) {
