@@ -44,7 +44,10 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::shared
         metrics = std::make_shared<engine::TtfTextMetrics>();
         return std::make_unique<engine::HeadlessBackend>();
     }
-    std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::Open();
+    // A scripted window steps as headless runs do, so the same seed and script give the same run.
+    engine::SdlBackend::Options windowOptions;
+    windowOptions.fixedStep = !options.script.empty();
+    std::unique_ptr<engine::SdlBackend> window = engine::SdlBackend::Open(windowOptions);
     if (!window) return nullptr;
     metrics = std::make_shared<engine::TtfTextMetrics>(window->fonts());
     // Silent, with one log line, where there is no audio output.

@@ -18,7 +18,8 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
         .Field("alignment", &TextMesh::alignment)
         .Field("color", &TextMesh::color)
         .Field("richText", &TextMesh::richText)
-        .Field("lineSpacing", &TextMesh::lineSpacing);
+        .Field("lineSpacing", &TextMesh::lineSpacing)
+        .Field("outline", &TextMesh::outline);
 }
 
 bool TextMesh::MeasuredAsIs() const {

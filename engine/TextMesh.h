@@ -44,6 +44,9 @@ public:
     Color color = Color::white();
     bool richText = true;
     float lineSpacing = 1;
+    // A rim drawn round the letters in this colour (times the text's alpha), so that the text
+    // reads on any ground; none while its alpha is 0.
+    Color outline{0, 0, 0, 0};
 
     // The text's box through the transform (position, rotation, lossy scale); no size for an empty text.
     Bounds bounds() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -18,6 +19,36 @@ struct Utf8 {
             c = (c << 6) | (static_cast<unsigned char>(text[at++]) & 0x3F);
         }
         return c;
+    }
+    // Appends the code point as UTF-8.
+    static void Append(char32_t ch, std::string& out) {
+        if (ch < 0x80) {
+            out.push_back(static_cast<char>(ch));
+        } else if (ch < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else if (ch < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
+        }
+    }
+    static std::u32string Decode(std::string_view text) {
+        std::u32string out;
+        out.reserve(text.size());
+        for (size_t at = 0; at < text.size();) out.push_back(Next(text, at));
+        return out;
+    }
+    static std::string Encode(std::u32string_view text) {
+        std::string out;
+        out.reserve(text.size());
+        for (char32_t ch : text) Append(ch, out);
+        return out;
     }
 };
 

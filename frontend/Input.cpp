@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "engine/Time.h"
+
 using engine::InputState;
 
 GEMFALL_REGISTER_COMPONENT(Input);
@@ -20,7 +22,10 @@ void Input::FrameStep() {
     }
     touchCount = InputState::touchCount();
     touches = InputState::touches();
+    if (InputState::GetMouseButtonDown(0)) lastPressFrame = engine::Time::frameCount;
 }
+
+bool Input::PressedSince(int64_t frame) { return lastPressFrame >= frame; }
 
 bool Input::GetKeyUp(int key) { return !overRideNeeded && InputState::GetKeyUp(key); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     static bool GetMouseButtonDown(int key);
     // An all-zero touch while interaction is off or for a finger that is not down.
     static engine::Touch GetTouch(int i);
+    // The first pointer button went down in this frame or a later one: a routine that looks only
+    // every few frames still sees a press that came and went between two looks.
+    static bool PressedSince(int64_t frame);
 
     // Called by the content service when the host takes over the screen and gives it back.
     static void TurnOffUserInteraction();
@@ -40,4 +44,6 @@ public:
     inline static std::optional<std::vector<engine::Touch>> touches;
     inline static bool multiTouchEnabled = false;
     inline static int deviceOrientation = 0;
+    // The frame of the latest press of the first pointer button through the gate.
+    inline static int64_t lastPressFrame = -1;
 };

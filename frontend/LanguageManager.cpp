@@ -116,6 +116,8 @@ constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPo
     &LM::digTimeText,
     nullptr,
     &LM::digTutText,
+    &LM::playText,
+    &LM::worldText,
 };
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";

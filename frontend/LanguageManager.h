@@ -28,9 +28,9 @@ public:
     // Loads "xmls/inGameText/Language" + chosenLanguage. Texts are taken by element position;
     // false (and a log line) for a missing or broken file or one with fewer than 40 texts.
     [[nodiscard]] static bool RefreshTexts();
-    // The text field that the element at this position fills; none for position 90 and past 91.
+    // The text field that the element at this position fills; none for position 90 and past the last.
     static std::string* LoadedText(size_t position);
-    static constexpr size_t kLoadedPositions = 92;
+    static constexpr size_t kLoadedPositions = 94;
 
     static constexpr std::string_view kLanguageFilePrefix = "xmls/inGameText/Language";
 
@@ -141,6 +141,9 @@ public:
     inline static std::string digTimeText = "# levels in $ seconds";
     inline static std::string digTutText =
         "Remove the rocks underneath to get as low as you can until you complete the requested mission!";
+    // Later texts, which older language files may lack: the Play buttons and a planet's name.
+    inline static std::string playText = "Play";
+    inline static std::string worldText = "World #";
     // Never loaded from a language file.
     inline static std::string loopText = "You got stuck in infinite loop!";
     inline static std::string andText = "&";

@@ -8,31 +8,6 @@
 
 namespace {
 
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (size_t at = 0; at < text.size();) out.push_back(engine::Utf8::Next(text, at));
-    return out;
-}
-
-void Encode(char32_t ch, std::string& out) {
-    if (ch < 0x80) {
-        out.push_back(static_cast<char>(ch));
-    } else if (ch < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (ch >> 6)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else if (ch < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (ch >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (ch >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((ch >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-    }
-}
-
 bool InArabicBlocks(char32_t ch) {
     return (ch >= 0x0600 && ch <= 0x06FF) || (ch >= 0x0750 && ch <= 0x077F) || (ch >= 0x08A0 && ch <= 0x08FF) ||
            (ch >= 0xFB50 && ch <= 0xFDFF) || (ch >= 0xFE70 && ch <= 0xFEFF);
@@ -41,7 +16,7 @@ bool InArabicBlocks(char32_t ch) {
 // Harakat and the other Arabic combining marks.
 bool IsArabicMark(char32_t ch) { return InArabicBlocks(ch) && fribidi_get_bidi_type(ch) == FRIBIDI_TYPE_NSM; }
 
-// One line: joining, presentation forms, mirroring and reordering, in fribidi's own steps.
+// One line: joining and presentation forms, in reading order.
 std::u32string ShapeLine(const std::u32string& logical) {
     std::vector<FriBidiChar> chars;
     chars.reserve(logical.size());
@@ -61,18 +36,16 @@ std::u32string ShapeLine(const std::u32string& logical) {
         return logical;
     fribidi_get_joining_types(chars.data(), length, joining.data());
     fribidi_join_arabic(types.data(), length, levels.data(), joining.data());
-
-    const FriBidiFlags flags = FRIBIDI_FLAGS_DEFAULT | FRIBIDI_FLAGS_ARABIC;
-    fribidi_shape(flags, levels.data(), length, joining.data(), chars.data());
-    if (fribidi_reorder_line(flags, types.data(), length, 0, base, levels.data(), chars.data(), nullptr) == 0)
-        return logical;
+    // Mirroring belongs to the display order and is left to it.
+    fribidi_shape(FRIBIDI_FLAG_SHAPE_ARAB_PRES | FRIBIDI_FLAG_SHAPE_ARAB_LIGA, levels.data(), length, joining.data(),
+                  chars.data());
 
     // A lam-alef ligature leaves a filler where its second letter was.
-    std::u32string visual;
-    visual.reserve(chars.size());
+    std::u32string shaped;
+    shaped.reserve(chars.size());
     for (FriBidiChar ch : chars)
-        if (ch != FRIBIDI_CHAR_FILL) visual.push_back(static_cast<char32_t>(ch));
-    return visual;
+        if (ch != FRIBIDI_CHAR_FILL) shaped.push_back(static_cast<char32_t>(ch));
+    return shaped;
 }
 
 }  // namespace
@@ -85,7 +58,7 @@ std::string RightToLeftText::Shape(std::string_view text) {
         const size_t lineEnd = text.find('\n', lineStart);
         const std::string_view line =
             text.substr(lineStart, lineEnd == std::string_view::npos ? text.npos : lineEnd - lineStart);
-        for (char32_t ch : ShapeLine(Decode(line))) Encode(ch, out);
+        out += engine::Utf8::Encode(ShapeLine(engine::Utf8::Decode(line)));
         if (lineEnd == std::string_view::npos) break;
         out.push_back('\n');
         lineStart = lineEnd + 1;

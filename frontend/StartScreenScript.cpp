@@ -79,6 +79,8 @@ void StartScreenScript::Describe(engine::TypeBuilder<StartScreenScript>& type) {
 
 void StartScreenScript::SetUp() {
     clickable = true;
+    // The texts come first: the lives display made next shows one of them.
+    EnsurePersistent("LanguageManager", "LanguageManager");
     CreatePersistentObjects();
     engine::Log::Write("StartScreenScript: version ", kBuildVersion);
     if (engine::SystemInfo::systemMemorySize <= kSmallDeviceMemoryMb)
@@ -86,7 +88,6 @@ void StartScreenScript::SetUp() {
     if (engine::Camera* camera = OwnCamera())
         aspectRatio = static_cast<float>(engine::Screen::height) / (2 * camera->orthographicSize);
     languageHolder = GameObject::Find("Jezici slajder");
-    EnsurePersistent("LanguageManager", "LanguageManager");
     if (engine::PrefsStore::HasKey("Login"))
         if (GameObject* signUp = GameObject::Find("ButtonSignUp")) signUp->transform().SetPosition({15, 15, 15});
     EnsurePersistent("AnalyticsManager", "AnalyticsManager");

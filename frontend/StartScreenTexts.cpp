@@ -24,7 +24,7 @@ constexpr FontedText kFontedTexts[] = {
     {"ButtonFBLoginText", true},   {"ButtonFBLoginText2", true}, {"ButtonFBLoginText3", false},
     {"ButtonFBLoginText4", false}, {"facebookText", false},      {"dailyText", false},
     {"serverProgresText", false},  {"localProgresText", false},  {"progresText", false},
-    {"PayByMobiletext", true},     {"fortumoBuyText", true},
+    {"PayByMobiletext", true},     {"fortumoBuyText", true},     {"ButtonPlayText", true},
 };
 
 struct TextLine {
@@ -55,12 +55,18 @@ constexpr TextLine kChosenTexts[] = {
     {"serverProgresText", false, &LM::severText, false, true},
     {"localProgresText", false, &LM::flocalText, false, true},
     {"progresText", false, &LM::progresText, true, true},
+};
+
+// After either: the login buttons and the Play button, so that they are in the saved language from
+// the first frame, not only after a language is picked.
+constexpr TextLine kButtonTexts[] = {
     {"facebookText", false, &LM::facebookText, true, true},
     {"ButtonFBLoginText", true, &LM::facebookLoginText, false, false},
     {"ButtonFBLogOutText", true, &LM::facebookLogOut, false, false},
     {"ButtonFBLoginText2", true, &LM::facebookLoginText, false, false},
     {"ButtonFBLoginText3", false, &LM::facebookLoginText, false, true},
     {"ButtonFBLoginText4", false, &LM::facebookLoginText, false, true},
+    {"ButtonPlayText", true, &LM::playText, false, false},
 };
 
 constexpr float kRestoreCharacterSize = 0.21f;
@@ -100,23 +106,36 @@ void StartScreenTexts::ApplyFonts(FontTime when) {
         if (!mesh) continue;
         const std::string_view name = entry.object;
         if (name == "lifeTimer" && LM::chosenLanguage == "_alien") continue;
+        // Play keeps the scene's bold face where the regular font serves.
+        if (name == "ButtonPlayText" && regular) continue;
         mesh->font = font;
         if (name == "restoreText" && regular && when == FontTime::SetUp) continue;
         mesh->SetSharedMaterial(engine::Material::OfFont(font));
     }
 }
 
-void StartScreenTexts::ApplySetUpTexts() { ShowLines(kSetUpTexts, std::size(kSetUpTexts), false); }
-
-void StartScreenTexts::ApplyChosenTexts() {
-    ShowLines(kChosenTexts, std::size(kChosenTexts), true);
-    // The second logout text copies the first, fitted, then takes its font and material.
-    auto* copy = ComponentOf<engine::TextMesh>("ButtonFBLogOutText2");
-    auto* original = ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
+namespace {
+// The second logout text copies the first, fitted, then takes its font and material.
+void CopyLogOutText() {
+    auto* copy = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText2");
+    auto* original = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
     if (copy && original) {
         copy->text = original->text;
         TextMeshExtensions::Fit(*copy, false);
         copy->font = original->font;
         copy->SetSharedMaterial(original->sharedMaterial());
     }
+}
+}  // namespace
+
+void StartScreenTexts::ApplySetUpTexts() {
+    ShowLines(kSetUpTexts, std::size(kSetUpTexts), false);
+    ShowLines(kButtonTexts, std::size(kButtonTexts), false);
+    CopyLogOutText();
+}
+
+void StartScreenTexts::ApplyChosenTexts() {
+    ShowLines(kChosenTexts, std::size(kChosenTexts), true);
+    ShowLines(kButtonTexts, std::size(kButtonTexts), true);
+    CopyLogOutText();
 }

@@ -92,6 +92,7 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(Input::touches),
         Keep(Input::multiTouchEnabled),
         Keep(Input::deviceOrientation),
+        Keep(Input::lastPressFrame),
         Keep(SystemMessaging::Show),
         Keep(CoinManager::coins),
         Keep(LifeManager::lifeLeft),

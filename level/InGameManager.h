@@ -733,6 +733,7 @@ public:
 
 private:
     void ShowContinueOffer(bool shown);
+    void DimLeavingButtons(bool dimmed);
     void AwayFromFailVisual();
 
 public:

@@ -2,9 +2,11 @@
 // particles and HUD bound by name, the star tier, the way in, the level build and the music;
 // the camera fit and the pause handler that owes a life.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
@@ -70,7 +72,20 @@ constexpr const char* kFontedTexts[] = {
     "killText",
     "getLifeText",
     "NoTnxText",
+    // The labels of the two panels' best scores.
+    "HighScoreFailLabel",
+    "HighScorePassLabel",
 };
+
+// The texts of a row of buttons take the smallest character size among them.
+void SameSize(const std::array<const char*, 3>& row) {
+    std::vector<engine::TextMesh*> meshes;
+    for (const char* name : row)
+        if (engine::TextMesh* mesh = name ? Extensions::Find<engine::TextMesh>(name) : nullptr) meshes.push_back(mesh);
+    if (meshes.empty()) return;
+    const auto smallest = std::ranges::min(meshes, {}, &engine::TextMesh::characterSize)->characterSize;
+    for (engine::TextMesh* mesh : meshes) mesh->characterSize = smallest;
+}
 
 // Depth of the transition curtain: in front of the screens, behind the loading curtain's camera.
 constexpr float kTransitionCurtainZ = -8;
@@ -108,6 +123,19 @@ void InGameManager::SetText(std::string_view objectName, const std::string& text
 }
 
 void InGameManager::SetUpTexts() {
+    // The fonts come first, so that every text is fitted in the font it is drawn with.
+    if (engine::GameObject::Find("LanguageManager")) {
+        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
+        const std::string& language = LanguageManager::chosenLanguage;
+        const auto give = [&](const std::string& font) {
+            for (const char* name : kFontedTexts)
+                if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
+        };
+        if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
+        if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
+        if (store && language == "_alien") give(store->ludFont);
+    }
+
     const TextLine first[] = {
         {"PousedLife", &LanguageManager::outOfLivesText, true},
         {"RestartLife", &LanguageManager::nextLifeText, true},
@@ -126,20 +154,15 @@ void InGameManager::SetUpTexts() {
         {"ContinueText", &LanguageManager::continueText, false},
         {"endText", &LanguageManager::endGameText, false},
         {"tuttText", &LanguageManager::tutorialText, true},
+        {"HighScoreFailLabel", &LanguageManager::highScoreText, false},
+        {"HighScorePassLabel", &LanguageManager::highScoreText, false},
     };
     for (const TextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
-
-    if (engine::GameObject::Find("LanguageManager")) {
-        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-        const std::string& language = LanguageManager::chosenLanguage;
-        const auto give = [&](const std::string& font) {
-            for (const char* name : kFontedTexts)
-                if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
-        };
-        if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
-        if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
-        if (store && language == "_alien") give(store->ludFont);
-    }
+    // The buttons of one panel read as a row: each takes the smallest size any of them was fitted to.
+    for (const auto& row : {std::array<const char*, 3>{"RestartP", "MenuP", "NextP"},
+                            std::array<const char*, 3>{"RestartR", "MenuR", nullptr},
+                            std::array<const char*, 3>{"Restart", "Menu", nullptr}})
+        SameSize(row);
 
     SetText("killText", LanguageManager::killPowerText, true);
     SetText("rateText", LanguageManager::doYouLikeText, true);

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Material.h"
 #include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "frontend/Extensions.h"
@@ -161,11 +162,27 @@ void InGameManager::HideEndContinue() {
 }
 
 void InGameManager::ShowContinueOffer(bool shown) {
+    DimLeavingButtons(shown);
     Extensions::ShowButton("ContinueButton", shown);
     Extensions::ShowButton("EndButton", shown);
     for (std::string_view text :
          {"ContinuePriceText", "ContinueText", "endText", "outOfMovesText", "longOutOfMovesText", "dodaci novi_3"})
         LevelScreens::EnableRenderer(text, shown);
+}
+
+// Restart and Menu answer only once the offer is declined; until then they are drawn faded.
+void InGameManager::DimLeavingButtons(bool dimmed) {
+    constexpr float kDimmedAlpha = 0.4f;
+    for (std::string_view part : {"ButtonRestart", "RestartR", "ButtonMenu", "MenuR"})
+        if (GameObject* object = Extensions::ChildOf(kFailScreen, part))
+            for (engine::Tintable* look :
+                 {static_cast<engine::Tintable*>(object->GetComponent<engine::SpriteRenderer>()),
+                  static_cast<engine::Tintable*>(object->GetComponent<engine::TextMesh>())})
+                if (look) {
+                    engine::Color tint = look->GetTint();
+                    tint.a = dimmed ? kDimmedAlpha : 1;
+                    look->SetTint(tint);
+                }
 }
 
 void InGameManager::MoveMalog() {
@@ -185,6 +202,7 @@ void InGameManager::EndButton() {
     LevelScreens::PlayClip("holder za animaciju", "Kasiraj malog");
     LevelScreens::PlayState("maska druga", "Maska fail dolazi");
     Invoke("HideEndContinue", 1);
+    DimLeavingButtons(false);
     Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonRestart"), true);
     Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonMenu"), true);
     LifeManager::ReduceLifeOfKept();

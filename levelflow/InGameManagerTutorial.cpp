@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
 #include "engine/TextMesh.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
@@ -190,7 +191,8 @@ engine::Routine InGameManager::TutorijalMethod() {
     if (LoadWorld == 1 && level == 5) praise = &LanguageManager::GJComText;
     if (LoadWorld == 1 && level == 6) praise = &LanguageManager::GJJellyText;
     ShowTutorialText(praise);
-    while (!Input::GetMouseButtonDown(0)) {
+    const int64_t praisedAt = engine::Time::frameCount;
+    while (!Input::PressedSince(praisedAt)) {
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }

@@ -215,6 +215,8 @@ public:
 private:
     // Set-up
     void SetMapTexts();
+    void ShowLabels();
+    void FontOfLives();
     void MakeKeptServices();
     void OpenWorldsOnArrival();
     void OpenWorlds();

@@ -3,12 +3,14 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Material.h"
 #include "engine/PrefsStore.h"
 #include "engine/Rigidbody2D.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "engine/TextParse.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
@@ -50,6 +52,7 @@ void LevelSelectionScript::SetUpMap() {
     SetMapTexts();
     oldPrev = previous;
     MakeKeptServices();
+    FontOfLives();
 
     PrefsStore::Save();
     if (!PrefsStore::HasKey(ProgressKeys::StarKey(1, 1))) {
@@ -118,6 +121,8 @@ void LevelSelectionScript::ReEnterWorld(int world) {
 }
 
 void LevelSelectionScript::SetMapTexts() {
+    // A map started by itself loads the saved language's texts as the start scene would.
+    if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
     FitText("PousedLife", LanguageManager::outOfLivesText, true);
     FitText("RestartLife", LanguageManager::nextLifeText, true);
     FitText("moreAppsText", LanguageManager::moreAppsText, false);
@@ -129,6 +134,39 @@ void LevelSelectionScript::SetMapTexts() {
     FitText("NoTnxText", LanguageManager::notHvalaText, false);
     FitText("WatchVideoText", LanguageManager::watchVideoText, false);
     FitText("WatchVideoLongText", LanguageManager::watchVideoLongText, true);
+    ShowLabels();
+}
+
+// The planets' names, the level panel's Play and best-score label, in the chosen language.
+void LevelSelectionScript::ShowLabels() {
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
+    const auto label = [store](engine::TextMesh* mesh, const std::string& text, bool fit) {
+        if (!mesh) return;
+        // Where the regular font serves, the labels keep the scene's bold face.
+        if (store && &store->ChosenFont() != &store->regularFont) {
+            mesh->font = store->ChosenFont();
+            mesh->SetSharedMaterial(engine::Material::OfFont(mesh->font));
+        }
+        mesh->text = text;
+        if (fit) TextMeshExtensions::Fit(*mesh, false);
+    };
+    for (int world = 1; world <= kWorlds; ++world) {
+        engine::GameObject* planet = Planet(world);
+        engine::Transform* name = planet ? planet->transform().Find("imeSveta") : nullptr;
+        label(name ? name->gameObject().GetComponent<engine::TextMesh>() : nullptr,
+              engine::ReplaceAll(LanguageManager::worldText, "#", std::to_string(world)), false);
+    }
+    label(Extensions::Find<engine::TextMesh>("ButtonPlayText"), LanguageManager::playText, true);
+    label(Extensions::Find<engine::TextMesh>("HighScoreLabel"), LanguageManager::highScoreText, false);
+}
+
+// The lives display made here on a map started by itself has not had the language's font yet.
+void LevelSelectionScript::FontOfLives() {
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
+    auto* timer = Extensions::Find<engine::TextMesh>("lifeTimer");
+    if (!store || !timer || LanguageManager::chosenLanguage == "_alien") return;
+    timer->font = store->ChosenFont();
+    timer->SetSharedMaterial(engine::Material::OfFont(timer->font));
 }
 
 void LevelSelectionScript::MakeKeptServices() {

@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/World.h"
 
@@ -27,9 +28,8 @@ std::string LogLines() {
 
 std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     static std::map<std::string, Dumps::Writer, std::less<>> writers = {
-        {"objects", &Dumps::Objects},
-        {"components", &Dumps::Components},
-        {"prefs", &PrefsStore::Dump},
+        {"objects", &Dumps::Objects}, {"components", &Dumps::Components},
+        {"looks", &Dumps::Looks},     {"prefs", &PrefsStore::Dump},
         {"log", &LogLines},
     };
     return writers;
@@ -133,6 +133,28 @@ void AppendComponents(std::string& text, const GameObject& object, int depth) {
     text += '\n';
     for (const Transform* child : object.transform().children()) AppendComponents(text, child->gameObject(), depth + 1);
 }
+
+void AppendColor(std::string& text, Color color) {
+    text += " color=";
+    AppendNumbers(text, {color.r, color.g, color.b, color.a});
+}
+
+void AppendLooks(std::string& text, const GameObject& object, const std::string& parentPath) {
+    if (!object.activeSelf()) return;
+    const std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
+    if (const auto* mesh = object.GetComponent<TextMesh>()) {
+        text += path + " font=" + mesh->font + " size=";
+        AppendNumbers(text, {mesh->characterSize, mesh->bounds().size.y});
+        AppendColor(text, mesh->color);
+        text += '\n';
+    }
+    if (const auto* sprite = object.GetComponent<SpriteRenderer>()) {
+        text += path + " sprite=" + sprite->sprite;
+        AppendColor(text, sprite->color);
+        text += sprite->enabled ? " enabled=1\n" : " enabled=0\n";
+    }
+    for (const Transform* child : object.transform().children()) AppendLooks(text, child->gameObject(), path);
+}
 }  // namespace
 
 void Dumps::Register(std::string what, Writer writer) { Writers()[std::move(what)] = std::move(writer); }
@@ -165,6 +187,12 @@ std::string Dumps::Components() {
     std::string text;
     for (const auto& object : World::Current().objects())
         if (!object->transform().parent()) AppendComponents(text, *object, 0);
+}
+
+std::string Dumps::Looks() {
+    std::string text;
+    for (const auto& object : World::Current().objects())
+        if (!object->transform().parent()) AppendLooks(text, *object, "");
     return text;
 }
 

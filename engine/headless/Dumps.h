@@ -9,8 +9,8 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "components", "prefs" and "log" are the engine's; the game registers "board", "state"
-// and "host".
+// "== WHAT @FRAME". "objects", "components", "looks", "prefs" and "log" are the engine's; the game registers
+// "board", "state" and "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -31,6 +31,11 @@ public:
     // `name: Camera, Animation(Clip{Event Event}; Clip), Animator(State{Event}; State)`, an
     // Animation's clips and an Animator's states in brackets, each with the methods its clip's events call.
     static std::string Components();
+
+    // How the shown objects look: every text and sprite active in the hierarchy, one a line, as
+    // `path/of/object font=F size=S color=R,G,B,A` for a text (size is the character size and the
+    // world height of its bounds) and `path/of/object sprite=S color=R,G,B,A enabled=0|1` for a sprite.
+    static std::string Looks();
 };
 
 }  // namespace engine

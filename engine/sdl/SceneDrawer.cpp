@@ -7,6 +7,7 @@
 #include <map>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -18,13 +19,21 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
+#include "engine/sdl/BlurFilter.h"
 #include "engine/sdl/PlainShape.h"
 
 namespace engine {
 
 namespace {
+// Screen pixels of a text's rim and the directions it is drawn in.
+constexpr float kRimPixels = 2;
+constexpr std::pair<float, float> kRimOffsets[] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                                   {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
 
 constexpr int kBlurDivisor = 6;
+// The blur's picture is averaged this many times and enlarged to a share of the frame.
+constexpr int kSoftenPasses = 2;
+constexpr int kSoftDivisor = 2;
 constexpr float kQuadRectTolerance = 0.01f;
 // Sprite texels per screen pixel. A sprite's texture is made for its box rounded to a power of two,
 // up to 1.41 times smaller than it shows: at 1.5 no sprite is drawn magnified, and a texture holds
@@ -120,6 +129,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::shared_ptr<TtfFonts> fonts
 
 SceneDrawer::~SceneDrawer() {
     if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+    if (softTexture_) SDL_DestroyTexture(softTexture_);
 }
 
 std::vector<const Camera*> SceneDrawer::CamerasInOrder() {
@@ -234,13 +244,14 @@ void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
         SDL_RenderClear(renderer_);
         Submit(first, nullptr);
         SDL_RenderSetScale(renderer_, 1, 1);
+        Soften(w, h);
         SDL_SetRenderTarget(renderer_, frame);
     }
     targetScale_ = {1, 1};
     commands_.resize(first);
     Command copy;
     copy.kind = Command::Kind::Copy;
-    copy.texture = small;
+    copy.texture = softTexture_ ? softTexture_ : small;
     copy.box = {0, 0, width_, height_};
     commands_.push_back(copy);
     pieces_.push_back({hash, copy.box});
@@ -513,6 +524,9 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
     const Vector3 angles = transform.eulerAngles();
     const bool flipX = Mirrored(angles.y), flipY = Mirrored(angles.x);
     const float top = text.topLeft().y;
+    // The rim: the letters drawn in its colour a few screen pixels off in eight directions first.
+    const Color rim = Times(text.outline, {1, 1, 1, text.color.a * material.a});
+    const float rimWidth = kRimPixels / std::max(0.001f, std::fabs(scale.y * screenPerUnit));
     for (const TextLayout::Line& line : layout.lines) {
         const float start = text.LineStart(line);
         const float lineBottom = top - (line.top + line.height) * unit;
@@ -528,6 +542,12 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
             const TtfFonts::GlyphLine& glyphs =
                 lines_.Get(text.font, std::min(size, 256), run.bold, run.italic, run.text);
             if (glyphs.glyphs.empty()) continue;
+            if (rim.a > 0)
+                for (const auto& [dx, dy] : kRimOffsets)
+                    DrawGlyphs(glyphs,
+                               Project(camera, transform, x0 + dx * rimWidth, y0 + dy * rimWidth, x1 + dx * rimWidth,
+                                       y1 + dy * rimWidth),
+                               rim, flipX, flipY);
             DrawGlyphs(glyphs, Project(camera, transform, x0, y0, x1, y1), runColor(run), flipX, flipY);
         }
     }
@@ -643,6 +663,31 @@ SDL_Texture* SceneDrawer::BlurTexture() {
         if (blurTexture_) SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
     }
     return blurTexture_;
+}
+
+void SceneDrawer::Soften(int w, int h) {
+    // Averaged and enlarged here, so that stretching it over the frame shows no blocks whatever
+    // filtering the renderer does.
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+        softTexture_ = nullptr;
+        return;
+    }
+    BlurFilter::Soften(pixels, w, h, kSoftenPasses);
+    const int softW = std::max(1, width_ / kSoftDivisor), softH = std::max(1, height_ / kSoftDivisor);
+    const std::vector<uint32_t> soft = BlurFilter::Enlarge(pixels, w, h, softW, softH);
+    int haveW = 0, haveH = 0;
+    if (softTexture_) SDL_QueryTexture(softTexture_, nullptr, nullptr, &haveW, &haveH);
+    if (!softTexture_ || haveW != softW || haveH != softH) {
+        if (softTexture_) SDL_DestroyTexture(softTexture_);
+        softTexture_ =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, softW, softH);
+        if (softTexture_) SDL_SetTextureScaleMode(softTexture_, SDL_ScaleModeLinear);
+    }
+    if (softTexture_ && SDL_UpdateTexture(softTexture_, nullptr, soft.data(), softW * 4) != 0) {
+        SDL_DestroyTexture(softTexture_);
+        softTexture_ = nullptr;
+    }
 }
 
 void SceneDrawer::Blur() {

@@ -115,6 +115,8 @@ private:
     // The small texture a blur is drawn through, made at the frame's size over the divisor.
     SDL_Texture* BlurTexture();
     void Blur();
+    // Reads the blur's small picture (the render target) back, averages and enlarges it.
+    void Soften(int w, int h);
     void Vignette();
 
     SDL_Renderer* renderer_;
@@ -123,6 +125,7 @@ private:
     GlyphAtlas glyphs_;
     TextLineCache lines_;
     SDL_Texture* blurTexture_ = nullptr;
+    SDL_Texture* softTexture_ = nullptr;   // the blur's picture, averaged and enlarged
     SDL_Texture* batchTexture_ = nullptr;  // null for untextured triangles
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
     SDL_FPoint targetScale_{1, 1};      // target pixels per frame pixel

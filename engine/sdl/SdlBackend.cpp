@@ -83,6 +83,7 @@ bool SdlBackend::Start(const Options& options) {
     if (const char* path = std::getenv("GEMFALL_FRAME_TIMES"); path && *path)
         frameTimes_ = std::make_unique<FrameTimeLog>(path);
     lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
+    fixedStep_ = options.fixedStep;
     return width_ > 0 && height_ > 0;
 }
 
@@ -194,6 +195,7 @@ float SdlBackend::FrameDelta() {
     const uint64_t now = SDL_GetPerformanceCounter();
     const float seconds = static_cast<float>(now - lastDelta_) / static_cast<float>(SDL_GetPerformanceFrequency());
     lastDelta_ = now;
+    if (fixedStep_) return kFrameTime;
     return std::clamp(seconds, 0.001f, kLongestFrame);
 }
 

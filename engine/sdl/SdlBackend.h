@@ -31,6 +31,8 @@ public:
         // The software renderer (tests, machines without a GPU).
         bool software = false;
         bool hidden = false;
+        // Every frame stands for kFrameTime, whatever time it took, so that a scripted run repeats.
+        bool fixedStep = false;
     };
 
     static constexpr float kFrameTime = 1.0f / 60.0f;
@@ -76,6 +78,7 @@ private:
     bool shown_ = false;        // the window shows frame_ as it is
     bool exposed_ = false;      // the window must be shown again
     bool minimised_ = false;
+    bool fixedStep_ = false;
     uint64_t lastDelta_ = 0;
     uint64_t lastPresent_ = 0;
 };

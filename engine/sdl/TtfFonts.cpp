@@ -7,6 +7,7 @@
 #include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
+#include "engine/sdl/BidiLine.h"
 
 namespace engine {
 
@@ -72,6 +73,14 @@ int TtfFonts::SizedFace::height() const {
     return *height_;
 }
 
+int TtfFonts::SizedFace::ascent() const {
+    if (!ascent_) {
+        TTF_Font* font = Use();
+        ascent_ = font ? TTF_FontAscent(font) : 0;
+    }
+    return *ascent_;
+}
+
 const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int style) {
     const bool ownBold = (style & TTF_STYLE_BOLD) && !face.boldFile.empty();
     const std::string path = FontCatalog::PathOf(ownBold ? face.boldFile : face.file);
@@ -116,7 +125,14 @@ std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<const SizedFace*>
         const size_t start = at;
         const char32_t c = Utf8::Next(line, at);
         const SizedFace* chosen = faces.front();
-        if (c != ' ' && faces.size() > 1) {
+        // Digits, blanks and ASCII marks stay in the face of the text around them when it has
+        // them, so that a number in Japanese is drawn as the Japanese around it.
+        const bool common = c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        const SizedFace* around = segments.empty() ? nullptr : segments.back().face;
+        if (common && around &&
+            (c == ' ' || TTF_GlyphIsProvided32(around->opened_->copies.front().font, static_cast<Uint32>(c)))) {
+            chosen = around;
+        } else if (c != ' ' && faces.size() > 1) {
             for (const SizedFace* face : faces) {
                 // Whatever size the font is at.
                 if (TTF_GlyphIsProvided32(face->opened_->copies.front().font, static_cast<Uint32>(c))) {
@@ -148,29 +164,36 @@ TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bo
 
 SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     if (line.empty()) return nullptr;
+    const std::string shown = BidiLine::DisplayOrder(line);
     const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
-    int width = 0, height = 0;
-    for (const Segment& segment : Cut(faces, line)) {
+    std::vector<int> ascents;
+    int width = 0, ascent = 0;
+    for (const Segment& segment : Cut(faces, shown)) {
         TTF_Font* face = segment.face->Use();
         SDL_Surface* part = face ? TTF_RenderUTF8_Blended(face, segment.text.c_str(), white) : nullptr;
         if (!part) continue;
         parts.push_back(part);
+        ascents.push_back(segment.face->ascent());
         width += part->w;
-        height = std::max(height, part->h);
+        ascent = std::max(ascent, segment.face->ascent());
     }
+    // The parts stand on one baseline.
+    int height = 0;
+    for (size_t i = 0; i < parts.size(); ++i) height = std::max(height, ascent - ascents[i] + parts[i]->h);
     SDL_Surface* whole = nullptr;
     if (parts.size() == 1) {
         whole = parts.front();
     } else if (!parts.empty()) {
         whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         int x = 0;
-        for (SDL_Surface* part : parts) {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            SDL_Surface* part = parts[i];
             if (whole) {
                 SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
-                SDL_Rect where{x, height - part->h, part->w, part->h};
+                SDL_Rect where{x, ascent - ascents[i], part->w, part->h};
                 SDL_BlitSurface(part, nullptr, whole, &where);
             }
             x += part->w;
@@ -183,13 +206,14 @@ SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool i
 TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     GlyphLine laid;
     if (line.empty()) return laid;
+    const std::string shown = BidiLine::DisplayOrder(line);
     const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
     if (faces.empty()) return laid;
-    // Each face's part is drawn on its own and the parts set side by side, bottoms aligned. In a
+    // Each face's part is drawn on its own and the parts set side by side on one baseline. In a
     // part, glyphs follow their advances (unkerned, as the font library draws); the part spans
     // its glyphs' ink and advances, from the leftmost ink or the start.
-    std::vector<int> partHeights;
-    for (const Segment& segment : Cut(faces, line)) {
+    std::vector<int> partAscents, partHeights;
+    for (const Segment& segment : Cut(faces, shown)) {
         const size_t first = laid.glyphs.size();
         int pen = 0, left = 0, right = 0;
         for (size_t at = 0; at < segment.text.size();) {
@@ -207,15 +231,18 @@ TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bo
             laid.glyphs.resize(first);
             continue;
         }
-        const int height = segment.face->height();
         for (size_t i = first; i < laid.glyphs.size(); ++i) {
             laid.glyphs[i].x += laid.width - left;
-            partHeights.push_back(height);
+            partAscents.push_back(segment.face->ascent());
+            partHeights.push_back(segment.face->height());
         }
         laid.width += width;
-        laid.height = std::max(laid.height, height);
     }
-    for (size_t i = 0; i < laid.glyphs.size(); ++i) laid.glyphs[i].y = laid.height - partHeights[i];
+    const int ascent = partAscents.empty() ? 0 : *std::max_element(partAscents.begin(), partAscents.end());
+    for (size_t i = 0; i < laid.glyphs.size(); ++i) {
+        laid.glyphs[i].y = ascent - partAscents[i];
+        laid.height = std::max(laid.height, laid.glyphs[i].y + partHeights[i]);
+    }
     return laid;
 }
 

@@ -39,6 +39,8 @@ public:
         const GlyphMetrics* Metrics(char32_t code) const;
         // The height of its lines' images, kept likewise; 0 when it cannot take the size.
         int height() const;
+        // Pixels from the top of a line's image to the baseline, kept likewise.
+        int ascent() const;
 
     private:
         friend class TtfFonts;
@@ -60,6 +62,7 @@ public:
         int size_;
         mutable std::unordered_map<char32_t, std::optional<GlyphMetrics>> metrics_;
         mutable std::optional<int> height_;
+        mutable std::optional<int> ascent_;
     };
     struct Segment {
         const SizedFace* face = nullptr;
@@ -87,7 +90,8 @@ public:
     // Pixel width and line height of one line; a font that cannot be opened at all is measured
     // by the default metrics.
     TextMetrics::LineSize Measure(std::string_view font, int size, bool bold, std::string_view line);
-    // The line drawn white on a transparent surface; null for an empty line or no usable font.
+    // The line drawn white on a transparent surface, put into display order (right-to-left runs
+    // reversed); null for an empty line or no usable font.
     SDL_Surface* Render(std::string_view font, int size, bool bold, bool italic, std::string_view line);
     // The line's glyphs placed as Render draws them; empty for an empty line or no usable font.
     GlyphLine Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line);

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "engine/sdl/BidiLine.h"
 #include "frontend/RightToLeftText.h"
 #include "tests/support/EngineFixture.h"
 
@@ -79,7 +80,9 @@ TEST_P(LanguageFileLength, FillsThePositionsTheFileHasAndKeepsTheRest) {
                                                                       {59, &LM::continueLongTimeText},
                                                                       {60, &LM::continueLongBombText},
                                                                       {89, &LM::digTimeText},
-                                                                      {91, &LM::digTutText}};
+                                                                      {91, &LM::digTutText},
+                                                                      {92, &LM::playText},
+                                                                      {93, &LM::worldText}};
     for (const auto& [position, field] : edges)
         EXPECT_EQ(*field, position < file.elements ? from(position) : "kept") << "position " << position;
     for (size_t position = 0; position < LM::kLoadedPositions; ++position) {
@@ -91,7 +94,8 @@ TEST_P(LanguageFileLength, FillsThePositionsTheFileHasAndKeepsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(LanguageManager, LanguageFileLength,
                          ::testing::Values(LengthCase{"_t40", "forty", 40}, LengthCase{"_t60", "sixty", 60},
-                                           LengthCase{"_t91", "ninety-one", 91}));
+                                           LengthCase{"_t91", "ninety-one", 91},
+                                           LengthCase{"_t94", "ninety-four", 94}));
 
 TEST_F(LanguageManagerTest, FullFileSkipsPosition90AndJoinsTextUntrimmed) {
     MarkAll("kept");
@@ -158,8 +162,8 @@ TEST_F(LanguageManagerTest, TooShortFileKeepsWhatItStoredBeforeFailing) {
 
 TEST_F(LanguageManagerTest, ArabicTextsAreShapedAndEnglishReloadsUnshaped) {
     ASSERT_TRUE(Load("_ar"));
-    // Seen, lam-alef, meem of "salam" in display order: meem, the ligature, initial seen.
-    EXPECT_EQ(LM::fullHpText, "\uFEE1\uFEFC\uFEB3");
+    // Seen, lam-alef, meem of "salam" in reading order: initial seen, the ligature, meem.
+    EXPECT_EQ(LM::fullHpText, "\uFEB3\uFEFC\uFEE1");
     EXPECT_EQ(LM::GJJellyText, RightToLeftText::Shape("كتب"));
     EXPECT_EQ(LM::andText, "&");
     EXPECT_EQ(LM::loopText, "You got stuck in infinite loop!");
@@ -175,8 +179,24 @@ struct ShapeCase {
 
 class RightToLeftShape : public ::testing::TestWithParam<ShapeCase> {};
 
-TEST_P(RightToLeftShape, GivesDisplayOrderWithJoinedForms) {
-    EXPECT_EQ(RightToLeftText::Shape(GetParam().logical), GetParam().visual);
+// The shaped text keeps its reading order (so that lines break as it is read); the window's line
+// order then shows it right to left.
+TEST_P(RightToLeftShape, GivesJoinedFormsThatTheWindowShowsInDisplayOrder) {
+    const std::string shaped = RightToLeftText::Shape(GetParam().logical);
+    std::string displayed;
+    for (size_t from = 0;;) {
+        const size_t end = shaped.find('\n', from);
+        displayed += engine::BidiLine::DisplayOrder(std::string_view(shaped).substr(from, end - from));
+        if (end == std::string::npos) break;
+        displayed += '\n';
+        from = end + 1;
+    }
+    EXPECT_EQ(displayed, GetParam().visual);
+}
+
+TEST(RightToLeftReading, AShapedSentenceStartsWithItsFirstWord) {
+    // "in 30 moves": the shaped text begins with the word "in" (feh initial, yeh final).
+    EXPECT_TRUE(RightToLeftText::Shape("في 30 حركة").starts_with("\uFED3\uFEF2 30 "));
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageManager, RightToLeftShape,
@@ -188,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(LanguageManager, RightToLeftShape,
                              ShapeCase{"digits", "في 30 حركة", "\uFE94\uFEDB\uFEAE\uFEA3 30 \uFEF2\uFED3"},
                              ShapeCase{"linesStayInOrder", "كتب\nفي", "\uFE90\uFE98\uFEDB\n\uFEF2\uFED3"},
                              ShapeCase{"latinUnchanged", "abc", "abc"},
-                             ShapeCase{"brokenUtf8", std::string("a\xE2\x82", 3), "\uFFFDa"}),
+                             ShapeCase{"brokenUtf8", std::string("a\xE2\x82", 3), "a\uFFFD"}),
                          [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 // The shipped language files: each parses, fills every text, and keeps the placeholders of English.

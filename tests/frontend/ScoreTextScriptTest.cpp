@@ -34,4 +34,15 @@ TEST_F(ScoreTextFade, StaysThenFadesThenItsHolderGoes) {
     EXPECT_FALSE(held);
 }
 
+// The shipped pop-up has a dark rim, so that points of the board's own colours read on it.
+TEST_F(ScoreTextFade, TheShippedPopUpHasADarkOutline) {
+    engine::GameObject* popUp = engine::Instantiate("ScoreText");
+    ASSERT_NE(popUp, nullptr);
+    engine::Transform* text = popUp->transform().Find("ScoreText tekst");
+    ASSERT_NE(text, nullptr);
+    const engine::Color rim = text->gameObject().GetComponent<engine::TextMesh>()->outline;
+    EXPECT_GT(rim.a, 0.5f);
+    EXPECT_LT(rim.r + rim.g + rim.b, 0.6f);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include <sstream>
+#include <string>
 
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -6,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
 #include "tests/support/ClipFolder.h"
@@ -86,6 +88,21 @@ TEST_F(DumpBlocks, ComponentsShowEachObjectsTypesClipsStatesAndTheirEvents) {
     EXPECT_EQ(Dumps::Components(), "Bell: Camera, Animation(Ring{Chime Hush}; Rest)\n"
                                    "  Clapper: Animator(Still; Swing{Chime Hush})\n"
                                    "  Rope:\n");
+}
+
+TEST_F(DumpBlocks, LooksShowTheFontSizeAndTintOfShownTextsAndSprites) {
+    GameObject* panel = GameObject::Create("Panel");
+    auto* face = panel->AddComponent<SpriteRenderer>();
+    face->sprite = "button_panel";
+    face->color = {1, 1, 1, 0.4f};
+    auto* label = GameObject::Create("label", panel)->AddComponent<TextMesh>();
+    label->font = "Fallback";
+    label->characterSize = 0.25f;
+    GameObject::Create("gone", panel)->AddComponent<TextMesh>()->gameObject().SetActive(false);
+    const std::string looks = Dumps::Looks();
+    EXPECT_NE(looks.find("Panel sprite=button_panel color=1,1,1,0.4 enabled=1\n"), std::string::npos) << looks;
+    EXPECT_NE(looks.find("Panel/label font=Fallback size=0.25,"), std::string::npos) << looks;
+    EXPECT_EQ(looks.find("gone"), std::string::npos) << "an inactive object is not shown";
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {

@@ -145,6 +145,21 @@ TEST_F(GameBinary, WindowRunSavesTheLastFrameAsAPicture) {
     EXPECT_EQ(ReadFile(shot).substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
+// A scripted window steps at the fixed frame time, however long its frames take: a level won by
+// a script ends as it does headless.
+TEST_F(GameBinary, AScriptedWindowRunRepeatsTheHeadlessRun) {
+    const fs::path script = Write("play.txt", "at 110 paintboard " GEMFALL_FIXTURE_DIR
+                                              "/worldmap/level1-7-colour-bomb.txt\nat 170 drag cell 4 5 cell 4 4\n");
+    const std::string arguments = "--seed 5 --scene GameScene --world 1 --level 7 --frames 400 --script " +
+                                  Quote(script.string()) + " --dump state";
+    const RunResult headless = RunGame("--headless " + arguments, dir / "err0.txt");
+    ASSERT_EQ(headless.exitCode, 0) << ReadFile(dir / "err0.txt");
+    ASSERT_NE(headless.out.find("\nwin=true\n"), std::string::npos) << headless.out;
+    const RunResult window = RunGame(arguments, dir / "err1.txt", "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ");
+    ASSERT_EQ(window.exitCode, 0) << ReadFile(dir / "err1.txt");
+    EXPECT_EQ(window.out, headless.out);
+}
+
 TEST_F(GameBinary, PrefsFileIsReadAndSavedAtExit) {
     const fs::path prefs = Write("prefs.txt", "coins=int:3\n");
     const fs::path script = Write("set.txt", "at 1 set soundOn int:0\n");

@@ -4,12 +4,17 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TextMesh.h"
+#include "engine/World.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SystemMessaging.h"
@@ -170,6 +175,83 @@ TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {
     for (const char* button : {"ButtonRestart", "ButtonMenu"})
         EXPECT_TRUE(screen->transform().Find(button)->gameObject().GetComponent<engine::BoxCollider>()->enabled)
             << button;
+}
+
+// How faded the fail screen's Restart and Menu are drawn, sprite and text, each part by name.
+std::vector<std::pair<std::string, float>> LeavingButtonAlphas() {
+    std::vector<std::pair<std::string, float>> alphas;
+    engine::GameObject* screen = engine::GameObject::Find("Interfejs Gameplay_Kraj fail");
+    for (const char* part : {"ButtonRestart", "RestartR", "ButtonMenu", "MenuR"}) {
+        engine::GameObject& object = screen->transform().Find(part)->gameObject();
+        const auto* sprite = object.GetComponent<engine::SpriteRenderer>();
+        const auto* text = object.GetComponent<engine::TextMesh>();
+        alphas.emplace_back(part, sprite ? sprite->color.a : text->color.a);
+    }
+    return alphas;
+}
+
+TEST_F(LevelFailed, RestartAndMenuLookFadedUntilTheOfferIsDeclined) {
+    FailOutOfMoves();
+    Play("", 60);
+    for (const auto& [part, alpha] : LeavingButtonAlphas()) EXPECT_LT(alpha, 0.5f) << part << " looks live";
+    // A tap on the faded Restart does nothing: no press, no restart.
+    engine::Transform& restart =
+        *engine::GameObject::Find("Interfejs Gameplay_Kraj fail")->transform().Find("ButtonRestart");
+    const engine::Vector3 at = restart.position();
+    const std::string press = "at " + std::to_string(engine::Time::frameCount + 2) + " press " + std::to_string(at.x) +
+                              " " + std::to_string(at.y) + "\n";
+    Play(press, 3);
+    EXPECT_EQ(restart.localScale.x, 2.6f) << "a faded button takes no press";
+    Play("at " + std::to_string(engine::Time::frameCount + 1) + " release " + std::to_string(at.x) + " " +
+             std::to_string(at.y) + "\n",
+         30);
+    EXPECT_TRUE(InGameManager::endOfGame);
+    Play(Tap(engine::Time::frameCount + 2, "EndButton"), 90);
+    for (const auto& [part, alpha] : LeavingButtonAlphas()) EXPECT_EQ(alpha, 1) << part << " still faded";
+}
+
+TEST_F(LevelFailed, TheBestScoreShowsItsLabel) {
+    PrefsStore::SetInt("HighScoreW2L3", 70);
+    FailOutOfMoves();
+    Play("", 60);
+    EXPECT_EQ(TextOf("HighScoreFailLabel"), LanguageManager::highScoreText);
+    EXPECT_EQ(TextOf("HighScoreFail"), "70");
+    const engine::Bounds label =
+        engine::GameObject::Find("HighScoreFailLabel")->GetComponent<engine::TextMesh>()->bounds();
+    const engine::Bounds number = engine::GameObject::Find("HighScoreFail")->GetComponent<engine::TextMesh>()->bounds();
+    EXPECT_LE(label.max().x, number.min().x) << "the label runs into the number";
+    EXPECT_NEAR(label.center.y, number.center.y, 0.05f) << "label and number on one line";
+}
+
+// Every animator state the end sequences play exists in the shipped level scene, meters hidden
+// on this level included, so that the alarm and the praise are seen.
+TEST_F(LevelFailed, EveryStateTheEndSequencesPlayIsInTheScene) {
+    const std::pair<const char*, const char*> played[] = {
+        {"Crveni Alarm telo", "Alarm udaranje rucke"},
+        {"Crveni Alarm telo", "Alarm Moves Lista"},
+        {"Sef", "Sef Alarm"},
+        {"Sef", "Sef Animacija 2"},
+        {"IntroOSTATAK_2", "Svetlo GP scena  2-Alarm"},
+        {"IntroOSTATAK_21", "Svetlo GP scena Spotlight 2Alarm"},
+        {"maska druga", "Maska fail odlazi"},
+        {"maska prva", "Maska fail dolazi"},
+        {"jellyPunjenje", "Jelly Alarm tint"},
+        {"collectPunjenje", "Collect Alarm Tint"},
+        {"poeniPunjenje", "Poeneiii Alarm tint"},
+        {"bringDownPunjenje", "Bringdown Alarm tint"},
+        {"rocketPunjenje", "Poeneiii Alarm tint"},
+        {"Sweet_0", "Winner tekst"},
+        {"Sweet_0", "Game tekst iskace"},
+    };
+    ASSERT_NE(Load(2, 3, QuietTable(kTurns)), nullptr);
+    for (const auto& [objectName, state] : played) {
+        engine::Animator* animator = nullptr;
+        for (const auto& object : engine::World::Current().objects())
+            if (object->name() == objectName) animator = object->GetComponent<engine::Animator>();
+        ASSERT_NE(animator, nullptr) << objectName;
+        animator->Play(state);
+        EXPECT_FALSE(engine::Log::Contains(std::string(" has no state ") + state)) << objectName << ": " << state;
+    }
 }
 
 TEST_F(LevelFailed, ANoMoveBoardIsOfferedNoContinue) {

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
 #include "levelflow/StarAward.h"
@@ -130,6 +131,24 @@ TEST_F(StarAwards, OutOfRangeStarsAndNegativeBestScoresAreLoggedAndKept) {
 
 // A one-move level: the swap of red (2, 3) up makes a run worth more than the cap.
 class LevelWon : public GameSceneFixture {};
+
+// The big star and the winner banner come in together: the star stands clear of the banner's words.
+TEST_F(LevelWon, TheBigStarLeavesTheWinnerBannerReadable) {
+    ASSERT_NE(Load(1, 7, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    Play("at 150 drag cell 2 3 cell 2 4\n", 160);
+    for (int frame = 0; frame < 600 && !root->win; ++frame) Play("", 1);
+    ASSERT_TRUE(root->win);
+    const auto* banner = engine::GameObject::Find("Sweet_0")->GetComponent<engine::SpriteRenderer>();
+    for (int frame = 0; frame < 300 && !(banner->enabled && banner->sprite == "banner_winner"); ++frame) Play("", 1);
+    ASSERT_EQ(banner->sprite, "banner_winner");
+    Play("", 30);  // both have popped up
+    ASSERT_TRUE(banner->enabled);
+    const engine::Bounds star =
+        engine::GameObject::Find("Interfejs Gameplay_ZVEZDA")->GetComponent<engine::SpriteRenderer>()->bounds();
+    ASSERT_GT(star.size.y, 2) << "the star is not shown";
+    EXPECT_GE(star.min().y, banner->bounds().max().y) << "the star covers the banner";
+}
 
 TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     PrefsStore::SetInt("world1star7", 0);

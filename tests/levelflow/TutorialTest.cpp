@@ -166,6 +166,23 @@ TEST_F(Tutorial, LevelOneGoesFromTheFirstSwapToTheSecondHintToThePraiseAndCloses
     EXPECT_TRUE(Playing("Tutorial tekst", "Tutorijal odlazi"));
 }
 
+// One tap on the praise closes it whichever frame it lands on: the routine looks only every
+// other frame, and a press and release between two looks must still count.
+class PraiseTap : public Tutorial, public testing::WithParamInterface<int> {};
+
+TEST_P(PraiseTap, OneTapClosesThePanelOnAnyFrame) {
+    ASSERT_NE(LoadShipped(5), nullptr);
+    Play("", 100);
+    Play(DragLine(engine::Time::frameCount + 1, {3, 4}, {4, 4}), 300);
+    ASSERT_EQ(Shown("tutText"), LanguageManager::GJComText);
+    Play(Frames(engine::Time::frameCount + GetParam()) + "tap 4 12\n", 150);
+    EXPECT_FALSE(root->tutorijalActive);
+    EXPECT_TRUE(Playing("Tutorial tekst", "Tutorijal odlazi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherFrame, PraiseTap, testing::Values(1, 2, 3),
+                         [](const auto& info) { return "TapAfter" + std::to_string(info.param) + "Frames"; });
+
 TEST_F(Tutorial, ASwapThatMakesNoMatchDoesNotAdvanceIt) {
     ASSERT_NE(LoadShipped(1), nullptr);
     Play("", 100);

@@ -97,6 +97,36 @@ TEST_F(SdlBackendTest, ScreenshotIsAPngOfTheDrawnFrame) {
     EXPECT_GT((middle >> 16) & 0xFF, 0x80u) << std::hex << middle;  // the red gem
 }
 
+// A text in the ground's own colour reads only by its rim: with one, dark pixels ring the letters.
+TEST_F(SdlBackendTest, ATextsOutlineRingsItsLettersInItsColour) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    camera->backgroundColor = {0.2f, 0.4f, 0.9f, 1};
+    auto* text = GameObject::Create("points")->AddComponent<TextMesh>();
+    text->text = "120";
+    text->anchor = TextAnchor::MiddleCenter;
+    text->characterSize = 0.15f;
+    text->fontSize = 40;
+    text->color = {0.2f, 0.4f, 0.9f, 1};
+    text->transform().localPosition = {0, 0, -1};
+    const auto darkPixels = [&] {
+        Frame();
+        const auto shot = Screenshot("gemfall_outline_shot.png");
+        int dark = 0;
+        if (!shot) return -1;
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x) {
+                const Uint32 pixel = static_cast<const Uint32*>(shot->pixels)[y * shot->pitch / 4 + x];
+                if ((pixel & 0xFF) < 0x40) ++dark;  // little blue: the rim, not the ground
+            }
+        return dark;
+    };
+    EXPECT_EQ(darkPixels(), 0);
+    text->outline = {0, 0, 0, 1};
+    EXPECT_GT(darkPixels(), 50);
+    text->color.a = 0;
+    EXPECT_EQ(darkPixels(), 0) << "a faded text takes its rim with it";
+}
+
 // Particles of systems with the same sorting order and depth are drawn in the order the systems
 // were made: the later one's over the earlier one's.
 TEST_F(SdlBackendTest, ParticlesOfEqualOrderAreDrawnInTheOrderTheirSystemsWereMade) {
@@ -203,6 +233,19 @@ TEST_F(SdlBackendTest, FrameDeltaIsMeasuredAndClamped) {
     EXPECT_LE(delta, SdlBackend::kLongestFrame);
     SDL_Delay(150);
     EXPECT_FLOAT_EQ(backend->FrameDelta(), SdlBackend::kLongestFrame);
+}
+
+TEST(SdlBackendFixedStep, EveryFrameStandsForTheFixedTimeHoweverLongItTook) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SdlBackend::Options options;
+    options.software = options.hidden = options.fixedStep = true;
+    options.vsync = false;
+    const std::unique_ptr<SdlBackend> backend = SdlBackend::Open(options);
+    ASSERT_NE(backend, nullptr);
+    for (const Uint32 took : {0u, 5u, 40u}) {
+        SDL_Delay(took);
+        EXPECT_FLOAT_EQ(backend->FrameDelta(), SdlBackend::kFrameTime) << took << " ms";
+    }
 }
 
 }  // namespace

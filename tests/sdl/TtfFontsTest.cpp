@@ -74,4 +74,37 @@ TEST_F(TtfFontsTest, SizesTakenInTurnDrawAsEachSizeAlone) {
     }
 }
 
+// A line of several faces: digits inside Japanese take the Japanese face, and every face's glyphs
+// stand on one baseline, whatever the faces' heights; an Arabic line is drawn right to left.
+TEST_F(TtfFontsTest, MixedLinesShareOneFaceForNumbersAndOneBaseline) {
+    TtfFonts fonts;
+    // "Stage 12": ka-na, then the digits.
+    const TtfFonts::GlyphLine japanese = fonts.Lay("Fallback", 40, false, false, "\xe3\x82\xb9\xe3\x83\x86 12");
+    ASSERT_EQ(japanese.glyphs.size(), 5u);
+    for (const TtfFonts::PlacedGlyph& glyph : japanese.glyphs)
+        EXPECT_EQ(glyph.face, japanese.glyphs.front().face) << "U+" << std::hex << static_cast<int>(glyph.code);
+
+    // Kana then Cyrillic: two faces of different heights, placed so that their baselines meet.
+    const TtfFonts::GlyphLine mixed = fonts.Lay("Fallback", 40, false, false, "\xe3\x82\xb9 \xd0\x9c\xd0\xb8");
+    ASSERT_EQ(mixed.glyphs.size(), 4u);
+    const TtfFonts::PlacedGlyph &kana = mixed.glyphs.front(), &cyrillic = mixed.glyphs.back();
+    ASSERT_NE(kana.face, cyrillic.face);
+    EXPECT_EQ(kana.y + kana.face->ascent(), cyrillic.y + cyrillic.face->ascent());
+
+    // A line that reads from an Arabic letter is drawn right to left: "abc" at its left end.
+    const TtfFonts::GlyphLine arabic = fonts.Lay("Fallback", 40, false, false, "\xd9\x81 abc");
+    ASSERT_EQ(arabic.glyphs.size(), 5u);
+    EXPECT_EQ(arabic.glyphs.front().code, U'a');
+    EXPECT_EQ(arabic.glyphs.back().code, U'\u0641');
+}
+
+// A line of Arabic or Cyrillic in the fallback font is as high as a Latin line of the regular one,
+// so that the fitter sets it as large.
+TEST_F(TtfFontsTest, FallbackLinesAreAsHighAsRegularOnes) {
+    TtfFonts fonts;
+    const float latin = fonts.Measure("DejaVuSans", 40, false, "Play").height;
+    for (const char* line : {"\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", "Play"})
+        EXPECT_EQ(fonts.Measure("Fallback", 40, false, line).height, latin) << line;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/TextParse.h"
 #include "frontend/LanguageManager.h"
 #include "level/InGameManager.h"
 #include "services/LifeManager.h"
@@ -136,7 +137,9 @@ TEST_F(MapPanelTest, AMissingTableFallsBackToTheWorldsFirstLevel) {
     EXPECT_EQ(SpriteOf(&LevelButton(7)->transform().Find("signGame")->gameObject()), "map_type_dig");
     EXPECT_EQ(map->numberOfLevel, 1);
     EXPECT_EQ(Text("Level"), "21");
-    EXPECT_EQ(Flat(Text("Goal")), LanguageManager::digText + " 4 levels in 30 turns");
+    EXPECT_EQ(Flat(Text("Goal")),
+              LanguageManager::digText + " " +
+                  engine::ReplaceAll(engine::ReplaceAll(LanguageManager::digTurnsText, "#", "4"), "$", "30"));
 }
 
 TEST_F(MapPanelTest, WithoutLivesALevelTapOpensTheNoLivesPanelAndAnyReleaseClosesIt) {
