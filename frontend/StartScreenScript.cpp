@@ -29,7 +29,6 @@ GEMFALL_REGISTER_COMPONENT(StartScreenScript);
 
 namespace {
 
-constexpr const char* kBuildVersion = "1.0.0";
 constexpr float kLivesDisplayScale = 0.4f;
 
 // The object of that name, made from the template when there is none. The object's own set-up
@@ -80,7 +79,7 @@ void StartScreenScript::Describe(engine::TypeBuilder<StartScreenScript>& type) {
 void StartScreenScript::SetUp() {
     clickable = true;
     CreatePersistentObjects();
-    engine::Log::Write("StartScreenScript: version ", kBuildVersion);
+    engine::Log::Write("StartScreenScript: version ", GEMFALL_VERSION);
     if (engine::SystemInfo::systemMemorySize <= kSmallDeviceMemoryMb)
         engine::QualitySettings::masterTextureLimit = kSmallDeviceTextureLimit;
     if (engine::Camera* camera = OwnCamera())
@@ -126,7 +125,7 @@ void StartScreenScript::SetUp() {
 
 void StartScreenScript::CreatePersistentObjects() {
     EnsurePersistent("KestrovaCMS", "KestrovaCMS");
-    GameObject* lives = EnsurePersistent("LifeManager", "LifeManagerAndroid");
+    GameObject* lives = EnsurePersistent("LifeManager", "LifeManagerAndroidWide");
     // The lives display of the kept object stands on the start screen's heart.
     if (GameObject* heart = GameObject::Find("addLife"); heart && lives) {
         lives->transform().SetPosition(heart->transform().position() + engine::Vector3{0, 0, -0.5f});
