@@ -110,7 +110,6 @@ void GemScript::JumpOnNext() {
 void GemScript::EndJumperTurn(InGameManager& root) {
     engine::Check(root.jumping > 0, "jumping counts every jumper turn in progress");
     if (root.jumping > 0) --root.jumping;
-    engine::SendMessage(&root.gameObject(), "CheckLopticeKojeSeKrecu");
 }
 
 engine::Routine GemScript::FindTargetGem() {

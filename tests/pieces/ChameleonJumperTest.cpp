@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/Transform.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
@@ -75,10 +74,7 @@ TEST_F(Hazards, AJumperLeavesAStoneAndTakesOverAPlainPiece) {
     StartQuiet({{4, 0, "LJ"}});
     ASSERT_EQ(State("jumpThisTurn[4:0]"), "false");
     const std::string before = root->BoardDump();
-    engine::Log::Clear();
     ValidMove();
-    // The turn's end asks the level to repair its moving list.
-    EXPECT_TRUE(engine::Log::Contains("AAAAAAAAAAAAAAAAAAAAAA"));
     EXPECT_EQ(At(4, 0)->tipLoptice.gemType, Kind::Stone);
     EXPECT_EQ(At(4, 0)->tipLoptice.gemColor, GemColorEnum::Black);
     EXPECT_EQ(CountKind(Kind::Jumper), 1);
