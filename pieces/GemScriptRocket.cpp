@@ -47,6 +47,7 @@ void GemScript::SwitchToRocket() {
         return;
     }
     tipLoptice.gemType = Kind::Rocket;
+    ++root->rocketOnScreen;
     Hide();
     engine::GameObject* visual = AddKindVisual(root->rocketPrefab, 16);
     if (visual) visual->transform().localScale = {1, 1, 1};
