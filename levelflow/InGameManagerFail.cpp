@@ -16,6 +16,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
@@ -195,7 +196,9 @@ void InGameManager::EndButton() {
 
 void InGameManager::ContinueButton() {
     if (!CoinManager::ReduceCoins(kContinuePrice)) {
-        AddCoins();
+        // Straight to the coin shop: the shop's own coins button probes the connection first and
+        // opens nothing offline.
+        Popups().OpenCoinShop();
         return;
     }
     continueOfferOpen = false;

@@ -150,9 +150,10 @@ TEST_F(LevelFailed, TooFewCoinsOpenTheShopAndTheOfferStays) {
     EXPECT_EQ(InGameManager::movesSoFar, 0);
     EXPECT_TRUE(InGameManager::endOfGame);
     EXPECT_TRUE(Offered("ContinueButton"));
-    // The shop's button ran: its first use is recorded, and offline it says so.
-    EXPECT_TRUE(PrefsStore::HasKey("fistAppOpen"));
-    EXPECT_TRUE(engine::Log::Contains("No Connection"));
+    // The coin shop itself opens, offline too; the shop's coins button was not pressed.
+    EXPECT_TRUE(root->inAppOut);
+    EXPECT_FALSE(PrefsStore::HasKey("fistAppOpen"));
+    EXPECT_FALSE(engine::Log::Contains("No Connection"));
 }
 
 TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {
