@@ -116,6 +116,7 @@ constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPo
     &LM::digTimeText,
     nullptr,
     &LM::digTutText,
+    &LM::noMovesLongText,
 };
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";

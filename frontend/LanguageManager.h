@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static bool RefreshTexts();
     // The text field that the element at this position fills; none for position 90 and past 91.
     static std::string* LoadedText(size_t position);
-    static constexpr size_t kLoadedPositions = 92;
+    static constexpr size_t kLoadedPositions = 93;
 
     static constexpr std::string_view kLanguageFilePrefix = "xmls/inGameText/Language";
 
@@ -143,5 +143,7 @@ public:
         "Remove the rocks underneath to get as low as you can until you complete the requested mission!";
     // Never loaded from a language file.
     inline static std::string loopText = "You got stuck in infinite loop!";
+    // Why a board without a move ended the level.
+    inline static std::string noMovesLongText = "No move is left on the board!";
     inline static std::string andText = "&";
 };

@@ -111,8 +111,11 @@ void InGameManager::AnimiranjeKrajaFail() {
         // A board without a move keeps the out-of-moves headline and is offered no continue: no
         // cause could be undone, so the coins would buy nothing.
         headline = LanguageManager::outOfMovesText;
+        longText = LanguageManager::noMovesLongText;
         Extensions::ShowButton("ContinueButton", false);
-        for (std::string_view text : {"ContinuePriceText", "ContinueText"}) LevelScreens::EnableRenderer(text, false);
+        // The price's coin goes with the price.
+        for (std::string_view part : {"ContinuePriceText", "ContinueText", "dodaci novi_3"})
+            LevelScreens::EnableRenderer(part, false);
     } else {
         fontByLists = false;
         headline = killedByLoop || vagicaFail ? LanguageManager::balanceDieText : "Booom!";

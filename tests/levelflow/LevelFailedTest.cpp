@@ -178,6 +178,13 @@ TEST_F(LevelFailed, ANoMoveBoardIsOfferedNoContinue) {
     root->AnimiranjeKrajaFail();
     EXPECT_FALSE(Offered("ContinueButton"));
     EXPECT_TRUE(Offered("EndButton"));
+    // The screen says why the level ended, and the continue's price goes with its coin.
+    std::string why = TextOf("longOutOfMovesText");
+    std::replace(why.begin(), why.end(), '\n', ' ');  // fitted into its box
+    EXPECT_EQ(why, LanguageManager::noMovesLongText);
+    EXPECT_FALSE(LanguageManager::noMovesLongText.empty());
+    for (const char* part : {"ContinuePriceText", "dodaci novi_3"})
+        EXPECT_FALSE(engine::GameObject::Find(part)->GetComponent<engine::Renderer>()->enabled) << part;
 }
 
 }  // namespace
