@@ -65,7 +65,6 @@ struct CauseCase {
 
 const std::string kBoom = "Boom";
 const std::string kBooom = "Booom!";
-const std::string kNothing;
 
 class FailCauses : public LevelFailed, public ::testing::WithParamInterface<CauseCase> {};
 
@@ -101,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 &LanguageManager::balanceDieText, &LanguageManager::balanceDieLongText},
                       CauseCase{"Bomb", [](InGameManager&) {}, &kBooom, &LanguageManager::continueLongBombText},
                       CauseCase{"NoMoveAfterReshuffles", [](InGameManager& m) { m.killedByNoMoves = true; },
-                                &LanguageManager::outOfMovesText, &kNothing}),
+                                &LanguageManager::outOfMovesText, &LanguageManager::noMovesLongText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFailed, AFailWritesNoProgressAndBringsInTheFailScreenWithTheContinueOffer) {
