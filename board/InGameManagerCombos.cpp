@@ -94,11 +94,16 @@ void InGameManager::ColourBombWithPartner(Cell bombCell, Cell partnerCell, bool 
     if (!Bomb(with)) PlayEffectSound(soundDestroySuper);
     TakeAsChainMember(*bomb, 0);
 
+    // A partner without a colour of its own (a magic breaker, or whatever a cell without a piece
+    // stands in for) shares black with stones and dead cells: those never leave the board, and
+    // taken as chain members they would keep the moving list full for good.
+    const bool colourless = with.gemColor == GemColorEnum::White || with.gemColor == GemColorEnum::Black;
     int order = bombFirst ? 1 : 0;
     ForEachLivePiece([&](GemScript& piece, Cell cell) {
         if (piece.tipLoptice.gemType == Kind::Jumper || piece.tipLoptice.gemColor != with.gemColor ||
             piece.vecProverena)
             return;
+        if (colourless && (!piece.tipLoptice.Movable() || PassedOver(piece.tipLoptice.gemType))) return;
         piece.vecProverena = true;
         if (Striped(with)) {
             if (engine::Random::Range(0, 100) >= 51)

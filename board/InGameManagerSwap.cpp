@@ -49,6 +49,12 @@ struct LiveBoard {
 
 }  // namespace
 
+bool InGameManager::TakesSwap() const {
+    return potezDozvoljen && !endOfGame && !readyToFinish && !paused && brojLopticaKojeSeKrecu.empty() &&
+           !proveriRupe && !proveriLance && !proveriLanceSmall && !checkForMoves && !shuffling && !restarting &&
+           !animatingMovement && jumping == 0 && !inAppOut && !outOfLives && !continueOfferOpen;
+}
+
 bool InGameManager::selektujemLopticu(Cell selekcija, bool isStart) {
     popuniTabluBezPoteza = 0;
     if (isStart) {

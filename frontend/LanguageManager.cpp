@@ -118,6 +118,7 @@ constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPo
     &LM::digTutText,
     &LM::playText,
     &LM::worldText,
+    &LM::noMovesLongText,
 };
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static bool RefreshTexts();
     // The text field that the element at this position fills; none for position 90 and past the last.
     static std::string* LoadedText(size_t position);
-    static constexpr size_t kLoadedPositions = 94;
+    static constexpr size_t kLoadedPositions = 95;
 
     static constexpr std::string_view kLanguageFilePrefix = "xmls/inGameText/Language";
 
@@ -141,9 +141,11 @@ public:
     inline static std::string digTimeText = "# levels in $ seconds";
     inline static std::string digTutText =
         "Remove the rocks underneath to get as low as you can until you complete the requested mission!";
-    // Later texts, which older language files may lack: the Play buttons and a planet's name.
+    // Later texts, which older language files may lack: the Play buttons, a planet's name and why a
+    // board without a move ended the level.
     inline static std::string playText = "Play";
     inline static std::string worldText = "World #";
+    inline static std::string noMovesLongText = "No move is left on the board!";
     // Never loaded from a language file.
     inline static std::string loopText = "You got stuck in infinite loop!";
     inline static std::string andText = "&";

@@ -29,7 +29,6 @@ GEMFALL_REGISTER_COMPONENT(StartScreenScript);
 
 namespace {
 
-constexpr const char* kBuildVersion = "1.0.0";
 constexpr float kLivesDisplayScale = 0.4f;
 
 // The object of that name, made from the template when there is none. The object's own set-up
@@ -82,7 +81,7 @@ void StartScreenScript::SetUp() {
     // The texts come first: the lives display made next shows one of them.
     EnsurePersistent("LanguageManager", "LanguageManager");
     CreatePersistentObjects();
-    engine::Log::Write("StartScreenScript: version ", kBuildVersion);
+    engine::Log::Write("StartScreenScript: version ", GEMFALL_VERSION);
     if (engine::SystemInfo::systemMemorySize <= kSmallDeviceMemoryMb)
         engine::QualitySettings::masterTextureLimit = kSmallDeviceTextureLimit;
     if (engine::Camera* camera = OwnCamera())

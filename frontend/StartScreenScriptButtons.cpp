@@ -253,7 +253,8 @@ void StartScreenScript::ToggleOptions(GameObject& button) {
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): named methods take their argument by value
 void StartScreenScript::AnimInApp(std::string what) {
-    if (!CoinPacks::Credit(what)) engine::Log::Write("StartScreenScript: no coin pack \"", what, "\" to credit");
+    if (!CoinPacks::Credit(what, CoinPacks::BurstTable::StartScreen))
+        engine::Log::Write("StartScreenScript: no coin pack \"", what, "\" to credit");
 }
 
 void StartScreenScript::UpaliLogin() {

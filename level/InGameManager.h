@@ -124,6 +124,7 @@ public:
     bool rocketEndMove = false;
     bool everyOther = false;
     bool readyToFinish = false;
+    engine::Ref<GemScript> finishingRocket;  // the rocket whose explosion readyToFinish waits for
     int jumping = 0;
     bool destroyedContagious = false;
     bool foundContagious = false;
@@ -517,6 +518,10 @@ private:
 public:
     // ---- The swap: board/InGameManagerSwap.cpp ----
     bool selektujemLopticu(Cell selekcija, bool isStart);
+    // Whether the board takes a swap now: at rest, nothing due to be scanned, and no reshuffle,
+    // restart, dig scroll, jumper's turn, pause or popup in progress. The press, the drag and the
+    // balancing bot all ask this one test.
+    bool TakesSwap() const;
     // Whether swapping a and b is a move; a scan of many pairs asks a SwapGrid instead.
     bool checkLanac(Cell a, Cell b) const;
 

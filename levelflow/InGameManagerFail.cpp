@@ -17,6 +17,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
@@ -111,8 +112,11 @@ void InGameManager::AnimiranjeKrajaFail() {
         // A board without a move keeps the out-of-moves headline and is offered no continue: no
         // cause could be undone, so the coins would buy nothing.
         headline = LanguageManager::outOfMovesText;
+        longText = LanguageManager::noMovesLongText;
         Extensions::ShowButton("ContinueButton", false);
-        for (std::string_view text : {"ContinuePriceText", "ContinueText"}) LevelScreens::EnableRenderer(text, false);
+        // The price's coin goes with the price.
+        for (std::string_view part : {"ContinuePriceText", "ContinueText", "dodaci novi_3"})
+            LevelScreens::EnableRenderer(part, false);
     } else {
         fontByLists = false;
         headline = killedByLoop || vagicaFail ? LanguageManager::balanceDieText : "Booom!";
@@ -213,7 +217,9 @@ void InGameManager::EndButton() {
 
 void InGameManager::ContinueButton() {
     if (!CoinManager::ReduceCoins(kContinuePrice)) {
-        AddCoins();
+        // Straight to the coin shop: the shop's own coins button probes the connection first and
+        // opens nothing offline.
+        Popups().OpenCoinShop();
         return;
     }
     continueOfferOpen = false;

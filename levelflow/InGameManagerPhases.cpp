@@ -84,6 +84,15 @@ void InGameManager::EndOfMoveStep() {
 }
 
 void InGameManager::SettledMove() {
+    // A rocket cleared while its explosion was due takes the explosion's routine with it: one that
+    // had not gone off yet goes with it, one that had leaves the fail it began to the level.
+    if (readyToFinish && !finishingRocket) {
+        if (endRocketGame) {
+            AnimiranjeKrajaFail();
+            return;
+        }
+        readyToFinish = false;
+    }
     if (IsDigMission() && CheckFirstRow() && !restarting) DigStep();
     if (EndOfMoveRocket.size() > 0 && !rocketEndMove && !animatingMovement) EndOfMoveRocket.Raise();
     if (!rocketEndMove) {
@@ -98,6 +107,8 @@ void InGameManager::SettledMove() {
     // No move until the rocket spawn has handed the board back: a swap meanwhile would have its
     // cascade cut into by the spawn's chain scan.
     if (IsInvoking("EndOfmoveRocket")) return;
+    // A reshuffle or a restart rests in its first frames too; each gives the move back itself.
+    if (shuffling || restarting) return;
     potezDozvoljen = true;
 }
 

@@ -97,7 +97,7 @@ void InGameManager::TogglePause(bool byButton) {
     }
     if (paused) {
         MapHandOver::onPauseExit = false;
-        if (byButton && BoardAtRest(*this)) potezDozvoljen = true;
+        if (BoardAtRest(*this)) potezDozvoljen = true;
         paused = false;
         LevelScreens::Hide(kPauseScreen, kPauseClip);
         return;
@@ -105,7 +105,8 @@ void InGameManager::TogglePause(bool byButton) {
     if (!byButton) pauseButtons();
     if (!OpeningLevel(6)) StartAdLeaving("Pause");
     paused = true;
-    if (byButton) potezDozvoljen = false;
+    // The back key pauses as the button does: no swap under the pause screen.
+    potezDozvoljen = false;
     LevelScreens::Show(kPauseScreen, kPauseClip);
 }
 

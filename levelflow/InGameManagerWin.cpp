@@ -147,7 +147,9 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
             }
             if (!picked) break;
             if (iksPartikl) {
-                iksPartikl->transform().SetPosition({static_cast<float>(randX), static_cast<float>(randY), -4});
+                // On the picked piece: the search has stepped on past its cell.
+                const Cell at = picked->polozajUmatrici;
+                iksPartikl->transform().SetPosition({at.x, at.y, -4});
                 if (auto* system = iksPartikl->GetComponent<engine::ParticleSystem>()) system->Play();
             }
             --preostaliPotezi;
@@ -206,8 +208,10 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
     static constexpr const char* kBursts[] = {"efekti pojavila se 1zvezda", "efekti pojavila se 2zvezda",
                                               "efekti pojavila se 3zvezda"};
     if (stars > 0) {
+        // A lone star is the middle one, where its burst plays; more fill from the left.
+        const int first = stars == 1 ? 1 : 0;
         if (GameObject* row = GameObject::Find("Zvezdice za kraj"))
-            for (int i = 0; i < stars && i < static_cast<int>(row->transform().childCount()); ++i)
+            for (int i = first; i < first + stars && i < static_cast<int>(row->transform().childCount()); ++i)
                 if (auto* star = row->transform().GetChild(i)->gameObject().GetComponent<engine::SpriteRenderer>())
                     star->sprite = Zvezde3;
         LevelScreens::PlayClip("Zvezdice za kraj", kClips[stars - 1]);

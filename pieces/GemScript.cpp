@@ -76,9 +76,7 @@ bool GemScript::Selectable(GemTypeEnum kind) {
 
 void GemScript::MouseDownClick() {
     InGameManager* root = _root_.get();
-    if (!root || !InGameManager::potezDozvoljen || InGameManager::endOfGame || root->readyToFinish ||
-        !Selectable(tipLoptice.gemType))
-        return;
+    if (!root || !root->TakesSwap() || !Selectable(tipLoptice.gemType)) return;
     root->selektujemLopticu(polozajUmatrici, true);
     currentClick = polozajUmatrici;
     clickStarted = true;
@@ -87,8 +85,7 @@ void GemScript::MouseDownClick() {
 
 void GemScript::MouseEnterClick() {
     InGameManager* root = _root_.get();
-    if (!Input::GetMouseButton(0) || !clickStarted || !InGameManager::potezDozvoljen || InGameManager::endOfGame ||
-        !root || root->readyToFinish || polozajUmatrici == currentClick)
+    if (!Input::GetMouseButton(0) || !clickStarted || !root || !root->TakesSwap() || polozajUmatrici == currentClick)
         return;
     if (Selectable(tipLoptice.gemType) && (polozajUmatrici - currentClick).magnitude() == 1.0f) {
         root->selektujemLopticu(polozajUmatrici, false);

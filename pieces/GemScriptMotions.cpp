@@ -47,8 +47,11 @@ void GemScript::MoveOutRestart() {
 
 void GemScript::MoveBackRestart() {
     const bool jellyLayer = tipLoptice.gemType == GemTypeEnum::Jelly || tipLoptice.gemType == GemTypeEnum::Jelly2;
+    // A rebuilt piece moves until it lands: the board takes no swap while pieces still fly in.
+    const bool piece = !jellyLayer;
+    if (piece) InGameManager::brojLopticaKojeSeKrecu.push_back(this);
     PieceGlides::Start(*this, {CellPoint(targetPolozajUmatrici, jellyLayer ? 0.1f : 0.0f), kBackSpeed, kNextFrame,
-                               false, PieceGlides::End::Stay});
+                               false, piece ? PieceGlides::End::LeaveMovingList : PieceGlides::End::Stay});
 }
 
 void GemScript::MoveFieldUp() { StartRoutine("AnimateOneUp", AnimateOneUp()); }

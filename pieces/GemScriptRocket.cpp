@@ -47,6 +47,7 @@ void GemScript::SwitchToRocket() {
         return;
     }
     tipLoptice.gemType = Kind::Rocket;
+    ++root->rocketOnScreen;
     Hide();
     engine::GameObject* visual = AddKindVisual(root->rocketPrefab, 16);
     if (visual) visual->transform().localScale = {1, 1, 1};
@@ -134,13 +135,19 @@ engine::Routine GemScript::EndGameRocket() {
     }
     InGameManager::potezDozvoljen = false;
     root->readyToFinish = true;
+    root->finishingRocket = this;
     co_await engine::NextFrame{};
     while (!InGameManager::potezDozvoljen) {
         co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }
     root = _root_.get();
-    if (!root || InGameManager::endOfGame || markedForDestroy) co_return;
+    if (!root || InGameManager::endOfGame) co_return;
+    if (markedForDestroy) {
+        // Cleared before it could explode: the level goes on, and takes swaps again.
+        root->readyToFinish = false;
+        co_return;
+    }
     PlayHazardBurst(*root, "Baloon HOLDER");
     root->endRocketGame = true;
     InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::KrajPotezaRocket);

@@ -21,23 +21,30 @@ constexpr std::array<CoinPacks::Pack, 6> kPacks{{
 }};
 constexpr int kLargestPayByMobile = 100'000;
 
-// Every store's product ids: the pack, the store tag and the particles of the credit's burst.
+// Every store's product ids: the pack, the store tag and the particles of the credit's burst, in
+// the level scene and on the map, and on the start screen.
 struct Product {
     const char* id;
     int pack;
     const char* tag;
     int particles;
+    int startParticles;
 };
 constexpr Product kProducts[] = {
-    {"Brimmolt.Small", 0, "WS", 5},    {"Brimmolt.Medium", 1, "WS", 5},     {"Brimmolt.Large", 2, "WS", 5},
-    {"Tressavin.Small", 0, "WP8", 5},  {"Tressavin.Medium", 1, "WP8", 5},   {"Tressavin.Large", 2, "WP8", 5},
-    {"small", 0, "Android", 5},        {"medium", 1, "Android", 10},        {"large", 2, "Android", 20},
-    {"mega", 3, "Android", 20},        {"giga", 4, "Android", 20},          {"tera", 5, "Android", 20},
-    {"vrellsmall", 0, "Android", 5},   {"vrellmedium", 1, "Android", 10},   {"vrelllarge", 2, "Android", 20},
-    {"vrellmega", 3, "Android", 5},    {"vrellgiga", 4, "Android", 10},     {"vrelltera", 5, "Android", 20},
-    {"VrellSmall", 0, "Amazon", 5},    {"VrellMedium", 1, "Amazon", 10},    {"VrellLarge", 2, "Amazon", 20},
-    {"pelmo.small", 0, "Yandex", 5},   {"pelmo.medium", 1, "Yandex", 10},   {"pelmo.large", 2, "Yandex", 20},
-    {"SamsungSmall", 0, "Samsung", 5}, {"SamsungMedium", 1, "Samsung", 10}, {"SamsungLarge", 2, "Samsung", 20},
+    {"Brimmolt.Small", 0, "WS", 5, 5},      {"Brimmolt.Medium", 1, "WS", 5, 5},
+    {"Brimmolt.Large", 2, "WS", 5, 5},      {"Tressavin.Small", 0, "WP8", 5, 5},
+    {"Tressavin.Medium", 1, "WP8", 5, 10},  {"Tressavin.Large", 2, "WP8", 5, 20},
+    {"small", 0, "Android", 5, 5},          {"medium", 1, "Android", 10, 10},
+    {"large", 2, "Android", 20, 20},        {"mega", 3, "Android", 20, 20},
+    {"giga", 4, "Android", 20, 20},         {"tera", 5, "Android", 20, 20},
+    {"vrellsmall", 0, "Android", 5, 5},     {"vrellmedium", 1, "Android", 10, 10},
+    {"vrelllarge", 2, "Android", 20, 20},   {"vrellmega", 3, "Android", 5, 5},
+    {"vrellgiga", 4, "Android", 10, 10},    {"vrelltera", 5, "Android", 20, 20},
+    {"VrellSmall", 0, "Amazon", 5, 5},      {"VrellMedium", 1, "Amazon", 10, 10},
+    {"VrellLarge", 2, "Amazon", 20, 20},    {"pelmo.small", 0, "Yandex", 5, 5},
+    {"pelmo.medium", 1, "Yandex", 10, 10},  {"pelmo.large", 2, "Yandex", 20, 20},
+    {"SamsungSmall", 0, "Samsung", 5, 5},   {"SamsungMedium", 1, "Samsung", 10, 10},
+    {"SamsungLarge", 2, "Samsung", 20, 20},
 };
 
 // The purchase report; the money as the store's price or as the text the answer gave.
@@ -63,11 +70,15 @@ bool CoinPacks::Buy(std::string_view button) {
     return true;
 }
 
-std::optional<CoinPacks::Match> CoinPacks::ForProduct(std::string_view productId) {
+std::optional<CoinPacks::Match> CoinPacks::ForProduct(std::string_view productId, BurstTable table) {
+    const bool start = table == BurstTable::StartScreen;
     for (const Product& product : kProducts) {
         if (productId != product.id) continue;
         const std::string_view tag = product.tag;
-        return Match{&kPacks[product.pack], product.tag, product.particles, tag == "WS" || tag == "WP8"};
+        // The start screen bursts before the credit for every store but the WS one.
+        const bool creditFirst = tag == "WS" || (tag == "WP8" && !start);
+        return Match{&kPacks[product.pack], product.tag, start ? product.startParticles : product.particles,
+                     creditFirst};
     }
     return std::nullopt;
 }
@@ -79,8 +90,8 @@ std::string CoinPacks::ProductForAmount(int amount) {
     return kPacks.front().googlePlayId;
 }
 
-bool CoinPacks::Credit(std::string_view productId) {
-    const std::optional<Match> match = ForProduct(productId);
+bool CoinPacks::Credit(std::string_view productId, BurstTable table) {
+    const std::optional<Match> match = ForProduct(productId, table);
     if (!match) return false;
     Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag);
     if (!match->creditFirst) CoinManager::Burst(match->particles);

@@ -115,7 +115,9 @@ void LifeManager::MoveFullAt(int seconds) {
     const engine::LocalTime fullAt = std::chrono::floor<std::chrono::seconds>(base) + std::chrono::seconds(seconds);
     kFullAt.Write(fullAt);
     PrefsStore::Save();
-    SendNotification(LanguageManager::fullLifeNotText, static_cast<int>(SecondsBetween(serverNow, fullAt)));
+    // The full-at time is whole seconds from now: the delay counts from the same whole second.
+    SendNotification(LanguageManager::fullLifeNotText,
+                     static_cast<int>(SecondsBetween(std::chrono::floor<std::chrono::seconds>(serverNow), fullAt)));
 }
 
 void LifeManager::SendNotification(const std::string& text, int secDuration) {

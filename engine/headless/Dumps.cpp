@@ -187,6 +187,7 @@ std::string Dumps::Components() {
     std::string text;
     for (const auto& object : World::Current().objects())
         if (!object->transform().parent()) AppendComponents(text, *object, 0);
+    return text;
 }
 
 std::string Dumps::Looks() {

@@ -79,6 +79,27 @@ INSTANTIATE_TEST_SUITE_P(SpecialPair, ColourBombWithRegular,
                                          PartnerCase{"BombInTheSecondCell", 1, 0, 0, 0, {"00 .. 02", "00 01 .."}}),
                          [](const testing::TestParamInfo<PartnerCase>& info) { return std::string(info.param.name); });
 
+// A colour bomb that meets a magic breaker (a swap accepted before a reshuffle or refill changed
+// the pair) sweeps black: stones and dead cells share it, never leave, and must stay out.
+TEST_F(SpecialPair, ColourBombWithAColourlessPartnerLeavesStonesAndDeadCellsAndTheBoardComesToRest) {
+    InGameManager* root = Board({
+        "L1 LD LY",
+        "WS LY LM",
+    });
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(Resolve(*root, 0, 0, 1, 0));
+    EXPECT_EQ(Orders(*root), Lines({
+                                 ".. .. 02",
+                                 "00 01 ..",
+                             }));
+    EXPECT_LT(Settle(), 400) << "the moving list never emptied";
+    // The stone's one layer goes with the hit of its cleared neighbour, as ever.
+    EXPECT_EQ(root->BoardDump(), Lines({
+                                     ".. LD ..",
+                                     ".. .. LM",
+                                 }));
+}
+
 TEST_F(SpecialPair, ColourBombWithABombRemovesTheBombAndAsksForASecondWipe) {
     InGameManager* root = Board({
         "BR RR BR",

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/Animation.h"
 #include "engine/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "services/CoinManager.h"
+#include "services/CoinPacks.h"
 #include "services/ServerManager.h"
 #include "tests/frontend/StartSceneFixture.h"
 #include "tests/support/GameServer.h"
@@ -252,6 +254,18 @@ TEST_F(StartButtons, ABoughtCoinPackIsCreditedWithItsBurst) {
     engine::SendMessage(GameObject::Find("Main Camera"), "AnimInApp", std::string("unknown.pack"));
     EXPECT_EQ(CoinManager::coins, before + 8500);
     EXPECT_EQ(LogCount("no coin pack \"unknown.pack\""), 1);
+}
+
+// The start screen's own table: its WP8 packs burst by size, where the level scene's burst five.
+TEST_F(StartButtons, TheStartScreensStorePacksBurstBySize) {
+    auto* burst = GameObject::Find("coins partikli")->GetComponent<engine::ParticleSystem>();
+    for (const auto& [id, particles] :
+         {std::pair{"Tressavin.Small", 5}, std::pair{"Tressavin.Medium", 10}, std::pair{"Tressavin.Large", 20}}) {
+        burst->Clear();
+        engine::SendMessage(GameObject::Find("Main Camera"), "AnimInApp", std::string(id));
+        EXPECT_EQ(burst->particleCount(), particles) << id;
+    }
+    EXPECT_EQ(CoinPacks::ForProduct("Tressavin.Large")->particles, 5);
 }
 
 TEST_F(StartButtons, APressReleasedOverAnotherButtonRunsNothing) {

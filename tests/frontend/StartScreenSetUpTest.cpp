@@ -6,9 +6,11 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
+#include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "engine/Transform.h"
 #include "tests/frontend/StartSceneFixture.h"
 
 namespace {
@@ -45,6 +47,21 @@ TEST_F(StartScreenSetUp, ColdStartMakesEachKeptObjectOnceAndAReturnFromTheMapMak
     auto* curtain = GameObject::Find("Intro 1")->GetComponent<engine::Animator>();
     ASSERT_NE(curtain, nullptr);
     EXPECT_TRUE(curtain->GetCurrentAnimatorStateInfo(0).IsName("Intro izlaz"));
+}
+
+// The start screen's lives display is its own wide one (the timer beside the heart), and the
+// version it logs is the one the program prints.
+TEST_F(StartScreenSetUp, LivesComeFromTheWideTemplateAndTheLoggedVersionIsTheProgramsOwn) {
+    engine::Log::Clear();
+    ASSERT_NE(Load(), nullptr);
+    Run("", 2);
+    GameObject* lives = GameObject::Find("LifeManager");
+    ASSERT_NE(lives, nullptr);
+    engine::Transform* timer = lives->transform().Find("lifeTimer");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_GT(timer->localPosition.x, 1.0f);
+    EXPECT_TRUE(engine::Log::Contains("StartScreenScript: version " GEMFALL_VERSION));
+    EXPECT_FALSE(engine::Log::Contains("version 1.0.0"));
 }
 
 TEST_F(StartScreenSetUp, SmallDevicesDropTwoTextureLevelsAndTheFrameRateIsSixty) {

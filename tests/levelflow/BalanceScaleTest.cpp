@@ -136,6 +136,24 @@ TEST_F(BalanceScale, ShowsTheScaleWithOneIconPerPanEntryAndThePointerInTheMiddle
     EXPECT_FLOAT_EQ(Pointer()->speed, 0);
 }
 
+// Each kind of goal shows on its pan as its own icon: a stone as a stone, a colour bomb as one.
+TEST_F(BalanceScale, EachGoalKindShowsItsOwnIconOnThePan) {
+    LoadBalance();
+    const struct {
+        Kind tip;
+        const char* sprite;
+    } cases[] = {
+        {Kind::Stone, "stone_1"},
+        {Kind::SpecialSuper, "colour_bomb"},
+        {Kind::Bomb, "icon_bomb"},
+        {Kind::SpecialHorizontal, "icon_striped_h"},
+        {Kind::SpecialVertical, "icon_striped_v"},
+        {Kind::Rocket, "rocket_red"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(root->VratiSprajt(Of(1, c.tip)), c.sprite) << static_cast<int>(c.tip);
+    EXPECT_EQ(root->VratiSprajt(Of(1, Kind::All, GemColorEnum::Green)), root->Sprites[2]);
+}
+
 // The pointer moves a hundredth of its clip a frame and snaps to the target once within one; a
 // refresh meanwhile only moves the target of the one running routine.
 TEST_F(BalanceScale, ThePointerStepsThenSnapsAndRunsOnce) {

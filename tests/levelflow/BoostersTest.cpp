@@ -111,6 +111,8 @@ TEST_F(Boosters, TheReshuffleIsBoughtOncePerMove) {
     EXPECT_FALSE(Usable("ShuffleButton"));
     root->ShuffleButton();
     EXPECT_EQ(CoinManager::coins, 250);
+    // The board takes the next move once the reshuffle and its scan are over.
+    for (int frame = 0; frame < 600 && !root->TakesSwap(); ++frame) Play("", 1);
     Paint(kQuietBoard);  // the reshuffled board again the one with the known move
     ValidMove();
     EXPECT_EQ(State("shuffleInThisMove"), "false");

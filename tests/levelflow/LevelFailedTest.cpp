@@ -71,7 +71,6 @@ struct CauseCase {
 
 const std::string kBoom = "Boom";
 const std::string kBooom = "Booom!";
-const std::string kNothing;
 
 class FailCauses : public LevelFailed, public ::testing::WithParamInterface<CauseCase> {};
 
@@ -107,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 &LanguageManager::balanceDieText, &LanguageManager::balanceDieLongText},
                       CauseCase{"Bomb", [](InGameManager&) {}, &kBooom, &LanguageManager::continueLongBombText},
                       CauseCase{"NoMoveAfterReshuffles", [](InGameManager& m) { m.killedByNoMoves = true; },
-                                &LanguageManager::outOfMovesText, &kNothing}),
+                                &LanguageManager::outOfMovesText, &LanguageManager::noMovesLongText}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelFailed, AFailWritesNoProgressAndBringsInTheFailScreenWithTheContinueOffer) {
@@ -156,10 +155,10 @@ TEST_F(LevelFailed, TooFewCoinsOpenTheShopAndTheOfferStays) {
     EXPECT_EQ(InGameManager::movesSoFar, 0);
     EXPECT_TRUE(InGameManager::endOfGame);
     EXPECT_TRUE(Offered("ContinueButton"));
-    // The shop's button ran: its first use is recorded, and offline it says so.
-    EXPECT_TRUE(PrefsStore::HasKey("fistAppOpen"));
-    ASSERT_TRUE(SystemMessaging::Show.current);
-    EXPECT_EQ(SystemMessaging::Show.current->systemText->text, "No Connection");
+    // The coin shop itself opens, offline too; the shop's coins button was not pressed.
+    EXPECT_TRUE(root->inAppOut);
+    EXPECT_FALSE(PrefsStore::HasKey("fistAppOpen"));
+    EXPECT_FALSE(engine::Log::Contains("No Connection"));
 }
 
 TEST_F(LevelFailed, DecliningTheOfferCostsALifeAndTakesTheOfferAway) {
@@ -261,6 +260,13 @@ TEST_F(LevelFailed, ANoMoveBoardIsOfferedNoContinue) {
     root->AnimiranjeKrajaFail();
     EXPECT_FALSE(Offered("ContinueButton"));
     EXPECT_TRUE(Offered("EndButton"));
+    // The screen says why the level ended, and the continue's price goes with its coin.
+    std::string why = TextOf("longOutOfMovesText");
+    std::replace(why.begin(), why.end(), '\n', ' ');  // fitted into its box
+    EXPECT_EQ(why, LanguageManager::noMovesLongText);
+    EXPECT_FALSE(LanguageManager::noMovesLongText.empty());
+    for (const char* part : {"ContinuePriceText", "dodaci novi_3"})
+        EXPECT_FALSE(engine::GameObject::Find(part)->GetComponent<engine::Renderer>()->enabled) << part;
 }
 
 }  // namespace

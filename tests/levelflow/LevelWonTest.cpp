@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -177,6 +180,42 @@ TEST_F(LevelWon, TheFirstWinSavesStarsBestScoreAndShowsTheWinScreen) {
     EXPECT_EQ(engine::GameObject::Find("ScorePass")->GetComponent<engine::TextMesh>()->text,
               LanguageManager::ScoreInlineText + " " + std::to_string(InGameManager::score));
     EXPECT_EQ(engine::GameObject::Find("LEVELPass")->GetComponent<engine::TextMesh>()->text, "7");
+}
+
+// The bonus marker lands on each piece the win turns striped, and a one-star win lights the middle
+// star, where its burst plays.
+TEST_F(LevelWon, TheBonusMarkerLandsOnEachPickedPieceAndALoneStarIsTheMiddleOne) {
+    PrefsStore::SetInt("world1star7", 0);
+    ASSERT_NE(Load(1, 7, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    engine::GameObject* marker = engine::GameObject::Find("Iks udara");
+    ASSERT_NE(marker, nullptr);
+    // Each time the marker moves, it stands on a plain piece, one the search may pick.
+    int marks = 0;
+    Play("at 150 drag cell 2 3 cell 2 4\n", 200);
+    engine::Vector3 last = marker->transform().position();
+    for (int frame = 0; frame < 3000 && InGameManager::movesSoFar > 0; ++frame) {
+        Play("", 1);
+        const engine::Vector3 now = marker->transform().position();
+        if (now.x == last.x && now.y == last.y) continue;
+        last = now;
+        ++marks;
+        const GemScript* piece = root->PieceAt(engine::Vector2{now.x, now.y});
+        ASSERT_NE(piece, nullptr) << now.x << ":" << now.y;
+        const GemTypeEnum kind = piece->tipLoptice.gemType;
+        EXPECT_TRUE(kind == GemTypeEnum::Regular || kind == GemTypeEnum::Chameleon)
+            << "the marker at " << now.x << ":" << now.y << " is on a piece the search never picks";
+    }
+    EXPECT_GT(marks, 5);
+    for (int frame = 0; frame < 3000 && !root->animiranjeDoKraja; ++frame) Play("", 1);
+    ASSERT_TRUE(root->animiranjeDoKraja);
+    ASSERT_EQ(PrefsStore::GetInt("world1star7"), 1);
+    const auto lit = [&](const char* star) {
+        return engine::GameObject::Find(star)->GetComponent<engine::SpriteRenderer>()->sprite == root->Zvezde3;
+    };
+    EXPECT_FALSE(lit("zvezda1"));
+    EXPECT_TRUE(lit("zvezda2"));
+    EXPECT_FALSE(lit("zvezda3"));
 }
 
 }  // namespace

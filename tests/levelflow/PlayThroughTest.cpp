@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/InputState.h"
@@ -22,7 +23,8 @@ namespace {
 // Under the sanitizers a run is many times slower: two seeds.
 const std::vector<uint32_t> kSeeds = {1, 2};
 #else
-const std::vector<uint32_t> kSeeds = {1, 2, 3};
+// Seed 14 of the greedy player once froze level 8-18 for good.
+const std::vector<uint32_t> kSeeds = {1, 2, 3, 5, 8, 14};
 #endif
 // Every shipped level ends, won or failed, within this many moves (a clock level takes the most).
 constexpr int kMoveBound = 400;
@@ -33,7 +35,9 @@ constexpr int kIdleBound = 3600;
 // Frames the win sequence may take to bring in the win screen.
 constexpr int kWinSequenceBound = 3600;
 
-class PlayThrough : public GameFixture, public ::testing::WithParamInterface<int> {
+using Strategy = PlayBot::Strategy;
+
+class PlayThrough : public GameFixture, public ::testing::WithParamInterface<std::tuple<int, Strategy>> {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -47,16 +51,17 @@ protected:
 
     // Plays one level with one seed to its end, the board checked after every move; a win leaves
     // the first star, the best score and the next level's key.
-    void Play(int world, int level, uint32_t seed) {
-        const std::string play =
-            "world " + std::to_string(world) + " level " + std::to_string(level) + " seed " + std::to_string(seed);
+    void Play(int world, int level, uint32_t seed, Strategy strategy) {
+        const std::string play = std::string(strategy == Strategy::Greedy ? "greedy" : "random") + " world " +
+                                 std::to_string(world) + " level " + std::to_string(level) + " seed " +
+                                 std::to_string(seed);
         engine::World::Current().Reset();
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::Log::Clear();
         // The level is open, as the previous level's first win or the map leaves it.
         engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
-        PlayBot bot(seed);
+        PlayBot bot(seed, strategy);
         ASSERT_TRUE(bot.Load(world, level)) << play;
         const PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, true);
         ASSERT_EQ(outcome.problem, "") << play;
@@ -87,20 +92,26 @@ protected:
         }
         // However the level ended, what still moves comes to rest.
         for (int frames = 0; !InGameManager::brojLopticaKojeSeKrecu.empty(); ++frames, PlayBot::Frame())
-            ASSERT_LT(frames, kSettleBound) << play << ": the moving list never emptied after the end";
+            ASSERT_LT(frames, kSettleBound) << play << ": the moving list never emptied after move " << outcome.moves;
     }
 };
 
+// One case a world and a player, so that the cases run side by side.
 TEST_P(PlayThrough, EveryLevelOfTheWorldPlaysToItsEndWithTheBoardIntact) {
-    const int world = GetParam();
+    const auto [world, strategy] = GetParam();
     for (int level = 1; level <= 20; ++level)
         for (uint32_t seed : kSeeds) {
-            Play(world, level, seed);
+            Play(world, level, seed, strategy);
             if (HasFatalFailure()) return;
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worlds, PlayThrough, ::testing::Range(1, 12),
-                         [](const auto& info) { return "World" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Worlds, PlayThrough,
+                         ::testing::Combine(::testing::Range(1, 12),
+                                            ::testing::Values(Strategy::Random, Strategy::Greedy)),
+                         [](const auto& info) {
+                             return "World" + std::to_string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) == Strategy::Greedy ? "Greedy" : "Random");
+                         });
 
 }  // namespace

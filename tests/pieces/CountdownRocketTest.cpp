@@ -103,6 +103,15 @@ TEST_F(CountdownRocket, ARocketSitsOutItsFirstSettledMoveThenClimbsOneRowAMove) 
     EXPECT_EQ(At(4, 0)->tipLoptice.gemType, GemTypeEnum::Regular);
 }
 
+// The spawn's switch of a plain piece into a rocket counts one more rocket on the board.
+TEST_F(CountdownRocket, APieceSwitchedToARocketCountsOnTheBoard) {
+    Start("RR", 4, 0);
+    ASSERT_EQ(State("rocketOnScreen"), "0");
+    At(1, 1)->SwitchToRocket();
+    EXPECT_EQ(At(1, 1)->tipLoptice.gemType, GemTypeEnum::Rocket);
+    EXPECT_EQ(State("rocketOnScreen"), "1");
+}
+
 TEST_F(CountdownRocket, ARocketAtTheTopBlowsUpFailsTheLevelAndEndsAPlainPiece) {
     Start("YO", 4, 4);
     ValidMove();

@@ -86,6 +86,16 @@ TEST_F(LifeManagerTest, LosingALifeAtFiveStartsTheClockAndSchedulesTheNotificati
     EXPECT_EQ(Calls().back(), "sendNotification|" + LanguageManager::fullLifeNotText + "|3599|1112336");
 }
 
+// Part way through a second, the first loss still asks for the whole refill time.
+TEST_F(LifeManagerTest, TheFirstLossInsideASecondSchedulesTheWholeRefillTime) {
+    engine::Clock::Set(*engine::Clock::Make({2026, 1, 10, 12, 0, 0, 600}));
+    Make();
+    Step();
+    Send("ReduceLife");
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"sendNotification|" + LanguageManager::fullLifeNotText + "|1800|1112336"}));
+}
+
 TEST_F(LifeManagerTest, TheRewardVideoIsPreloadedWhenOneLifeIsLeft) {
     for (int before : {3, 2, 1}) {
         PrefsStore::DeleteAll();

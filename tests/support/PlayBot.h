@@ -54,12 +54,8 @@ public:
 
     static void Frame() { engine::World::Current().RunFrame(1.0f / 60.0f, {}); }
 
-    // The level takes a move now: moves allowed, nothing moving, no reshuffle or rebuild running.
-    bool MayMove() const {
-        return InGameManager::potezDozvoljen && !InGameManager::endOfGame &&
-               InGameManager::brojLopticaKojeSeKrecu.empty() && !root_->shuffling && !root_->restarting &&
-               root_->jumping == 0;
-    }
+    // The level takes a move now: the same test a player's press and drag meet.
+    bool MayMove() const { return root_->TakesSwap(); }
 
     // Swaps a random pair that is a move, as a press and a drag would; false when there is none.
     bool Move() {

@@ -109,7 +109,7 @@ LevelComposer::LevelComposer(int world, int level)
     table_.brojKolona = kSide;
     table_.brojVrsta = kSide;
     const auto& design = LevelDesign::WorldAt(world);
-    table_.brojRazlBoja = level > 10 ? design.laterColours : design.colours;
+    table_.brojRazlBoja = (level > 10 ? design.laterColours : design.colours) + Retuned().extraColours;
 }
 
 int LevelComposer::Roll(int low, int high) {
@@ -345,7 +345,23 @@ int LevelComposer::JellyLayers() const {
 int LevelComposer::BringDownCount() const {
     return std::max(2, std::min(5 - 3 * FewerChains(), 2 + level_ / 7 + world_ / 4) - (Paired() ? 1 : 0));
 }
-int LevelComposer::DigDepth(int tier) const { return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1; }
+int LevelComposer::DigDepth(int tier) const {
+    return 3 + level_ / 10 + std::max(0, world_ - 7) / 3 + tier - 1 + Retuned().extraDigDepth;
+}
+
+// Levels the balancing bot showed off the curve, set by hand: more moves, or a colour fewer, where
+// the greedy player won fewer than three plays in twenty; a deeper dig, or a colour more, where a
+// random player won within three moves.
+const LevelComposer::Retune& LevelComposer::Retuned() const {
+    static constexpr Retune kRetuned[] = {
+        {7, 1, 0, 1, 0},  {7, 7, 0, 0, 1},   {7, 19, 12, 0, 0},  {8, 13, 14, 0, 0},  {9, 11, 14, 0, 0},
+        {10, 4, 5, 0, 0}, {10, 17, 7, 0, 0}, {11, 16, 10, 0, 0}, {11, 18, 0, 0, -1}, {11, 20, 7, 0, 0},
+    };
+    static constexpr Retune kAsDesigned{};
+    for (const Retune& retune : kRetuned)
+        if (retune.world == world_ && retune.level == level_) return retune;
+    return kAsDesigned;
+}
 float LevelComposer::RocketRate() const { return world_ >= 9 || (world_ >= 6 && level_ > 10) ? 1.0f : 0.5f; }
 
 int LevelComposer::BaseBudget(GameTypes kind) const {
@@ -384,6 +400,8 @@ void LevelComposer::ComposeMissions() {
     int budget = 0;
     for (GameTypes kind : kinds_) budget = std::max(budget, BaseBudget(kind));
     if (Paired()) budget += LevelTable::IsTimeKind(kinds_.front()) ? 20 : 4;
+    // A move takes about four seconds.
+    budget += Retuned().extraMoves * (LevelTable::IsTimeKind(kinds_.front()) ? 4 : 1);
     for (GameTypes kind : kinds_) table_.missions.push_back(Block(kind, budget));
     table_.numberOfMissions = static_cast<int>(kinds_.size());
 }

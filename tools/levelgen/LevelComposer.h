@@ -48,6 +48,13 @@ private:
     int JellyLayers() const;
     int BringDownCount() const;
     int DigDepth(int tier) const;
+    struct Retune {
+        int world = 0, level = 0;
+        int extraMoves = 0;     // on the clock, four seconds each
+        int extraDigDepth = 0;  // rows
+        int extraColours = 0;   // fewer when below 0
+    };
+    const Retune& Retuned() const;
     float RocketRate() const;
     void ComposeMissions();
     LevelTable::Mission Block(GameTypes kind, int budget);
