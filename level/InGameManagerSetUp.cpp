@@ -22,6 +22,7 @@
 #include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "services/HostReceivers.h"
 
 #include "engine/Material.h"
 #include "frontend/Extensions.h"
@@ -235,6 +236,7 @@ void InGameManager::SetUpScene() {
     brzinaRokade = 6;
 
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
+    HostReceivers::MakeMissing();
     SetUpTexts();
     if (engine::PrefsStore::HasKey(ProgressKeys::ThreeStarKey(LoadWorld)))
         if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;

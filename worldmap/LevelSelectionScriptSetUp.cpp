@@ -16,6 +16,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "services/HostReceivers.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
 
@@ -31,6 +32,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
 }  // namespace
 
 void LevelSelectionScript::SetUpMap() {
+    HostReceivers::MakeMissing();
     const std::string previous = PreviousSceneName();
     if (previous == "GameScene" && !onPauseExit) KestrovaCMS::Action("Back");
     onPauseExit = false;
