@@ -187,11 +187,17 @@ void KestrovaCMS::ReturnedValueFromServer(const std::string& answer) {
 }
 
 void KestrovaCMS::CurrentTime(const std::string& time) {
-    if (const auto parsed = engine::Clock::ParseExact(time, "dd.MM.yyyy HH:mm:ss"))
+    const auto parsed = engine::Clock::ParseExact(time, "dd.MM.yyyy HH:mm:ss");
+    if (parsed)
         statusText = "Trenutno vreme na serveru je: " + engine::Clock::Format(*parsed);
+    else
+        engine::Log::Write("CurrentTime: \"", time, "\" is no time of the form dd.MM.yyyy HH:mm:ss");
     engine::Log::Write(statusText);
 }
 
 void KestrovaCMS::InAppPurchased(const std::string& productId) {
-    if (!productId.empty()) PurchaseCredit::Announce(productId);
+    if (productId.empty())
+        engine::Log::Write("InAppPurchased: the host's answer is empty: nothing credited");
+    else
+        PurchaseCredit::Announce(productId);
 }
