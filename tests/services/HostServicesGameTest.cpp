@@ -70,6 +70,29 @@ TEST_F(HostServicesGame, EveryPayingAnswerIsCreditedOnceInTheSceneItReaches) {
     }
 }
 
+// Each scene carries the ad overlay: it asks the host for the country at its start and waits,
+// image and cancel button, below the bottom of the view.
+TEST_F(HostServicesGame, EachSceneHoldsTheAdOverlayBelowItsView) {
+    const struct {
+        const char* scene;
+        float viewBottom;
+    } cases[] = {{"Intro", -8}, {"MAPA scena", -8}, {"GameScene", 5 - 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        savedSettings = kLanguage;
+        arguments = std::string("--scene ") + Quote(c.scene) + " --world 1 --level 1";
+        road.clear();
+        const std::string out = RunTo(200, {"objects", "host"});
+        const std::vector<Line> objects = Objects(Block(out, "objects", 200));
+        for (const char* part : {"QuibbetAds/QuibbetImage", "QuibbetAds/Dugmici okrugli_cancel"}) {
+            const Line* shown = Shown(objects, part);
+            ASSERT_TRUE(shown && shown->box) << part;
+            EXPECT_LT((*shown->box)[3], c.viewBottom) << part << " shows in the view";
+        }
+        EXPECT_NE(Block(out, "host", 200).find("GetCountryCode\n"), std::string::npos);
+    }
+}
+
 // The start screen's Login, answered by the desktop's own account, and the host's login answer
 // for that account both register it on the server with this device's progress.
 TEST_F(HostServicesGame, ASignInRegistersTheAccountWithThisDevicesProgress) {
