@@ -37,6 +37,12 @@ SocialProfile DesktopSocialNetwork::Account() {
     return profile;
 }
 
+void DesktopSocialNetwork::SignedIn(const std::string& id) {
+    if (!withAccount_ || id == PrefsStore::GetString(kIdKey)) return;
+    PrefsStore::SetString(kIdKey, id);
+    PrefsStore::Save();
+}
+
 void DesktopSocialNetwork::DeliverAnswers() {
     if (loginAsked_) {
         loginAsked_ = false;

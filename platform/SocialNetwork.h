@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/SocialProfile.h"
 
@@ -19,6 +20,8 @@ public:
     virtual void RequestProfile(ProfileCallback callback) = 0;
     // Hands over the answers that came in since the last frame, as a phone's host does between frames.
     virtual void DeliverAnswers() {}
+    // The host's login answer signed in this account.
+    virtual void SignedIn(const std::string& /*id*/) {}
 
     static SocialNetwork& Current();
     // Installs the network; none installs the desktop's.

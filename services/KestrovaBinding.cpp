@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/TextParse.h"
+#include "platform/SocialNetwork.h"
 #include "services/AccountId.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinPacks.h"
@@ -70,6 +71,7 @@ void KestrovaBinding::FacebookLoggedIn(const std::string& answer) {
     }
     isLoggedIn = true;
     fbID = id;
+    SocialNetwork::Current().SignedIn(id);
     engine::SendMessage(server, "LoginFinished", true);
 }
 
