@@ -126,6 +126,21 @@ TEST_F(HostServicesGame, ASignInRegistersTheAccountWithThisDevicesProgress) {
     }
 }
 
+// Without a game server the desktop has no social network: Login is answered as failed, and the
+// busy overlay leaves the screen to the player again.
+TEST_F(HostServicesGame, OfflineLoginIsAnsweredAsFailedAndFreesTheScreen) {
+    savedSettings = kLanguage;
+    const int64_t after = TapLogin(100);
+    const std::vector<Line> objects = ObjectsAt(after + 30);
+    const Line* busy = Shown(objects, "busyScreen");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_NEAR(busy->x, 12, 0.01) << "the busy overlay stays over the start screen";
+    EXPECT_NE(Log().find("there is no social network here without a game server"), std::string::npos) << Log();
+    const std::string prefs = PrefsAt(after + 30);
+    EXPECT_EQ(Value(prefs, "autoLogin"), "<no autoLogin>");
+    EXPECT_EQ(Value(prefs, "desktopAccountId"), "<no desktopAccountId>");
+}
+
 // A device with progress signs in to an account the server knows: the dialog asks, and the choice
 // decides which progress both keep after the sync.
 TEST_F(HostServicesGame, TheKeepProgressChoiceDecidesWhichProgressBothKeep) {
