@@ -7,8 +7,8 @@
 // With a game server there is one local account, whose id and name are the settings
 // "desktopAccountId" and "desktopAccountName" (a random id and "Player", written on first use; a
 // login answer of the host for another id takes that id): a login is answered with its id and a
-// profile request with it. The login answer goes as the phone's
-// host sends it, the message "FacebookLoggedIn" to "KestrovaBinding"; answers arrive between frames.
+// profile request with it. The login answer goes as a phone's host sends it, the message
+// "FacebookLoggedIn" to "KestrovaBinding"; every answer arrives between frames.
 class DesktopSocialNetwork : public SocialNetwork {
 public:
     static constexpr const char* kIdKey = "desktopAccountId";
