@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "app/ShippedAssets.h"
+#include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/Http.h"
 #include "engine/LaunchArguments.h"
@@ -27,6 +28,8 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/TtfTextMetrics.h"
 #include "platform/DesktopHost.h"
+#include "platform/DesktopSocialNetwork.h"
+#include "services/GameServerAddress.h"
 
 namespace {
 
@@ -68,13 +71,19 @@ int64_t FrameLimit(const Options& options, const engine::ScriptPlayer* player) {
     return player ? std::max<int64_t>(player->lastFrame() + 1, 1) : 1;
 }
 
-void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t limit) {
+// Headless, each frame waits for the answers in flight, so that the same script meets a server's
+// answers at the same frames.
+void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t limit, bool headless) {
     engine::World& world = engine::World::Current();
     bool open = true;
     // Made once: a hook of this size would be allocated anew each frame.
     const engine::World::FrameHooks hooks{[&] {
                                               open = backend.PollEvents();
-                                              engine::Http::Poll();
+                                              if (headless)
+                                                  engine::Http::PollSettled();
+                                              else
+                                                  engine::Http::Poll();
+                                              SocialNetwork::Current().DeliverAnswers();
                                               if (player) player->BeforeFrame(engine::Time::frameCount);
                                           },
                                           [&] { backend.Draw(); }};
@@ -83,7 +92,7 @@ void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t l
         world.RunFrame(backend.FrameDelta(), hooks);
         if (player) player->AfterFrame(engine::Time::frameCount, std::cout);
         backend.Present();
-        if (!open) break;
+        if (!open || engine::Application::quitRequested) break;
     }
 }
 
@@ -136,6 +145,8 @@ int Run(const Options& options) {
     }
     // In a window the desktop stands in for the phone's host; headless runs keep the scripted one.
     if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile("analytics.jsonl")));
+    // The desktop answers a login: with a game server to sign in against, from a local account.
+    SocialNetwork::Use(std::make_unique<DesktopSocialNetwork>(!GameServerAddress::Base().empty()));
     // Texts are measured with the font files in both modes, so fitting them headless matches the window.
     engine::TextMetrics::Set(metrics);
     engine::Random::InitState(options.seed ? *options.seed : std::random_device{}());
@@ -147,7 +158,7 @@ int Run(const Options& options) {
 
     int status = 0;
     if (engine::SceneManager::LoadSceneNow(options.scene)) {
-        RunFrames(*backend, player.get(), FrameLimit(options, player.get()));
+        RunFrames(*backend, player.get(), FrameLimit(options, player.get()), options.headless);
         for (const std::string& what : options.dumps) engine::Dumps::Write(std::cout, what, engine::Time::frameCount);
         if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot))
             status = Fail("cannot write the screenshot " + options.screenshot, 1);

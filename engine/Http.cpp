@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -143,6 +144,12 @@ public:
         anyFinished_.store(false, std::memory_order_relaxed);
     }
 
+    // Waits until at least `count` finished transfers wait to be taken.
+    void WaitForFinished(size_t count) {
+        std::unique_lock lock(mutex_);
+        finishedSignal_.wait(lock, [&] { return finished_.size() >= count || stopping_; });
+    }
+
     // Drops every transfer handed over so far.
     void DropAll() {
         {
@@ -197,6 +204,7 @@ private:
                 const std::lock_guard lock(mutex_);
                 for (auto& transfer : done) finished_.push_back(std::move(transfer));
                 anyFinished_.store(true, std::memory_order_release);
+                finishedSignal_.notify_all();
             }
             done.clear();
             curl_multi_poll(multi_, nullptr, 0, kLongestWaitMs, nullptr);
@@ -209,6 +217,7 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<Transfer>> incoming_;
     std::vector<std::unique_ptr<Transfer>> finished_;
+    std::condition_variable finishedSignal_;
     std::atomic<bool> anyFinished_ = false;
     bool dropRunning_ = false;
     bool stopping_ = false;
@@ -282,6 +291,14 @@ void Http::Poll() {
         Finish(request, status, std::move(transfer->body), std::move(error));
     }
     state.finished.clear();
+}
+
+void Http::PollSettled() {
+    auto& state = State();
+    if (state.live.empty()) return;
+    // Every live request is one transfer that ends, by its time limit at the latest.
+    state.network->WaitForFinished(state.live.size());
+    Poll();
 }
 
 void Http::CancelAll() {

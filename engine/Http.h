@@ -36,6 +36,10 @@ public:
     static std::shared_ptr<const Request> Get(const std::string& url, double timeoutSeconds = kDefaultTimeoutSeconds);
     // Advances every transfer without waiting; the frame loop calls it once a frame.
     static void Poll();
+    // Waits until every transfer has ended (each by its time limit at the latest), then polls. The
+    // headless loop calls it in place of Poll, so that a run against a server goes the same way
+    // each time: an answer arrives in the frame after its request.
+    static void PollSettled();
     // Ends every transfer still running as failed with "cancelled" (a new run).
     static void CancelAll();
     // Blocking: whether a GET of `url` succeeds within `timeoutSeconds`.

@@ -1,6 +1,7 @@
 #include "engine/ResetEngine.h"
 
 #include "engine/AnimationClip.h"
+#include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/FontCatalog.h"
@@ -43,6 +44,7 @@ void ResetEngine() {
     SceneManager::ForgetActiveScene();
     TextMetrics::Set(nullptr);
     AudioDevice::Set(nullptr);
+    Application::quitRequested = false;
 }
 
 }  // namespace engine

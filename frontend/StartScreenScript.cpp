@@ -21,6 +21,7 @@
 #include "frontend/SetRenderQueue.h"
 #include "frontend/SoundManager.h"
 #include "frontend/StartScreenTexts.h"
+#include "services/HostReceivers.h"
 #include "services/KestrovaCMS.h"
 
 using engine::GameObject;
@@ -125,7 +126,7 @@ void StartScreenScript::SetUp() {
 }
 
 void StartScreenScript::CreatePersistentObjects() {
-    EnsurePersistent("KestrovaCMS", "KestrovaCMS");
+    HostReceivers::MakeMissing();
     GameObject* lives = EnsurePersistent("LifeManager", "LifeManagerAndroidWide");
     // The lives display of the kept object stands on the start screen's heart.
     if (GameObject* heart = GameObject::Find("addLife"); heart && lives) {

@@ -24,7 +24,7 @@
 #include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
-#include "services/KestrovaCMS.h"
+#include "services/HostReceivers.h"
 
 #include "engine/Material.h"
 #include "frontend/Extensions.h"
@@ -259,10 +259,10 @@ void InGameManager::SetUpScene() {
     brzinaRokade = 6;
 
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
+    HostReceivers::MakeMissing();
     SetUpTexts();
     if (engine::PrefsStore::HasKey(ProgressKeys::ThreeStarKey(LoadWorld)))
         if (auto* marker = Extensions::Find<engine::SpriteRenderer>("Mesto za zvezdu")) marker->sprite = Zvezde3;
-    KestrovaCMS::MakeWhenMissing();
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
     if (lives) lives->transform().SetPosition({-13.22245f, 22.89205f, 0});

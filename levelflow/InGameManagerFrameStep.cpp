@@ -18,6 +18,7 @@
 #include "level/InGameManager.h"
 #include "levelflow/ShopPopups.h"
 #include "pieces/GemScript.h"
+#include "services/NewQuibbetAds.h"
 #include "services/NotificationManager.h"
 
 namespace {
@@ -161,6 +162,8 @@ void InGameManager::Hold() {
 }
 
 engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
+    // Nothing under the pointer is reached while the ad overlay is out, and the heart shop stays.
+    if (NewQuibbetAds::Blocks()) return nullptr;
     const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({point.x, point.y, point.z + 10}, 500, (1 << 0) | (1 << 13),
                                                         engine::Physics::kDefaultRaycastLayers);
     if (kupovinaSrca && tap.leavesHeartShop) CloseHeartShop();

@@ -12,6 +12,8 @@ extern char** environ;
 bool DesktopHost::Run(const HostCall& call) {
     if (call.method == "flurryAnalytics" && call.arguments.size() == 1)
         if (const auto* line = std::get_if<std::string>(&call.arguments.front())) return analytics_.Append(*line);
+    // The player quits: the window closes after this frame.
+    if (IsExitAction(call)) return true;
     engine::Log::Write("Host: ", call.method, " is not available on the desktop");
     return false;
 }

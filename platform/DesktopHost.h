@@ -8,8 +8,9 @@
 #include "platform/HostActivity.h"
 
 // The host in a window on the desktop. Analytics events go to a JSON-lines file; links open in the
-// desktop's browser; notifications, banners, interstitials, videos and offer walls do not exist here,
-// so those calls are logged and fail, as they do on a phone whose host lacks them.
+// desktop's browser; the content service's "Exit" action closes the game; notifications, banners,
+// interstitials, videos, offer walls and the service's other actions do not exist here, so those
+// calls are logged and fail, as they do on a phone whose host lacks them.
 class DesktopHost : public HostActivity {
 public:
     explicit DesktopHost(std::string analyticsPath) : analytics_(std::move(analyticsPath)) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Application.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/headless/Dumps.h"
@@ -33,7 +34,15 @@ const bool registeredDump [[maybe_unused]] = (engine::Dumps::Register("host", &H
 
 bool HostActivity::Call(HostCall call) {
     calls_.push_back(std::move(call));
-    return Run(calls_.back());
+    const bool ran = Run(calls_.back());
+    if (ran && IsExitAction(calls_.back())) engine::Application::Quit();
+    return ran;
+}
+
+bool HostActivity::IsExitAction(const HostCall& call) {
+    if (call.method != "startAction" || call.arguments.size() != 1) return false;
+    const auto* action = std::get_if<std::string>(&call.arguments.front());
+    return action && *action == "Exit";
 }
 
 bool HostActivity::IsOpenable(std::string_view url) {

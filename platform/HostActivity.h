@@ -14,8 +14,11 @@ class HostActivity {
 public:
     virtual ~HostActivity() = default;
 
-    // Calls a method of the host; false when the host has no such method or it failed.
+    // Calls a method of the host; false when the host has no such method or it failed. A host that
+    // runs the content service's "Exit" action ends the run after this frame.
     bool Call(HostCall call);
+    // The content service's action "Exit": the player quits the game.
+    static bool IsExitAction(const HostCall& call);
     // Opens a link in the browser or the mail program; only plain ones (see IsOpenable) are opened.
     bool OpenLink(const std::string& url);
     // A plain http or https address, or "mailto:" and a bare address with nothing after it.

@@ -6,7 +6,8 @@
 #include "platform/HostActivity.h"
 
 // The host of headless runs and tests: it answers every call but those it is told it lacks, and only
-// records links. Its messages to the game come from the script's `message` lines or the test itself.
+// records links; like the window's, it ends the run at the "Exit" action. Its messages to the game
+// come from the script's `message` lines or the test itself.
 class ScriptedHost : public HostActivity {
 public:
     // Methods this host does not have: calls to them fail.

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/TextParse.h"
+#include "platform/SocialNetwork.h"
 #include "services/AccountId.h"
 #include "services/AndroidExtension.h"
 #include "services/CoinPacks.h"
@@ -26,24 +27,37 @@ void KestrovaBinding::Describe(engine::TypeBuilder<KestrovaBinding>& type) {
 
 void KestrovaBinding::SetUp() { gameObject().SetName("KestrovaBinding"); }
 
+namespace {
+// An answer the host sent without its text: logged, and nothing done.
+bool Missing(const std::string& answer, const char* method) {
+    if (!answer.empty()) return false;
+    engine::Log::Write(method, ": the host's answer is empty: nothing done");
+    return true;
+}
+}  // namespace
+
 void KestrovaBinding::ItemPrices(const std::string& prices) {
-    if (prices == "error") return;
+    if (prices == "error" || Missing(prices, "ItemPrices")) return;
     for (const std::string& price : engine::Split(prices, '|')) MainCamera::Send("CoinsPrices", price);
 }
 
 void KestrovaBinding::SinglePrice(std::string price) {
-    if (price == "error") return;
+    if (price == "error" || Missing(price, "SinglePrice")) return;
     const char* receiver = engine::SceneManager::ActiveSceneName() == "Intro" ? "Jezici" : "Main Camera";
     engine::SendMessage(engine::GameObject::Find(receiver), "CoinsPrices", price);
 }
 
 void KestrovaBinding::PurchasedInApp(const std::string& what) {
-    if (what == "error" || what.empty()) return;
+    if (what == "error" || Missing(what, "PurchasedInApp")) return;
+    if (!CoinPacks::ForProduct(what)) {
+        engine::Log::Write("PurchasedInApp: \"", what, "\" is no coin pack: nothing credited");
+        return;
+    }
     PurchaseCredit::Announce(what);
 }
 
 void KestrovaBinding::FortumoFinished(const std::string& coinsAndPrice) {
-    if (coinsAndPrice.empty()) return;
+    if (Missing(coinsAndPrice, "FortumoFinished")) return;
     CoinPacks::CreditPayByMobile(coinsAndPrice);
 }
 
@@ -57,6 +71,7 @@ void KestrovaBinding::FacebookLoggedIn(const std::string& answer) {
     }
     isLoggedIn = true;
     fbID = id;
+    SocialNetwork::Current().SignedIn(id);
     engine::SendMessage(server, "LoginFinished", true);
 }
 

@@ -39,11 +39,6 @@ void KestrovaCMS::Action(const std::string& name) {
         engine::Log::Write("KestrovaCMS: no content service for the action ", name);
 }
 
-void KestrovaCMS::MakeWhenMissing() {
-    if (!engine::GameObject::Find("KestrovaCMS") && !engine::Instantiate("KestrovaCMS"))
-        engine::Log::Write("KestrovaCMS: no template \"KestrovaCMS\" to make the bridge from");
-}
-
 void KestrovaCMS::SetUp() {
     if (!instance) instance = this;
     gameObject().SetName("KestrovaCMS");
@@ -192,11 +187,17 @@ void KestrovaCMS::ReturnedValueFromServer(const std::string& answer) {
 }
 
 void KestrovaCMS::CurrentTime(const std::string& time) {
-    if (const auto parsed = engine::Clock::ParseExact(time, "dd.MM.yyyy HH:mm:ss"))
+    const auto parsed = engine::Clock::ParseExact(time, "dd.MM.yyyy HH:mm:ss");
+    if (parsed)
         statusText = "Trenutno vreme na serveru je: " + engine::Clock::Format(*parsed);
+    else
+        engine::Log::Write("CurrentTime: \"", time, "\" is no time of the form dd.MM.yyyy HH:mm:ss");
     engine::Log::Write(statusText);
 }
 
 void KestrovaCMS::InAppPurchased(const std::string& productId) {
-    if (!productId.empty()) PurchaseCredit::Announce(productId);
+    if (productId.empty())
+        engine::Log::Write("InAppPurchased: the host's answer is empty: nothing credited");
+    else
+        PurchaseCredit::Announce(productId);
 }

@@ -25,9 +25,6 @@ public:
     static KestrovaCMS* Instance();
     // Starts the named action on the bridge; logged when there is no bridge.
     static void Action(const std::string& name);
-    // Makes the bridge from its template when no object "KestrovaCMS" exists, so that a scene
-    // started alone still hears the host's answers.
-    static void MakeWhenMissing();
 
     void SetUp() override;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 
 GEMFALL_REGISTER_COMPONENT(KestrovaManager);
 
@@ -15,4 +16,10 @@ void KestrovaManager::SetUp() {
     engine::KeepAcrossScenes(&gameObject());
 }
 
-void KestrovaManager::nasaFunkcija(std::string location) { nasaFunkcijaEvent.Raise(std::move(location)); }
+void KestrovaManager::nasaFunkcija(std::string location) {
+    if (location.empty()) {
+        engine::Log::Write("nasaFunkcija: the host's answer is empty: nothing raised");
+        return;
+    }
+    nasaFunkcijaEvent.Raise(std::move(location));
+}

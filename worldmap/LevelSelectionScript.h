@@ -217,7 +217,7 @@ private:
     void SetMapTexts();
     void ShowLabels();
     void FontOfLives();
-    void MakeKeptServices();
+    void MakeLifeManager();
     void OpenWorldsOnArrival();
     void OpenWorlds();
     void FindSceneObjects();

@@ -18,6 +18,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "services/HostReceivers.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
 
@@ -33,6 +34,7 @@ void FitText(const char* objectName, const std::string& text, bool rowSplit) {
 }  // namespace
 
 void LevelSelectionScript::SetUpMap() {
+    HostReceivers::MakeMissing();
     const std::string previous = PreviousSceneName();
     if (previous == "GameScene" && !onPauseExit) KestrovaCMS::Action("Back");
     onPauseExit = false;
@@ -51,7 +53,7 @@ void LevelSelectionScript::SetUpMap() {
 
     SetMapTexts();
     oldPrev = previous;
-    MakeKeptServices();
+    MakeLifeManager();
     FontOfLives();
 
     PrefsStore::Save();
@@ -169,8 +171,7 @@ void LevelSelectionScript::FontOfLives() {
     timer->SetSharedMaterial(engine::Material::OfFont(timer->font));
 }
 
-void LevelSelectionScript::MakeKeptServices() {
-    KestrovaCMS::MakeWhenMissing();
+void LevelSelectionScript::MakeLifeManager() {
     engine::GameObject* lives = engine::GameObject::Find("LifeManager");
     if (!lives) lives = engine::Instantiate("LifeManagerAndroid");
     // Over the planets, under the star total.

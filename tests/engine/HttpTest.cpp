@@ -152,6 +152,20 @@ TEST_F(HttpTest, RequestsRunSideBySide) {
     EXPECT_EQ(fast->text(), "hi there");
 }
 
+// The headless loop's poll: every request handed over is done when it returns, answered or past
+// its time limit, so the frame after a request meets its answer.
+TEST_F(HttpTest, PollSettledReturnsOnlyOnceEveryRequestHasEnded) {
+    const auto slow = Http::Get(server_.Url("/abitslow"), 5);
+    const auto fast = Http::Get(server_.Url("/hello"), 5);
+    const auto late = Http::Get(server_.Url("/slow"), 0.3);
+    Http::PollSettled();
+    EXPECT_EQ(slow->text(), "soon");
+    EXPECT_EQ(fast->text(), "hi there");
+    ASSERT_TRUE(late->isDone());
+    EXPECT_EQ(late->error(), "no answer within 0.3 s");
+    Http::PollSettled();  // with nothing in flight it returns at once
+}
+
 TEST_F(HttpTest, CanOpenTellsWhetherTheAddressAnswers) {
     EXPECT_TRUE(Http::CanOpen(server_.Url("/hello"), 5));
     EXPECT_FALSE(Http::CanOpen(server_.Url("/missing"), 5));

@@ -163,7 +163,7 @@ TEST_F(StartButtons, TheCoinShopOpensAndItsPackButtonBuysThroughTheStore) {
     EXPECT_EQ(PrefsStore::GetInt("fistAppOpen"), 1);
     EXPECT_FLOAT_EQ(PositionOf("inAppScreen").x, 0);
     Run(TapOn("medium", Later()), 30);
-    EXPECT_EQ(LogCount("no store billing to buy 1800 coins"), 1);
+    EXPECT_EQ(LogCount("MakePurchase: vrellmedium"), 1);
     EXPECT_FALSE(Screen()->inAppOut);
     EXPECT_FLOAT_EQ(PositionOf("inAppScreen").x, 12);
 }
@@ -200,6 +200,13 @@ TEST_F(StartButtons, LivesLoginLogoutOptionsAndExitReachTheirServices) {
 
     Run(TapOn("ButtonFBLogin", Later()), 5);
     EXPECT_EQ(LogCount("Login ButtonFBLogin at"), 1);
+    // The busy overlay holds the screen until the host answers the login.
+    Run(TapOn("Options", Later()), 30);
+    EXPECT_FALSE(Screen()->optionsOut);
+    EXPECT_FLOAT_EQ(PositionOf("busyScreen").x, 0);
+    engine::SendMessage(GameObject::Find("KestrovaBinding"), "FacebookLoggedIn", std::string("error"));
+    Run("", 5);
+    EXPECT_FLOAT_EQ(PositionOf("busyScreen").x, 12);
     Run(TapOn("Options", Later()), 30);
     EXPECT_TRUE(Screen()->optionsOut);
     EXPECT_NEAR(GameObject::Find("ButtonExit")->transform().localPosition.y, 1.3f, 1e-4f);

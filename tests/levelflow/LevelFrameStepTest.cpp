@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "services/NewQuibbetAds.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
 namespace {
@@ -249,5 +250,35 @@ TEST_F(LevelFrameStep, AStalledBombCountForcesTheSecondExplosion) {
     Play("", 1);
     EXPECT_FALSE(ref) << "removed in its eleventh counted frame";
 }
+
+// A drag in the board's left column, which the ad overlay's image leaves free, swaps while the
+// overlay is in and reaches no piece while it is out.
+struct OverlayCase {
+    const char* name;
+    bool out;
+};
+
+class LevelFrameStepUnderTheAdOverlay : public LevelFrameStep, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(LevelFrameStepUnderTheAdOverlay, ADragReachesAPieceOnlyWhileTheOverlayIsIn) {
+    engine::GameObject* overlay = engine::GameObject::Find("QuibbetAds");
+    auto* ads = overlay ? overlay->GetComponent<NewQuibbetAds>() : nullptr;
+    ASSERT_NE(ads, nullptr);
+    if (GetParam().out) {
+        ads->hasAd = true;
+        ads->PlayAd(false);
+    }
+    EXPECT_EQ(NewQuibbetAds::Blocks(), GetParam().out);
+    const int64_t f = engine::Time::frameCount + 1;
+    const std::string out = Play(
+        "at " + std::to_string(f) + " drag cell 0 2 cell 0 1\n" + "at " + std::to_string(f + 1) + " dump state\n", 2);
+    const std::string state = Block(out, "state", f + 1);
+    EXPECT_EQ(StateValue(state, "potezDozvoljen"), GetParam().out ? "true" : "false");
+    EXPECT_EQ(StateValue(state, "brojLopticaKojeSeKrecu"), GetParam().out ? "0" : "2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelFrameStepUnderTheAdOverlay,
+                         ::testing::Values(OverlayCase{"In", false}, OverlayCase{"Out", true}),
+                         [](const ::testing::TestParamInfo<OverlayCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(MapPopups, PackButtonsCloseTheShopSilentlyAndABoughtPackIsCredited) {
     Release(In("inAppScreen", "small"));
     EXPECT_FALSE(map->inAppOut);
     EXPECT_TRUE(engine::Log::Contains("AAAAAAAAAAAAAAA2"));
-    EXPECT_TRUE(engine::Log::Contains("no store billing to buy 600 coins"));
+    EXPECT_TRUE(engine::Log::Contains("MakePurchase: vrellsmall"));
     EXPECT_TRUE(PurchaseCredit::Announce("giga"));
     EXPECT_EQ(PrefsStore::GetInt("coins"), 23100);
     EXPECT_EQ(GameObject::Find("coins partikli")->GetComponent<engine::ParticleSystem>()->particleCount(), 20);
