@@ -43,18 +43,21 @@ std::string ServerManager::AccountOwner() {
 
 std::string ServerManager::PendingKey(std::string_view base) { return std::string(base) + AccountOwner(); }
 
-std::shared_ptr<const engine::Http::Request>
-ServerManager::Send(std::string_view endpoint, const GameServerAddress::Query& query, bool cacheBuster) {
-    const std::string address = GameServerAddress::Of(endpoint, query, cacheBuster);
+std::shared_ptr<const engine::Http::Request> ServerManager::Send(std::string_view endpoint,
+                                                                 const GameServerAddress::Query& query,
+                                                                 bool cacheBuster,
+                                                                 const GameServerAddress::Query& after) {
+    const std::string address = GameServerAddress::Of(endpoint, query, cacheBuster, after);
     if (address.empty()) engine::Log::Write("No game server is set: ", endpoint, " is not sent");
     return engine::Http::Get(address, requestSeconds);
 }
 
 engine::Routine ServerManager::Exchange(std::string endpoint, GameServerAddress::Query query,
-                                        std::shared_ptr<const engine::Http::Request>* request) {
+                                        std::shared_ptr<const engine::Http::Request>* request,
+                                        GameServerAddress::Query after) {
     ++exchangesInFlight_;
     co_await engine::NextFrame{};
-    *request = Send(endpoint, query);
+    *request = Send(endpoint, query, true, after);
     engine::Until replied = Done(*request);  // a named awaiter: see Done
     co_await replied;
     --exchangesInFlight_;

@@ -75,11 +75,27 @@ bool GameServer::Start(int port) {
         }
         const std::optional<Fault> fault = TakeFault(endpoint);
         std::string body;
-        if (fault == Fault::Hang) {
+        if (fault == Fault::Hang || fault == Fault::DropReply) {
+            if (fault == Fault::DropReply) Handle(endpoint, query);
             std::unique_lock lock(mutex_);
-            stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
+            stopped_.wait_for(lock, std::chrono::milliseconds(holdMilliseconds), [this] { return stopping_; });
             --busy_;
             response.status = 503;
+            return;
+        }
+        if (fault == Fault::CutReply || fault == Fault::ResetAfterDone) {
+            const std::string done = Handle(endpoint, query);
+            const size_t sent = fault == Fault::CutReply ? done.size() / 2 : 0;
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            // The length promised is the whole reply's; the provider gives up after `sent` bytes.
+            response.set_content_provider(done.size(), "text/xml",
+                                          [done, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset < sent) sink.write(done.data() + offset, sent - offset);
+                                              return offset < sent;
+                                          });
             return;
         }
         if (fault == Fault::Late) {
@@ -229,8 +245,12 @@ std::string GameServer::Handle(const std::string& endpoint, const std::map<std::
     if (endpoint == "addCoins.php" || endpoint == "addInApp.php") {
         const std::optional<int> coins = Number(value("coins"));
         if (!coins) return Reply("NO");
-        known.coins += *coins;
-        if (endpoint == "addInApp.php") ++known.purchases;
+        // A report sent again after a lost reply is booked once; one without an id every time.
+        const std::string report = value("reportId");
+        if (report.empty() || known.reports.insert(report).second) {
+            known.coins += *coins;
+            if (endpoint == "addInApp.php") ++known.purchases;
+        }
         return Reply("YES", {"<user coins=\"" + std::to_string(known.coins) + "\"/>"});
     }
     if (endpoint == "resetPlayer.php") {
