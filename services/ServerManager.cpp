@@ -1,5 +1,8 @@
 #include "services/ServerManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -65,6 +68,15 @@ engine::Routine ServerManager::Exchange(std::string endpoint, GameServerAddress:
 
 engine::Until ServerManager::Done(const std::shared_ptr<const engine::Http::Request>& request) {
     return engine::Until{[request] { return request->isDone(); }};
+}
+
+std::optional<int> ServerManager::BalanceOf(const ServerReply& reply, std::string_view endpoint) {
+    const std::optional<int> coins =
+        reply.Number(1, "coins", std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!coins) return std::nullopt;
+    const int held = std::clamp(*coins, 0, kMostCoins);
+    if (held != *coins) engine::Log::Write(endpoint, ": the balance ", *coins, " is out of range; held at ", held);
+    return held;
 }
 
 std::optional<ServerReply> ServerManager::ReplyOf(std::string_view endpoint, const engine::Http::Request& request) {

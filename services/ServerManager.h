@@ -113,6 +113,8 @@ private:
     engine::Routine SetProgressCoroutine(std::string value);
     // The local balance the server's implies: it plus what is still pending.
     void TakeServerBalance(const ServerReply& reply);
+    // The balance of element 1, held within 0 and kMostCoins with a log line; empty when it does not read.
+    static std::optional<int> BalanceOf(const ServerReply& reply, std::string_view endpoint);
 
     engine::Routine isRegisterCoroutine();
     engine::Routine RegisterCoroutine();
@@ -127,7 +129,14 @@ private:
     void TakeDailyStamp();
     void MovePendingToAccount();
 
+    // Coin changes of the account that the server has not confirmed: the coin delta and the
+    // purchase reports still pending.
+    static long long UnconfirmedCoins();
+
     int exchangesInFlight_ = 0;
+    // The server's balance when the player keeps this device's progress: the registration keeps the
+    // larger of it and the device's, so no coins are lost to the choice.
+    std::optional<int> keptServerCoins_;
     bool coinsInFlight_ = false;
     bool progressInFlight_ = false;
     bool syncRunning_ = false;

@@ -233,10 +233,16 @@ engine::Routine ServerManager::AddInAppCoroutine(std::string line) {
     SendCoinChanges();
 }
 
+long long ServerManager::UnconfirmedCoins() {
+    long long coins = PendingCoins();
+    for (const PurchaseReport& report : PendingReports()) coins += report.coins;
+    return coins;
+}
+
 // The server's balance plus the changes it has surely not seen yet. While a report it may already
 // have booked waits for its confirmation, the balance waits too: that confirmation brings it.
 void ServerManager::TakeServerBalance(const ServerReply& reply) {
-    const std::optional<int> server = reply.Number(1, "coins", 0, kMostCoins);
+    const std::optional<int> server = BalanceOf(reply, "a coin report's reply");
     if (!server) {
         engine::Log::Write("The server's balance is missing or out of range: the local balance stays");
         return;

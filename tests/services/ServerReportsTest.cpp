@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/Log.h"
@@ -217,4 +218,19 @@ TEST_F(ServerReportsTest, ThePlayersIdNeverReachesTheLog) {
     for (const std::string& line : engine::Log::Lines()) EXPECT_EQ(line.find("fbId"), std::string::npos) << line;
 }
 
+// Pending coin changes at the int limits are held in range, when they are added and when changes
+// kept before they were kept per account join the account's.
+TEST_F(ServerReportsTest, PendingCoinChangesNeverWrapAround) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    ServerManager::serverReady = false;
+    manager->AddCoins(kHighest);
+    manager->AddCoins(kHighest);
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), ServerManager::kMostCoins);
+    PrefsStore::SetInt("coinsToAdd7", kHighest);
+    PrefsStore::SetInt("coinsToAdd", kHighest);
+    PrefsStore::SetString("FbId", "7");
+    Launch();
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), ServerManager::kMostCoins);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd"));
+}
 }  // namespace
