@@ -26,6 +26,9 @@ public:
     static std::string StampText(engine::LocalTime time);
     // Reads a saved stamp in the invariant forms the clock knows.
     static std::optional<engine::LocalTime> ReadStamp(std::string_view text);
+    // The server's time, when its text is a whole "yyyy-MM-dd HH:mm:ss" (or with a "T") within a
+    // week of the device's clock; empty, with a log line, otherwise.
+    static std::optional<engine::LocalTime> ReadServerTime(std::string_view text, engine::LocalTime device);
     // The coins of a day's "collectDaily" by the name of its parent ("day3": 60).
     static int RewardFor(std::string_view dayObjectName);
 
