@@ -79,7 +79,8 @@ std::optional<int> ServerManager::BalanceOf(const ServerReply& reply, std::strin
     return held;
 }
 
-std::optional<ServerReply> ServerManager::ReplyOf(std::string_view endpoint, const engine::Http::Request& request) {
+std::optional<ServerReply> ServerManager::ReplyOf(std::string_view endpoint, const engine::Http::Request& request,
+                                                  std::string_view account) {
     if (!request.error().empty()) {
         engine::Log::Write(endpoint, ": ", request.error());
         return std::nullopt;
@@ -87,5 +88,9 @@ std::optional<ServerReply> ServerManager::ReplyOf(std::string_view endpoint, con
     std::string reason;
     std::optional<ServerReply> reply = ServerReply::Parse(request.text(), &reason);
     if (!reply) engine::Log::Write(endpoint, ": ", reason);
+    if (reply && reply->Attribute(0, "fbId").value_or(std::string(account)) != account) {
+        engine::Log::Write(endpoint, ": the reply is for another account; refused");
+        return std::nullopt;
+    }
     return reply;
 }

@@ -100,8 +100,10 @@ private:
     engine::Routine Exchange(std::string endpoint, GameServerAddress::Query query,
                              std::shared_ptr<const engine::Http::Request>* request,
                              GameServerAddress::Query after = {});
-    // The reply of a finished request, or empty with a log line naming the endpoint.
-    static std::optional<ServerReply> ReplyOf(std::string_view endpoint, const engine::Http::Request& request);
+    // The reply of a finished request, or empty with a log line naming the endpoint. A reply whose
+    // element 0 names another account in "fbId" than `account` is refused.
+    static std::optional<ServerReply> ReplyOf(std::string_view endpoint, const engine::Http::Request& request,
+                                              std::string_view account);
     // The wait for a request's end. Await it as a named variable: GCC destroys a temporary awaiter
     // that holds a shared pointer once too often when the routine resumes.
     static engine::Until Done(const std::shared_ptr<const engine::Http::Request>& request);

@@ -88,7 +88,7 @@ engine::Routine ServerManager::isRegisterCoroutine() {
     const GameServerAddress::Query query{{"fbId", account}};
     co_await StartRoutine("Exchange", Exchange("isRegister.php", query, &request));
     if (account != userID) co_return;
-    std::optional<ServerReply> reply = ReplyOf("isRegister.php", *request);
+    std::optional<ServerReply> reply = ReplyOf("isRegister.php", *request, account);
     const std::optional<int> coins = reply ? BalanceOf(*reply, "isRegister.php") : std::nullopt;
     if (!reply || (reply->ok() && !coins)) {
         // Nothing is known of the account: it stays signed in without sync.
@@ -167,7 +167,7 @@ engine::Routine ServerManager::RegisterCoroutine() {
     co_await StartRoutine("Exchange", Exchange("register.php", query, &request));
     engine::Log::Write("register.php answered");
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("register.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("register.php", *request, account);
     if (!reply || !reply->ok()) {
         ShowBusy(false);
         Toast(reply ? "Cannot Register User" : "Problem Registering User");

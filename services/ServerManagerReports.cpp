@@ -198,7 +198,7 @@ engine::Routine ServerManager::AddCoinsCoroutine(std::string id, int total) {
     co_await StartRoutine("Exchange", Exchange("addCoins.php", query, &request, after));
     coinsInFlight_ = false;
     if (account != userID) co_return;  // another account signed in meanwhile; its own report follows
-    const std::optional<ServerReply> reply = ReplyOf("addCoins.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("addCoins.php", *request, account);
     if (!reply || !reply->ok()) co_return;  // the report stays as it is and goes again
     balanceWanted_ = false;
     if (const std::optional<CoinReport> sent = SentCoins(); sent && sent->id == id) {
@@ -224,7 +224,7 @@ engine::Routine ServerManager::AddInAppCoroutine(std::string line) {
     co_await StartRoutine("Exchange", Exchange("addInApp.php", query, &request, after));
     coinsInFlight_ = false;
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request, account);
     if (!reply || !reply->ok()) co_return;  // kept for the next report, with its id
     std::vector<PurchaseReport> reports = PendingReports();
     std::erase_if(reports, [&](const PurchaseReport& kept) { return kept.id == report.id; });
@@ -286,7 +286,7 @@ engine::Routine ServerManager::SetProgressCoroutine(std::string value) {
     co_await StartRoutine("Exchange", Exchange("setScoreAndProgress.php", query, &request));
     progressInFlight_ = false;
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("setScoreAndProgress.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("setScoreAndProgress.php", *request, account);
     if (!reply || !reply->ok()) co_return;  // stays pending
     std::optional<ProgressString> pending = PendingProgress();
     if (!pending) co_return;

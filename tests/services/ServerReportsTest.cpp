@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -126,6 +127,34 @@ TEST_F(ServerReportsTest, AReportWhoseReplyIsLostIsBookedOnce) {
         for (const char* key : {"coinsToAdd7", "coinsReport7", "pendingInApp7"})
             EXPECT_FALSE(PrefsStore::HasKey(key)) << key;
     }
+}
+
+// A reply that names another account than the one that asked changes nothing on the device; what
+// it was to confirm goes again.
+TEST_F(ServerReportsTest, AReplyForAnotherAccountIsRefused) {
+    GameServer::Account other;
+    other.coins = 999999;
+    other.levels = {{1, {3, 5000}}, {2, {3, 5000}}};
+    server.Put("other", other);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"addCoins.php", [] { WalletBridge::AddCoins(40); }},
+        {"addInApp.php", [] { CoinPacks::Credit("vrellsmall"); }},
+        {"startInfo.php", [this] { manager->StartRoutine("SyncStars"); }},
+    };
+    for (const auto& [endpoint, act] : cases) {
+        SCOPED_TRACE(endpoint);
+        engine::Log::Clear();
+        server.Queue(endpoint, Fault::OtherAccount);
+        act();
+        Settle();
+        EXPECT_TRUE(engine::Log::Contains(std::string(endpoint) + ": the reply is for another account; refused"));
+        EXPECT_LT(TestWallet::Balance(), 2000);
+        EXPECT_FALSE(PrefsStore::HasKey("world1star1"));
+    }
+    manager->AddCoins(0);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 1640);
+    EXPECT_EQ(TestWallet::Balance(), 1640);
 }
 
 TEST_F(ServerReportsTest, ABalanceThatDoesNotReadLeavesTheLocalOne) {

@@ -33,6 +33,13 @@ std::string Reply(const std::string& status, const std::vector<std::string>& ele
     return text + "</reply>";
 }
 
+// The reply with the account it is for on its status element.
+std::string ForAccount(std::string body, const std::string& id) {
+    const size_t status = body.find("<result status=");
+    if (status != std::string::npos && !id.empty()) body.insert(status + 8, "fbId=\"" + Xml(id) + "\" ");
+    return body;
+}
+
 std::string UserElement(const GameServer::Account& account) {
     std::string element = "<user";
     for (const char* key : {"firstName", "lastName", "username", "country", "birthday"}) {
@@ -74,6 +81,7 @@ bool GameServer::Start(int port) {
             ++busy_;
         }
         const std::optional<Fault> fault = TakeFault(endpoint);
+        if (fault == Fault::OtherAccount) query["fbId"] = "other";
         std::string body;
         if (fault == Fault::Hang || fault == Fault::DropReply) {
             if (fault == Fault::DropReply) Handle(endpoint, query);
@@ -126,7 +134,7 @@ bool GameServer::Start(int port) {
             response.status = 404;
             return;
         }
-        response.set_content(body, "text/xml");
+        response.set_content(ForAccount(body, query["fbId"]), "text/xml");
     });
     server_->set_keep_alive_max_count(1);  // a connection per request, so that Stop does not wait
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);

@@ -16,8 +16,8 @@ class Server;
 }
 
 // A game server for tests and for trying the game by hand: every endpoint of the folder "/Vellamor/"
-// on an in-memory account store, with faults that can be queued per request. It listens on
-// 127.0.0.1 only.
+// on an in-memory account store, with faults that can be queued per request. Each reply's status
+// element names the account it is for ("fbId"). It listens on 127.0.0.1 only.
 class GameServer {
 public:
     // What the next request to an endpoint meets.
@@ -32,6 +32,7 @@ public:
         DropReply,         // done, then no answer until the client gives up (or the server stops)
         CutReply,          // done, then the connection closes halfway through the reply
         ResetAfterDone,    // done, then the connection closes before any byte of the reply
+        OtherAccount,      // answered as for the account "other", and done for it
     };
     struct Level {
         int stars = 0;
