@@ -107,6 +107,7 @@ TEST_F(ServerReportsTest, AReportWhoseReplyIsLostIsBookedOnce) {
     };
     ServerManager::requestSeconds = 0.3;
     server.lateMilliseconds = 600;
+    server.holdMilliseconds = 600;  // a dropped reply's connection is let go soon after the client gave up
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         server.Put("7", GameServer::Account{{}, 1000, {}, 0, {}});
