@@ -94,6 +94,9 @@ TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
     const Case cases[] = {{5000, 300, false, 5000}, {700, 9000, false, 9000}, {5000, 300, true, 5600}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.server) + " on the server, " + std::to_string(c.device) + " on the device");
+        engine::World::Current().Reset();  // a fresh run for each
+        ServerManager::userID = "-1";
+        ServerManager::serverReady = false;
         Known("12345", c.server, {{5, {3, 100}}});
         PrefsStore::DeleteAll();
         PrefsStore::SetString("serverHost", server.host());
@@ -111,9 +114,6 @@ TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
         EXPECT_EQ(TestWallet::Balance(), c.kept);
         EXPECT_EQ(server.Find("12345")->levels.at(1).stars, 2);
         EXPECT_FALSE(PrefsStore::HasKey("pendingInApp12345"));
-        engine::World::Current().Reset();
-        ServerManager::userID = "-1";
-        ServerManager::serverReady = false;
     }
 }
 
