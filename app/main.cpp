@@ -12,6 +12,7 @@
 #include "app/ShippedAssets.h"
 #include "engine/Application.h"
 #include "engine/AudioDevice.h"
+#include "engine/GameObject.h"
 #include "engine/Http.h"
 #include "engine/LaunchArguments.h"
 #include "engine/PrefsStore.h"
@@ -58,9 +59,12 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options, std::shared
     return window;
 }
 
-// A file beside the settings, in the user's data folder.
-std::string DataFile(const std::string& name) {
-    return (std::filesystem::path(engine::PrefsStore::DefaultPath()).parent_path() / name).string();
+// A file beside the settings file asked for, or in the user's data folder; empty when there is
+// neither, since nothing is ever written into the working folder unasked.
+std::string DataFile(const Options& options, const std::string& name) {
+    const std::string settings = options.prefs.empty() ? engine::PrefsStore::DefaultPath() : options.prefs;
+    if (settings.empty()) return {};
+    return (std::filesystem::path(settings).parent_path() / name).string();
 }
 
 // Frames to run: as asked; headless, up to the script's last action (one frame without a script);
@@ -76,6 +80,7 @@ int64_t FrameLimit(const Options& options, const engine::ScriptPlayer* player) {
 void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t limit, bool headless) {
     engine::World& world = engine::World::Current();
     bool open = true;
+    bool noticeMade = false;
     // Made once: a hook of this size would be allocated anew each frame.
     const engine::World::FrameHooks hooks{[&] {
                                               open = backend.PollEvents();
@@ -85,6 +90,12 @@ void RunFrames(engine::Backend& backend, engine::ScriptPlayer* player, int64_t l
                                                   engine::Http::Poll();
                                               SocialNetwork::Current().DeliverAnswers();
                                               if (player) player->BeforeFrame(engine::Time::frameCount);
+                                              // Made at the first problem, it tells the player of
+                                              // this one and every later one, over every scene.
+                                              if (!noticeMade && engine::PrefsStore::ProblemVersion() != 0) {
+                                                  noticeMade = true;
+                                                  engine::Instantiate("SettingsNotice");
+                                              }
                                           },
                                           [&] { backend.Draw(); }};
     for (int64_t done = 0; limit < 0 || done < limit; ++done) {
@@ -133,18 +144,22 @@ int Run(const Options& options) {
     if (!options.prefs.empty()) {
         engine::PrefsStore::Open(options.prefs);
     } else if (!options.headless) {
-        if (char* folder = SDL_GetPrefPath("gemfall", "gemfall")) {
+        char* folder = SDL_GetPrefPath("gemfall", "gemfall");
+        const std::string why = folder ? std::string() : SDL_GetError();
+        if (folder) {
             engine::PrefsStore::SetDefaultFolder(folder);
             SDL_free(folder);
         }
         engine::PrefsStore::Open(engine::PrefsStore::DefaultPath());
+        if (!why.empty())
+            engine::PrefsStore::ReportProblem("Progress will not be kept:\nthere is no folder for it\n(" + why + ").");
     }
     if (!options.server.empty()) {
         engine::PrefsStore::SetString("serverHost", options.server);
         engine::PrefsStore::Save();
     }
     // In a window the desktop stands in for the phone's host; headless runs keep the scripted one.
-    if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile("analytics.jsonl")));
+    if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile(options, "analytics.jsonl")));
     // The desktop answers a login: with a game server to sign in against, from a local account.
     SocialNetwork::Use(std::make_unique<DesktopSocialNetwork>(!GameServerAddress::Base().empty()));
     // Texts are measured with the font files in both modes, so fitting them headless matches the window.

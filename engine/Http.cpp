@@ -19,7 +19,6 @@ namespace engine {
 
 namespace {
 constexpr double kLongestTimeoutSeconds = 24 * 3600;
-constexpr long kMostRedirects = 5;
 constexpr int kLongestWaitMs = 1000;  // the network thread's sleep when nothing happens
 
 struct Transfer {
@@ -63,9 +62,8 @@ bool Configure(Transfer& transfer) {
     CURL* easy = transfer.easy;
     curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMostRedirects);
+    // A redirect could take the query, and the player's id in it, to any host: none is followed.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::lround(transfer.timeoutSeconds * 1000)));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -81,8 +79,12 @@ long StatusOf(const Transfer& transfer) {
     return status;
 }
 
+bool IsRedirect(long status) { return status >= 300 && status < 400; }
+
 // Why the transfer failed, or nothing when it succeeded.
 std::string Describe(const Transfer& transfer, CURLcode result, long status) {
+    if (result == CURLE_OK && IsRedirect(status))
+        return "HTTP status " + std::to_string(status) + ": a redirect, not followed";
     if (result == CURLE_OK) return status >= 400 ? "HTTP status " + std::to_string(status) : std::string();
     if (transfer.tooLarge) return "the answer is larger than " + std::to_string(Http::kLargestBody) + " bytes";
     if (result == CURLE_OPERATION_TIMEDOUT) {
@@ -317,7 +319,9 @@ bool Http::CanOpen(const std::string& url, double timeoutSeconds) {
     transfer.timeoutSeconds = TimeLimit(timeoutSeconds);
     if (!Configure(transfer)) return false;
     const CURLcode result = curl_easy_perform(transfer.easy);
-    return Describe(transfer, result, StatusOf(transfer)).empty();
+    // A site that answers with a redirect is online, though the redirect is not followed.
+    return (result == CURLE_OK && IsRedirect(StatusOf(transfer))) ||
+           Describe(transfer, result, StatusOf(transfer)).empty();
 }
 bool Http::IsWebAddress(std::string_view url) {
     const auto startsWith = [url](std::string_view scheme) {

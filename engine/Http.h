@@ -7,13 +7,15 @@
 namespace engine {
 
 // HTTP GET without blocking the frame: a request is started by Get and advanced by Poll, once a frame.
-// Only http:// and https:// addresses are fetched; certificates are checked.
+// Only http:// and https:// addresses are fetched; certificates are checked; redirects are not
+// followed (a request answered with one fails).
 class Http {
 public:
     class Request {
     public:
         bool isDone() const { return done_; }
-        // Empty unless the request failed: no connection, an HTTP status of 400 or more, or over its time limit.
+        // Empty unless the request failed: no connection, a redirect, an HTTP status of 400 or more, or
+        // over its time limit.
         const std::string& error() const { return error_; }
         // The response body (also kept when the server answered with an error status).
         const std::string& text() const { return text_; }
@@ -42,7 +44,7 @@ public:
     static void PollSettled();
     // Ends every transfer still running as failed with "cancelled" (a new run).
     static void CancelAll();
-    // Blocking: whether a GET of `url` succeeds within `timeoutSeconds`.
+    // Blocking: whether a GET of `url` succeeds, or answers with a redirect, within `timeoutSeconds`.
     static bool CanOpen(const std::string& url, double timeoutSeconds);
 
     // Whether `url` starts with http:// or https:// (any case) and has something after it.

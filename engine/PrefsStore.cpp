@@ -28,6 +28,10 @@ struct PrefsState {
     std::string defaultFolder;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
+    std::string readProblem;  // the file, or the folder for it, as Open or the app found it
+    std::string saveProblem;  // the last Save failed
+    std::string problem;      // both, a line each
+    uint64_t problemVersion = 0;
 };
 PrefsState& State() {
     static PrefsState state;
@@ -135,14 +139,41 @@ void AppendLine(std::string& out, const std::string& key, const Value& value) {
 }
 
 // The file's bytes; nothing, with a log line, when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path) {
+// The file's bytes, or why they cannot be read.
+std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        why = "it is not a file";
+        return std::nullopt;
+    }
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostFileBytes) {
+        why = "it holds " + std::to_string(size) + " bytes, more than settings ever take";
+        return std::nullopt;
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(in), {});
     if (!in.is_open() || in.bad()) {
-        Log::Write("Prefs: cannot read ", path, ": ", std::strerror(errno));
+        why = errno != 0 ? std::strerror(errno) : "it cannot be read";
         return std::nullopt;
     }
     return text;
+}
+
+void UpdateProblem(PrefsState& state) {
+    std::string problem = state.readProblem;
+    if (!problem.empty() && !state.saveProblem.empty()) problem += '\n';
+    problem += state.saveProblem;
+    if (problem == state.problem) return;
+    state.problem = std::move(problem);
+    ++state.problemVersion;
+}
+
+void SetSaveProblem(PrefsState& state, std::string text) {
+    if (text == state.saveProblem) return;
+    if (!text.empty()) Log::Write("Prefs: ", text);
+    state.saveProblem = std::move(text);
+    UpdateProblem(state);
 }
 
 // Reads the settings text into the store; false when some of it could not be read.
@@ -180,8 +211,9 @@ bool WriteAll(int file, std::string_view text) {
     return true;
 }
 
-// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`.
-bool WriteReplacing(const std::string& path, std::string_view text) {
+// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`; the error
+// number of what failed, or 0.
+int WriteReplacing(const std::string& path, std::string_view text) {
     const std::string temporary = path + ".tmp";
     const fs::path folder = fs::path(path).parent_path();
     std::error_code ignored;
@@ -199,7 +231,7 @@ bool WriteReplacing(const std::string& path, std::string_view text) {
     if (error != 0) {
         ::unlink(temporary.c_str());
         Log::Write("Prefs: could not save ", path, ": ", std::strerror(error));
-        return false;
+        return error;
     }
     // The rename itself lasts only once the folder is flushed too.
     const int folderFile = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -207,7 +239,7 @@ bool WriteReplacing(const std::string& path, std::string_view text) {
         ::fsync(folderFile);
         ::close(folderFile);
     }
-    return true;
+    return 0;
 }
 
 // Keeps the unreadable original beside the file as "<file>.bad-<n>", written whole or not at all.
@@ -216,7 +248,7 @@ void KeepAside(const std::string& path, std::string_view original) {
     for (int n = 1; n <= kMostAsideFiles; ++n) {
         const std::string aside = path + ".bad-" + std::to_string(n);
         if (fs::exists(aside, error) || error) continue;
-        if (WriteReplacing(aside, original)) Log::Write("Prefs: the unreadable original is kept as ", aside);
+        if (WriteReplacing(aside, original) == 0) Log::Write("Prefs: the unreadable original is kept as ", aside);
         return;
     }
     Log::Write("Prefs: could not keep the unreadable original of ", path, ": no free name");
@@ -236,28 +268,53 @@ void Store(std::string_view key, Value value) {
 }
 }  // namespace
 
+// The settings of an unreadable file come from its fallback, which saves go to; the file is left
+// as it is.
+void UseFallback(PrefsState& state, const std::string& path, const std::string& why) {
+    const std::string fallback = PrefsStore::FallbackPath(path);
+    std::error_code error;
+    std::string fallbackWhy;
+    std::optional<std::string> kept;
+    if (fs::exists(fallback, error)) kept = ReadFile(fallback, fallbackWhy);
+    state.readProblem = "Saved progress cannot be read (" + why + "):\n" + path;
+    if (!fallbackWhy.empty()) {
+        state.path.clear();
+        state.readProblem += "\nNor can (" + fallbackWhy + "):\n" + fallback + "\nProgress will not be kept.";
+    } else {
+        state.path = fallback;
+        if (kept) Load(state, *kept);
+        state.readProblem += "\nThe game goes on and saves to\n" + fallback + "\nand leaves that file as it is.";
+    }
+    Log::Write("Prefs: ", state.readProblem);
+}
+
+// A folder the file cannot be written in is told before the first save fails.
+void CheckFolder(PrefsState& state) {
+    const fs::path folder = fs::path(state.path).parent_path();
+    std::error_code error;
+    if (state.path.empty() || !fs::is_directory(folder.empty() ? "." : folder, error)) return;
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+        SetSaveProblem(state, "Progress will not be kept: this folder cannot be written (" +
+                                  std::string(std::strerror(errno)) + "):\n" +
+                                  (folder.empty() ? std::string(".") : folder.string()));
+}
+
 void PrefsStore::Open(const std::string& path) {
     auto& state = State();
     state.path = path;
     state.values.clear();
     state.dirty = false;
+    state.readProblem.clear();
+    state.saveProblem.clear();
     std::error_code error;
-    // No file yet: a first run.
-    if (path.empty() || !fs::exists(path, error)) return;
-    if (!fs::is_regular_file(path, error)) {
-        Log::Write("Prefs: ", path, " is not a file; settings stay in memory");
-        state.path.clear();
-        return;
-    }
-    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostFileBytes) {
-        Log::Write("Prefs: ", path, " holds ", size, " bytes, more than settings ever take; it is not read and ",
-                   "settings stay in memory");
-        state.path.clear();
-        return;
-    }
-    const std::optional<std::string> original = ReadFile(path);
-    if (!original) return;
-    if (Load(state, *original)) return;
+    std::string why;
+    const bool exists = !path.empty() && (fs::exists(path, error) || fs::is_symlink(path, error));
+    const std::optional<std::string> original = exists ? ReadFile(path, why) : std::nullopt;
+    if (exists && !original) UseFallback(state, path, why);
+    CheckFolder(state);
+    UpdateProblem(state);
+    // No file yet (a first run), or none that can be read.
+    if (!original || Load(state, *original)) return;
     // What could be read replaces the file first, so that a kill at any moment leaves a file that
     // holds it; only then is the original kept aside.
     Log::Write("Prefs: ", path, " did not read fully; it is rewritten with the ", state.values.size(),
@@ -268,9 +325,25 @@ void PrefsStore::Open(const std::string& path) {
 
 const std::string& PrefsStore::Path() { return State().path; }
 
+std::string PrefsStore::FallbackPath(const std::string& path) { return path + ".fallback"; }
+
+const std::string& PrefsStore::Problem() { return State().problem; }
+
+uint64_t PrefsStore::ProblemVersion() { return State().problemVersion; }
+
+void PrefsStore::ReportProblem(const std::string& text) {
+    auto& state = State();
+    Log::Write("Prefs: ", text);
+    state.readProblem = text;
+    UpdateProblem(state);
+}
+
 void PrefsStore::SetDefaultFolder(const std::string& folder) { State().defaultFolder = folder; }
 
-std::string PrefsStore::DefaultPath() { return (fs::path(State().defaultFolder) / kFileName).string(); }
+std::string PrefsStore::DefaultPath() {
+    if (State().defaultFolder.empty()) return {};
+    return (fs::path(State().defaultFolder) / kFileName).string();
+}
 
 void PrefsStore::SetInt(std::string_view key, int value) { Store(key, value); }
 void PrefsStore::SetFloat(std::string_view key, float value) { Store(key, value); }
@@ -322,8 +395,13 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::Save() {
     auto& state = State();
     if (state.path.empty() || !state.dirty) return true;
-    if (!WriteReplacing(state.path, Dump())) return false;
+    if (const int error = WriteReplacing(state.path, Dump()); error != 0) {
+        SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" +
+                                  std::string(std::strerror(error)) + "):\n" + state.path);
+        return false;
+    }
     state.dirty = false;
+    SetSaveProblem(state, {});
     return true;
 }
 

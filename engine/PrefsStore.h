@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,27 @@ class PrefsStore {
 public:
     // Chooses the file and replaces what is in memory with what it holds. A file that does not read
     // fully is moved aside to "<file>.bad-<n>" and rewritten with the lines that could be read.
+    // An existing file that cannot be read at all (no access, an I/O error, not a file, far too
+    // large) is never written over: the settings are read from and saved to its fallback instead.
     // An empty path keeps the settings in memory only.
     static void Open(const std::string& path);
+    // The file saves go to: the one opened, or its fallback.
     static const std::string& Path();
+    // Where the settings of an unreadable `path` are kept: "<path>.fallback".
+    static std::string FallbackPath(const std::string& path);
 
     // The folder the app keeps user data in; DefaultPath names a file there.
     static void SetDefaultFolder(const std::string& folder);
-    // "prefs.txt" in the default folder, or in the working folder when none was given.
+    // "prefs.txt" in the default folder; empty when none was given (the settings stay in memory).
     static std::string DefaultPath();
+
+    // What keeps the settings from being read or kept, in words for the player; empty when nothing
+    // does. Open, ReportProblem and each Save that fails or succeeds again may change it.
+    static const std::string& Problem();
+    // Changes whenever Problem does, so that a screen can tell a new problem cheaply.
+    static uint64_t ProblemVersion();
+    // A problem found outside the store, such as no folder for user data; logged.
+    static void ReportProblem(const std::string& text);
 
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);

@@ -158,15 +158,23 @@ std::optional<std::string> Resources::LoadText(std::string_view path, TextStamp&
     const auto file = FindFirst(path, {".txt", ".xml", ""}, &passed);
     if (!file) return std::nullopt;
     const auto state = StateOf(file->string());
+    if (state && state->size > kLargestText) {
+        Log::Write("Resources: ", file->string(), " holds ", state->size, " bytes, more than the ", kLargestText,
+                   " a text may; it is not read");
+        return std::nullopt;
+    }
     std::ifstream in(*file, std::ios::binary);
     std::string text;
     if (in.is_open() && in.seekg(0, std::ios::end)) {
-        text.resize(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+        // One byte past the cap tells a file that grew since it was looked at.
+        const std::streamoff size =
+            std::clamp<std::streamoff>(in.tellg(), 0, static_cast<std::streamoff>(kLargestText) + 1);
+        text.resize(static_cast<size_t>(size));
         in.seekg(0);
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     }
-    if (!in.is_open() || in.bad()) {
+    if (!in.is_open() || in.bad() || text.size() > kLargestText) {
         Log::Write("Resources: cannot read ", file->string());
         return std::nullopt;
     }

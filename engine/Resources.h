@@ -56,7 +56,11 @@ public:
     // The folder that holds the running program; empty when the system cannot say.
     static std::string ProgramFolder();
 
-    // Tries "<path>.txt", "<path>.xml", then "<path>" itself, in each folder.
+    // Text assets are kilobytes; a file larger than this is not read at all.
+    static constexpr uint64_t kLargestText = 16u << 20;
+
+    // Tries "<path>.txt", "<path>.xml", then "<path>" itself, in each folder. A file larger than
+    // kLargestText is an empty result with a log line.
     static std::optional<std::string> LoadText(std::string_view path);
     // The same, and where the text came from into `stamp`.
     static std::optional<std::string> LoadText(std::string_view path, TextStamp& stamp);

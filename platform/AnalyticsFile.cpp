@@ -40,6 +40,7 @@ std::string AnalyticsFile::ToJson(std::string_view eventLine, std::string_view t
 }
 
 bool AnalyticsFile::Append(std::string_view eventLine) const {
+    if (path_.empty()) return false;  // no folder to keep them in
     std::ofstream file(path_, std::ios::app | std::ios::binary);
     if (file) file << ToJson(eventLine, engine::Clock::Format(engine::Clock::Now())) << '\n';
     if (!file) {

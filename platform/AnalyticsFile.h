@@ -9,7 +9,8 @@ class AnalyticsFile {
 public:
     explicit AnalyticsFile(std::string path) : path_(std::move(path)) {}
 
-    // False, with a log line, when the file cannot be written.
+    // False, with a log line, when the file cannot be written; false alone for an empty path (no
+    // folder to keep events in).
     bool Append(std::string_view eventLine) const;
     // The JSON object of one event line.
     static std::string ToJson(std::string_view eventLine, std::string_view time);

@@ -1,9 +1,11 @@
 #include "services/CoinManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
@@ -20,6 +22,13 @@ void PlayAnimation(engine::GameObject* object) {
     if (auto* animation = Extensions::Get<engine::Animation>(object)) animation->Play();
 }
 
+// A balance within the wallet's range; one outside it is logged and held at the nearer end.
+int Held(long long balance, std::string_view what) {
+    const long long held = std::clamp<long long>(balance, 0, ServerManager::kMostCoins);
+    if (held != balance) engine::Log::Write("CoinManager: ", what, " ", balance, " is out of range; held at ", held);
+    return static_cast<int>(held);
+}
+
 // The coin report to the game server; it keeps the change pending until the server takes it.
 void ReportCoins(int x) {
     if (ServerManager::activeObject) ServerManager::activeObject->AddCoins(x);
@@ -29,11 +38,9 @@ void ReportCoins(int x) {
 void CoinManager::Describe(engine::TypeBuilder<CoinManager>&) {}
 
 void CoinManager::SetUp() {
-    if (engine::PrefsStore::HasKey(kCoinsKey)) {
-        coins = engine::PrefsStore::GetInt(kCoinsKey);
-    } else {
-        Store();
-    }
+    const int saved = engine::PrefsStore::GetInt(kCoinsKey);
+    if (engine::PrefsStore::HasKey(kCoinsKey)) coins = Held(saved, "the saved balance");
+    if (!engine::PrefsStore::HasKey(kCoinsKey) || coins != saved) Store();
     coinsText = Extensions::Find<engine::TextMesh>("coinsText");
     ShowBalance();
     kintaAnim = engine::GameObject::Find("Dobio kintu");
@@ -48,7 +55,11 @@ void CoinManager::AddCoins(int x) {
 void CoinManager::AddCoinsNoServer(int x) { Credit(x); }
 
 bool CoinManager::ReduceCoins(int x) {
-    if (coins - x < 0) return false;
+    if (x < 0) {
+        engine::Log::Write("CoinManager: a price below zero (", x, ") is not taken");
+        return false;
+    }
+    if (coins < x) return false;
     ReportCoins(-x);
     coins -= x;
     Store();
@@ -63,14 +74,14 @@ void CoinManager::Burst(int count) {
 }
 
 void CoinManager::SetCoins(int value, bool animate) {
-    coins = value;
+    coins = Held(value, "the balance");
     Store();
     ShowBalance();
     if (animate && coinsText) PlayAnimation(&coinsText->gameObject());
 }
 
 void CoinManager::Credit(int x) {
-    coins += x;
+    coins = Held(static_cast<long long>(coins) + x, "the balance");
     ShowBalance();
     if (coinsText) PlayAnimation(&coinsText->gameObject());
     if (kintaAnimText) kintaAnimText->text = "+" + std::to_string(x);

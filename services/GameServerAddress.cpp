@@ -11,16 +11,22 @@ std::string GameServerAddress::Base() {
     return host + "/Vellamor/";
 }
 
-std::string GameServerAddress::Of(std::string_view endpoint, const Query& query, bool cacheBuster) {
+std::string GameServerAddress::Of(std::string_view endpoint, const Query& query, bool cacheBuster, const Query& after) {
     std::string address = Base();
     if (address.empty()) return address;
     address += endpoint;
     char separator = '?';
-    for (const auto& [key, value] : query) {
-        address += separator + key + '=' + engine::Http::Escape(value);
+    const auto append = [&](const Query& values) {
+        for (const auto& [key, value] : values) {
+            address += separator + key + '=' + engine::Http::Escape(value);
+            separator = '&';
+        }
+    };
+    append(query);
+    if (cacheBuster) {
+        address += separator + std::string("d=") + std::to_string(engine::Random::Range(0, kCacheBusterLimit));
         separator = '&';
     }
-    if (cacheBuster)
-        address += separator + std::string("d=") + std::to_string(engine::Random::Range(0, kCacheBusterLimit));
+    append(after);
     return address;
 }

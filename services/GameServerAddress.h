@@ -7,7 +7,8 @@
 
 // Addresses of the game server's endpoints: the saved setting "serverHost" (an http or https host,
 // set with --server), the folder "/Vellamor/", the endpoint and its query. Every query value is
-// URL-escaped; every request but the time query ends with a cache-buster "&d=" below 555555.
+// URL-escaped; every request but the time query has a cache-buster "&d=" below 555555, followed only
+// by the values of `after`.
 class GameServerAddress {
 public:
     using Query = std::vector<std::pair<std::string, std::string>>;
@@ -17,5 +18,6 @@ public:
     // The host and folder; empty when no usable host is set (the game plays offline).
     static std::string Base();
     // Empty when there is no base.
-    static std::string Of(std::string_view endpoint, const Query& query, bool cacheBuster = true);
+    static std::string Of(std::string_view endpoint, const Query& query, bool cacheBuster = true,
+                          const Query& after = {});
 };

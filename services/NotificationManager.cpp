@@ -45,6 +45,23 @@ std::optional<engine::LocalTime> NotificationManager::ReadStamp(std::string_view
     return engine::Clock::Parse(text);
 }
 
+std::optional<engine::LocalTime> NotificationManager::ReadServerTime(std::string_view text, engine::LocalTime device) {
+    constexpr auto kMostGap = std::chrono::days{7};
+    const std::string_view trimmed = engine::Trim(text);
+    std::optional<engine::LocalTime> time = engine::Clock::ParseExact(trimmed, engine::Clock::kDefaultPattern);
+    if (!time) time = engine::Clock::ParseExact(trimmed, "yyyy-MM-ddTHH:mm:ss");
+    if (!time) {
+        engine::Log::Write("timeNow.php: the reply is no whole date and time; the device's clock is used");
+        return std::nullopt;
+    }
+    if (*time > device + kMostGap || *time < device - kMostGap) {
+        engine::Log::Write("timeNow.php: ", engine::Clock::Format(*time),
+                           " lies more than a week from the device's clock; the device's clock is used");
+        return std::nullopt;
+    }
+    return time;
+}
+
 int NotificationManager::DayOf(std::string_view dayObjectName) {
     for (const char digit : {'5', '4', '3', '2'})
         if (dayObjectName.find(digit) != std::string_view::npos) return digit - '0';
@@ -98,7 +115,7 @@ engine::Routine NotificationManager::CheckServerTime() {
     engine::Until replied{[request] { return request->isDone(); }};  // named: see ServerManager::Done
     co_await replied;
     const std::optional<engine::LocalTime> time =
-        request->error().empty() ? engine::Clock::Parse(request->text()) : std::nullopt;
+        request->error().empty() ? ReadServerTime(request->text(), engine::Clock::Now()) : std::nullopt;
     if (time) {
         help = request->text();
         serverNow = *time;

@@ -33,6 +33,9 @@ public:
     static std::optional<engine::LocalTime> ReadStamp(std::string_view text);
     // The day (1 to 5) of a day object by the digit in its name ("day3": 3; none of 2 to 5: 1).
     static int DayOf(std::string_view dayObjectName);
+    // The server's time, when its text is a whole "yyyy-MM-dd HH:mm:ss" (or with a "T") within a
+    // week of the device's clock; empty, with a log line, otherwise.
+    static std::optional<engine::LocalTime> ReadServerTime(std::string_view text, engine::LocalTime device);
     // The coins of a day's "collectDaily" by the name of its parent ("day3": 60).
     static int RewardFor(std::string_view dayObjectName);
     // A tap on a day's "collectDaily": the day is marked collected on the screen (its button off, so

@@ -18,9 +18,10 @@ struct SocialProfile;
 // is a routine that waits a frame, sends one GET with a time limit and polls it frame by frame.
 //
 // Data the server must get is pending in the saved settings under keys that end with the account
-// id ("oldProgress", "coinsToAdd", "pendingInApp"), so a failure, a kill or another account
-// signing in loses none of it. Exchanges of one kind go one at a time; a confirmation clears only
-// what it confirmed.
+// id ("oldProgress", "coinsToAdd", "coinsReport", "pendingInApp"), so a failure, a kill or another
+// account signing in loses none of it. Exchanges of one kind go one at a time; a confirmation clears
+// only what it confirmed. Coin and purchase reports carry an id ("reportId") and go again unchanged
+// until confirmed, so the server books each once whatever happens to a reply.
 class ServerManager : public engine::Component {
     GEMFALL_COMPONENT(ServerManager)
 public:
@@ -92,24 +93,30 @@ private:
 
     // Sends the GET, or ends at once with an error when no server is set.
     std::shared_ptr<const engine::Http::Request> Send(std::string_view endpoint, const GameServerAddress::Query& query,
-                                                      bool cacheBuster = true);
+                                                      bool cacheBuster = true,
+                                                      const GameServerAddress::Query& after = {});
     // One exchange: a frame's wait, the GET and the wait for its end. The caller awaits it and finds
     // the finished request in `*request`.
     engine::Routine Exchange(std::string endpoint, GameServerAddress::Query query,
-                             std::shared_ptr<const engine::Http::Request>* request);
-    // The reply of a finished request, or empty with a log line naming the endpoint.
-    static std::optional<ServerReply> ReplyOf(std::string_view endpoint, const engine::Http::Request& request);
+                             std::shared_ptr<const engine::Http::Request>* request,
+                             GameServerAddress::Query after = {});
+    // The reply of a finished request, or empty with a log line naming the endpoint. A reply whose
+    // element 0 names another account in "fbId" than `account` is refused.
+    static std::optional<ServerReply> ReplyOf(std::string_view endpoint, const engine::Http::Request& request,
+                                              std::string_view account);
     // The wait for a request's end. Await it as a named variable: GCC destroys a temporary awaiter
     // that holds a shared pointer once too often when the routine resumes.
     static engine::Until Done(const std::shared_ptr<const engine::Http::Request>& request);
 
     void SendCoinChanges();
-    engine::Routine AddCoinsCoroutine(int total);
+    engine::Routine AddCoinsCoroutine(std::string id, int total);
     engine::Routine AddInAppCoroutine(std::string line);
     void SendProgress();
     engine::Routine SetProgressCoroutine(std::string value);
     // The local balance the server's implies: it plus what is still pending.
     void TakeServerBalance(const ServerReply& reply);
+    // The balance of element 1, held within 0 and kMostCoins with a log line; empty when it does not read.
+    static std::optional<int> BalanceOf(const ServerReply& reply, std::string_view endpoint);
 
     engine::Routine isRegisterCoroutine();
     engine::Routine RegisterCoroutine();
@@ -124,7 +131,14 @@ private:
     void TakeDailyStamp();
     void MovePendingToAccount();
 
+    // Coin changes of the account that the server has not confirmed: the coin delta and the
+    // purchase reports still pending.
+    static long long UnconfirmedCoins();
+
     int exchangesInFlight_ = 0;
+    // The server's balance when the player keeps this device's progress: the registration keeps the
+    // larger of it and the device's, so no coins are lost to the choice.
+    std::optional<int> keptServerCoins_;
     bool coinsInFlight_ = false;
     bool progressInFlight_ = false;
     bool syncRunning_ = false;

@@ -1,4 +1,5 @@
 // Sign-in, the registration check, registration, the keep-progress choice and log-out.
+#include <algorithm>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -87,8 +88,8 @@ engine::Routine ServerManager::isRegisterCoroutine() {
     const GameServerAddress::Query query{{"fbId", account}};
     co_await StartRoutine("Exchange", Exchange("isRegister.php", query, &request));
     if (account != userID) co_return;
-    std::optional<ServerReply> reply = ReplyOf("isRegister.php", *request);
-    const std::optional<int> coins = reply ? reply->Number(1, "coins", 0, kMostCoins) : std::nullopt;
+    std::optional<ServerReply> reply = ReplyOf("isRegister.php", *request, account);
+    const std::optional<int> coins = reply ? BalanceOf(*reply, "isRegister.php") : std::nullopt;
     if (!reply || (reply->ok() && !coins)) {
         // Nothing is known of the account: it stays signed in without sync.
         syncInProgres = false;
@@ -151,17 +152,22 @@ void ServerManager::RegisterCallback(const SocialProfile* profile, bool ok) {
 engine::Routine ServerManager::RegisterCoroutine() {
     const std::string account = userID;
     std::shared_ptr<const engine::Http::Request> request;
+    // The device's changes the server has not confirmed still go as reports after the registration,
+    // so the balance registered leaves them out; a kept server balance that is larger wins.
+    const long long registered = std::clamp<long long>(
+        std::max<long long>(WalletBridge::coins() - UnconfirmedCoins(), keptServerCoins_.value_or(0)), 0, kMostCoins);
+    keptServerCoins_.reset();
     const GameServerAddress::Query query{{"fbId", account},
                                          {"firstName", firstName},
                                          {"lastName", lastName},
                                          {"username", username},
                                          {"country", country},
                                          {"birthday", birthDay},
-                                         {"coins", std::to_string(WalletBridge::coins())}};
+                                         {"coins", std::to_string(registered)}};
     co_await StartRoutine("Exchange", Exchange("register.php", query, &request));
     engine::Log::Write("register.php answered");
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("register.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("register.php", *request, account);
     if (!reply || !reply->ok()) {
         ShowBusy(false);
         Toast(reply ? "Cannot Register User" : "Problem Registering User");
@@ -169,7 +175,9 @@ engine::Routine ServerManager::RegisterCoroutine() {
         co_return;
     }
     TakeProfile(*reply);
-    if (std::optional<int> coins = reply->Number(1, "coins", 0, kMostCoins)) WalletBridge::SetCoins(*coins, true);
+    if (std::optional<int> coins = BalanceOf(*reply, "register.php"))
+        WalletBridge::SetCoins(static_cast<int>(std::clamp<long long>(*coins + UnconfirmedCoins(), 0, kMostCoins)),
+                               true);
     Toast("User Registered!");
     PrefsStore::SetInt("registered", 1);
     TakeDailyStamp();
@@ -184,7 +192,10 @@ engine::Routine ServerManager::RegisterCoroutine() {
     }
 }
 
-void ServerManager::KeepLocalProgres() { StartRoutine("deleteServerProgres", deleteServerProgres()); }
+void ServerManager::KeepLocalProgres() {
+    keptServerCoins_ = testCoins;
+    StartRoutine("deleteServerProgres", deleteServerProgres());
+}
 
 engine::Routine ServerManager::deleteServerProgres() {
     const std::string account = userID;
@@ -234,7 +245,8 @@ void ServerManager::MovePendingToAccount() {
         if (!PrefsStore::HasKey(key)) continue;
         const std::string target = std::string(key) + owner;
         if (std::string_view(key) == "coinsToAdd") {
-            PrefsStore::SetInt(target, PrefsStore::GetInt(target) + PrefsStore::GetInt(key));
+            const long long sum = static_cast<long long>(PrefsStore::GetInt(target)) + PrefsStore::GetInt(key);
+            PrefsStore::SetInt(target, static_cast<int>(std::clamp<long long>(sum, -kMostCoins, kMostCoins)));
         } else if (!PrefsStore::HasKey(target)) {
             PrefsStore::SetString(target, PrefsStore::GetString(key));
         } else {

@@ -10,6 +10,7 @@
 #include "engine/TextParse.h"
 #include "services/AccountId.h"
 #include "services/ProgressKeys.h"
+#include "services/ReportId.h"
 #include "services/ServerManager.h"
 #include "services/WalletBridge.h"
 
@@ -17,24 +18,31 @@ namespace {
 using engine::PrefsStore;
 
 constexpr const char* kCoinsToAdd = "coinsToAdd";
+constexpr const char* kCoinsReport = "coinsReport";
 constexpr const char* kPendingInApp = "pendingInApp";
 constexpr const char* kOldProgress = "oldProgress";
 constexpr int kLargestPack = 1'000'000;
 
+// A purchase report as it is kept: "nameInApp|coins|money|platform|id" (lines kept before reports
+// had ids have four parts and get their id before they are first sent).
 struct PurchaseReport {
     std::string nameInApp;
     int coins = 0;
     std::string money;
     std::string platform;
-    std::string line;
+    std::string id;
+
+    std::string Line() const {
+        return nameInApp + "|" + std::to_string(coins) + "|" + money + "|" + platform + (id.empty() ? "" : "|" + id);
+    }
 };
 
 std::optional<PurchaseReport> ReadReport(const std::string& line) {
     const std::vector<std::string> parts = engine::Split(line, '|');
-    if (parts.size() != 4) return std::nullopt;
+    if (parts.size() != 4 && parts.size() != 5) return std::nullopt;
     const std::optional<int> coins = engine::ParseInt(parts[1], 1, kLargestPack);
-    if (!coins) return std::nullopt;
-    return PurchaseReport{parts[0], *coins, parts[2], parts[3], line};
+    if (!coins || (parts.size() == 5 && !ReportId::IsWellFormed(parts[4]))) return std::nullopt;
+    return PurchaseReport{parts[0], *coins, parts[2], parts[3], parts.size() == 5 ? parts[4] : std::string()};
 }
 
 // The account's purchase reports not yet confirmed, one a line; lines that do not read are dropped.
@@ -52,7 +60,7 @@ std::vector<PurchaseReport> PendingReports() {
 
 void SavePendingReports(const std::vector<PurchaseReport>& reports) {
     std::string text;
-    for (const PurchaseReport& report : reports) text += report.line + '\n';
+    for (const PurchaseReport& report : reports) text += report.Line() + '\n';
     if (text.empty())
         PrefsStore::DeleteKey(ServerManager::PendingKey(kPendingInApp));
     else
@@ -60,14 +68,45 @@ void SavePendingReports(const std::vector<PurchaseReport>& reports) {
     PrefsStore::Save();
 }
 
-int PendingCoins() { return PrefsStore::GetInt(ServerManager::PendingKey(kCoinsToAdd)); }
+// Every coin change of the account not yet confirmed, the sent report's included.
+int PendingCoins() {
+    return std::clamp(PrefsStore::GetInt(ServerManager::PendingKey(kCoinsToAdd)), -ServerManager::kMostCoins,
+                      ServerManager::kMostCoins);
+}
 
-void SavePendingCoins(int value) {
-    if (value == 0)
+// Sets the pending changes, held within the wallet's range; saved by the caller.
+void SetPendingCoins(long long value) {
+    const int held =
+        static_cast<int>(std::clamp<long long>(value, -ServerManager::kMostCoins, ServerManager::kMostCoins));
+    if (held != value) engine::Log::Write("The pending coin changes are out of range: held at ", held);
+    if (held == 0)
         PrefsStore::DeleteKey(ServerManager::PendingKey(kCoinsToAdd));
     else
-        PrefsStore::SetInt(ServerManager::PendingKey(kCoinsToAdd), value);
-    PrefsStore::Save();
+        PrefsStore::SetInt(ServerManager::PendingKey(kCoinsToAdd), held);
+}
+
+// The coin report that went out and is not confirmed yet: "id|total". It goes again as it is, with
+// the same id, until the server confirms it, so the server books it once even when a reply is lost.
+struct CoinReport {
+    std::string id;
+    int total = 0;
+};
+
+std::optional<CoinReport> SentCoins() {
+    const std::vector<std::string> parts =
+        engine::Split(PrefsStore::GetString(ServerManager::PendingKey(kCoinsReport)), '|');
+    if (parts.size() != 2 || !ReportId::IsWellFormed(parts[0])) return std::nullopt;
+    const std::optional<int> total = engine::ParseSignedInt(parts[1]);
+    if (!total) return std::nullopt;
+    return CoinReport{parts[0], *total};
+}
+
+void SetSentCoins(const std::optional<CoinReport>& report) {
+    if (report)
+        PrefsStore::SetString(ServerManager::PendingKey(kCoinsReport),
+                              report->id + "|" + std::to_string(report->total));
+    else
+        PrefsStore::DeleteKey(ServerManager::PendingKey(kCoinsReport));
 }
 
 std::string PriceText(float money) {
@@ -96,7 +135,10 @@ void SavePendingProgress(const ProgressString& progress) {
 
 void ServerManager::AddCoins(int value) {
     if (AccountOwner().empty()) return;
-    if (value != 0) SavePendingCoins(PendingCoins() + value);
+    if (value != 0) {
+        SetPendingCoins(static_cast<long long>(PendingCoins()) + value);
+        PrefsStore::Save();
+    }
     balanceWanted_ = true;
     SendCoinChanges();
 }
@@ -109,39 +151,61 @@ void ServerManager::AddInApp(const std::string& nameInApp, int coins, const std:
                              const std::string& platform) {
     if (AccountOwner().empty()) return;
     const std::string line = nameInApp + "|" + std::to_string(coins) + "|" + money + "|" + platform;
-    if (!ReadReport(line) || line.find('\n') != std::string::npos) {
+    std::optional<PurchaseReport> report = ReadReport(line);
+    if (!report || line.find('\n') != std::string::npos) {
         engine::Log::Write("A purchase report that does not read is not kept: ", nameInApp);
         return;
     }
+    report->id = ReportId::New();
     std::vector<PurchaseReport> reports = PendingReports();
-    reports.push_back(*ReadReport(line));
+    reports.push_back(*report);
     SavePendingReports(reports);
     SendCoinChanges();
 }
 
-// One coin exchange at a time: purchase reports first, then the coin delta.
+// One coin exchange at a time: purchase reports first, then the coin changes.
 void ServerManager::SendCoinChanges() {
     if (!SyncGateOpen() || coinsInFlight_) return;
-    const std::vector<PurchaseReport> reports = PendingReports();
+    std::vector<PurchaseReport> reports = PendingReports();
     if (!reports.empty()) {
-        StartRoutine("AddInAppCoroutine", AddInAppCoroutine(reports.front().line));
-    } else if (balanceWanted_ || PendingCoins() != 0) {
-        StartRoutine("AddCoinsCoroutine", AddCoinsCoroutine(PendingCoins()));
+        if (reports.front().id.empty()) {
+            for (PurchaseReport& report : reports)
+                if (report.id.empty()) report.id = ReportId::New();
+            SavePendingReports(reports);
+        }
+        StartRoutine("AddInAppCoroutine", AddInAppCoroutine(reports.front().Line()));
+        return;
     }
+    std::optional<CoinReport> sent = SentCoins();
+    if (!sent && PendingCoins() != 0) {
+        sent = CoinReport{ReportId::New(), PendingCoins()};
+        SetSentCoins(sent);
+        PrefsStore::Save();
+    }
+    if (sent)
+        StartRoutine("AddCoinsCoroutine", AddCoinsCoroutine(sent->id, sent->total));
+    else if (balanceWanted_)
+        StartRoutine("AddCoinsCoroutine", AddCoinsCoroutine({}, 0));
 }
 
-engine::Routine ServerManager::AddCoinsCoroutine(int total) {
+engine::Routine ServerManager::AddCoinsCoroutine(std::string id, int total) {
     coinsInFlight_ = true;
     const std::string account = userID;
     std::shared_ptr<const engine::Http::Request> request;
     const GameServerAddress::Query query{{"fbId", account}, {"coins", std::to_string(total)}};
-    co_await StartRoutine("Exchange", Exchange("addCoins.php", query, &request));
+    GameServerAddress::Query after;
+    if (!id.empty()) after.emplace_back("reportId", id);
+    co_await StartRoutine("Exchange", Exchange("addCoins.php", query, &request, after));
     coinsInFlight_ = false;
     if (account != userID) co_return;  // another account signed in meanwhile; its own report follows
-    const std::optional<ServerReply> reply = ReplyOf("addCoins.php", *request);
-    if (!reply || !reply->ok()) co_return;  // the delta stays pending
+    const std::optional<ServerReply> reply = ReplyOf("addCoins.php", *request, account);
+    if (!reply || !reply->ok()) co_return;  // the report stays as it is and goes again
     balanceWanted_ = false;
-    SavePendingCoins(PendingCoins() - total);
+    if (const std::optional<CoinReport> sent = SentCoins(); sent && sent->id == id) {
+        SetPendingCoins(static_cast<long long>(PendingCoins()) - total);
+        SetSentCoins(std::nullopt);
+        PrefsStore::Save();
+    }
     TakeServerBalance(*reply);
     SendCoinChanges();
 }
@@ -156,28 +220,35 @@ engine::Routine ServerManager::AddInAppCoroutine(std::string line) {
                                          {"coins", std::to_string(report.coins)},
                                          {"money", report.money},
                                          {"platform", report.platform}};
-    co_await StartRoutine("Exchange", Exchange("addInApp.php", query, &request));
+    const GameServerAddress::Query after{{"reportId", report.id}};
+    co_await StartRoutine("Exchange", Exchange("addInApp.php", query, &request, after));
     coinsInFlight_ = false;
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request);
-    if (!reply || !reply->ok()) co_return;  // kept for the next report
+    const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request, account);
+    if (!reply || !reply->ok()) co_return;  // kept for the next report, with its id
     std::vector<PurchaseReport> reports = PendingReports();
-    const auto sent = std::find_if(reports.begin(), reports.end(), [&](const auto& r) { return r.line == line; });
-    if (sent != reports.end()) reports.erase(sent);
+    std::erase_if(reports, [&](const PurchaseReport& kept) { return kept.id == report.id; });
     SavePendingReports(reports);
     TakeServerBalance(*reply);
     SendCoinChanges();
 }
 
+long long ServerManager::UnconfirmedCoins() {
+    long long coins = PendingCoins();
+    for (const PurchaseReport& report : PendingReports()) coins += report.coins;
+    return coins;
+}
+
+// The server's balance plus the changes it has surely not seen yet. While a report it may already
+// have booked waits for its confirmation, the balance waits too: that confirmation brings it.
 void ServerManager::TakeServerBalance(const ServerReply& reply) {
-    const std::optional<int> server = reply.Number(1, "coins", 0, kMostCoins);
+    const std::optional<int> server = BalanceOf(reply, "a coin report's reply");
     if (!server) {
         engine::Log::Write("The server's balance is missing or out of range: the local balance stays");
         return;
     }
-    long long balance = *server + static_cast<long long>(PendingCoins());
-    for (const PurchaseReport& report : PendingReports()) balance += report.coins;
-    balance = std::clamp<long long>(balance, 0, kMostCoins);
+    if (SentCoins() || !PendingReports().empty()) return;
+    const long long balance = std::clamp<long long>(*server + static_cast<long long>(PendingCoins()), 0, kMostCoins);
     if (balance != WalletBridge::coins()) WalletBridge::SetCoins(static_cast<int>(balance), false);
 }
 
@@ -215,7 +286,7 @@ engine::Routine ServerManager::SetProgressCoroutine(std::string value) {
     co_await StartRoutine("Exchange", Exchange("setScoreAndProgress.php", query, &request));
     progressInFlight_ = false;
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("setScoreAndProgress.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("setScoreAndProgress.php", *request, account);
     if (!reply || !reply->ok()) co_return;  // stays pending
     std::optional<ProgressString> pending = PendingProgress();
     if (!pending) co_return;

@@ -42,7 +42,7 @@ engine::Routine ServerManager::StartInfo(Download mode) {
     syncRunning_ = false;
     engine::Log::Write("dadada");
     if (account != userID) co_return;
-    const std::optional<ServerReply> reply = ReplyOf("startInfo.php", *request);
+    const std::optional<ServerReply> reply = ReplyOf("startInfo.php", *request, account);
     retrySync_ = !reply;
     if (reply && reply->ok()) {
         engine::Log::Write("finito start");

@@ -43,7 +43,8 @@ std::optional<ServerReply> ServerReply::Parse(std::string_view text, std::string
         if (child.type() != pugi::node_element) continue;
         Attributes attributes;
         for (const pugi::xml_attribute attribute : child.attributes())
-            attributes.emplace(attribute.name(), attribute.value());
+            if (!attributes.emplace(attribute.name(), attribute.value()).second)
+                return Refuse(reason, "an element of the reply repeats an attribute");
         reply.elements.push_back(std::move(attributes));
     }
     const std::optional<std::string> status = reply.Attribute(0, "status");

@@ -21,6 +21,6 @@ struct ServerReply {
     std::optional<int> Number(size_t element, std::string_view name, int lowest, int highest) const;
 
     // Empty, with the reason, when the text is shorter than the prefix, is not one XML element after
-    // it, or its element 0 has no status.
+    // it, an element repeats an attribute, or its element 0 has no status.
     static std::optional<ServerReply> Parse(std::string_view text, std::string* reason = nullptr);
 };

@@ -91,8 +91,12 @@ const TtfFonts::SizedFace* TtfFonts::Open(const FontFace& face, int size, int st
     auto [opened, added] = opened_.try_emplace(std::make_tuple(path, index, synthetic));
     // The font library crashes on a negative index; the catalog reads none.
     if (added && initialised_ && !failedFiles_.contains(path) && Check(index >= 0, "font face index is not negative")) {
-        if (TTF_Font* font = OpenFont(path, size, index, synthetic)) {
-            std::error_code error;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            // A pipe or a device would hold up the font library's read for good.
+            failedFiles_.insert(path);
+            Log::Write("Font file ", path, " is not a regular file; it is not opened");
+        } else if (TTF_Font* font = OpenFont(path, size, index, synthetic)) {
             const uintmax_t bytes = std::filesystem::file_size(path, error);
             const size_t mostCopies = !error && bytes <= kMostBytesCopied ? kCopiesPerFace : 1;
             opened->second = {path, index, synthetic, {{font, size, 0}}, mostCopies, 0};

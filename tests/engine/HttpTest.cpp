@@ -31,13 +31,18 @@ public:
         std::chrono::milliseconds delay{0};
     };
 
-    explicit LoopbackServer(std::map<std::string, Reply> replies) : replies_(std::move(replies)) {
+    // `locations`: the Location header of a path's reply, as a redirect sends it.
+    explicit LoopbackServer(std::map<std::string, Reply> replies, std::map<std::string, std::string> locations = {})
+        : replies_(std::move(replies)), locations_(std::move(locations)) {
         server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             const auto found = replies_.find(request.path);
             const Reply reply = found == replies_.end() ? Reply{404, "not here"} : found->second;
             for (auto waited = 0ms; waited < reply.delay && !stopping_; waited += 5ms) std::this_thread::sleep_for(5ms);
             response.status = reply.status;
+            if (const auto location = locations_.find(request.path); location != locations_.end())
+                response.set_header("Location", location->second);
             response.set_content(reply.body, "text/plain");
+            ++answered;
         });
         server_.set_keep_alive_max_count(1);  // no idle connection holds up the stop
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -51,12 +56,15 @@ public:
         thread_.join();
     }
 
+    std::atomic<int> answered{0};
+
     std::string Url(std::string_view target) const {
         return "http://127.0.0.1:" + std::to_string(port_) + std::string(target);
     }
 
 private:
     std::map<std::string, Reply> replies_;
+    std::map<std::string, std::string> locations_;
     httplib::Server server_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -130,6 +138,22 @@ TEST_F(HttpTest, FailuresEndAsErrors) {
     }
     EXPECT_TRUE(Log::Contains("/missing failed: HTTP status 404"));
     EXPECT_FALSE(Log::Contains("12345678")) << "query values stay out of the log";
+}
+
+// A redirect would carry the query, the player's id with it, wherever it points: none is followed,
+// to another host or to the same one.
+TEST_F(HttpTest, RedirectsAreNotFollowed) {
+    LoopbackServer elsewhere({{"/taken", {200, "taken"}}});
+    const std::string targets[] = {elsewhere.Url("/taken?fbId=12345678"), server_.Url("/hello")};
+    for (const std::string& target : targets) {
+        LoopbackServer moving({{"/moved", {302, "", 0ms}}}, {{"/moved", target}});
+        const auto request = Http::Get(moving.Url("/moved?fbId=12345678"), 5);
+        ASSERT_TRUE(PollUntilDone(*request)) << target;
+        EXPECT_EQ(request->error(), "HTTP status 302: a redirect, not followed") << target;
+        EXPECT_EQ(request->statusCode(), 302) << target;
+        EXPECT_TRUE(Http::CanOpen(moving.Url("/moved"), 5)) << "a redirect still tells the site is there";
+    }
+    EXPECT_EQ(elsewhere.answered, 0);
 }
 
 TEST_F(HttpTest, AnswerPastTheTimeLimitIsAnErrorAndPollNeverWaitsForIt) {

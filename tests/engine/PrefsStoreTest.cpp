@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "tests/support/EngineFixture.h"
@@ -217,4 +219,72 @@ TEST_F(PrefsStoreTest, SaveCreatesTheFolderAndDefaultPathUsesTheGivenFolder) {
     EXPECT_EQ(ReadFile(path), "coins=int:1\n");
 }
 
+}  // namespace
+
+namespace {
+// An existing file that cannot be read is never written over: the settings go to its fallback,
+// which the next run reads again, and the player is told why.
+TEST_F(PrefsStoreTest, AnUnreadableFileIsLeftAsItIsAndTheFallbackKeepsTheSettings) {
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;  // false where this machine cannot make it
+    };
+    const Case cases[] = {
+        {"a file nobody may read",
+         [](const fs::path& file) {
+             WriteFile(file, "coins=int:4321\n");
+             fs::permissions(file, fs::perms::none);
+             return !std::ifstream(file).is_open();  // an administrator reads it anyway
+         }},
+        {"a folder", [](const fs::path& file) { return fs::create_directory(file); }},
+        {"a pipe", [](const fs::path& file) { return ::mkfifo(file.c_str(), 0600) == 0; }},
+        {"a file far too large",
+         [](const fs::path& file) {
+             WriteFile(file, "coins=int:4321\n");
+             std::error_code error;
+             fs::resize_file(file, uint64_t{64} << 30, error);
+             return !error;
+         }},
+    };
+    const std::string fallback = PrefsStore::FallbackPath(file_.string());
+    EXPECT_EQ(fallback, file_.string() + ".fallback");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(fallback);
+        fs::remove_all(file_);
+        if (!c.make(file_)) continue;
+        const auto before = fs::symlink_status(file_);
+        PrefsStore::Open(file_.string());
+        EXPECT_EQ(PrefsStore::Path(), fallback);
+        EXPECT_NE(PrefsStore::Problem().find("Saved progress cannot be read ("), std::string::npos);
+        EXPECT_NE(PrefsStore::Problem().find("):\n" + file_.string() + "\n"), std::string::npos);
+        EXPECT_NE(PrefsStore::Problem().find("saves to\n" + fallback + "\n"), std::string::npos);
+        PrefsStore::SetInt("coins", 77);
+        ASSERT_TRUE(PrefsStore::Save());
+        EXPECT_EQ(fs::symlink_status(file_).type(), before.type());
+        EXPECT_EQ(ReadFile(fallback), "coins=int:77\n");
+        const uint64_t version = PrefsStore::ProblemVersion();
+        PrefsStore::Open(file_.string());
+        EXPECT_EQ(PrefsStore::GetInt("coins"), 77) << "the fallback is read again";
+        EXPECT_EQ(PrefsStore::ProblemVersion(), version) << "the same problem is no new one";
+        fs::permissions(file_, fs::perms::owner_all);
+    }
+    EXPECT_TRUE(Log::Contains("Prefs: Saved progress cannot be read ("));
+}
+
+// A save that cannot be written keeps the settings in memory and says so, until one succeeds.
+TEST_F(PrefsStoreTest, ASettingsFileThatCannotBeWrittenIsAProblemUntilASaveSucceeds) {
+    WriteFile(folder_ / "blocker", "");
+    PrefsStore::Open((folder_ / "blocker" / "prefs.txt").string());
+    PrefsStore::SetInt("coins", 1);
+    EXPECT_FALSE(PrefsStore::Save());
+    EXPECT_NE(PrefsStore::Problem().find("Progress will not be kept: "), std::string::npos);
+    const uint64_t version = PrefsStore::ProblemVersion();
+    fs::remove(folder_ / "blocker");
+    EXPECT_TRUE(PrefsStore::Save());
+    EXPECT_EQ(PrefsStore::Problem(), "");
+    EXPECT_NE(PrefsStore::ProblemVersion(), version);
+    PrefsStore::SetDefaultFolder("");
+    EXPECT_EQ(PrefsStore::DefaultPath(), "") << "never the working folder";
+}
 }  // namespace

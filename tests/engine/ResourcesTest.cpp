@@ -150,3 +150,17 @@ TEST(Resources, ShippedAssetsAreSearchedByDefault) {
 }
 
 }  // namespace
+
+// A text asset past the cap is not read at all, so no file can make a load take all the memory.
+TEST_F(ResourcesTest, ATextLargerThanTheCapIsNotRead) {
+    for (const uint64_t size : {Resources::kLargestText, Resources::kLargestText + 1, uint64_t{64} << 30}) {
+        Put("shipped/Tables/TableLevel9.txt", "");
+        std::error_code error;
+        fs::resize_file(root_ / "shipped/Tables/TableLevel9.txt", size, error);  // sparse: takes no room
+        if (error) GTEST_SKIP() << "no sparse file of " << size << " bytes here";
+        const std::optional<std::string> text = Resources::LoadText("Tables/TableLevel9");
+        EXPECT_EQ(text.has_value(), size <= Resources::kLargestText) << size;
+        EXPECT_EQ(text.value_or("").size(), size <= Resources::kLargestText ? size : 0) << size;
+    }
+    EXPECT_TRUE(engine::Log::Contains("bytes, more than the 16777216 a text may; it is not read"));
+}

@@ -3,7 +3,17 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <vector>
+
+#include "engine/FontCatalog.h"
+#include "engine/Log.h"
 
 #include "tests/support/EngineFixture.h"
 
@@ -105,6 +115,26 @@ TEST_F(TtfFontsTest, FallbackLinesAreAsHighAsRegularOnes) {
     const float latin = fonts.Measure("DejaVuSans", 40, false, "Play").height;
     for (const char* line : {"\xd8\xa7\xd9\x84\xd8\xb9\xd8\xa8", "\xd0\x98\xd0\xb3\xd1\x80\xd0\xb0", "Play"})
         EXPECT_EQ(fonts.Measure("Fallback", 40, false, line).height, latin) << line;
+}
+
+// A font file that is a pipe would hold the font library's read, and so the start-up, for good:
+// only regular files are opened, and the text falls back to the default font.
+TEST_F(TtfFontsTest, AFontThatIsNoRegularFileIsNotOpened) {
+    const std::filesystem::path pipe =
+        std::filesystem::temp_directory_path() / ("gemfall-font-pipe-" + std::to_string(::getpid()));
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(FontCatalog::Current().LoadText("<fonts><font name=\"Pipe\" file=\"" + pipe.string() + "\"/></fonts>",
+                                                "fonts.xml"));
+    TtfFonts fonts;
+    auto measured = std::async(std::launch::async, [&] { return fonts.Measure("Pipe", 20, false, "abc"); });
+    const bool returned = measured.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!returned) ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));  // lets the read end
+    EXPECT_TRUE(returned) << "the pipe was opened";
+    EXPECT_GT(measured.get().width, 0) << "the default font measures the text";
+    EXPECT_TRUE(Log::Contains("is not a regular file; it is not opened"));
+    std::filesystem::remove(pipe);
+    FontCatalog::Current().Reload();
 }
 
 }  // namespace

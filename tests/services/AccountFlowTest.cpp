@@ -4,6 +4,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "services/CoinPacks.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/ServerFixture.h"
 
@@ -82,6 +83,40 @@ TEST_F(AccountFlowTest, ADeviceWithProgressChoosesAndKeepingTheServersWaitsForTh
     EXPECT_TRUE(ServerManager::serverReady);
 }
 
+// Keeping this device's progress keeps the larger balance, and a purchase the server has not heard
+// of yet still reaches it once, on top.
+TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
+    struct Case {
+        int server, device;
+        bool boughtBeforeTheChoice;  // a pack of 600, bought while the sync gate was closed
+        int kept;
+    };
+    const Case cases[] = {{5000, 300, false, 5000}, {700, 9000, false, 9000}, {5000, 300, true, 5600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.server) + " on the server, " + std::to_string(c.device) + " on the device");
+        engine::World::Current().Reset();  // a fresh run for each
+        ServerManager::userID = "-1";
+        ServerManager::serverReady = false;
+        Known("12345", c.server, {{5, {3, 100}}});
+        PrefsStore::DeleteAll();
+        PrefsStore::SetString("serverHost", server.host());
+        PrefsStore::SetInt("world1star1", 2);
+        PrefsStore::SetInt("coins", c.device);
+        Launch();
+        SignIn("12345");
+        if (c.boughtBeforeTheChoice) CoinPacks::Credit("vrellsmall");
+        manager->KeepLocalProgres();
+        Settle();
+        const SocialProfile profile = Profile("12345");
+        ASSERT_TRUE(social->Answer(&profile, true));
+        Settle();
+        EXPECT_EQ(server.Find("12345")->coins, c.kept);
+        EXPECT_EQ(TestWallet::Balance(), c.kept);
+        EXPECT_EQ(server.Find("12345")->levels.at(1).stars, 2);
+        EXPECT_FALSE(PrefsStore::HasKey("pendingInApp12345"));
+    }
+}
+
 TEST_F(AccountFlowTest, KeepingTheDevicesProgressResetsTheServerThenRegistersAndUploads) {
     Known("12345", 700, {{5, {3, 100}}});
     PrefsStore::SetInt("world1star1", 2);
@@ -104,13 +139,14 @@ TEST_F(AccountFlowTest, KeepingTheDevicesProgressResetsTheServerThenRegistersAnd
     social->Answer(&profile, true);
     Settle();
     EXPECT_TRUE(Sent("register.php?fbId=12345&firstName=Ann+%26+Bo&lastName=Lee&username=ann&country=Bergen"
-                     "&birthday=1990-04-27&coins=450&d="));
+                     "&birthday=1990-04-27&coins=700&d="));
     EXPECT_TRUE(Toasted("User Registered!"));
     EXPECT_TRUE(Toasted("LocalProgres"));
     const GameServer::Account account = *server.Find("12345");
     EXPECT_EQ(account.levels.at(1).stars, 2);
     EXPECT_EQ(account.levels.at(1).score, 800);
-    EXPECT_EQ(account.coins, 450);
+    EXPECT_EQ(account.coins, 700);  // the larger balance: the server's
+    EXPECT_EQ(TestWallet::Balance(), 700);
     EXPECT_TRUE(ServerManager::serverReady);
 }
 

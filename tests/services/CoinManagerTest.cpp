@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/TextMesh.h"
+#include "engine/World.h"
+#include "services/ServerManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -59,3 +65,38 @@ TEST_F(CoinManagerTest, SpendingNeedsTheBalanceAndEveryChangeIsSaved) {
 }
 
 }  // namespace
+
+// A balance outside the wallet's range, saved or set, is held at its nearer end, and no change
+// wraps around the int limits.
+TEST_F(CoinManagerTest, NoBalanceOrChangeWrapsAround) {
+    constexpr int kLowest = std::numeric_limits<int>::min();
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    const int most = ServerManager::kMostCoins;
+    struct Case {
+        const char* what;
+        int saved;
+        std::function<void()> change;
+        int balance;
+    };
+    const Case cases[] = {
+        {"a 50-coin booster on the lowest int", kLowest, [] { EXPECT_FALSE(CoinManager::ReduceCoins(50)); }, 0},
+        {"a price of the lowest int", 100, [] { EXPECT_FALSE(CoinManager::ReduceCoins(kLowest)); }, 100},
+        {"earned coins on the highest int", kHighest, [] { CoinManager::AddCoins(100); }, most},
+        {"bought coins of the highest int", most, [] { CoinManager::AddCoinsNoServer(kHighest); }, most},
+        {"earned coins of the lowest int", 10, [] { CoinManager::AddCoins(kLowest); }, 0},
+        {"the server's balance of the highest int", 10, [] { CoinManager::SetCoins(kHighest, false); }, most},
+        {"a balance below zero", 10, [] { CoinManager::SetCoins(-5, false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::World::Current().Reset();
+        engine::PrefsStore::SetInt("coins", c.saved);
+        MakeScene();
+        EXPECT_GE(CoinManager::coins, 0);
+        EXPECT_LE(CoinManager::coins, most);
+        c.change();
+        EXPECT_EQ(CoinManager::coins, c.balance);
+        EXPECT_EQ(engine::PrefsStore::GetInt("coins"), c.balance);
+    }
+    EXPECT_TRUE(engine::Log::Contains("out of range"));
+}

@@ -121,6 +121,38 @@ TEST_F(DailyRewardsTest, TheServersTimeDecides) {
     EXPECT_TRUE(NotificationManager::dailyOut);
 }
 
+// Only a whole date and time near the device's clock replaces it: a far date would lock the reward
+// for good, a cut one would pass for another day.
+TEST_F(DailyRewardsTest, AServerTimeThatIsCutOrFarOffIsRefused) {
+    const std::pair<const char*, bool> texts[] = {
+        {"2026-01-12 09:00:00", true},
+        {" 2026-01-10T11:00:00\n", true},
+        {"2026-01-03 12:00:01", true},
+        {"9999-12-31", false},
+        {"2026-12-2", false},
+        {"2026-01-10 12:00", false},
+        {"2026-01-10 12:00:00 x", false},
+        {"2026-01-17 12:00:01", false},
+        {"1970-01-01 00:00:00", false},
+    };
+    for (const auto& [text, taken] : texts)
+        EXPECT_EQ(NotificationManager::ReadServerTime(text, kStamp).has_value(), taken) << text;
+
+    PrefsStore::SetString("serverHost", server.host());
+    server.timeNow = "9999-12-31 23:59:59";
+    NotificationManager::help.clear();
+    At(86461);
+    Launch();
+    const char* refused = "timeNow.php: 9999-12-31 23:59:59 lies more than a week from the device's clock";
+    for (int i = 0; i < 400 && !engine::Log::Contains(refused); ++i) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(engine::Log::Contains(refused));
+    EXPECT_EQ(NotificationManager::StampText(NotificationManager::serverNow).substr(0, 10), "2026-01-11");
+    EXPECT_TRUE(NotificationManager::help.empty());
+}
+
 TEST_F(DailyRewardsTest, AnUnreadableStampCountsFromNow) {
     PrefsStore::SetString("LastDailyRewards-1", "sometime");
     At(0);

@@ -78,6 +78,9 @@ TEST_F(ServerProtocolTest, RepliesAreReadByPositionAfterThePrefix) {
         {prefix, "the reply is not XML"},
         {prefix + "<r><a/></r>", "the reply's first element has no status"},
         {prefix + "<r/>", "the reply's first element has no status"},
+        {prefix + "<r><a status=\"YES\"/><b coins=\"1\" coins=\"500000\"/></r>",
+         "an element of the reply repeats an attribute"},
+        {prefix + "<r><a status=\"YES\" status=\"NO\"/></r>", "an element of the reply repeats an attribute"},
     };
     for (const auto& [text, why] : bad) {
         std::string reason;

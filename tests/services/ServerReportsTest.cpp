@@ -1,8 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "services/CoinManager.h"
+#include "services/CoinPacks.h"
 #include "services/WalletBridge.h"
 #include "tests/support/ServerFixture.h"
 
@@ -65,7 +72,7 @@ TEST_F(ServerReportsTest, AFailedReportStaysPendingAndGoesWithTheNext) {
         EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
         EXPECT_EQ(ServerCoins(), 960);
         EXPECT_EQ(TestWallet::Balance(), 960);
-        server.Put("7", GameServer::Account{{}, 1000, {}, 0});
+        server.Put("7", GameServer::Account{{}, 1000, {}, 0, {}});
         PrefsStore::SetInt("coins", 1000);
     }
 }
@@ -77,6 +84,78 @@ TEST_F(ServerReportsTest, ARequestPastItsTimeLimitFailsAndKeepsItsDelta) {
     Settle();
     EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), -30);
     EXPECT_TRUE(engine::Log::Contains("addCoins.php: no answer within 0.3 s"));
+}
+
+// The server booked the report, but the device never got its confirmation: the report goes again
+// with the next sync, and the server, honouring its id, books it once.
+TEST_F(ServerReportsTest, AReportWhoseReplyIsLostIsBookedOnce) {
+    struct Case {
+        const char* name;
+        const char* endpoint;
+        Fault fault;
+        int coins;  // what the report brings
+    };
+    const Case cases[] = {
+        {"coins, reply dropped", "addCoins.php", Fault::DropReply, 40},
+        {"coins, reply past the limit", "addCoins.php", Fault::Late, 40},
+        {"coins, reply cut", "addCoins.php", Fault::CutReply, 40},
+        {"coins, reset after booking", "addCoins.php", Fault::ResetAfterDone, 40},
+        {"purchase, reply dropped", "addInApp.php", Fault::DropReply, 600},
+        {"purchase, reply past the limit", "addInApp.php", Fault::Late, 600},
+        {"purchase, reply cut", "addInApp.php", Fault::CutReply, 600},
+        {"purchase, reset after booking", "addInApp.php", Fault::ResetAfterDone, 600},
+    };
+    ServerManager::requestSeconds = 0.3;
+    server.lateMilliseconds = 600;
+    server.holdMilliseconds = 600;  // a dropped reply's connection is let go soon after the client gave up
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Put("7", GameServer::Account{{}, 1000, {}, 0, {}});
+        PrefsStore::SetInt("coins", 1000);
+        server.Queue(c.endpoint, c.fault);
+        if (std::string_view(c.endpoint) == "addCoins.php")
+            WalletBridge::AddCoins(c.coins);
+        else
+            CoinPacks::Credit("vrellsmall");
+        Settle();
+        while (server.busy() > 0 && c.fault == Fault::Late) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        manager->AddCoins(0);  // the next sync
+        Settle();
+        const GameServer::Account kept = *server.Find("7");
+        EXPECT_EQ(kept.coins, 1000 + c.coins);
+        EXPECT_EQ(TestWallet::Balance(), kept.coins);
+        EXPECT_EQ(kept.purchases, std::string_view(c.endpoint) == "addInApp.php" ? 1 : 0);
+        for (const char* key : {"coinsToAdd7", "coinsReport7", "pendingInApp7"})
+            EXPECT_FALSE(PrefsStore::HasKey(key)) << key;
+    }
+}
+
+// A reply that names another account than the one that asked changes nothing on the device; what
+// it was to confirm goes again.
+TEST_F(ServerReportsTest, AReplyForAnotherAccountIsRefused) {
+    GameServer::Account other;
+    other.coins = 999999;
+    other.levels = {{1, {3, 5000}}, {2, {3, 5000}}};
+    server.Put("other", other);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"addCoins.php", [] { WalletBridge::AddCoins(40); }},
+        {"addInApp.php", [] { CoinPacks::Credit("vrellsmall"); }},
+        {"startInfo.php", [this] { manager->StartRoutine("SyncStars"); }},
+    };
+    for (const auto& [endpoint, act] : cases) {
+        SCOPED_TRACE(endpoint);
+        engine::Log::Clear();
+        server.Queue(endpoint, Fault::OtherAccount);
+        act();
+        Settle();
+        EXPECT_TRUE(engine::Log::Contains(std::string(endpoint) + ": the reply is for another account; refused"));
+        EXPECT_LT(TestWallet::Balance(), 2000);
+        EXPECT_FALSE(PrefsStore::HasKey("world1star1"));
+    }
+    manager->AddCoins(0);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 1640);
+    EXPECT_EQ(TestWallet::Balance(), 1640);
 }
 
 TEST_F(ServerReportsTest, ABalanceThatDoesNotReadLeavesTheLocalOne) {
@@ -113,7 +192,8 @@ TEST_F(ServerReportsTest, APurchaseReportIsKeptUntilConfirmedAndLeavesTheCoinDel
     WalletBridge::AddCoinsNoServer(600);
     manager->AddInApp("vrellsmall", 600, 1.99f, "Android");
     Settle();
-    EXPECT_EQ(PrefsStore::GetString("pendingInApp7"), "vrellsmall|600|1.99|Android\n");
+    EXPECT_THAT(PrefsStore::GetString("pendingInApp7"),
+                testing::MatchesRegex("vrellsmall\\|600\\|1\\.99\\|Android\\|[0-9a-f]{32}\n"));
     manager->AddCoins(0);
     Settle();
     EXPECT_FALSE(PrefsStore::HasKey("pendingInApp7"));
@@ -168,4 +248,19 @@ TEST_F(ServerReportsTest, ThePlayersIdNeverReachesTheLog) {
     for (const std::string& line : engine::Log::Lines()) EXPECT_EQ(line.find("fbId"), std::string::npos) << line;
 }
 
+// Pending coin changes at the int limits are held in range, when they are added and when changes
+// kept before they were kept per account join the account's.
+TEST_F(ServerReportsTest, PendingCoinChangesNeverWrapAround) {
+    constexpr int kHighest = std::numeric_limits<int>::max();
+    ServerManager::serverReady = false;
+    manager->AddCoins(kHighest);
+    manager->AddCoins(kHighest);
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), ServerManager::kMostCoins);
+    PrefsStore::SetInt("coinsToAdd7", kHighest);
+    PrefsStore::SetInt("coinsToAdd", kHighest);
+    PrefsStore::SetString("FbId", "7");
+    Launch();
+    EXPECT_EQ(PrefsStore::GetInt("coinsToAdd7"), ServerManager::kMostCoins);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd"));
+}
 }  // namespace

@@ -1,5 +1,7 @@
-// Random sequences of play against the loopback server: once the faults stop, the server's and the
-// device's balances agree and no level result or coin is lost or counted twice.
+// Random sequences of play against the loopback server, with replies lost after the server booked
+// them and connections reset: once the faults stop, the server's and the device's balances agree
+// and no level result, coin or purchase is lost or counted twice. The sequences are cut into slices
+// that run as tests of their own, side by side.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,15 +25,17 @@ using engine::PrefsStore;
 using Fault = GameServer::Fault;
 constexpr const char* kAccount = "42";
 constexpr int kStartCoins = 1000;
+constexpr int kSequences = 200;
+constexpr int kSlices = 20;
 
-class ServicesPropertyTest : public ServerFixture {
+class ServicesPropertyTest : public ServerFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        // A late answer still comes within the limit: one past it may have been done by the server,
-        // and the protocol has no way to tell, so the report goes again.
+        // A late answer still comes within the limit; a dropped one never comes.
         ServerManager::requestSeconds = 1.5;  // room for a slow (sanitized, loaded) machine
         server.lateMilliseconds = 100;
+        server.holdMilliseconds = 2000;
     }
     void TearDown() override {
         ServerFixture::TearDown();
@@ -87,17 +91,22 @@ protected:
 
     ScratchDirectory folder_{"property"};
     int expected_ = kStartCoins;
+    int purchases_ = 0;                        // packs bought for the account
     std::map<int, GameServer::Level> played_;  // the best of every result played
     std::map<int, GameServer::Level> owned_;   // the best of those played for the account
 };
 
-TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
+TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
     const Fault faults[] = {Fault::Refuse,         Fault::TransportError,   Fault::Hang, Fault::ShortReply,
-                            Fault::MissingElement, Fault::MissingAttribute, Fault::Late};
+                            Fault::MissingElement, Fault::MissingAttribute, Fault::Late, Fault::DropReply,
+                            Fault::CutReply,       Fault::ResetAfterDone};
+    constexpr int kFaults = static_cast<int>(std::size(faults));
     const char* endpoints[] = {
         "", "addCoins.php", "addInApp.php", "setScoreAndProgress.php", "startInfo.php", "isRegister.php"};
     const char* packs[] = {"vrellsmall", "medium", "VrellLarge"};
-    for (int sequence = 0; sequence < 200; ++sequence) {
+    constexpr int kPerSlice = kSequences / kSlices;
+    static_assert(kPerSlice * kSlices == kSequences, "every sequence is in a slice");
+    for (int sequence = GetParam() * kPerSlice; sequence < (GetParam() + 1) * kPerSlice; ++sequence) {
         SCOPED_TRACE("sequence " + std::to_string(sequence));
         std::mt19937 random(static_cast<uint32_t>(sequence));
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
@@ -113,6 +122,7 @@ TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         PrefsStore::SetInt("coins", kStartCoins);
         PrefsStore::Save();
         expected_ = kStartCoins;
+        purchases_ = 0;
         played_.clear();
         owned_.clear();
         Run();
@@ -135,7 +145,10 @@ TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
                     break;
                 case 6: {
                     const char* product = packs[pick(3)];
-                    if (Owned()) expected_ += CoinPacks::ForProduct(product)->pack->coins;
+                    if (Owned()) {
+                        expected_ += CoinPacks::ForProduct(product)->pack->coins;
+                        ++purchases_;
+                    }
                     CoinPacks::Credit(product);
                     break;
                 }
@@ -146,7 +159,7 @@ TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
                     break;
                 case 8: Coins(NotificationManager::RewardFor("day" + std::to_string(1 + pick(5)))); break;
                 case 9: Run(); break;  // killed and started again
-                case 10: server.Queue(endpoints[pick(6)], faults[pick(7)]); break;
+                case 10: server.Queue(endpoints[pick(6)], faults[pick(kFaults)]); break;
             }
             Settle();
         }
@@ -161,6 +174,7 @@ TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         const GameServer::Account kept = *server.Find(kAccount);
         ASSERT_EQ(kept.coins, TestWallet::Balance());
         ASSERT_EQ(kept.coins, expected_);
+        ASSERT_EQ(kept.purchases, purchases_);
         for (const auto& [level, result] : kept.levels) {
             const int w = (level - 1) / 20 + 1, l = (level - 1) % 20 + 1;
             // Never above what was played (an opened level holds nothing), and the device agrees.
@@ -179,7 +193,10 @@ TEST_F(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         ASSERT_FALSE(PrefsStore::HasKey(std::string("coinsToAdd") + kAccount));
         ASSERT_FALSE(PrefsStore::HasKey(std::string("oldProgress") + kAccount));
         ASSERT_FALSE(PrefsStore::HasKey(std::string("pendingInApp") + kAccount));
+        ASSERT_FALSE(PrefsStore::HasKey(std::string("coinsReport") + kAccount));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, ServicesPropertyTest, testing::Range(0, kSlices));
 
 }  // namespace

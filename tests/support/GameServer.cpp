@@ -33,6 +33,13 @@ std::string Reply(const std::string& status, const std::vector<std::string>& ele
     return text + "</reply>";
 }
 
+// The reply with the account it is for on its status element.
+std::string ForAccount(std::string body, const std::string& id) {
+    const size_t status = body.find("<result status=");
+    if (status != std::string::npos && !id.empty()) body.insert(status + 8, "fbId=\"" + Xml(id) + "\" ");
+    return body;
+}
+
 std::string UserElement(const GameServer::Account& account) {
     std::string element = "<user";
     for (const char* key : {"firstName", "lastName", "username", "country", "birthday"}) {
@@ -74,12 +81,29 @@ bool GameServer::Start(int port) {
             ++busy_;
         }
         const std::optional<Fault> fault = TakeFault(endpoint);
+        if (fault == Fault::OtherAccount) query["fbId"] = "other";
         std::string body;
-        if (fault == Fault::Hang) {
+        if (fault == Fault::Hang || fault == Fault::DropReply) {
+            if (fault == Fault::DropReply) Handle(endpoint, query);
             std::unique_lock lock(mutex_);
-            stopped_.wait_for(lock, std::chrono::seconds(30), [this] { return stopping_; });
+            stopped_.wait_for(lock, std::chrono::milliseconds(holdMilliseconds), [this] { return stopping_; });
             --busy_;
             response.status = 503;
+            return;
+        }
+        if (fault == Fault::CutReply || fault == Fault::ResetAfterDone) {
+            const std::string done = Handle(endpoint, query);
+            const size_t sent = fault == Fault::CutReply ? done.size() / 2 : 0;
+            {
+                std::lock_guard lock(mutex_);
+                --busy_;
+            }
+            // The length promised is the whole reply's; the provider gives up after `sent` bytes.
+            response.set_content_provider(done.size(), "text/xml",
+                                          [done, sent](size_t offset, size_t, httplib::DataSink& sink) {
+                                              if (offset < sent) sink.write(done.data() + offset, sent - offset);
+                                              return offset < sent;
+                                          });
             return;
         }
         if (fault == Fault::Late) {
@@ -110,7 +134,7 @@ bool GameServer::Start(int port) {
             response.status = 404;
             return;
         }
-        response.set_content(body, "text/xml");
+        response.set_content(ForAccount(body, query["fbId"]), "text/xml");
     });
     server_->set_keep_alive_max_count(1);  // a connection per request, so that Stop does not wait
     port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1") : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
@@ -229,8 +253,12 @@ std::string GameServer::Handle(const std::string& endpoint, const std::map<std::
     if (endpoint == "addCoins.php" || endpoint == "addInApp.php") {
         const std::optional<int> coins = Number(value("coins"));
         if (!coins) return Reply("NO");
-        known.coins += *coins;
-        if (endpoint == "addInApp.php") ++known.purchases;
+        // A report sent again after a lost reply is booked once; one without an id every time.
+        const std::string report = value("reportId");
+        if (report.empty() || known.reports.insert(report).second) {
+            known.coins += *coins;
+            if (endpoint == "addInApp.php") ++known.purchases;
+        }
         return Reply("YES", {"<user coins=\"" + std::to_string(known.coins) + "\"/>"});
     }
     if (endpoint == "resetPlayer.php") {

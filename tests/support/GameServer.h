@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,8 +16,8 @@ class Server;
 }
 
 // A game server for tests and for trying the game by hand: every endpoint of the folder "/Vellamor/"
-// on an in-memory account store, with faults that can be queued per request. It listens on
-// 127.0.0.1 only.
+// on an in-memory account store, with faults that can be queued per request. Each reply's status
+// element names the account it is for ("fbId"). It listens on 127.0.0.1 only.
 class GameServer {
 public:
     // What the next request to an endpoint meets.
@@ -28,6 +29,10 @@ public:
         MissingElement,    // done, but the reply is the status element alone
         MissingAttribute,  // done, but the data element has no attributes
         Late,              // done and answered, but only after `lateMilliseconds`
+        DropReply,         // done, then no answer until the client gives up (or the server stops)
+        CutReply,          // done, then the connection closes halfway through the reply
+        ResetAfterDone,    // done, then the connection closes before any byte of the reply
+        OtherAccount,      // answered as for the account "other", and done for it
     };
     struct Level {
         int stars = 0;
@@ -38,6 +43,8 @@ public:
         int coins = 0;
         std::map<int, Level> levels;  // by global level number
         int purchases = 0;
+        // Ids of the coin and purchase reports booked: a report sent again is answered, not booked.
+        std::set<std::string> reports;
     };
 
     GameServer();
@@ -56,6 +63,8 @@ public:
     void Queue(const std::string& endpoint, Fault fault);
     void ClearFaults();
     int lateMilliseconds = 300;
+    // How long a hung or dropped answer holds its connection at most.
+    int holdMilliseconds = 30000;
     std::string timeNow = "2026-01-10 12:00:00";
 
     // A copy of the account, or none.
