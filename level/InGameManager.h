@@ -395,6 +395,8 @@ public:
     // ---- Headless dumps and scripted painting: level/InGameManagerDumps.cpp ----
     std::string BoardDump() const;
     std::string StateDump() const;
+    // The object the last press hit (`clickedOn`) and, for a piece, the cell it holds.
+    std::string PressedDump() const;
     // Repaints the piece at (column, row) with a colour letter and a kind letter; false when
     // the cell holds no piece or the letters are not a colour and a kind.
     bool PaintCell(int column, int row, char colour, char kind);

@@ -25,6 +25,7 @@
 
 #include "engine/Material.h"
 #include "frontend/Extensions.h"
+#include "frontend/KeptOverlays.h"
 
 namespace {
 
@@ -286,28 +287,20 @@ void InGameManager::EnterScene() {
         NextLevel = false;
         waitForNext = true;
     } else if (!engine::GameObject::Find("LOADING")) {
-        // The curtain's camera looks where the level's camera does, so a tap meets the same object through either.
         const engine::Camera* view = engine::Camera::main();
         const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
         if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
-            curtain->SetName("Camera");
+            curtain->SetName(KeptOverlays::kCameraName);
             engine::KeepAcrossScenes(curtain);
         }
     } else {
-        // The kept curtain may come from the map: its camera looks where this scene's does.
-        const engine::Camera* view = engine::Camera::main();
-        if (engine::GameObject* curtain = engine::GameObject::Find("Camera"); curtain && view) {
-            const engine::Vector3 at = view->transform().position();
-            curtain->transform().SetPosition({at.x, at.y, curtain->transform().position().z});
-        }
         StartRoutine("LoadingAnimacijaIzlaz");
     }
-    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) {
-        // The transition curtain hangs in front of the level's view.
-        const engine::Camera* view = engine::Camera::main();
-        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
-        engine::Instantiate(intro2, {at.x, at.y, kTransitionCurtainZ});
-    }
+    if (!engine::GameObject::Find(KeptOverlays::kLevelCurtainName) && !intro2.empty())
+        engine::Instantiate(intro2, {0, 0, kTransitionCurtainZ});
+    // The kept curtains may come from the map: they look at and hang in front of the level's view, so
+    // that a tap meets the same object through the curtain's camera as through the level's.
+    if (const engine::Camera* view = engine::Camera::main()) KeptOverlays::LookLike(*view);
 }
 
 void InGameManager::ShowSoundSwitches() const {
@@ -366,7 +359,10 @@ void InGameManager::PrepareBoard() {
 }
 
 void InGameManager::FitCamera() {
-    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.5f) view->orthographicSize = 9.5f;
+    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.5f) {
+        view->orthographicSize = 9.5f;
+        KeptOverlays::LookLike(*view);
+    }
     engine::Log::Line("Start Log");
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
@@ -23,6 +24,7 @@ std::string LogLines() {
 std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     static std::map<std::string, Dumps::Writer, std::less<>> writers = {
         {"objects", &Dumps::Objects},
+        {"cameras", &Dumps::Cameras},
         {"prefs", &PrefsStore::Dump},
         {"log", &LogLines},
     };
@@ -101,6 +103,21 @@ bool Dumps::Write(std::ostream& out, std::string_view what, int64_t frame) {
     out << "== " << what << " @" << frame << '\n' << text;
     out.flush();
     return true;
+}
+
+std::string Dumps::Cameras() {
+    std::string text;
+    Camera::ForEach([&](const Camera& camera) {
+        text += camera.gameObject().name();
+        text += " pos=";
+        const Vector3 pos = camera.transform().position();
+        AppendNumbers(text, {pos.x, pos.y, pos.z});
+        text += " size=";
+        AppendNumbers(text, {camera.orthographicSize});
+        if (!camera.isActiveAndEnabled()) text += " off";
+        text += '\n';
+    });
+    return text;
 }
 
 std::string Dumps::Objects() {

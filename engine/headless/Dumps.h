@@ -9,7 +9,8 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "prefs" and "log" are the engine's; the game registers "board", "state" and "host".
+// "== WHAT @FRAME". "objects", "cameras", "prefs" and "log" are the engine's; the game registers "board", "state" and
+// "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -26,6 +27,9 @@ public:
     // a line: `name active=1 pos=X,Y,Z box=X1,Y1,X2,Y2 text="..."`, box only with a collider, text
     // only with a text mesh (a line break written \n, a quote \").
     static std::string Objects();
+    // Every camera in creation order, one a line: `name pos=X,Y,Z size=S`, S half the height it
+    // sees, and ` off` after a camera that draws nothing.
+    static std::string Cameras();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include <sstream>
 
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/TextMesh.h"
 #include "engine/headless/Dumps.h"
@@ -42,6 +43,20 @@ TEST_F(DumpBlocks, ObjectsShowWorldPositionColliderBoxAndEscapedText) {
     EXPECT_EQ(Dumps::Objects(), "Screen active=1 pos=1,2,0\n"
                                 "  ButtonMenu active=1 pos=2,1.5,-1 box=1,1,3,2\n"
                                 "    label active=1 pos=2,1.5,-1 text=\"Say \\\"hi\\\"\\nback\\\\slash\"\n");
+}
+
+TEST_F(DumpBlocks, CamerasShowWhereTheyLookHowMuchTheySeeAndWhetherTheyDraw) {
+    GameObject* main = GameObject::Create("Main Camera");
+    main->transform().localPosition = {4, 5, -10};
+    main->AddComponent<Camera>()->orthographicSize = 9;
+    GameObject* overlay = GameObject::Create("Camera");
+    overlay->AddComponent<Camera>()->enabled = false;
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<Camera>();
+    hidden->SetActive(false);
+    EXPECT_EQ(Dumps::Cameras(), "Main Camera pos=4,5,-10 size=9\n"
+                                "Camera pos=0,0,0 size=5 off\n"
+                                "hidden pos=0,0,0 size=5 off\n");
 }
 
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
