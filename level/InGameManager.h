@@ -316,8 +316,7 @@ private:
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
     friend class GameRunState;
-    // The sound switches as the sound manager keeps them, and a language font given to a text.
-    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
+    // The sound switches as the sound manager keeps them.
     static bool SoundOn();
     static bool MusicOn();
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -134,7 +135,7 @@ void InGameManager::SetUpTexts() {
         const std::string& language = LanguageManager::chosenLanguage;
         const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
-                if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
+                if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
         };
         if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
         if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
@@ -252,6 +253,7 @@ void InGameManager::SetUpScene() {
     EnterScene();
     ShowSoundSwitches();
     PlaceHud();
+    engine::Application::targetFrameRate = StartScreenScript::kFrameRate;
     BindParticles();
     lopticeHolder = engine::GameObject::Find("lopticeHolder");
     SetUpGoalTexts();
@@ -337,9 +339,9 @@ void InGameManager::SetUpGoalTexts() {
     for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
         if (!goal) continue;
         if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
-            GiveFont(*goal, store->fallBackFont);
+            LanguageManager::GiveFont(*goal, store->fallBackFont);
         if (store && Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
-            GiveFont(*goal, store->koreanFont);
+            LanguageManager::GiveFont(*goal, store->koreanFont);
         TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }
 }
@@ -381,8 +383,3 @@ void InGameManager::PauseChanged(bool pausedNow) {
 }
 
 void InGameManager::SetPreviousLevel(const std::string& sceneName) { StartScreenScript::previousLevel = sceneName; }
-
-void InGameManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
-    mesh.font = font;
-    mesh.SetSharedMaterial(engine::Material::OfFont(font));
-}
