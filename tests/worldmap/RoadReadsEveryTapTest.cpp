@@ -63,7 +63,7 @@ protected:
         }
         const std::string withoutDumps = road;
         road += dumps;
-        const std::string out = RunTo(FrameOf(presses.size(), frame), {});
+        std::string out = RunTo(FrameOf(presses.size(), frame), {});
         road = withoutDumps;
         return out;
     }
@@ -106,6 +106,7 @@ protected:
         const std::vector<std::pair<Cell, Press>> points = PointsOfEveryCell(ObjectsAt(frame));
         EXPECT_EQ(points.size(), 9u * 9u * 5u) << where << ": the board's pieces do not stand on a 9 x 9 grid";
         std::vector<Press> presses;
+        presses.reserve(points.size());
         for (const auto& point : points) presses.push_back(point.second);
         const std::string out = PressEach(presses, frame, "pressed");
         int missed = 0;
@@ -127,8 +128,8 @@ protected:
         for (const auto& [column, row] :
              {std::pair{0, 0}, std::pair{8, 0}, std::pair{0, 8}, std::pair{8, 8}, std::pair{4, 4}, std::pair{0, 1}}) {
             const std::string cell = "cell " + std::to_string(column) + " " + std::to_string(row);
-            road += "at " + std::to_string(frame + 1) + " press " + cell + "\nat " + std::to_string(frame + 2) +
-                    " release " + cell + "\n";
+            road += "at " + std::to_string(frame + 1) + " press " + cell;
+            road += "\nat " + std::to_string(frame + 2) + " release " + cell + "\n";
             const std::string pressed = Block(RunTo(frame + 1, {"pressed"}), "pressed", frame + 1);
             EXPECT_EQ(Value(pressed, "clickedOn.polozajUmatrici"), std::to_string(column) + ":" + std::to_string(row))
                 << where << ": a press on `" << cell << "`";
