@@ -174,7 +174,8 @@ protected:
         EXPECT_FALSE(targets.empty()) << where << ": nothing to press";
         const std::string out = PressEach(presses, frame, "objects");
         for (size_t i = 0; i < targets.size(); ++i) {
-            const Line* pressed = Shown(Objects(Block(out, "objects", FrameOf(i, frame))), targets[i]->path);
+            const std::vector<Line> atPress = Objects(Block(out, "objects", FrameOf(i, frame)));
+            const Line* pressed = Shown(atPress, targets[i]->path);
             EXPECT_TRUE(pressed && Width(*pressed) < 0.99f * Width(*targets[i]))
                 << where << ": a press on the middle of " << targets[i]->path << " at " << presses[i].x << ","
                 << presses[i].y << " did not reach it";

@@ -44,7 +44,8 @@ TEST_F(ShippedMap, ALockedPlanetAnswersATapWithItsHint) {
     // The next tap lets it go on and leave.
     road += "at " + std::to_string(frame + 1) + " tap 0 6\n";
     frame += 120;
-    const Line* gone = Shown(ObjectsAt(frame), "dodaci novi_4/hint");
+    const std::vector<Line> after = ObjectsAt(frame);
+    const Line* gone = Shown(after, "dodaci novi_4/hint");
     ASSERT_NE(gone, nullptr);
     EXPECT_LT(gone->y, -10.0f) << "the hint left after the tap";
 }
