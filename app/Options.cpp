@@ -87,7 +87,8 @@ bool ReadDump(ArgumentReader& reader, std::vector<std::string>& dumps) {
     std::string what;
     if (!reader.Text(what)) return false;
     if (!engine::Dumps::Known(what)) {
-        reader.Fail("unknown dump '" + what + "' (board, prefs, objects, components, looks, log, state or host)");
+        reader.Fail("unknown dump '" + what +
+                    "' (board, state, pressed, prefs, objects, components, looks, cameras, log or host)");
         return false;
     }
     dumps.push_back(std::move(what));
@@ -161,8 +162,8 @@ const char* Options::Usage() {
            "  --frames N           stop after N frames (headless default: the script's last frame,\n"
            "                       or a single frame without a script)\n"
            "  --script FILE        scripted input and dumps, one 'at FRAME ACTION' a line\n"
-           "  --dump WHAT          at exit, write a dump: board, prefs, objects, components, looks,\n"
-           "                       log, state or host (repeatable)\n"
+           "  --dump WHAT          at exit, write a dump: board, state, pressed, prefs, objects,\n"
+           "                       components, looks, cameras, log or host (repeatable)\n"
            "  --screenshot FILE    after the last frame, save the window as a PNG (window only)\n"
            "  --server URL         the game server's host (http or https), kept as the setting \"serverHost\"\n"
            "  --help               show this text\n"

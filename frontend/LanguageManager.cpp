@@ -8,8 +8,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
+#include "engine/TextMesh.h"
 #include "engine/Utf8.h"
 #include "frontend/RightToLeftText.h"
 #include "frontend/XmlTextContent.h"
@@ -146,6 +148,11 @@ const std::string& LanguageManager::ChosenFont() const {
     if (badLanguages2.find(chosenLanguage) != std::string::npos) return koreanFont;
     if (chosenLanguage == "_alien") return ludFont;
     return regularFont;
+}
+
+void LanguageManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
+    mesh.font = font;
+    mesh.SetSharedMaterial(engine::Material::OfFont(font));
 }
 
 std::string* LanguageManager::LoadedText(size_t position) {

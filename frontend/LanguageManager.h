@@ -6,6 +6,10 @@
 
 #include "engine/Component.h"
 
+namespace engine {
+class TextMesh;
+}
+
 // The game's localised texts and the fonts of the language groups. Every screen reads the text
 // fields when it fills its text meshes; RefreshTexts replaces them by the texts of the chosen
 // language's file. The component lives on the object "LanguageManager", kept across scenes.
@@ -18,6 +22,8 @@ public:
     // The font of the chosen language: fallBackFont for a suffix found in badLanguages, koreanFont
     // for one in badLanguages2, ludFont for "_alien", else regularFont.
     const std::string& ChosenFont() const;
+    // Gives a text mesh a font and that font's material.
+    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
 
     // Font names of assets/fonts.xml: the fallback face list covers Arabic, Cyrillic, Greek and CJK.
     std::string regularFont = "DejaVuSans";

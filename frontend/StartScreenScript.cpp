@@ -17,6 +17,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/SystemInfo.h"
 #include "engine/TextMesh.h"
+#include "frontend/KeptOverlays.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SetRenderQueue.h"
 #include "frontend/SoundManager.h"
@@ -116,6 +117,9 @@ void StartScreenScript::SetUp() {
     SoundManager::PlayMusic("musicIntro");
 
     if (engine::Camera* camera = OwnCamera()) {
+        // This scene draws its popups with its own camera: the curtain's camera kept from the map or
+        // a level stays out of its view and its taps.
+        KeptOverlays::StandAside(*camera);
         const float h = camera->orthographicSize, a = camera->aspect();
         if (GameObject* left = GameObject::Find("ButtonsBotomLeftHolder"))
             left->transform().SetPosition({-a * h, -h, 0});

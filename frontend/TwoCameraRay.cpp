@@ -6,6 +6,7 @@
 #include "engine/Camera.h"
 #include "engine/Physics.h"
 #include "frontend/Extensions.h"
+#include "frontend/KeptOverlays.h"
 
 namespace {
 constexpr int kUnreachableLayer = 12;
@@ -13,13 +14,13 @@ constexpr int kUnreachableLayer = 12;
 std::optional<engine::RaycastHit> Through(std::string_view cameraObject, engine::Vector3 screenPoint, float length,
                                           int layers) {
     auto* camera = Extensions::Find<engine::Camera>(cameraObject);
-    return camera ? engine::Physics::Raycast(*camera, screenPoint, length, layers) : std::nullopt;
+    return camera && camera->enabled ? engine::Physics::Raycast(*camera, screenPoint, length, layers) : std::nullopt;
 }
 }  // namespace
 
 std::optional<TwoCameraRay::Hit> TwoCameraRay::Cast(engine::Vector3 screenPoint, float length, int overlayLayers,
                                                     int mainLayers) {
-    if (const auto overlay = Through("Camera", screenPoint, length, overlayLayers))
+    if (const auto overlay = Through(KeptOverlays::kCameraName, screenPoint, length, overlayLayers))
         return Hit{overlay->gameObject, overlay->layer, true};
     if (const auto main = Through("Main Camera", screenPoint, length, mainLayers))
         return Hit{main->gameObject, main->layer, false};

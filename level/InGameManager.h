@@ -317,8 +317,7 @@ private:
     // The level given on the command line is handed over once, at the first set-up of the run.
     inline static bool launchLevelTaken = false;
     friend class GameRunState;
-    // The sound switches as the sound manager keeps them, and a language font given to a text.
-    static void GiveFont(engine::TextMesh& mesh, const std::string& font);
+    // The sound switches as the sound manager keeps them.
     static bool SoundOn();
     static bool MusicOn();
 
@@ -396,6 +395,8 @@ public:
     // ---- Headless dumps and scripted painting: level/InGameManagerDumps.cpp ----
     std::string BoardDump() const;
     std::string StateDump() const;
+    // The object the last press hit (`clickedOn`) and, for a piece, the cell it holds.
+    std::string PressedDump() const;
     // Repaints the piece at (column, row) with a colour letter and a kind letter; false when
     // the cell holds no piece or the letters are not a colour and a kind.
     bool PaintCell(int column, int row, char colour, char kind);

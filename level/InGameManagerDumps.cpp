@@ -128,6 +128,10 @@ const bool registered [[maybe_unused]] = [] {
         const InGameManager* root = Controller();
         return root ? root->StateDump() : std::string();
     });
+    engine::Dumps::Register("pressed", [] {
+        const InGameManager* root = Controller();
+        return root ? root->PressedDump() : std::string();
+    });
     engine::ScriptCommands::Register("paint", Paint);
     engine::ScriptCommands::Register("paintboard", PaintBoard);
     engine::ScriptCommands::SetCellMapper(CellPosition);
@@ -189,6 +193,18 @@ std::string InGameManager::BoardDump() const {
         text += '\n';
     }
     return text;
+}
+
+std::string InGameManager::PressedDump() const {
+    StateWriter pressed;
+    const engine::GameObject* object = clickedOn.get();
+    pressed.Put("clickedOn", object ? object->name() : std::string());
+    if (const GemScript* piece = object ? object->GetComponent<GemScript>() : nullptr) {
+        std::ostringstream cell;
+        cell << piece->polozajUmatrici.x << ':' << piece->polozajUmatrici.y;
+        pressed.Put("clickedOn.polozajUmatrici", cell.str());
+    }
+    return pressed.Text();
 }
 
 std::string InGameManager::StateDump() const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -28,6 +29,7 @@
 
 #include "engine/Material.h"
 #include "frontend/Extensions.h"
+#include "frontend/KeptOverlays.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ void InGameManager::SetUpTexts() {
         const std::string& language = LanguageManager::chosenLanguage;
         const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
-                if (engine::TextMesh* mesh = TextOf(name)) GiveFont(*mesh, font);
+                if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
         };
         if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
         if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
@@ -276,6 +278,7 @@ void InGameManager::SetUpScene() {
     EnterScene();
     ShowSoundSwitches();
     PlaceHud();
+    engine::Application::targetFrameRate = StartScreenScript::kFrameRate;
     BindParticles();
     lopticeHolder = engine::GameObject::Find("lopticeHolder");
     SetUpGoalTexts();
@@ -311,28 +314,20 @@ void InGameManager::EnterScene() {
         NextLevel = false;
         waitForNext = true;
     } else if (!engine::GameObject::Find("LOADING")) {
-        // The curtain's camera looks where the level's camera does, so a tap meets the same object through either.
         const engine::Camera* view = engine::Camera::main();
         const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
         if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
-            curtain->SetName("Camera");
+            curtain->SetName(KeptOverlays::kCameraName);
             engine::KeepAcrossScenes(curtain);
         }
     } else {
-        // The kept curtain may come from the map: its camera looks where this scene's does.
-        const engine::Camera* view = engine::Camera::main();
-        if (engine::GameObject* curtain = engine::GameObject::Find("Camera"); curtain && view) {
-            const engine::Vector3 at = view->transform().position();
-            curtain->transform().SetPosition({at.x, at.y, curtain->transform().position().z});
-        }
         StartRoutine("LoadingAnimacijaIzlaz");
     }
-    if (!engine::GameObject::Find("Intro2(Clone)") && !intro2.empty()) {
-        // The transition curtain hangs in front of the level's view.
-        const engine::Camera* view = engine::Camera::main();
-        const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
-        engine::Instantiate(intro2, {at.x, at.y, kTransitionCurtainZ});
-    }
+    if (!engine::GameObject::Find(KeptOverlays::kLevelCurtainName) && !intro2.empty())
+        engine::Instantiate(intro2, {0, 0, kTransitionCurtainZ});
+    // The kept curtains may come from the map: they look at and hang in front of the level's view, so
+    // that a tap meets the same object through the curtain's camera as through the level's.
+    if (const engine::Camera* view = engine::Camera::main()) KeptOverlays::LookLike(*view);
 }
 
 void InGameManager::ShowSoundSwitches() const {
@@ -369,9 +364,9 @@ void InGameManager::SetUpGoalTexts() {
     for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
         if (!goal) continue;
         if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
-            GiveFont(*goal, store->fallBackFont);
+            LanguageManager::GiveFont(*goal, store->fallBackFont);
         if (store && Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
-            GiveFont(*goal, store->koreanFont);
+            LanguageManager::GiveFont(*goal, store->koreanFont);
         TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }
 }
@@ -391,7 +386,10 @@ void InGameManager::PrepareBoard() {
 }
 
 void InGameManager::FitCamera() {
-    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.5f) view->orthographicSize = 9.5f;
+    if (engine::Camera* view = engine::Camera::main(); view && view->aspect() <= 0.5f) {
+        view->orthographicSize = 9.5f;
+        KeptOverlays::LookLike(*view);
+    }
     engine::Log::Line("Start Log");
 }
 
@@ -410,8 +408,3 @@ void InGameManager::PauseChanged(bool pausedNow) {
 }
 
 void InGameManager::SetPreviousLevel(const std::string& sceneName) { StartScreenScript::previousLevel = sceneName; }
-
-void InGameManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
-    mesh.font = font;
-    mesh.SetSharedMaterial(engine::Material::OfFont(font));
-}

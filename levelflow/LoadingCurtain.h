@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Routine.h"
+#include "frontend/KeptOverlays.h"
 
 // The wall of tiles ("LOADING" in the kept object "Camera") that covers the screen while one scene
 // is replaced by another. Its tiles are the children "Holder kockica loading1" .. n of "LOADING";
@@ -12,7 +13,7 @@
 class LoadingCurtain {
 public:
     static constexpr const char* kTilesName = "LOADING";
-    static constexpr const char* kObjectName = "Camera";
+    static constexpr const char* kObjectName = KeptOverlays::kCameraName;
     static constexpr const char* kTileIn = "Loading se pojavljuje2";
     static constexpr const char* kTileOut = "Loading se sklanja";
 

@@ -33,6 +33,7 @@ void LevelSelectionScript::Describe(engine::TypeBuilder<LevelSelectionScript>& t
         .Field("pauzaIzmedjuLoadingaExit", &LevelSelectionScript::pauzaIzmedjuLoadingaExit)
         .Field("loadingStuff", &LevelSelectionScript::loadingStuff)
         .Field("introUno", &LevelSelectionScript::introUno)
+        .Field("promotionLink", &LevelSelectionScript::promotionLink)
         .Field("starsSprites", &LevelSelectionScript::starsSprites)
         .Field("tipoviIgara", &LevelSelectionScript::tipoviIgara)
         .Field("selectedIndicator", &LevelSelectionScript::selectedIndicator)

@@ -105,6 +105,10 @@ public:
     // Templates of the loading curtain and of the start scene's curtain, made when missing.
     std::string loadingStuff;
     std::string introUno;
+    // The promotion link of the strip's last slot ("Mapa Svetovi_12"), opened in the browser.
+    std::string promotionLink =
+        "https://track.example.net/"
+        "ygDRuPWcMMZcz9-oCkQl4DNUy4yTQ6mrVjaGh844t0yxBk5ELZvg1MHNNiwT5Coc42pKCQAHOwhma0TH52Ryl0";
     bool nastavi1 = false;
     bool nastavi2 = false;
 
@@ -214,6 +218,9 @@ public:
 
 private:
     // Set-up
+    // The language's fonts on the map's texts: the fallback, the Korean and the alien font, each
+    // where the chosen language asks for it.
+    static void SetMapFonts();
     void SetMapTexts();
     void ShowLabels();
     void FontOfLives();

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "frontend/Extensions.h"
+#include "frontend/KeptOverlays.h"
 #include "frontend/StartScreenScript.h"
 #include "levelflow/LoadingCurtain.h"
 #include "worldmap/LevelSelectionScript.h"
@@ -18,19 +19,18 @@ std::string LevelSelectionScript::PreviousSceneName() {
 }
 
 void LevelSelectionScript::SetUpCurtains() {
+    const engine::Camera* view = engine::Camera::main();
     if (!engine::GameObject::Find(LoadingCurtain::kTilesName)) {
-        // A new curtain starts open; it stands where this scene's camera looks and sees as much, so
-        // that the screens' layer it draws (the curtain and the popups) meets the map's taps.
-        const engine::Camera* view = engine::Camera::main();
+        // A new curtain starts open.
         const engine::Vector3 at = view ? view->transform().position() : engine::Vector3{};
-        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at)) {
+        if (engine::GameObject* curtain = loadingStuff.empty() ? nullptr : engine::Instantiate(loadingStuff, at))
             curtain->SetName(LoadingCurtain::kObjectName);
-            if (auto* overlay = curtain->GetComponent<engine::Camera>(); overlay && view)
-                overlay->orthographicSize = view->orthographicSize;
-        }
     } else if (oldPrev == "GameScene") {
         StartRoutine("LoadingAnimacijaIzlaz");
     }
+    // The curtain's camera draws the screens' layer (the curtain and the popups) and takes the map's
+    // taps first: whatever scene left it, it looks as this scene's camera does.
+    if (view) KeptOverlays::LookLike(*view);
     if (engine::GameObject* curtain = engine::GameObject::Find("Intro 1")) {
         if (auto* animator = curtain->GetComponent<engine::Animator>()) animator->Play("Intro izlaz");
     } else if (!introUno.empty()) {

@@ -8,6 +8,7 @@
 #include "frontend/Extensions.h"
 #include "frontend/SoundManager.h"
 #include "levelflow/LevelScreens.h"
+#include "platform/HostActivity.h"
 #include "services/AnalyticsManager.h"
 #include "services/CoinManager.h"
 #include "services/ServerManager.h"
@@ -32,7 +33,7 @@ void LevelSelectionScript::DestroyUpgradeDecoration() {
 
 void LevelSelectionScript::PlanetTapped(GameObject& planet) {
     if (planet.name() == "Mapa Svetovi_12") {
-        engine::Log::Write("map: the outside link is not followed in this build");
+        HostActivity::Current().OpenLink(promotionLink);
         return;
     }
     if (!IsWhite(planet)) {

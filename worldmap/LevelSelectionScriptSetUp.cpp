@@ -1,5 +1,6 @@
 // The map's set-up: the hand-over from the scene before, texts, lives, the tally and the planets.
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -122,9 +123,27 @@ void LevelSelectionScript::ReEnterWorld(int world) {
     if (auto* saucer = Extensions::SpriteRenderer(leteciTanjir.get())) saucer->enabled = false;
 }
 
+void LevelSelectionScript::SetMapFonts() {
+    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
+    if (!store) return;
+    const std::string& language = LanguageManager::chosenLanguage;
+    std::vector<std::string> texts = {"PousedLife",  "RestartLife",  "Goal",          "Goal2",          "TypeOfGame",
+                                      "TypeOfGame2", "moreAppsText", "zakljucanText", "josZvezdiceText"};
+    for (int world = 2; world <= kWorlds; ++world) texts.push_back("coinNeeded" + std::to_string(world));
+    texts.insert(texts.end(), {"getLifeText", "NoTnxText"});
+    const auto give = [&](const std::string& font) {
+        for (const std::string& name : texts)
+            if (auto* mesh = Extensions::Find<engine::TextMesh>(name)) LanguageManager::GiveFont(*mesh, font);
+    };
+    if (LanguageManager::badLanguages.find(language) != std::string::npos) give(store->fallBackFont);
+    if (LanguageManager::badLanguages2.find(language) != std::string::npos) give(store->koreanFont);
+    if (language == "_alien") give(store->ludFont);
+}
+
 void LevelSelectionScript::SetMapTexts() {
     // A map started by itself loads the saved language's texts as the start scene would.
     if (!engine::GameObject::Find("LanguageManager")) engine::Instantiate("LanguageManager");
+    SetMapFonts();
     FitText("PousedLife", LanguageManager::outOfLivesText, true);
     FitText("RestartLife", LanguageManager::nextLifeText, true);
     FitText("moreAppsText", LanguageManager::moreAppsText, false);
@@ -134,8 +153,23 @@ void LevelSelectionScript::SetMapTexts() {
         FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, false);
     FitText("getLifeText", LanguageManager::getLifeText, false);
     FitText("NoTnxText", LanguageManager::notHvalaText, false);
+    // The video buttons' texts are drawn as "No, Tnx!" is.
+    const auto* noThanks = Extensions::Find<engine::TextMesh>("NoTnxText");
+    const auto likeNoThanks = [noThanks](const char* objectName) {
+        auto* mesh = Extensions::Find<engine::TextMesh>(objectName);
+        if (!mesh || !noThanks) return;
+        mesh->font = noThanks->font;
+        mesh->SetSharedMaterial(noThanks->sharedMaterial());
+    };
+    likeNoThanks("WatchVideoText");
     FitText("WatchVideoText", LanguageManager::watchVideoText, false);
+    likeNoThanks("WatchVideoLongText");
+    if (auto* outOfLives = Extensions::Find<engine::TextMesh>("PousedLife"))
+        TextMeshExtensions::Fit(*outOfLives, false);
     FitText("WatchVideoLongText", LanguageManager::watchVideoLongText, true);
+    // The texts that drew with their own render queue take it onto their new material.
+    for (const char* name : {"WatchVideoLongText", "getLifeText", "NoTnxText", "WatchVideoText"})
+        engine::SendMessage(engine::GameObject::Find(name), "funk", {}, engine::SendMessageOptions::RequireReceiver);
     ShowLabels();
 }
 

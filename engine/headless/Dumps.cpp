@@ -8,6 +8,7 @@
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
@@ -28,9 +29,8 @@ std::string LogLines() {
 
 std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     static std::map<std::string, Dumps::Writer, std::less<>> writers = {
-        {"objects", &Dumps::Objects}, {"components", &Dumps::Components},
-        {"looks", &Dumps::Looks},     {"prefs", &PrefsStore::Dump},
-        {"log", &LogLines},
+        {"objects", &Dumps::Objects}, {"components", &Dumps::Components}, {"looks", &Dumps::Looks},
+        {"cameras", &Dumps::Cameras}, {"prefs", &PrefsStore::Dump},       {"log", &LogLines},
     };
     return writers;
 }
@@ -174,6 +174,21 @@ bool Dumps::Write(std::ostream& out, std::string_view what, int64_t frame) {
     out << "== " << what << " @" << frame << '\n' << text;
     out.flush();
     return true;
+}
+
+std::string Dumps::Cameras() {
+    std::string text;
+    Camera::ForEach([&](const Camera& camera) {
+        text += camera.gameObject().name();
+        text += " pos=";
+        const Vector3 pos = camera.transform().position();
+        AppendNumbers(text, {pos.x, pos.y, pos.z});
+        text += " size=";
+        AppendNumbers(text, {camera.orthographicSize});
+        if (!camera.isActiveAndEnabled()) text += " off";
+        text += '\n';
+    });
+    return text;
 }
 
 std::string Dumps::Objects() {

@@ -9,8 +9,8 @@
 namespace engine {
 
 // The state dumps a script or the command line asks for, each written as a block headed
-// "== WHAT @FRAME". "objects", "components", "looks", "prefs" and "log" are the engine's; the game registers
-// "board", "state" and "host".
+// "== WHAT @FRAME". "objects", "components", "looks", "cameras", "prefs" and "log" are the engine's; the game
+// registers "board", "state" and "host".
 class Dumps {
 public:
     // The block's text, one line each, without the header.
@@ -36,6 +36,10 @@ public:
     // `path/of/object font=F size=S color=R,G,B,A` for a text (size is the character size and the
     // world height of its bounds) and `path/of/object sprite=S color=R,G,B,A enabled=0|1` for a sprite.
     static std::string Looks();
+
+    // Every camera in creation order, one a line: `name pos=X,Y,Z size=S`, S half the height it
+    // sees, and ` off` after a camera that draws nothing.
+    static std::string Cameras();
 };
 
 }  // namespace engine

@@ -178,7 +178,8 @@ private:
         if (tokens_.size() != 4) return "expected 'dump WHAT'";
         const std::string_view what = tokens_[3].text;
         if (!Dumps::Known(what))
-            return "unknown dump " + Quoted(what) + " (board, prefs, objects, components, looks, log, state or host)";
+            return "unknown dump " + Quoted(what) +
+                   " (board, state, pressed, prefs, objects, components, looks, cameras, log or host)";
         Add(Kind::Dump, 0).name = std::string(what);
         return std::nullopt;
     }

@@ -67,4 +67,13 @@ TEST_F(TwoCameraTap, ScreensWhatATapReachesAndWhetherItLeavesTheHeartShop) {
     }
 }
 
+// An overlay camera that is off (the start scene keeps the curtain's camera so) takes no ray: the
+// backdrop it would have swallowed the tap on is reached through the scene's camera.
+TEST_F(TwoCameraTap, AnOverlayCameraThatIsOffLeavesTheTapToTheScenesCamera) {
+    Box("inAppScreen", 0, 0);
+    GameObject::Find("Camera")->GetComponent<Camera>()->enabled = false;
+    const TwoCameraRay::Tap tap = TapAt(0);
+    EXPECT_EQ(tap.object ? tap.object->name() : "", "inAppScreen");
+}
+
 }  // namespace

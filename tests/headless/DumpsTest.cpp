@@ -105,6 +105,20 @@ TEST_F(DumpBlocks, LooksShowTheFontSizeAndTintOfShownTextsAndSprites) {
     EXPECT_EQ(looks.find("gone"), std::string::npos) << "an inactive object is not shown";
 }
 
+TEST_F(DumpBlocks, CamerasShowWhereTheyLookHowMuchTheySeeAndWhetherTheyDraw) {
+    GameObject* main = GameObject::Create("Main Camera");
+    main->transform().localPosition = {4, 5, -10};
+    main->AddComponent<Camera>()->orthographicSize = 9;
+    GameObject* overlay = GameObject::Create("Camera");
+    overlay->AddComponent<Camera>()->enabled = false;
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->AddComponent<Camera>();
+    hidden->SetActive(false);
+    EXPECT_EQ(Dumps::Cameras(), "Main Camera pos=4,5,-10 size=9\n"
+                                "Camera pos=0,0,0 size=5 off\n"
+                                "hidden pos=0,0,0 size=5 off\n");
+}
+
 TEST_F(DumpBlocks, BlocksAreHeadedWithNameAndFrame) {
     GameObject::Create("Main Camera");
     Dumps::Register("test-two-lines", [] { return std::string("a=1\nb=2"); });

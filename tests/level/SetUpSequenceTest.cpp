@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/Application.h"
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -56,6 +57,14 @@ TEST_F(SetUpSequence, AHandedOverTierStays) {
     WriteTable(3, 4, kTable);
     Load(3, 4, 3);
     EXPECT_EQ(InGameManager::startStars, 3);
+}
+
+TEST_F(SetUpSequence, RunsTheLevelAtSixtyFramesASecond) {
+    WriteTable(3, 4, kTable);
+    engine::Application::targetFrameRate = 30;
+    Load(3, 4, 2);
+    EXPECT_EQ(engine::Application::targetFrameRate, 60);
+    engine::Application::targetFrameRate = -1;
 }
 
 TEST_F(SetUpSequence, ResetsThePerPlayStatics) {

@@ -16,7 +16,8 @@ TEST_F(StarTallyTest, FreshInstallOpensWorldOneWithEveryCounterAtZero) {
     for (int world = 2; world <= 11; ++world) {
         for (int stars : map->starsWorld[world - 1]) EXPECT_EQ(stars, -1) << world;
         EXPECT_FALSE(PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked"))) << world;
-        EXPECT_FALSE(PlanetTakesTaps(world)) << world;
+        // A locked planet shows its lock and takes a tap, which it answers with its hint.
+        EXPECT_TRUE(PlanetTakesTaps(world)) << world;
         EXPECT_TRUE(LockShown(world)) << world;
         EXPECT_EQ(Text("skupljeneZvezde" + std::to_string(world)), "0/20") << world;
     }
@@ -46,7 +47,10 @@ TEST_F(StarTallyTest, WorldsOpenAtTheirThresholds) {
         for (int world = 2; world <= 4; ++world) {
             const bool open = world <= c.lastOpen;
             EXPECT_EQ(PrefsStore::HasKey(ProgressKeys::WorldKey(world, "Unlocked")), open) << world;
-            EXPECT_EQ(PlanetTakesTaps(world), open) << world;
+            EXPECT_TRUE(PlanetTakesTaps(world)) << world;
+            if (!open) {
+                EXPECT_TRUE(LockShown(world)) << world;
+            }
             if (open) {
                 EXPECT_GE(PrefsStore::GetInt(ProgressKeys::StarKey(world, 1), -1), 0) << world;
             }
@@ -93,7 +97,7 @@ TEST_F(StarTallyTest, AWorldOpenedBeforeStaysOpenBelowItsThreshold) {
     EXPECT_EQ(PrefsStore::GetInt("world5Unlocked"), 2);
     EXPECT_EQ(PrefsStore::GetInt("world5star1", -1), 0);
     EXPECT_TRUE(PlanetTakesTaps(5));
-    EXPECT_FALSE(PlanetTakesTaps(4));
+    EXPECT_TRUE(LockShown(4));
 }
 
 TEST_F(StarTallyTest, LoadStarsMessageRecountsAfterAProgressDownload) {
