@@ -3,7 +3,7 @@
 # given; FUZZ_RUNS=N stops a target after N inputs and FUZZ_SEED=N fixes its random seed, so that a
 # run repeats exactly) on its seeds from tests/fixtures/fuzz/<target without "Fuzz">/, with the words of
 # tests/fixtures/fuzz/<same>.dict. Fails on the first crash, leak or hang; the input that caused it
-# is kept under build/fuzz/crashes/.
+# is kept under build/fuzz/crashes/. The targets run side by side (FUZZ_JOBS at a time).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-20}"
@@ -24,25 +24,43 @@ cmake --build "$dir" -j "$(nproc)" --target "${targets[@]}" >"$dir/build.log" 2>
 
 mkdir -p "$dir/crashes"
 started=$SECONDS
-for target in "${targets[@]}"; do
-  target_started=$SECONDS
-  seeds="tests/fixtures/fuzz/${target%Fuzz}"
-  corpus="$dir/corpus/$target"
+# One target: its log in build/fuzz/<target>.log, a line of its figures on success.
+run_target() {
+  local target=$1 target_started=$SECONDS
+  local seeds="tests/fixtures/fuzz/${target%Fuzz}"
+  local corpus="$dir/corpus/$target"
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
-           -artifact_prefix="$dir/crashes/$target-")
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1
+                 -artifact_prefix="$dir/crashes/$target-")
   [ -f "$seeds.dict" ] && options+=(-dict="$seeds.dict")
   [ -n "${FUZZ_RUNS:-}" ] && options+=(-runs="$FUZZ_RUNS")
   [ -n "${FUZZ_SEED:-}" ] && options+=(-seed="$FUZZ_SEED")
-  echo "== $target"
   # New inputs go to the build's corpus, never to the seeds.
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$dir/$target" "${options[@]}" "$corpus" "$seeds" 2>"$dir/$target.log" || {
+  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$dir/$target" "${options[@]}" "$corpus" "$seeds" 2>"$dir/$target.log"; then
     tail -n 60 "$dir/$target.log"
     echo "$target failed; the input is under $dir/crashes/" >&2
-    exit 1
-  }
-  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units)' "$dir/$target.log" || true
-  echo "$target: $((SECONDS - target_started)) s"
+    return 1
+  fi
+  echo "== $target: $(grep -E '^stat::number_of_executed_units' "$dir/$target.log" | tr -s ' ') in $((SECONDS - target_started)) s"
+}
+
+# The targets run side by side, FUZZ_JOBS at a time (a core each unless given); each target is one
+# process with its own seed and count, so a run repeats exactly however many run at once.
+jobs="${FUZZ_JOBS:-$(nproc)}"
+failed=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || failed=1
+    running=$((running - 1))
+  fi
+  run_target "$target" &
+  running=$((running + 1))
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || failed=1
+  running=$((running - 1))
+done
+[ "$failed" -eq 0 ] || exit 1
 echo "fuzzing: ${#targets[@]} targets ran without a crash in $((SECONDS - started)) s"
