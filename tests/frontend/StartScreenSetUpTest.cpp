@@ -49,17 +49,19 @@ TEST_F(StartScreenSetUp, ColdStartMakesEachKeptObjectOnceAndAReturnFromTheMapMak
     EXPECT_TRUE(curtain->GetCurrentAnimatorStateInfo(0).IsName("Intro izlaz"));
 }
 
-// The start screen's lives display is its own wide one (the timer beside the heart), and the
-// version it logs is the one the program prints.
+// The start screen makes its lives display from the wide template (a copy here that marks itself),
+// and the version it logs is the one the program prints.
 TEST_F(StartScreenSetUp, LivesComeFromTheWideTemplateAndTheLoggedVersionIsTheProgramsOwn) {
+    WriteAsset("templates/LifeManagerAndroidWide.xml",
+               R"(<template><object name="LifeManagerAndroidWide"><LifeManager/><NotificationManager/>)"
+               R"(<object name="wide mark"/><object name="lifes"><TextMesh/></object>)"
+               R"(<object name="lifeTimer"><TextMesh/></object></object></template>)");
     engine::Log::Clear();
     ASSERT_NE(Load(), nullptr);
     Run("", 2);
     GameObject* lives = GameObject::Find("LifeManager");
     ASSERT_NE(lives, nullptr);
-    engine::Transform* timer = lives->transform().Find("lifeTimer");
-    ASSERT_NE(timer, nullptr);
-    EXPECT_GT(timer->localPosition.x, 1.0f);
+    EXPECT_NE(lives->transform().Find("wide mark"), nullptr);
     EXPECT_TRUE(engine::Log::Contains("StartScreenScript: version " GEMFALL_VERSION));
     EXPECT_FALSE(engine::Log::Contains("version 1.0.0"));
 }
