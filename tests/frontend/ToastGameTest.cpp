@@ -38,7 +38,8 @@ TEST_F(ToastGame, AToastRisesIntoTheViewWithItsTextAndLeavesAgain) {
             EXPECT_GT(bar->y - 0.6f, scene.viewBottom);
             EXPECT_LT(bar->y + 0.6f, scene.viewTop);
 
-            const Line* left = Shown(ObjectsAt(frame + 240), "SystemMessaging/Poruka");
+            const std::vector<Line> later = ObjectsAt(frame + 240);
+            const Line* left = Shown(later, "SystemMessaging/Poruka");
             ASSERT_NE(left, nullptr);
             EXPECT_LT(left->y + 0.6f, scene.viewBottom) << "the toast stays in the view";
         }

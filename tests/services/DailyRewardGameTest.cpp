@@ -83,7 +83,10 @@ TEST_F(DailyRewardGame, ARewardDueAtLaunchShowsItsDayAndPaysItOnce) {
         savedSettings = Left();
         road.clear();
         const std::string again = RunTo(kShown, {"objects", "prefs"});
-        EXPECT_NE(Shown(Objects(Block(again, "objects", kShown)), "DailyScreen")->x, 0.0f);
+        const std::vector<Line> relaunched = Objects(Block(again, "objects", kShown));
+        const Line* daily = Shown(relaunched, "DailyScreen");
+        ASSERT_NE(daily, nullptr);
+        EXPECT_NE(daily->x, 0.0f);
         EXPECT_EQ(Value(Block(again, "prefs", kShown), "coins"), "int:" + std::to_string(5000 + paid));
     }
 }

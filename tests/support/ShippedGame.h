@@ -105,6 +105,8 @@ protected:
             if (line.active && (line.path == name || line.path.ends_with("/" + std::string(name)))) return &line;
         return nullptr;
     }
+    // The line points into `lines`, so they must outlive it: a dump read just for this call does not.
+    static const Line* Shown(std::vector<Line>&& lines, std::string_view name) = delete;
     static std::string TextOf(const std::vector<Line>& lines, std::string_view name) {
         const Line* shown = Shown(lines, name);
         return shown ? shown->text : "<" + std::string(name) + " not shown>";
