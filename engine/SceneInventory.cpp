@@ -66,24 +66,38 @@ std::vector<SceneInventory::Entry> SceneInventory::Parse(std::string_view text) 
     return entries;
 }
 
-const std::vector<SceneInventory::Entry>& SceneInventory::Of(std::string_view scene) {
-    // Read once a scene while the file stays as it was: scenes load often, inventories rarely change.
-    struct Read {
-        Resources::TextStamp stamp;
-        std::vector<Entry> entries;
-    };
-    static std::unordered_map<std::string, Read> read;
-    Read& kept = read[std::string(scene)];
+namespace {
+
+// A scene's inventory as last read, and whether a build was checked against that reading.
+struct ReadInventory {
+    Resources::TextStamp stamp;
+    std::vector<SceneInventory::Entry> entries;
+    bool checked = false;
+};
+
+// Read once a scene while the file stays as it was: scenes load often, inventories rarely change.
+ReadInventory& Current(std::string_view scene) {
+    static std::unordered_map<std::string, ReadInventory> read;
+    ReadInventory& kept = read[std::string(scene)];
     if (!Resources::StillCurrent(kept.stamp)) {
         const std::optional<std::string> text = Resources::LoadText("inventory/" + std::string(scene), kept.stamp);
-        kept.entries = text ? Parse(*text) : std::vector<Entry>{};
+        kept.entries = text ? SceneInventory::Parse(*text) : std::vector<SceneInventory::Entry>{};
+        kept.checked = false;
     }
-    return kept.entries;
+    return kept;
 }
 
+}  // namespace
+
+const std::vector<SceneInventory::Entry>& SceneInventory::Of(std::string_view scene) { return Current(scene).entries; }
+
 void SceneInventory::CheckBuilt(std::string_view scene) {
+    // The shipped scenes do not change while the game runs: one check a reading is enough.
+    ReadInventory& inventory = Current(scene);
+    if (inventory.checked) return;
+    inventory.checked = true;
     const World& world = World::Current();
-    for (const Entry& entry : Of(scene)) {
+    for (const Entry& entry : inventory.entries) {
         const bool named =
             entry.kind == "object" || entry.kind == "clip" || entry.kind == "state" || entry.kind == "event";
         if (!named || entry.name == "-") continue;

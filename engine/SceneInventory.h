@@ -24,7 +24,8 @@ public:
     static const std::vector<Entry>& Of(std::string_view scene);
     // Logs, for each object an entry names that the built scene lacks (with its component, where
     // the entry gives one), `scene "S" lacks object "NAME" with COMPONENT`. Objects the start scene
-    // makes and keeps ("kept") are not looked for: a scene may run alone.
+    // makes and keeps ("kept") are not looked for: a scene may run alone. Once for each reading of
+    // the inventory: a scene built again is not checked again.
     static void CheckBuilt(std::string_view scene);
 };
 
