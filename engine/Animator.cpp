@@ -107,6 +107,7 @@ void Animator::ParseStates() {
         def.clip = AnimationClip::Load(Trim(main));
         if (!def.clip) def.clip = AnimationClip::Empty();
         def.still = def.clip->bindings.empty() && def.clip->events.empty();
+        def.targets.Reserve(*def.clip);
         for (size_t i = 1; i < parts.size(); ++i) {
             std::string_view condition = Trim(parts[i]);
             Condition parsed;

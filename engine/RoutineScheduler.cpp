@@ -50,7 +50,16 @@ uint32_t RoutineScheduler::TakeSlot() {
         return slot;
     }
     entries_.emplace_back();
+    KeepRoomForEverySlot();
     return static_cast<uint32_t>(entries_.size() - 1);
+}
+
+void RoutineScheduler::KeepRoomForEverySlot() {
+    // Every routine may wait in the same list at once: filing a wait then never grows one.
+    const size_t room = entries_.capacity();
+    for (std::vector<uint32_t>* slots : {&freeSlots_, &finishedSlots_, &sweeping_}) slots->reserve(room);
+    for (std::vector<Waiting>* list : {&nextFrame_, &seconds_, &until_, &endOfFrame_, &released_, &due_, &later_})
+        list->reserve(room);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, Routine routine) {
