@@ -24,14 +24,12 @@ struct BindingTarget {
 // The objects that a clip's bindings drive under one animated object, found by name once and
 // found again only when the hierarchy under that object has changed (a child renamed, moved,
 // added or destroyed), and their colour holders, found again only when the object's components
-// have changed, so that sampling does no name lookups and no scans. A copy keeps no targets.
+// have changed, so that sampling does no name lookups and no scans. A copy keeps nothing.
 class AnimationClipTargets {
 public:
     AnimationClipTargets() = default;
-    // A copy keeps the room of the original, so that its first lookup does not allocate.
-    AnimationClipTargets(const AnimationClipTargets& other) { targets_.reserve(other.targets_.capacity()); }
+    AnimationClipTargets(const AnimationClipTargets& /*other*/) {}
     AnimationClipTargets& operator=(const AnimationClipTargets& other);
-
     // Room for the bindings of the clip, taken ahead of the first sample.
     void Reserve(const AnimationClip& clip) { targets_.reserve(clip.bindings.size()); }
 

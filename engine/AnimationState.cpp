@@ -6,7 +6,6 @@ namespace engine {
 
 AnimationState::AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {
     if (!clip_) clip_ = AnimationClip::Empty();
-    targets_.Reserve(*clip_);
 }
 
 void AnimationState::SetTime(float time) {

@@ -107,7 +107,6 @@ void Animator::ParseStates() {
         def.clip = AnimationClip::Load(Trim(main));
         if (!def.clip) def.clip = AnimationClip::Empty();
         def.still = def.clip->bindings.empty() && def.clip->events.empty();
-        def.targets.Reserve(*def.clip);
         for (size_t i = 1; i < parts.size(); ++i) {
             std::string_view condition = Trim(parts[i]);
             Condition parsed;
@@ -138,6 +137,8 @@ void Animator::ParseStates() {
         for (size_t c = 0; c < defs_[i].conditions.size(); ++c)
             defs_[i].conditions[c].target = resolve(defs_[i], targets[i][c + 1]);
         std::erase_if(defs_[i].conditions, [](const Condition& c) { return c.target < 0; });
+        // A state first entered long after the set-up finds its targets without allocating.
+        defs_[i].targets.Reserve(*defs_[i].clip);
     }
 }
 
