@@ -30,6 +30,8 @@ public:
     AnimationClipTargets() = default;
     AnimationClipTargets(const AnimationClipTargets& /*other*/) {}
     AnimationClipTargets& operator=(const AnimationClipTargets& other);
+    // Room for the bindings of the clip, taken ahead of the first sample.
+    void Reserve(const AnimationClip& clip) { targets_.reserve(clip.bindings.size()); }
 
     // What binding `index` of the clip drives under root; no object when its path finds none.
     BindingTarget Target(const AnimationClip& clip, GameObject& root, size_t index) {

@@ -137,6 +137,8 @@ void Animator::ParseStates() {
         for (size_t c = 0; c < defs_[i].conditions.size(); ++c)
             defs_[i].conditions[c].target = resolve(defs_[i], targets[i][c + 1]);
         std::erase_if(defs_[i].conditions, [](const Condition& c) { return c.target < 0; });
+        // A state first entered long after the set-up finds its targets without allocating.
+        defs_[i].targets.Reserve(*defs_[i].clip);
     }
 }
 

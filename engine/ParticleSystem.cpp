@@ -31,7 +31,16 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
 
 void ParticleSystem::SetUp() {
     World::Current().AddTicking(TickPhase::Particles, *this);
+    ReserveForAPlay();
     if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::ReserveForAPlay() {
+    // What a play keeps alive at once: its burst and a lifetime of emission, and at least one
+    // particle for a system that only emits when told.
+    const float emitted = emissionRate * std::min(startLifetime, loop ? startLifetime : duration);
+    const auto alive = static_cast<int64_t>(burst) + static_cast<int64_t>(std::ceil(std::max(emitted, 0.0f))) + 1;
+    particles_.reserve(static_cast<size_t>(std::clamp<int64_t>(alive, 0, std::max(maxParticles, 0))));
 }
 
 template <typename Visit>

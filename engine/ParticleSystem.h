@@ -62,6 +62,8 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
 
 private:
+    // Room for the particles a play keeps alive, so that emitting at a steady pace does not grow it.
+    void ReserveForAPlay();
     template <typename Visit>
     void ForEachWithChildren(bool withChildren, Visit&& visit);
 

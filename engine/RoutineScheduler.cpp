@@ -50,7 +50,17 @@ uint32_t RoutineScheduler::TakeSlot() {
         return slot;
     }
     entries_.emplace_back();
+    KeepRoomForEverySlot();
     return static_cast<uint32_t>(entries_.size() - 1);
+}
+
+void RoutineScheduler::KeepRoomForEverySlot() {
+    // Every routine may wait in the same list at once: filing a wait then never grows one. The
+    // lists a resume may be walking (due_, sweeping_) get their room before their walks.
+    const size_t room = entries_.capacity();
+    for (std::vector<uint32_t>* slots : {&freeSlots_, &finishedSlots_}) slots->reserve(room);
+    for (std::vector<Waiting>* list : {&nextFrame_, &seconds_, &until_, &endOfFrame_, &released_, &later_})
+        list->reserve(room);
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, std::string_view name, Routine routine) {
@@ -188,6 +198,7 @@ void RoutineScheduler::ResumeInOrder(std::vector<Waiting>& due) {
 void RoutineScheduler::ResumeWaiting() {
     const double now = Time::timeAsDouble + kTimeTolerance;
     due_.clear();
+    due_.reserve(entries_.capacity());
     later_.clear();
     // Waits filed from here on are not over before the next frame.
     size_t kept = 0;
@@ -277,6 +288,7 @@ void RoutineScheduler::Sweep() {
     if (resumes_ > 0) return;
     // Destroying a frame may destroy objects that stop other routines: free the slots first.
     while (!finishedSlots_.empty()) {
+        sweeping_.reserve(entries_.capacity());
         sweeping_.swap(finishedSlots_);
         ++resumes_;
         for (const uint32_t slot : sweeping_) {

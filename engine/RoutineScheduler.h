@@ -53,6 +53,7 @@ private:
     };
 
     uint32_t TakeSlot();
+    void KeepRoomForEverySlot();
     bool Current(const Waiting& waiting) const;
     bool WaitIsOver(const Entry& entry) const;
     void Resume(uint32_t slot);

@@ -59,6 +59,12 @@ public:
         co_await Until{[flag] { return *flag; }};
         *resumedAt = Time::frameCount;
     }
+    // After a frame, starts that many routines that wait a long while.
+    Routine Spawns(int count) {
+        co_await NextFrame{};
+        for (int i = 0; i < count; ++i) StartRoutine("idle", WaitSeconds(100, &idleResumedAt));
+    }
+    int64_t idleResumedAt = -1;
     void Ping() { ++pings; }
 };
 
@@ -79,6 +85,19 @@ TEST_F(Routines, InstancesOfOneFrameResumeInStartOrderAndIndependently) {
     worker->StartRoutine("Steps", std::string("b"));
     Step(4);
     EXPECT_EQ(worker->trace, (std::vector<std::string>{"a:0", "b:0", "a:1", "b:1", "a:2", "b:2"}));
+}
+
+// The first routine due in a frame grows the routine table: the others due with it still resume
+// once each, in start order.
+TEST_F(Routines, RoutinesStartedByAResumeLeaveTheOthersDueInThatFrameAsTheyWere) {
+    auto* worker = GameObject::Create("w")->AddComponent<Worker>();
+    worker->StartRoutine("spawn", worker->Spawns(500));
+    worker->StartRoutine("Steps", std::string("a"));
+    worker->StartRoutine("Steps", std::string("b"));
+    Step(4);
+    EXPECT_EQ(worker->trace, (std::vector<std::string>{"a:0", "b:0", "a:1", "b:1", "a:2", "b:2"}));
+    EXPECT_EQ(World::Current().routines().runningCount(), 500u);
+    EXPECT_EQ(worker->idleResumedAt, -1);
 }
 
 TEST_F(Routines, StopByNameFromInsideEndsAtTheNextWait) {
