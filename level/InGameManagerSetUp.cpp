@@ -128,14 +128,12 @@ void InGameManager::SetUpTexts() {
     // The fonts come first, so that every text is fitted in the font it is drawn with.
     if (engine::GameObject::Find("LanguageManager")) {
         const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-        const std::string& language = LanguageManager::chosenLanguage;
         const auto give = [&](const std::string& font) {
             for (const char* name : kFontedTexts)
                 if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
         };
-        if (store && Contains(LanguageManager::badLanguages2, language)) give(store->koreanFont);
-        if (store && Contains(LanguageManager::badLanguages, language)) give(store->fallBackFont);
-        if (store && language == "_alien") give(store->ludFont);
+        // Where the regular font serves, the texts keep the scene's own.
+        if (store && &store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
     }
 
     const TextLine first[] = {

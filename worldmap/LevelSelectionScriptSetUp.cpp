@@ -126,7 +126,6 @@ void LevelSelectionScript::ReEnterWorld(int world) {
 void LevelSelectionScript::SetMapFonts() {
     const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
     if (!store) return;
-    const std::string& language = LanguageManager::chosenLanguage;
     std::vector<std::string> texts = {"PousedLife",  "RestartLife",  "Goal",          "Goal2",          "TypeOfGame",
                                       "TypeOfGame2", "moreAppsText", "zakljucanText", "josZvezdiceText"};
     for (int world = 2; world <= kWorlds; ++world) texts.push_back("coinNeeded" + std::to_string(world));
@@ -135,9 +134,8 @@ void LevelSelectionScript::SetMapFonts() {
         for (const std::string& name : texts)
             if (auto* mesh = Extensions::Find<engine::TextMesh>(name)) LanguageManager::GiveFont(*mesh, font);
     };
-    if (LanguageManager::badLanguages.find(language) != std::string::npos) give(store->fallBackFont);
-    if (LanguageManager::badLanguages2.find(language) != std::string::npos) give(store->koreanFont);
-    if (language == "_alien") give(store->ludFont);
+    // Where the regular font serves, the texts keep the scene's own.
+    if (&store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
 }
 
 void LevelSelectionScript::SetMapTexts() {
