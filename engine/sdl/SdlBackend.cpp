@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/Application.h"
 #include "engine/InputState.h"
@@ -84,6 +85,8 @@ bool SdlBackend::Start(const Options& options) {
         frameTimes_ = std::make_unique<FrameTimeLog>(path);
     lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
     fixedStep_ = options.fixedStep;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    seen_ = !driver || std::string_view(driver) != "dummy";
     return width_ > 0 && height_ > 0;
 }
 
@@ -236,7 +239,9 @@ void SdlBackend::Present() {
     if (!shown_) SDL_RenderPresent(renderer_);
     shown_ = frameKept_;
     if (frameTimes_) frameTimes_->EndFrame();
-    // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame.
+    // Vsync may run faster than 60 Hz, or not at all: wait out the rest of the frame, unless
+    // nobody sees it.
+    if (!seen_) return;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - lastPresent_) / frequency;
     const double frameTime = Application::targetFrameRate > 0 ? 1.0 / Application::targetFrameRate : kFrameTime;

@@ -79,6 +79,7 @@ private:
     bool exposed_ = false;      // the window must be shown again
     bool minimised_ = false;
     bool fixedStep_ = false;
+    bool seen_ = true;  // false on SDL's dummy video driver, whose frames nobody sees
     uint64_t lastDelta_ = 0;
     uint64_t lastPresent_ = 0;
 };
