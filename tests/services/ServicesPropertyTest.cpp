@@ -27,15 +27,18 @@ constexpr const char* kAccount = "42";
 constexpr int kStartCoins = 1000;
 constexpr int kSequences = 200;
 constexpr int kSlices = 20;
+constexpr double kFaultySeconds = 0.25;  // the request limit while faults come
 
 class ServicesPropertyTest : public ServerFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        // A late answer still comes within the limit; a dropped one never comes.
-        ServerManager::requestSeconds = 1.5;  // room for a slow (sanitized, loaded) machine
+        // While faults come, a hung request is given up soon and a late answer still comes within
+        // the limit; one that does not, on a loaded machine, is one more lost reply. A dropped one
+        // never comes.
+        ServerManager::requestSeconds = kFaultySeconds;
         server.lateMilliseconds = 100;
-        server.holdMilliseconds = 2000;
+        server.holdMilliseconds = 600;
     }
     void TearDown() override {
         ServerFixture::TearDown();
@@ -111,6 +114,7 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         std::mt19937 random(static_cast<uint32_t>(sequence));
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
         server.ClearFaults();
+        ServerManager::requestSeconds = kFaultySeconds;
         GameServer::Account account;
         account.coins = kStartCoins;
         server.Put(kAccount, account);
@@ -164,8 +168,10 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
             Settle();
         }
 
-        // The faults stop; the account signs in once more and syncs.
+        // The faults stop; the account signs in once more and syncs, with room for a slow
+        // (sanitized, loaded) machine.
         server.ClearFaults();
+        ServerManager::requestSeconds = 15;
         if (ServerManager::userID != kAccount || !ServerManager::serverReady) SignIn();
         engine::World::Current().BroadcastPause(true);
         engine::World::Current().BroadcastPause(false);
