@@ -72,17 +72,29 @@ private:
 };
 
 // A loopback address nobody listens on.
-std::string RefusedUrl() {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(probe, reinterpret_cast<sockaddr*>(&address), length) != 0) ADD_FAILURE() << "no loopback port to probe";
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
+// A loopback port bound and not listening: a connection to it is refused, and while this lives
+// no server started meanwhile (other tests run side by side) can take it.
+class RefusedPort {
+public:
+    RefusedPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), length) != 0)
+            ADD_FAILURE() << "no loopback port to probe";
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
+        url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+    }
+    ~RefusedPort() { ::close(socket_); }
+    RefusedPort(const RefusedPort&) = delete;
+    RefusedPort& operator=(const RefusedPort&) = delete;
+    const std::string& url() const { return url_; }
+
+private:
+    int socket_;
+    std::string url_;
+};
 
 class HttpTest : public EngineFixture {
 protected:
@@ -118,6 +130,7 @@ TEST_F(HttpTest, GetCompletesByPolling) {
 }
 
 TEST_F(HttpTest, FailuresEndAsErrors) {
+    const RefusedPort refused;
     const struct {
         std::string url;
         long status;
@@ -125,7 +138,7 @@ TEST_F(HttpTest, FailuresEndAsErrors) {
         {server_.Url("/missing?fbId=12345678"), 404},
         {server_.Url("/broken"), 500},
         {server_.Url("/huge"), 200},
-        {RefusedUrl(), 0},
+        {refused.url(), 0},
         {"Vellamor/webPLayer/timeNow.php", 0},
         {"file:///etc/passwd", 0},
         {"ftp://127.0.0.1/", 0},
@@ -193,7 +206,7 @@ TEST_F(HttpTest, PollSettledReturnsOnlyOnceEveryRequestHasEnded) {
 TEST_F(HttpTest, CanOpenTellsWhetherTheAddressAnswers) {
     EXPECT_TRUE(Http::CanOpen(server_.Url("/hello"), 5));
     EXPECT_FALSE(Http::CanOpen(server_.Url("/missing"), 5));
-    EXPECT_FALSE(Http::CanOpen(RefusedUrl(), 5));
+    EXPECT_FALSE(Http::CanOpen(RefusedPort().url(), 5));
     EXPECT_FALSE(Http::CanOpen("not an address", 5));
     const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(Http::CanOpen(server_.Url("/slow"), 0.3));

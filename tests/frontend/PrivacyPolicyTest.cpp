@@ -84,9 +84,9 @@ TEST_F(PrivacyPanel, AMissingOrBrokenResourceIsLoggedAndThePanelKeepsItsTexts) {
     for (const char* text : {"", "<p><resources><string name="}) {
         engine::World::Current().Reset();
         engine::Log::Clear();
-        std::filesystem::remove_all(scratch_);
+        std::filesystem::remove_all(scratch_.path());
         if (*text) WriteAsset("privacy_policy.xml", text);
-        engine::Resources::SetSearchPaths({scratch_.string()});
+        engine::Resources::SetSearchPaths({scratch_.path().string()});
         engine::SceneLoader::ForgetTemplates();
         ASSERT_TRUE(engine::SceneLoader::BuildFromText(
             "<scene><object name=\"Main Camera\"><Camera isMain=\"true\"/></object>"

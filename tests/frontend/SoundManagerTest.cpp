@@ -1,7 +1,5 @@
 #include "frontend/SoundManager.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,9 +14,9 @@
 #include "engine/PrefsStore.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RecordingAudioDevice.h"
+#include "tests/support/ScratchDirectory.h"
 
 using engine::PrefsStore;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,10 +24,6 @@ class SoundSwitches : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        folder_ = fs::temp_directory_path() / ("gemfall-sound-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         PrefsStore::Open((folder_ / "prefs.txt").string());
         PrefsStore::DeleteAll();
         PrefsStore::Save();
@@ -39,7 +33,6 @@ protected:
         GameFixture::TearDown();
         engine::AudioDevice::Set(nullptr);
         PrefsStore::Open("");
-        fs::remove_all(folder_);
     }
     std::string SavedFile() const {
         std::ifstream in(folder_ / "prefs.txt");
@@ -54,7 +47,7 @@ protected:
         return source;
     }
 
-    fs::path folder_;
+    ScratchDirectory folder_{"sound"};
     std::vector<std::string> played_;
 };
 

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -36,6 +35,7 @@
 #include "services/LifeManager.h"
 #include "services/NotificationManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDirectory.h"
 
 // The shipped start scene, run frame by frame as the headless runner runs it, over a scratch asset
 // folder searched first (for broken resources) and settings kept in memory.
@@ -50,11 +50,7 @@ protected:
         engine::InputState::Reset();
         engine::Screen::Reset();
         engine::Material::ForgetShared();
-        scratch_ =
-            std::filesystem::temp_directory_path() / ("gemfall-start-" + std::to_string(std::random_device{}()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(scratch_);
-        engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
+        engine::Resources::SetSearchPaths({scratch_.path().string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
         Input::overRideNeeded = false;
@@ -79,8 +75,6 @@ protected:
         engine::Material::ForgetShared();
         LanguageManager::chosenLanguage = "_en";
         static_cast<void>(LanguageManager::RefreshTexts());
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
     }
 
     // A file of the scratch asset folder (path relative to the assets).
@@ -168,5 +162,5 @@ protected:
         return count;
     }
 
-    std::filesystem::path scratch_;
+    ScratchDirectory scratch_{"start"};
 };

@@ -179,7 +179,7 @@ TEST_F(BoardBuilder, FirstPlaysOfLevels1To5TakeTheCompanionColours) {
 }
 
 TEST_F(BoardBuilder, AMissingCompanionTableIsLoggedAndTheBoardDrawnAtRandom) {
-    engine::Resources::SetSearchPaths({scratch_.string()});
+    engine::Resources::SetSearchPaths({scratch_.path().string()});
     WriteTable(1, 2, Table(3, Square(4)));
     InGameManager* root = Load(1, 2, 1);
     EXPECT_TRUE(engine::Log::Contains("Tables/TutorijalTableLevel2: no such table"));

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 #include "level/InGameManager.h"
 #include "pieces/GemScript.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScratchDirectory.h"
 
 // A level scene of the controller, the pieces' parent and the few objects the build touches,
 // over tables written to a scratch folder that is searched before the shipped assets.
@@ -46,14 +46,11 @@ protected:
         engine::PrefsStore::Open("");
         engine::PrefsStore::DeleteAll();
         engine::LaunchArguments::Clear();
-        scratch_ =
-            std::filesystem::temp_directory_path() / ("gemfall-level-" + std::to_string(std::random_device{}()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(scratch_ / "Tables");
         std::filesystem::create_directories(scratch_ / "templates");
         WriteFile("templates/TestEdge.xml", "<template><object name=\"TestEdge\"/></template>");
         WriteFile("templates/TestSign.xml", "<template><object name=\"TestSign\"/></template>");
-        engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
+        engine::Resources::SetSearchPaths({scratch_.path().string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         InGameManager::LoadWorld = 3;
         InGameManager::LoadLevel = 4;
@@ -65,8 +62,6 @@ protected:
         GameFixture::TearDown();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
     }
 
     void WriteFile(const std::string& relative, std::string_view text) {
@@ -121,5 +116,5 @@ protected:
         return "";
     }
 
-    std::filesystem::path scratch_;
+    ScratchDirectory scratch_{"level"};
 };

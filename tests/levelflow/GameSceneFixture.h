@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -28,6 +27,7 @@
 #include "pieces/GemScript.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayBot.h"
+#include "tests/support/ScratchDirectory.h"
 
 // The shipped level scene over level tables written to a scratch folder that is searched before
 // the shipped assets, played frame by frame as the headless runner does, with a script.
@@ -54,11 +54,8 @@ protected:
         engine::LaunchArguments::Clear();
         engine::InputState::Reset();
         engine::Screen::Reset();
-        scratch_ =
-            std::filesystem::temp_directory_path() / ("gemfall-move-" + std::to_string(std::random_device{}()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(scratch_ / "Tables");
-        engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
+        engine::Resources::SetSearchPaths({scratch_.path().string(), engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
         engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
         engine::Random::InitState(11);
@@ -69,8 +66,6 @@ protected:
         engine::InputState::Reset();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch_, ignored);
     }
 
     // A table of one board (top row first) and its mission blocks; cells are table letters.
@@ -218,5 +213,5 @@ protected:
                                                               "tutorijalBalance", "tutorijalDig", "tutorijalJump"};
 
     InGameManager* root = nullptr;
-    std::filesystem::path scratch_;
+    ScratchDirectory scratch_{"move"};
 };

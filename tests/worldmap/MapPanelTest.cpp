@@ -128,9 +128,9 @@ TEST_F(MapPanelTest, AMissingTableFallsBackToTheWorldsFirstLevel) {
     Won(2, 1, 7, 1);
     WriteTable(21, "3\n3\n5\nRRR\nRRR\nRRR\nDigInTurns\n4\n5\n6\n30\n1");
     ASSERT_NE(LoadMap(), nullptr);
-    engine::Resources::SetSearchPaths({scratch_.string()});  // only the tables written here
+    engine::Resources::SetSearchPaths({scratch_.path().string()});  // only the tables written here
     OpenPanel(2, 7);
-    engine::Resources::SetSearchPaths({scratch_.string(), engine::Resources::ShippedFolder()});
+    engine::Resources::SetSearchPaths({scratch_.path().string(), engine::Resources::ShippedFolder()});
     EXPECT_TRUE(engine::Log::Contains("map: no table for level 7 of world 2"));
     EXPECT_EQ(Text("textnivo"), "21");  // the first button keeps its own number
     EXPECT_EQ(Extensions::TextMesh(LevelButton(7)->transform().Find("textnivo"))->text, "27");
