@@ -25,7 +25,8 @@ std::string FirstFault() {
     return "";
 }
 
-class ShippedLevels : public LevelFixture {
+// One case a world, so that the worlds build side by side.
+class ShippedLevels : public LevelFixture, public testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
@@ -33,9 +34,10 @@ protected:
     }
 };
 
-TEST_F(ShippedLevels, EveryTableBuildsInTheLevelSceneAtEveryTier) {
+TEST_P(ShippedLevels, EveryTableBuildsInTheLevelSceneAtEveryTier) {
     if (!engine::Resources::LoadText("Tables/TableLevel220")) GTEST_SKIP() << "the level tables are not generated";
-    for (int global = 1; global <= 220; ++global) {
+    const int world = GetParam();
+    for (int global = 20 * (world - 1) + 1; global <= 20 * world; ++global) {
         for (int tier = 1; tier <= 3; ++tier) {
             engine::World::Current().Reset();
             engine::Log::Clear();
@@ -61,5 +63,8 @@ TEST_F(ShippedLevels, EveryTableBuildsInTheLevelSceneAtEveryTier) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, ShippedLevels, testing::Range(1, 12),
+                         [](const auto& info) { return "World" + std::to_string(info.param); });
 
 }  // namespace

@@ -37,7 +37,7 @@ constexpr int kWinSequenceBound = 3600;
 
 using Strategy = PlayBot::Strategy;
 
-class PlayThrough : public GameFixture, public ::testing::WithParamInterface<std::tuple<int, Strategy>> {
+class PlayThrough : public GameFixture, public ::testing::WithParamInterface<std::tuple<int, Strategy, int>> {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -96,10 +96,10 @@ protected:
     }
 };
 
-// One case a world and a player, so that the cases run side by side.
+// One case a quarter of a world and a player, so that the cases run side by side.
 TEST_P(PlayThrough, EveryLevelOfTheWorldPlaysToItsEndWithTheBoardIntact) {
-    const auto [world, strategy] = GetParam();
-    for (int level = 1; level <= 20; ++level)
+    const auto [world, strategy, quarter] = GetParam();
+    for (int level = 5 * quarter - 4; level <= 5 * quarter; ++level)
         for (uint32_t seed : kSeeds) {
             Play(world, level, seed, strategy);
             if (HasFatalFailure()) return;
@@ -108,10 +108,13 @@ TEST_P(PlayThrough, EveryLevelOfTheWorldPlaysToItsEndWithTheBoardIntact) {
 
 INSTANTIATE_TEST_SUITE_P(Worlds, PlayThrough,
                          ::testing::Combine(::testing::Range(1, 12),
-                                            ::testing::Values(Strategy::Random, Strategy::Greedy)),
+                                            ::testing::Values(Strategy::Random, Strategy::Greedy),
+                                            ::testing::Range(1, 5)),
                          [](const auto& info) {
+                             const int quarter = std::get<2>(info.param);
                              return "World" + std::to_string(std::get<0>(info.param)) +
-                                    (std::get<1>(info.param) == Strategy::Greedy ? "Greedy" : "Random");
+                                    (std::get<1>(info.param) == Strategy::Greedy ? "Greedy" : "Random") + "Levels" +
+                                    std::to_string(5 * quarter - 4) + "To" + std::to_string(5 * quarter);
                          });
 
 }  // namespace
