@@ -26,17 +26,20 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
     device->bank_.LoadShipped();
     // Effects start in the middle of play, where making one would cost a frame its time: they are
-    // made beside the game as it starts. Music loops are long and each starts with its scene.
-    device->effects_ = std::async(std::launch::async, [&bank = device->bank_] {
-        Clips made;
-        for (const auto& [name, sound] : bank.sounds())
-            if (sound.tempo <= 0) made.emplace(name, Synthesise(sound));
-        return made;
+    // made beside the game as it starts, each handed over as it is done.
+    device->effects_ = std::async(std::launch::async, [&device = *device] {
+        for (const auto& [name, sound] : device.bank_.sounds()) {
+            if (sound.tempo > 0) continue;
+            std::unique_ptr<Clip> made = Synthesise(sound);
+            const std::lock_guard lock(device.mutex_);
+            if (!device.clips_.contains(name)) device.Keep(name, std::move(made));
+        }
     });
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    effects_.wait();
     FinishMusic();
     Mix_HaltChannel(-1);
     for (auto& entry : clips_)
@@ -68,11 +71,9 @@ SdlAudioDevice::Clip* SdlAudioDevice::Load(std::string_view name) {
         if (unknown_.emplace(name).second) Log::Write("Sound not found: ", name);
         return nullptr;
     }
-    // The first effect played takes them all, waiting for the last ones when they are not made yet.
-    if (sound->tempo <= 0 && effects_.valid())
-        for (auto& [effect, clip] : effects_.get()) Keep(effect, std::move(clip));
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : it->second.get();
+    // An effect played before its thread came to it is made at once, being short.
+    if (sound->tempo > 0) return nullptr;
+    return Keep(std::string(name), Synthesise(*sound));
 }
 
 void SdlAudioDevice::MakeMusic(const SoundDef& sound) {

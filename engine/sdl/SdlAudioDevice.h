@@ -18,7 +18,8 @@ namespace engine {
 
 // Sound through SDL_mixer: the effects of assets/sounds.xml are synthesised on a thread of their own
 // when the device opens, each music loop on a thread of its own the first time it plays, and kept;
-// each play takes a free mixer channel. A loop played before it is made starts as soon as it is.
+// each play takes a free mixer channel. An effect played before its thread came to it is made at
+// once; a loop played before it is made starts as soon as it is.
 class SdlAudioDevice final : public AudioDevice {
 public:
     static constexpr int kRate = 44100;
@@ -73,8 +74,8 @@ private:
     std::set<std::string, std::less<>> unknown_;
     std::vector<int> channelVoice_ = std::vector<int>(kChannels, 0);
     int lastVoice_ = 0;
-    // The effects being made; gone once taken. Ends before the bank it reads.
-    std::future<Clips> effects_;
+    // The effects being made. Ends before the bank it reads.
+    std::future<void> effects_;
     std::vector<WaitingPlay> waiting_;
     // The loops being made or made, by name; each ends before the bank it reads.
     std::map<std::string, std::future<void>, std::less<>> music_;

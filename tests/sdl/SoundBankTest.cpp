@@ -154,7 +154,7 @@ TEST_F(SdlAudioDeviceTest, PlaysShippedClipsAndStopsVoices) {
 }
 
 // The effects are made beside the game as the device opens: one closed before they are done waits
-// for them, and the first one played brings them all.
+// for them, and each plays whether its thread has come to it yet or not.
 TEST_F(SdlAudioDeviceTest, EffectsMadeAtOpenAllPlayOrCloseUnplayed) {
     ASSERT_NE(SdlAudioDevice::Open(), nullptr);
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
