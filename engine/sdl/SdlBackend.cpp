@@ -21,6 +21,7 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 constexpr const char* kSoftwareGlThreads = "2";
+constexpr const char* kComposeTable = "XCOMPOSEFILE";
 
 int ButtonIndex(Uint8 button) {
     switch (button) {
@@ -50,6 +51,34 @@ bool SdlBackend::Start(const Options& options) {
     // main thread a wake-up at every flush.
     // Read when GL starts; a value the player set wins.
     setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0);
+    // The game takes no typed text, so the window's input method needs no compose table: reading
+    // the locale's (thousands of lines) took a good part of the window's start. Only for the
+    // start, unless the player named a table: what the game runs later gets the environment as
+    // it was.
+    const bool composeTableUnset = !std::getenv(kComposeTable);
+    if (composeTableUnset) setenv(kComposeTable, "/dev/null", 1);
+    const bool opened = OpenWindow(options);
+    if (composeTableUnset) unsetenv(kComposeTable);
+    if (!opened) return false;
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (!options.software)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!renderer_) {
+        Log::Write("No renderer: ", SDL_GetError());
+        return false;
+    }
+    fonts_ = std::make_shared<TtfFonts>();
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_);
+    UpdateSize();
+    if (const char* path = std::getenv("GEMFALL_FRAME_TIMES"); path && *path)
+        frameTimes_ = std::make_unique<FrameTimeLog>(path);
+    lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
+    fixedStep_ = options.fixedStep;
+    return width_ > 0 && height_ > 0;
+}
+
+bool SdlBackend::OpenWindow(const Options& options) {
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Write("No window: ", SDL_GetError());
         return false;
@@ -69,22 +98,7 @@ bool SdlBackend::Start(const Options& options) {
         Log::Write("No window: ", SDL_GetError());
         return false;
     }
-    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    if (!options.software)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) {
-        Log::Write("No renderer: ", SDL_GetError());
-        return false;
-    }
-    fonts_ = std::make_shared<TtfFonts>();
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_);
-    UpdateSize();
-    if (const char* path = std::getenv("GEMFALL_FRAME_TIMES"); path && *path)
-        frameTimes_ = std::make_unique<FrameTimeLog>(path);
-    lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
-    fixedStep_ = options.fixedStep;
-    return width_ > 0 && height_ > 0;
+    return true;
 }
 
 SdlBackend::~SdlBackend() {
