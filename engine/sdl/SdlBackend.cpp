@@ -126,10 +126,12 @@ void SdlBackend::UpdateSize() {
 }
 
 bool SdlBackend::BackBufferKept() {
-    // Three shades of near black presented in turn: back buffers that take turns show an older one.
+    // Two shades of near black presented in turn: back buffers that take turns show the first, or
+    // one never drawn. Each present after the first waits for the display's next refresh, so no
+    // more are made.
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (Uint8 shade = 1; shade <= 3; ++shade) {
+    for (Uint8 shade = 1; shade <= 2; ++shade) {
         SDL_SetRenderDrawColor(renderer_, shade, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderPresent(renderer_);
@@ -137,7 +139,7 @@ bool SdlBackend::BackBufferKept() {
     Uint32 pixel = 0;
     const SDL_Rect middle{width_ / 2, height_ / 2, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return false;
-    return pixel == 0xff030000u;
+    return pixel == 0xff020000u;
 }
 
 SDL_Texture* SdlBackend::FrameTexture() {
