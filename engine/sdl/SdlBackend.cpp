@@ -45,6 +45,29 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     return backend;
 }
 
+bool SdlBackend::OpenWindow(const Options& options) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        Log::Write("No window: ", SDL_GetError());
+        return false;
+    }
+    // Fit the portrait window on the display, keeping its shape.
+    int width = options.width, height = options.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 92 / 100) {
+        width = width * usable.h * 92 / 100 / height;
+        height = usable.h * 92 / 100;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        Log::Write("No window: ", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool SdlBackend::Start(const Options& options) {
     // Without a GPU, Mesa's software GL starts a rasterising thread per core. For a 2D frame drawn
     // mostly in parts two threads keep it well inside the frame time, and each one more costs the
@@ -76,29 +99,6 @@ bool SdlBackend::Start(const Options& options) {
     lastDelta_ = lastPresent_ = SDL_GetPerformanceCounter();
     fixedStep_ = options.fixedStep;
     return width_ > 0 && height_ > 0;
-}
-
-bool SdlBackend::OpenWindow(const Options& options) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
-        Log::Write("No window: ", SDL_GetError());
-        return false;
-    }
-    // Fit the portrait window on the display, keeping its shape.
-    int width = options.width, height = options.height;
-    SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 92 / 100) {
-        width = width * usable.h * 92 / 100 / height;
-        height = usable.h * 92 / 100;
-    }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!window_) {
-        Log::Write("No window: ", SDL_GetError());
-        return false;
-    }
-    return true;
 }
 
 SdlBackend::~SdlBackend() {
