@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -25,17 +26,21 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice);
     device->bank_.LoadShipped();
     // Effects start in the middle of play, where making one would cost a frame its time: they are
-    // made beside the game as it starts. Music loops are long and each starts with its scene.
-    device->effects_ = std::async(std::launch::async, [&bank = device->bank_] {
-        Clips made;
-        for (const auto& [name, sound] : bank.sounds())
-            if (sound.tempo <= 0) made.emplace(name, Synthesise(sound));
-        return made;
+    // made beside the game as it starts, each handed over as it is done.
+    device->effects_ = std::async(std::launch::async, [&device = *device] {
+        for (const auto& [name, sound] : device.bank_.sounds()) {
+            if (sound.tempo > 0) continue;
+            std::unique_ptr<Clip> made = Synthesise(sound);
+            const std::lock_guard lock(device.mutex_);
+            if (!device.clips_.contains(name)) device.Keep(name, std::move(made));
+        }
     });
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    effects_.wait();
+    FinishMusic();
     Mix_HaltChannel(-1);
     for (auto& entry : clips_)
         if (entry.second->chunk) Mix_FreeChunk(entry.second->chunk);
@@ -66,26 +71,57 @@ SdlAudioDevice::Clip* SdlAudioDevice::Load(std::string_view name) {
         if (unknown_.emplace(name).second) Log::Write("Sound not found: ", name);
         return nullptr;
     }
-    // The first effect played takes them all, waiting for the last ones when they are not made yet.
-    if (sound->tempo <= 0 && effects_.valid()) {
-        for (auto& [effect, clip] : effects_.get()) Keep(effect, std::move(clip));
-        if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
-    }
+    // An effect played before its thread came to it is made at once, being short.
+    if (sound->tempo > 0) return nullptr;
     return Keep(std::string(name), Synthesise(*sound));
 }
 
-int SdlAudioDevice::Play(std::string_view clipName, float volume, bool loop) {
-    Clip* clip = Load(clipName);
-    if (!clip || !clip->chunk) return 0;
-    const int channel = Mix_PlayChannel(-1, clip->chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= kChannels) return 0;
+void SdlAudioDevice::MakeMusic(const SoundDef& sound) {
+    if (music_.contains(sound.name)) return;
+    music_.emplace(sound.name, std::async(std::launch::async, [this, &sound] {
+                       std::unique_ptr<Clip> made = Synthesise(sound);
+                       const std::lock_guard lock(mutex_);
+                       const Clip* clip = Keep(sound.name, std::move(made));
+                       std::erase_if(waiting_, [&](const WaitingPlay& play) {
+                           if (play.clip != sound.name) return false;
+                           if (clip->chunk) StartChannel(*clip, play.volume, play.loop, play.voice);
+                           return true;
+                       });
+                   }));
+}
+
+void SdlAudioDevice::FinishMusic() {
+    for (auto& entry : music_) entry.second.wait();
+}
+
+bool SdlAudioDevice::StartChannel(const Clip& clip, float volume, bool loop, int voice) {
+    const int channel = Mix_PlayChannel(-1, clip.chunk, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return false;
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    channelVoice_[static_cast<size_t>(channel)] = ++lastVoice_;
-    return lastVoice_;
+    channelVoice_[static_cast<size_t>(channel)] = voice;
+    return true;
+}
+
+int SdlAudioDevice::Play(std::string_view clipName, float volume, bool loop) {
+    const std::lock_guard lock(mutex_);
+    const Clip* clip = Load(clipName);
+    if (!clip) {
+        // A loop takes long to make: its play waits for it, and the game goes on meanwhile.
+        const SoundDef* sound = bank_.Find(clipName);
+        if (!sound || sound->tempo <= 0) return 0;
+        MakeMusic(*sound);
+        waiting_.push_back({sound->name, ++lastVoice_, volume, loop});
+        return lastVoice_;
+    }
+    if (!clip->chunk) return 0;
+    if (!StartChannel(*clip, volume, loop, lastVoice_ + 1)) return 0;
+    return ++lastVoice_;
 }
 
 void SdlAudioDevice::Stop(int voice) {
     if (voice <= 0) return;
+    const std::lock_guard lock(mutex_);
+    std::erase_if(waiting_, [voice](const WaitingPlay& play) { return play.voice == voice; });
     // A channel that a later play took over belongs to that play.
     for (int channel = 0; channel < kChannels; ++channel) {
         if (channelVoice_[static_cast<size_t>(channel)] != voice) continue;

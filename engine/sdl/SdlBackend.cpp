@@ -22,6 +22,7 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 constexpr const char* kSoftwareGlThreads = "2";
+constexpr const char* kComposeTable = "XCOMPOSEFILE";
 
 int ButtonIndex(Uint8 button) {
     switch (button) {
@@ -45,12 +46,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const Options& options) {
     return backend;
 }
 
-bool SdlBackend::Start(const Options& options) {
-    // Without a GPU, Mesa's software GL starts a rasterising thread per core. For a 2D frame drawn
-    // mostly in parts two threads keep it well inside the frame time, and each one more costs the
-    // main thread a wake-up at every flush.
-    // Read when GL starts; a value the player set wins.
-    setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0);
+bool SdlBackend::OpenWindow(const Options& options) {
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         Log::Write("No window: ", SDL_GetError());
         return false;
@@ -70,6 +66,24 @@ bool SdlBackend::Start(const Options& options) {
         Log::Write("No window: ", SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool SdlBackend::Start(const Options& options) {
+    // Without a GPU, Mesa's software GL starts a rasterising thread per core. For a 2D frame drawn
+    // mostly in parts two threads keep it well inside the frame time, and each one more costs the
+    // main thread a wake-up at every flush.
+    // Read when GL starts; a value the player set wins.
+    setenv("LP_NUM_THREADS", kSoftwareGlThreads, 0);
+    // The game takes no typed text, so the window's input method needs no compose table: reading
+    // the locale's (thousands of lines) took a good part of the window's start. Only for the
+    // start, unless the player named a table: what the game runs later gets the environment as
+    // it was.
+    const bool composeTableUnset = !std::getenv(kComposeTable);
+    if (composeTableUnset) setenv(kComposeTable, "/dev/null", 1);
+    const bool opened = OpenWindow(options);
+    if (composeTableUnset) unsetenv(kComposeTable);
+    if (!opened) return false;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
@@ -115,10 +129,12 @@ void SdlBackend::UpdateSize() {
 }
 
 bool SdlBackend::BackBufferKept() {
-    // Three shades of near black presented in turn: back buffers that take turns show an older one.
+    // Two shades of near black presented in turn: back buffers that take turns show the first, or
+    // one never drawn. Each present after the first waits for the display's next refresh, so no
+    // more are made.
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (Uint8 shade = 1; shade <= 3; ++shade) {
+    for (Uint8 shade = 1; shade <= 2; ++shade) {
         SDL_SetRenderDrawColor(renderer_, shade, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderPresent(renderer_);
@@ -126,7 +142,7 @@ bool SdlBackend::BackBufferKept() {
     Uint32 pixel = 0;
     const SDL_Rect middle{width_ / 2, height_ / 2, 1, 1};
     if (SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return false;
-    return pixel == 0xff030000u;
+    return pixel == 0xff020000u;
 }
 
 SDL_Texture* SdlBackend::FrameTexture() {

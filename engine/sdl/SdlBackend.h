@@ -58,6 +58,8 @@ public:
 private:
     SdlBackend() = default;
     bool Start(const Options& options);
+    // Starts SDL's video and makes the window.
+    bool OpenWindow(const Options& options);
     void UpdateSize();
     // Whether the window's back buffer still holds what was drawn into it after a present.
     bool BackBufferKept();

@@ -113,33 +113,44 @@ int TtfFonts::Style(bool bold, bool italic) {
     return (bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL) | (italic ? TTF_STYLE_ITALIC : TTF_STYLE_NORMAL);
 }
 
-std::vector<const TtfFonts::SizedFace*> TtfFonts::Faces(std::string_view font, int size, int style) {
-    size = std::clamp(size, 1, kMaxSize);
-    std::vector<const SizedFace*> faces;
-    for (const FontFace& face : FontCatalog::Current().Resolve(font).faces)
-        if (const SizedFace* opened = Open(face, size, style)) faces.push_back(opened);
-    if (faces.empty() && font != FontCatalog::Current().defaultFont())
-        return Faces(FontCatalog::Current().defaultFont(), size, style);
-    return faces;
+bool TtfFonts::Provides(const SizedFace& face, char32_t code) {
+    // Whatever size the font is at.
+    return TTF_GlyphIsProvided32(face.opened_->copies.front().font, static_cast<Uint32>(code)) != 0;
 }
 
-std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<const SizedFace*>& faces, std::string_view line) const {
+TtfFonts::FaceList TtfFonts::Faces(std::string_view font, int size, int style) {
+    FaceList list;
+    list.faces = &FontCatalog::Current().Resolve(font).faces;
+    list.size = std::clamp(size, 1, kMaxSize);
+    list.style = style;
+    list.opened.resize(list.faces->size());
+    for (size_t i = 0; i < list.faces->size() && !list.first; ++i) list.first = Face(list, i);
+    if (!list.first && font != FontCatalog::Current().defaultFont())
+        return Faces(FontCatalog::Current().defaultFont(), size, style);
+    return list;
+}
+
+const TtfFonts::SizedFace* TtfFonts::Face(FaceList& list, size_t index) {
+    std::optional<const SizedFace*>& opened = list.opened[index];
+    if (!opened) opened = Open((*list.faces)[index], list.size, list.style);
+    return *opened;
+}
+
+std::vector<TtfFonts::Segment> TtfFonts::Cut(FaceList& faces, std::string_view line) {
     std::vector<Segment> segments;
     for (size_t at = 0; at < line.size();) {
         const size_t start = at;
         const char32_t c = Utf8::Next(line, at);
-        const SizedFace* chosen = faces.front();
+        const SizedFace* chosen = faces.first;
         // Digits, blanks and ASCII marks stay in the face of the text around them when it has
         // them, so that a number in Japanese is drawn as the Japanese around it.
         const bool common = c < 0x80 && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
         const SizedFace* around = segments.empty() ? nullptr : segments.back().face;
-        if (common && around &&
-            (c == ' ' || TTF_GlyphIsProvided32(around->opened_->copies.front().font, static_cast<Uint32>(c)))) {
+        if (common && around && (c == ' ' || Provides(*around, c))) {
             chosen = around;
-        } else if (c != ' ' && faces.size() > 1) {
-            for (const SizedFace* face : faces) {
-                // Whatever size the font is at.
-                if (TTF_GlyphIsProvided32(face->opened_->copies.front().font, static_cast<Uint32>(c))) {
+        } else if (c != ' ' && !Provides(*faces.first, c)) {
+            for (size_t i = 0; i < faces.faces->size(); ++i) {
+                if (const SizedFace* face = Face(faces, i); face && Provides(*face, c)) {
                     chosen = face;
                     break;
                 }
@@ -152,8 +163,8 @@ std::vector<TtfFonts::Segment> TtfFonts::Cut(const std::vector<const SizedFace*>
 }
 
 TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bold, std::string_view line) {
-    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, false));
-    TTF_Font* first = faces.empty() ? nullptr : faces.front()->Use();
+    FaceList faces = Faces(font, size, Style(bold, false));
+    TTF_Font* first = faces.first ? faces.first->Use() : nullptr;
     if (!first) return TextMetrics::FixedWidth().Measure(font, size, bold, line);
     TextMetrics::LineSize result{0, static_cast<float>(TTF_FontLineSkip(first))};
     for (const Segment& segment : Cut(faces, line)) {
@@ -169,8 +180,8 @@ TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bo
 SDL_Surface* TtfFonts::Render(std::string_view font, int size, bool bold, bool italic, std::string_view line) {
     if (line.empty()) return nullptr;
     const std::string shown = BidiLine::DisplayOrder(line);
-    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
-    if (faces.empty()) return nullptr;
+    FaceList faces = Faces(font, size, Style(bold, italic));
+    if (!faces.first) return nullptr;
     const SDL_Color white{255, 255, 255, 255};
     std::vector<SDL_Surface*> parts;
     std::vector<int> ascents;
@@ -211,8 +222,8 @@ TtfFonts::GlyphLine TtfFonts::Lay(std::string_view font, int size, bool bold, bo
     GlyphLine laid;
     if (line.empty()) return laid;
     const std::string shown = BidiLine::DisplayOrder(line);
-    const std::vector<const SizedFace*> faces = Faces(font, size, Style(bold, italic));
-    if (faces.empty()) return laid;
+    FaceList faces = Faces(font, size, Style(bold, italic));
+    if (!faces.first) return laid;
     // Each face's part is drawn on its own and the parts set side by side on one baseline. In a
     // part, glyphs follow their advances (unkerned, as the font library draws); the part spans
     // its glyphs' ink and advances, from the leftmost ink or the start.

@@ -19,7 +19,8 @@ namespace engine {
 struct FontFace;
 
 // The game's fonts opened with SDL_ttf at the sizes asked for (no window needed). A font name of
-// assets/fonts.xml may have several faces: each character goes to the first face that has it.
+// assets/fonts.xml may have several faces: each character goes to the first face that has it, and
+// a later face is opened only when a character needs it.
 class TtfFonts {
 public:
     // A face of a font file at one pixel size. All sizes of one file, face index and style share
@@ -97,10 +98,21 @@ public:
     GlyphLine Lay(std::string_view font, int size, bool bold, bool italic, std::string_view line);
 
 private:
+    // The faces of a font at one size and style, each opened when a character first needs it:
+    // a later face only for a character the ones before it lack.
+    struct FaceList {
+        const std::vector<FontFace>* faces = nullptr;
+        int size = 0, style = 0;
+        std::vector<std::optional<const SizedFace*>> opened;  // by face, once tried; null when it failed
+        const SizedFace* first = nullptr;                     // the first face that opens
+    };
     static int Style(bool bold, bool italic);
-    std::vector<const SizedFace*> Faces(std::string_view font, int size, int style);
+    static bool Provides(const SizedFace& face, char32_t code);
+    // The font's faces with the first that opens; the default font's when none of them does.
+    FaceList Faces(std::string_view font, int size, int style);
+    const SizedFace* Face(FaceList& list, size_t index);
     const SizedFace* Open(const FontFace& face, int size, int style);
-    std::vector<Segment> Cut(const std::vector<const SizedFace*>& faces, std::string_view line) const;
+    std::vector<Segment> Cut(FaceList& faces, std::string_view line);
 
     bool initialised_ = false;
     // By file, face index and style; null for a file that cannot be opened.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -30,14 +31,17 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        backend = SdlBackend::Open(HiddenWindow());
+        ASSERT_NE(backend, nullptr);
+    }
+    static SdlBackend::Options HiddenWindow() {
         SdlBackend::Options options;
         options.width = 180;
         options.height = 320;
         options.software = true;
         options.hidden = true;
         options.vsync = false;
-        backend = SdlBackend::Open(options);
-        ASSERT_NE(backend, nullptr);
+        return options;
     }
     void TearDown() override {
         backend.reset();
@@ -223,6 +227,28 @@ TEST_F(SdlBackendTest, MouseIsTheTouchAndEscapeAndBackspaceAreTheBackKey) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(backend->PollEvents());
+}
+
+// The window starts without the locale's compose table, and what the game runs later (a browser
+// for a link) gets the environment as it was: no table named, or the player's own.
+TEST_F(SdlBackendTest, OpeningLeavesTheComposeTableSettingAsItWas) {
+    const char* atStart = std::getenv("XCOMPOSEFILE");
+    const std::string before = atStart ? atStart : "";
+    for (const char* playersTable : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        SCOPED_TRACE(playersTable ? playersTable : "none");
+        if (playersTable)
+            setenv("XCOMPOSEFILE", playersTable, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        std::unique_ptr<SdlBackend> another = SdlBackend::Open(HiddenWindow());
+        ASSERT_NE(another, nullptr);
+        const char* after = std::getenv("XCOMPOSEFILE");
+        EXPECT_EQ(after ? std::string(after) : "none", playersTable ? playersTable : "none");
+    }
+    if (before.empty())
+        unsetenv("XCOMPOSEFILE");
+    else
+        setenv("XCOMPOSEFILE", before.c_str(), 1);
 }
 
 TEST_F(SdlBackendTest, FrameDeltaIsMeasuredAndClamped) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -153,7 +154,7 @@ TEST_F(SdlAudioDeviceTest, PlaysShippedClipsAndStopsVoices) {
 }
 
 // The effects are made beside the game as the device opens: one closed before they are done waits
-// for them, and the first one played brings them all.
+// for them, and each plays whether its thread has come to it yet or not.
 TEST_F(SdlAudioDeviceTest, EffectsMadeAtOpenAllPlayOrCloseUnplayed) {
     ASSERT_NE(SdlAudioDevice::Open(), nullptr);
     std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
@@ -169,6 +170,27 @@ TEST_F(SdlAudioDeviceTest, EffectsMadeAtOpenAllPlayOrCloseUnplayed) {
         ++effects;
     }
     EXPECT_GT(effects, 0);
+    EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
+}
+
+// A loop is made beside the game: a play asked for meanwhile starts once it is made, unless it was
+// stopped first; a loop made plays at once; a device closed meanwhile waits for the loop.
+TEST_F(SdlAudioDeviceTest, MusicPlayedBeforeItIsMadeStartsWhenMadeUnlessStopped) {
+    std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    const int kept = device->Play("musicGame1", 0.5f, true);
+    const int stopped = device->Play("musicMapa", 0.5f, true);
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(stopped, kept);
+    device->Stop(stopped);
+    device->FinishMusic();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    device->Stop(kept);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_GT(device->Play("musicGame1", 0.5f, true), stopped);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_GT(device->Play("musicGame2", 0.5f, true), 0);
+    device.reset();
     EXPECT_TRUE(Log::Lines().empty()) << Log::Lines().front();
 }
 

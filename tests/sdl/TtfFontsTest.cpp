@@ -117,6 +117,30 @@ TEST_F(TtfFontsTest, FallbackLinesAreAsHighAsRegularOnes) {
         EXPECT_EQ(fonts.Measure("Fallback", 40, false, line).height, latin) << line;
 }
 
+// A font's later faces are opened only for a character the ones before it lack: Latin lines never
+// touch them, a line with kana tries them in turn and draws the kana with the first that has it.
+TEST_F(TtfFontsTest, LaterFacesOpenOnlyForCharactersTheFirstLacks) {
+    ASSERT_TRUE(FontCatalog::Current().LoadText(R"(<fonts><font name="Lazy"
+        file="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf">
+      <fallback file="/nonexistent/gemfall-no-such-font.ttf"/>
+      <fallback file="/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc" index="0"/>
+    </font></fonts>)",
+                                                "fonts.xml"));
+    TtfFonts fonts;
+    EXPECT_GT(fonts.Measure("Lazy", 30, false, "Play 12").width, 0);
+    SDL_FreeSurface(fonts.Render("Lazy", 30, true, false, "Play"));
+    const TtfFonts::GlyphLine latin = fonts.Lay("Lazy", 30, false, false, "Pa");
+    ASSERT_EQ(latin.glyphs.size(), 2u);
+    EXPECT_FALSE(Log::Contains("gemfall-no-such-font"));
+
+    const TtfFonts::GlyphLine kana = fonts.Lay("Lazy", 30, false, false, "P\xe3\x82\xb9");
+    ASSERT_EQ(kana.glyphs.size(), 2u);
+    EXPECT_EQ(kana.glyphs[0].face, latin.glyphs[0].face);
+    EXPECT_NE(kana.glyphs[1].face, latin.glyphs[0].face);
+    EXPECT_TRUE(Log::Contains("gemfall-no-such-font"));
+    FontCatalog::Current().Reload();
+}
+
 // A font file that is a pipe would hold the font library's read, and so the start-up, for good:
 // only regular files are opened, and the text falls back to the default font.
 TEST_F(TtfFontsTest, AFontThatIsNoRegularFileIsNotOpened) {

@@ -1,7 +1,12 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,19 +20,37 @@
 // a window), and a visit of "Intro" from the map inside a running game.
 namespace {
 
-// One run of the game program for a single frame, from process start to its exit; the time
-// stands for process start to the first drawn frame (the exit after it adds little).
+// Runs of the game program for a single frame, each the start of a player who has chosen the
+// language. The time is from process start to the frame's end, when the program writes its dump;
+// its exit after that (closing audio and GL) is the counter exit_ms.
 void RunProgram(benchmark::State& state, const std::string& environment, const std::string& arguments) {
-    const std::string command =
-        environment + "'" GEMFALL_BINARY "' --scene Intro --frames 1 " + arguments + " >/dev/null 2>&1";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gemfall_start_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string command = environment + "'" GEMFALL_BINARY "' --scene Intro --frames 1 --dump prefs --prefs '" +
+                                (folder / "prefs.txt").string() + "' " + arguments + " 2>/dev/null";
+    double exitSeconds = 0;
     for (auto _ : state) {
+        std::ofstream(folder / "prefs.txt") << "choosenLanguage=string:_en\n";
         const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("the game program failed");
-            return;
+        FILE* output = popen(command.c_str(), "r");
+        if (!output) {
+            state.SkipWithError("the game program cannot be started");
+            break;
         }
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const bool wrote = std::fgetc(output) != EOF;
+        const auto frameEnd = std::chrono::steady_clock::now();
+        while (std::fgetc(output) != EOF) {}
+        const int status = pclose(output);
+        if (!wrote || status != 0) {
+            state.SkipWithError("the game program failed");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(frameEnd - start).count());
+        exitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameEnd).count();
     }
+    state.counters["exit_ms"] = benchmark::Counter(exitSeconds * 1e3, benchmark::Counter::kAvgIterations);
+    std::filesystem::remove_all(folder);
 }
 
 void BM_IntroColdStartHeadless(benchmark::State& state) { RunProgram(state, "", "--headless"); }
@@ -37,8 +60,7 @@ BENCHMARK(BM_IntroColdStartHeadless)->UseManualTime()->Unit(benchmark::kMillisec
 void BM_IntroColdStartWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     RunProgram(state,
-               display && *display ? "SDL_AUDIODRIVER=dummy " : "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ",
-               "--prefs /dev/null");
+               display && *display ? "SDL_AUDIODRIVER=dummy " : "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ", "");
 }
 BENCHMARK(BM_IntroColdStartWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
