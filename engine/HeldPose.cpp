@@ -13,8 +13,10 @@ namespace {
 // Bit for bit: a sample that writes -0 over 0 has changed something. The values are compared as
 // whole blocks of bytes (they hold no padding), a few wide loads each.
 static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Color) == 4 * sizeof(float));
+// NOLINTBEGIN(bugprone-suspicious-memory-comparison): the bits are what is compared
 bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
 bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
+// NOLINTEND(bugprone-suspicious-memory-comparison)
 }  // namespace
 
 HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable* tintable) {
