@@ -45,6 +45,16 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
+Animator::Animator(const Animator& other) : Component(other), Ticking(other), states(other.states), speed(other.speed) {
+    other.CatchUp();
+    defs_ = other.defs_;
+    parsedFrom_ = other.parsedFrom_;
+    parsed_ = other.parsed_;
+    layers_ = other.layers_;
+    rest_ = other.rest_;
+    bools_ = other.bools_;
+}
+
 void Animator::Preload() { Prepare(); }
 
 void Animator::SetUp() {

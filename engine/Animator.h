@@ -44,6 +44,9 @@ class Animator final : public Component, public Ticking {
 public:
     static void Describe(TypeBuilder<Animator>& type);
     static int StringToHash(std::string_view name);
+    Animator() = default;
+    // A copy of a resting animator takes its layers with the time its missed ticks counted.
+    Animator(const Animator& other);
 
     WatchedValue<ClipNames, AnimatorSettingChange> states;
     WatchedValue<float, AnimatorSettingChange> speed = 1;

@@ -347,6 +347,20 @@ TEST_F(AnimatorStates, AWaitingStatesTimeReadsAsItsTicksWouldHaveCountedIt) {
     }
 }
 
+TEST_F(AnimatorStates, ACopyOfAWaitingAnimatorTakesTheTimeItHasCounted) {
+    clips_.Write("wait", R"(<clip length="0.5"></clip>)");
+    Animator* animator = Build("Wait=wait@2;Show=show");
+    Step(20);
+    GameObject* copy = Instantiate(*object_, nullptr);
+    auto* copied = copy->GetComponent<Animator>();
+    EXPECT_EQ(copied->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    Step(7);
+    EXPECT_EQ(copied->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    EXPECT_GT(copied->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+}
+
 TEST_F(AnimatorStates, AnAnimatorBuiltHiddenStartsItsFirstStateWhenShown) {
     SceneLoader::BuildFromText(R"(<scene><object name="holder" active="false">
         <object name="figure"><Animator states="Shown=shown;Show=show"/></object></object></scene>)",
