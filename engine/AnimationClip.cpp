@@ -295,23 +295,6 @@ constexpr size_t kFirstColour = static_cast<size_t>(AnimatedProperty::ColorR);
 
 }  // namespace
 
-AnimationCurve::Place AnimationCurve::Locate(float time) const {
-    // A curve has a few keys, so a walk beats a binary search.
-    size_t next = 0;
-    while (next < keys.size() && !(time < keys[next].time)) ++next;
-    if (next == 0 || next == keys.size() || step) return {next, 0};
-    const Keyframe& before = keys[next - 1];
-    const float span = keys[next].time - before.time;
-    return {next, span > 0 ? (time - before.time) / span : 1.0f};
-}
-
-float AnimationCurve::ValueAt(Place place) const {
-    if (place.next == 0) return keys.empty() ? 0 : keys.front().value;
-    const float before = keys[place.next - 1].value;
-    if (place.next == keys.size() || step) return before;
-    return before + (keys[place.next].value - before) * place.t;
-}
-
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) {
     auto& loaded = Loaded();
     if (auto it = loaded.find(name); it != loaded.end()) return it->second;

@@ -57,9 +57,22 @@ struct AnimationCurve {
         size_t next = 0;
         float t = 0;
     };
-    Place Locate(float time) const;
+    Place Locate(float time) const {
+        // A curve has a few keys, so a walk beats a binary search.
+        size_t next = 0;
+        while (next < keys.size() && !(time < keys[next].time)) ++next;
+        if (next == 0 || next == keys.size() || step) return {next, 0};
+        const Keyframe& before = keys[next - 1];
+        const float span = keys[next].time - before.time;
+        return {next, span > 0 ? (time - before.time) / span : 1.0f};
+    }
     // The value at a place found on this curve or on one with the same key times.
-    float ValueAt(Place place) const;
+    float ValueAt(Place place) const {
+        if (place.next == 0) return keys.empty() ? 0 : keys.front().value;
+        const float before = keys[place.next - 1].value;
+        if (place.next == keys.size() || step) return before;
+        return before + (keys[place.next].value - before) * place.t;
+    }
 };
 
 // A method called by name on the animated object when the clip's time passes `time`.

@@ -26,6 +26,10 @@ std::optional<float> ParseSpeed(std::string_view text) {
 
 }  // namespace
 
+void AnimatorSettingChange::operator()() const {
+    if (owner) World::Current().Wake(*owner);
+}
+
 bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
@@ -41,15 +45,27 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(hash);
 }
 
+Animator::Animator(const Animator& other) : Component(other), Ticking(other), states(other.states), speed(other.speed) {
+    other.CatchUp();
+    defs_ = other.defs_;
+    parsedFrom_ = other.parsedFrom_;
+    parsed_ = other.parsed_;
+    layers_ = other.layers_;
+    rest_ = other.rest_;
+    bools_ = other.bools_;
+}
+
 void Animator::Preload() { Prepare(); }
 
 void Animator::SetUp() {
     World::Current().AddTicking(TickPhase::Animation, *this);
+    states.Bind({this});
+    speed.Bind({this});
     Prepare();
 }
 
 void Animator::Prepare() {
-    if (!parsed_ || !states.SameList(parsedFrom_)) {
+    if (!parsed_ || !states.get().SameList(parsedFrom_)) {
         ParseStates();
         layers_.clear();
     }
@@ -59,7 +75,7 @@ void Animator::Prepare() {
 }
 
 std::vector<std::pair<std::string_view, const AnimationClip*>> Animator::StateClips() {
-    if (!parsed_ || !states.SameList(parsedFrom_)) Prepare();
+    if (!parsed_ || !states.get().SameList(parsedFrom_)) Prepare();
     std::vector<std::pair<std::string_view, const AnimationClip*>> clips;
     clips.reserve(defs_.size());
     for (const StateDef& def : defs_) clips.emplace_back(def.name, def.clip.get());
@@ -72,7 +88,7 @@ void Animator::ParseStates() {
     defs_.clear();
     // Targets are names until every state is known.
     std::vector<std::vector<std::string>> targets;
-    for (const std::string& entry : states) {
+    for (const std::string& entry : states.get()) {
         const std::string_view text = entry;
         const size_t equals = text.find('=');
         if (equals == std::string_view::npos || Trim(text.substr(0, equals)).empty()) {
@@ -168,6 +184,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         Log::Write("Animator on ", gameObject().name(), " has no state ", state, " on layer ", layer);
         return;
     }
+    World::Current().Wake(*this);
     rest_ = Rest::None;
     if (static_cast<size_t>(layer) >= layers_.size()) layers_.resize(static_cast<size_t>(layer) + 1);
     layers_[static_cast<size_t>(layer)].pending = found;
@@ -175,6 +192,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    CatchUp();
     if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
     const Layer& current = layers_[static_cast<size_t>(layer)];
     if (current.state < 0) return {};
@@ -261,16 +279,19 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 }
 
 void Animator::Tick(float deltaTime) {
-    // Most animators wait in a still state (a hidden screen, an idle face) or hold the last pose
-    // of a clip that has ended: only their time counts.
-    if (rest_ != Rest::None && states.SameList(parsedFrom_)) {
-        if (rest_ == Rest::Quiet) {
-            for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
-            return;
-        }
-        if (StepHeld(deltaTime)) return;
-    }
+    // Many animators hold the last pose of a clip that has ended: only their time counts.
+    if (rest_ == Rest::Held && states.get().SameList(parsedFrom_) && StepHeld(deltaTime)) return;
     Step(deltaTime);
+}
+
+void Animator::CountMissedTicks(float deltaTime, uint64_t count) {
+    for (uint64_t tick = 0; tick < count; ++tick)
+        for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
+}
+
+void Animator::CatchUp() const {
+    // Counting what the missed ticks counted changes nothing that this animator shows.
+    World::Current().CatchUp(const_cast<Animator&>(*this));  // NOLINT(cppcoreguidelines-pro-type-const-cast)
 }
 
 void Animator::Step(float deltaTime) {
@@ -282,9 +303,11 @@ void Animator::Step(float deltaTime) {
         return std::all_of(layers_.begin(), layers_.end(),
                            [&](const Layer& layer) { return layer.pending < 0 && test(layer); });
     };
-    if (all([](const Layer& layer) { return layer.quiet; }))
+    if (all([](const Layer& layer) { return layer.quiet; })) {
+        // Most animators wait in a still state (a hidden screen, an idle face).
         rest_ = Rest::Quiet;
-    else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; }))
+        World::Current().RestCountingTime(*this);
+    } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; }))
         rest_ = Rest::Held;
     else
         rest_ = Rest::None;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +12,18 @@
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
 #include "engine/HeldPose.h"
+#include "engine/WatchedValue.h"
 #include "engine/World.h"
 
 namespace engine {
+
+class Animator;
+
+// Brings an animator back from a rest before a setting that its ticks read changes.
+struct AnimatorSettingChange {
+    Animator* owner = nullptr;
+    void operator()() const;
+};
 
 // What a layer of an Animator is showing.
 struct AnimatorStateInfo {
@@ -34,13 +44,17 @@ class Animator final : public Component, public Ticking {
 public:
     static void Describe(TypeBuilder<Animator>& type);
     static int StringToHash(std::string_view name);
+    Animator() = default;
+    // A copy of a resting animator takes its layers with the time its missed ticks counted.
+    Animator(const Animator& other);
 
-    ClipNames states;
-    float speed = 1;
+    WatchedValue<ClipNames, AnimatorSettingChange> states;
+    WatchedValue<float, AnimatorSettingChange> speed = 1;
 
     void Preload() override;
     void SetUp() override;
     void Tick(float deltaTime) override;
+    void CountMissedTicks(float deltaTime, uint64_t count) override;
 
     // Plays the state from the normalised time given (0: its start).
     void Play(std::string_view state, int layer = 0, float normalizedTime = 0);
@@ -89,7 +103,9 @@ private:
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
     void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
-    // A full tick, out of line so that the resting one saves no registers.
+    // Hands over the ticks missed while resting, so that what the layers count is current.
+    void CatchUp() const;
+    // A full tick, out of line so that the held one saves no registers.
     [[gnu::noinline]] void Step(float deltaTime);
     // The tick of an animator that holds a pose, as a full one would go: true when every layer is
     // quiet or holds a pose that is still as sampled, false (and nothing changed) when one is not.
@@ -104,8 +120,8 @@ private:
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
     std::vector<Layer> layers_;
-    // What a full tick left for the next: every layer quiet, or quiet or held, none with a Play
-    // pending; else a full tick.
+    // What a full tick left for the next: every layer quiet (the animator then rests while the
+    // world counts its time), or quiet or held, none with a Play pending; else a full tick.
     enum class Rest { None, Quiet, Held };
     Rest rest_ = Rest::None;
     std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash

@@ -10,6 +10,7 @@
 #include "engine/EnabledFlag.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/WatchedValue.h"
 
 namespace engine {
 
@@ -58,6 +59,14 @@ requires(std::is_base_of_v<Component, T>) bool Parse(std::string_view text, cons
     Component* component = object ? FindComponentOn(object, typeid(T)) : nullptr;
     if (!component) return false;
     out = static_cast<T*>(component);
+    return true;
+}
+
+template <typename T, typename BeforeSet>
+bool Parse(std::string_view text, const FieldContext& context, WatchedValue<T, BeforeSet>& out) {
+    T value = out.get();
+    if (!Parse(text, context, value)) return false;
+    out = std::move(value);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/HeldPose.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
@@ -11,15 +10,13 @@
 namespace engine {
 
 namespace {
-// Bit for bit: a sample that writes -0 over 0 has changed something. The differences are joined
-// without a branch for each value.
-uint32_t Bits(float value) { return std::bit_cast<uint32_t>(value); }
-bool SameBits(Vector3 a, Vector3 b) {
-    return ((Bits(a.x) ^ Bits(b.x)) | (Bits(a.y) ^ Bits(b.y)) | (Bits(a.z) ^ Bits(b.z))) == 0;
-}
-bool SameBits(Color a, Color b) {
-    return ((Bits(a.r) ^ Bits(b.r)) | (Bits(a.g) ^ Bits(b.g)) | (Bits(a.b) ^ Bits(b.b)) | (Bits(a.a) ^ Bits(b.a))) == 0;
-}
+// Bit for bit: a sample that writes -0 over 0 has changed something. The values are compared as
+// whole blocks of bytes (they hold no padding), a few wide loads each.
+static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Color) == 4 * sizeof(float));
+// NOLINTBEGIN(bugprone-suspicious-memory-comparison): the bits are what is compared
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeof(Color)) == 0; }
+// NOLINTEND(bugprone-suspicious-memory-comparison)
 }  // namespace
 
 HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable* tintable) {

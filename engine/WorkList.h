@@ -48,7 +48,7 @@ public:
     void Walk(Key end, Visit&& visit) {
         ++walks_;
         // Positions hold until something is added: then both are found again by key.
-        size_t stop = static_cast<size_t>(LowerBound(end) - items_.begin());
+        size_t stop = StopAt(end);
         for (size_t i = 0; i < stop;) {
             const Item item = items_[i];
             if (item.member) {
@@ -57,7 +57,7 @@ public:
                 if (shifts_ != shifts) {
                     // Something was added meanwhile: carry on after this key.
                     i = static_cast<size_t>(UpperBound(item.key) - items_.begin());
-                    stop = static_cast<size_t>(LowerBound(end) - items_.begin());
+                    stop = StopAt(end);
                     continue;
                 }
             }
@@ -87,6 +87,12 @@ private:
     typename std::vector<Item>::iterator LowerBound(Key key) {
         return std::lower_bound(items_.begin(), items_.end(), key,
                                 [](const Item& item, const Key& k) { return item.key < k; });
+    }
+    // The position of the first member with a key of `end` or above: the end of the list when
+    // its last member is below (members added during a walk are the ones above), without a search.
+    size_t StopAt(Key end) {
+        if (items_.empty() || items_.back().key < end) return items_.size();
+        return static_cast<size_t>(LowerBound(end) - items_.begin());
     }
     typename std::vector<Item>::iterator UpperBound(Key key) {
         return std::upper_bound(items_.begin(), items_.end(), key,

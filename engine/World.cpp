@@ -1,6 +1,8 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/Log.h"
@@ -140,10 +142,36 @@ void World::SyncStep(Component& component) {
 
 void World::SyncTicking(Ticking& ticking) {
     WorkList<Ticking>& list = ticking_[static_cast<size_t>(ticking.phase_)];
-    if (!ticking.resting_ && ticking.tickOwner_->isActiveAndEnabled())
+    const bool activeAndEnabled = ticking.tickOwner_->isActiveAndEnabled();
+    if (const bool counting = ticking.countsTime_ && ticking.resting_ && activeAndEnabled;
+        counting != ticking.counting_) {
+        if (counting) {
+            ticking.countedTo_ = TicksPassed(ticking);
+            countingTime_.push_back(&ticking);
+        } else {
+            HandOverMissedTicks(ticking);
+            std::erase(countingTime_, &ticking);
+        }
+        ticking.counting_ = counting;
+    }
+    if (!ticking.resting_ && activeAndEnabled)
         list.Add({ticking.tickSequence_, 0}, &ticking);
     else
         list.Remove({ticking.tickSequence_, 0}, &ticking);
+}
+
+uint64_t World::TicksPassed(const Ticking& ticking) const {
+    const uint64_t runs = phaseRuns_[static_cast<size_t>(ticking.phase_)].runs;
+    const bool ahead = walkingPhase_ == static_cast<int>(ticking.phase_) && ticking.tickSequence_ > walkingSequence_;
+    return ahead ? runs - 1 : runs;
+}
+
+void World::HandOverMissedTicks(Ticking& ticking) {
+    const uint64_t passed = TicksPassed(ticking);
+    if (passed > ticking.countedTo_)
+        ticking.CountMissedTicks(phaseRuns_[static_cast<size_t>(ticking.phase_)].deltaTime,
+                                 passed - ticking.countedTo_);
+    ticking.countedTo_ = passed;
 }
 
 void World::ActivationChanged(GameObject& object) {
@@ -153,8 +181,11 @@ void World::ActivationChanged(GameObject& object) {
 
 void World::ComponentGone(Component& component) {
     if (component.stepsInOrder_) steps_.Remove(StepKey(component), &component);
-    if (Ticking* ticking = component.ticking_)
+    if (Ticking* ticking = component.ticking_) {
         ticking_[static_cast<size_t>(ticking->phase_)].Remove({ticking->tickSequence_, 0}, ticking);
+        if (ticking->counting_) std::erase(countingTime_, ticking);
+        ticking->counting_ = false;
+    }
 }
 
 void World::SetUpComponent(Component& component) {
@@ -183,15 +214,28 @@ void World::AddTicking(TickPhase phase, Component& component) {
 }
 
 void World::Rest(Ticking& ticking) {
-    if (ticking.tickSequence_ == 0 || ticking.resting_) return;
+    if (ticking.tickSequence_ == 0 || (ticking.resting_ && !ticking.countsTime_)) return;
     ticking.resting_ = true;
+    ticking.countsTime_ = false;
     SyncTicking(ticking);
 }
 
 void World::Wake(Ticking& ticking) {
     if (ticking.tickSequence_ == 0 || !ticking.resting_) return;
     ticking.resting_ = false;
+    ticking.countsTime_ = false;
     SyncTicking(ticking);
+}
+
+void World::RestCountingTime(Ticking& ticking) {
+    if (ticking.tickSequence_ == 0 || ticking.resting_) return;
+    ticking.resting_ = true;
+    ticking.countsTime_ = true;
+    SyncTicking(ticking);
+}
+
+void World::CatchUp(Ticking& ticking) {
+    if (ticking.counting_) HandOverMissedTicks(ticking);
 }
 
 void World::RestStep(Component& component) {
@@ -239,9 +283,21 @@ void World::RunFrameSteps() {
 }
 
 void World::RunTicking(TickPhase phase) {
+    PhaseRuns& phaseRuns = phaseRuns_[static_cast<size_t>(phase)];
+    if (std::bit_cast<uint32_t>(phaseRuns.deltaTime) != std::bit_cast<uint32_t>(Time::deltaTime)) {
+        // The missed ticks counted so far had the old frame time.
+        for (Ticking* ticking : countingTime_)
+            if (ticking->phase_ == phase) HandOverMissedTicks(*ticking);
+        phaseRuns.deltaTime = Time::deltaTime;
+    }
+    ++phaseRuns.runs;
+    walkingPhase_ = static_cast<int>(phase);
     // Components registered during the phase wait for the next frame.
-    ticking_[static_cast<size_t>(phase)].Walk({nextTickSequence_ + 1, 0},
-                                              [](Ticking* ticking) { ticking->Tick(Time::deltaTime); });
+    ticking_[static_cast<size_t>(phase)].Walk({nextTickSequence_ + 1, 0}, [this](Ticking* ticking) {
+        walkingSequence_ = ticking->tickSequence_;
+        ticking->Tick(Time::deltaTime);
+    });
+    walkingPhase_ = -1;
 }
 
 void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
@@ -383,6 +439,8 @@ void World::Reset() {
     delayedCalls_.Clear();
     steps_.Clear();
     for (auto& entries : ticking_) entries.Clear();
+    countingTime_.clear();
+    phaseRuns_ = {};
     // Objects may refer to each other from destructors: take them out of the lists first.
     DropDestroyedEntries();
     std::vector<std::unique_ptr<GameObject>> all;

@@ -56,6 +56,12 @@ public:
     void AddTicking(TickPhase phase, Component& component);
     void Rest(Ticking& ticking);
     void Wake(Ticking& ticking);
+    // Rests a ticking whose ticks would only count its time. The ticks it misses while its
+    // component is active and enabled are counted and handed over (Ticking::CountMissedTicks)
+    // when it wakes, when its component stops, when the frame time changes, and at CatchUp, each
+    // tick as it would have been: before or after the other members of its phase in their order.
+    void RestCountingTime(Ticking& ticking);
+    void CatchUp(Ticking& ticking);
     // A component whose FrameStep has nothing to do may leave the step list until something gives
     // it work again; it comes back at its place in the order, and steps in the current walk when
     // that place is still ahead.
@@ -93,6 +99,10 @@ private:
     void SetUpComponent(Component& component);
     void ComponentGone(Component& component);
     void SyncTicking(Ticking& ticking);
+    // How many runs of its phase would have ticked it by now: the running one only once the walk
+    // has passed its place.
+    uint64_t TicksPassed(const Ticking& ticking) const;
+    void HandOverMissedTicks(Ticking& ticking);
     void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
@@ -117,6 +127,17 @@ private:
     // registered.
     std::array<WorkList<Ticking>, 2> ticking_;
     uint64_t nextTickSequence_ = 0;
+    // Runs of each phase and the frame time of the latest: every run since a count was handed
+    // over had that time, as a change of it hands over every count first.
+    struct PhaseRuns {
+        uint64_t runs = 0;
+        float deltaTime = 0;
+    };
+    std::array<PhaseRuns, 2> phaseRuns_{};
+    std::vector<Ticking*> countingTime_;  // resting tickings counting their missed ticks
+    // The phase being walked (none: -1) and the sequence of the member it is at.
+    int walkingPhase_ = -1;
+    uint64_t walkingSequence_ = 0;
     struct DestroyRequest {
         ObjectId object;
         double due;

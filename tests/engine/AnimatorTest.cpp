@@ -30,6 +30,28 @@ public:
     std::vector<std::string> marks;
 };
 
+// Ticks in the animation phase around an animator: reads the animator's time at its tick and, at
+// the frames given, hides or shows the animator's object or sets its speed.
+class WaitWatcher : public Component, public Ticking {
+    GEMFALL_COMPONENT(WaitWatcher)
+public:
+    static void Describe(TypeBuilder<WaitWatcher>& /*type*/) {}
+    void SetUp() override { World::Current().AddTicking(TickPhase::Animation, *this); }
+    void Tick(float deltaTime) override {
+        ++frame;
+        deltas.push_back(deltaTime);
+        if (reads) seen.push_back(target->GetCurrentAnimatorStateInfo(0).normalizedTime);
+        if (frame == hideAt) target->gameObject().SetActive(false);
+        if (frame == showAt) target->gameObject().SetActive(true);
+        if (frame == speedAt) target->speed = speed;
+    }
+    Animator* target = nullptr;
+    int frame = 0, hideAt = -1, showAt = -1, speedAt = -1;
+    float speed = 1;
+    bool reads = true;
+    std::vector<float> deltas, seen;
+};
+
 class AnimatorStates : public EngineFixture {
 protected:
     void SetUp() override {
@@ -255,6 +277,90 @@ TEST_F(AnimatorStates, AWaitingStateCountsItsTimeUntilPlayedOrGivenNewStates) {
     EXPECT_FLOAT_EQ(X(), 10);
 }
 
+// A waiting state's time reads, frame by frame, as ticks at its place in the animation phase
+// would have counted it: read by a member ticking before it and by one after it, while something
+// ticking on either side hides and shows it or changes its speed, and while the frame time changes.
+TEST_F(AnimatorStates, AWaitingStatesTimeReadsAsItsTicksWouldHaveCountedIt) {
+    struct Case {
+        const char* what;
+        bool byTheEarlierOne;
+        int hideAt, showAt, speedAt;
+        float speed;
+        bool varyingFrameTime;
+        bool readEachFrame = true;
+    };
+    const Case cases[] = {
+        {"only read", true, -1, -1, -1, 1, false},
+        {"hidden and shown before its turn", true, 4, 9, -1, 1, false},
+        {"hidden and shown after its turn", false, 4, 9, -1, 1, false},
+        {"slowed before its turn", true, -1, -1, 6, 0.5f, false},
+        {"turned back after its turn", false, -1, -1, 6, -1.5f, false},
+        {"frame time changing", true, 5, 8, 3, 3, true},
+        {"frame time changing, read at the end", false, 5, 8, 3, 3, true, false},
+    };
+    clips_.Write("wait", R"(<clip length="0.5"></clip>)");
+    for (const Case& test : cases) {
+        World::Current().Reset();
+        SceneLoader::BuildFromText(R"(<scene><object name="early"><WaitWatcher/></object>
+            <object name="figure"><Animator states="Wait=wait@2;Show=show"/></object>
+            <object name="late"><WaitWatcher/></object></scene>)",
+                                   "test");
+        auto* animator = GameObject::Find("figure")->GetComponent<Animator>();
+        auto* early = GameObject::Find("early")->GetComponent<WaitWatcher>();
+        auto* late = GameObject::Find("late")->GetComponent<WaitWatcher>();
+        WaitWatcher& actor = test.byTheEarlierOne ? *early : *late;
+        early->target = late->target = animator;
+        actor.hideAt = test.hideAt;
+        actor.showAt = test.showAt;
+        actor.speedAt = test.speedAt;
+        actor.speed = test.speed;
+        early->reads = late->reads = test.readEachFrame;
+        constexpr int kFrames = 14;
+        for (int frame = 0; frame < kFrames; ++frame)
+            World::Current().RunFrame(
+                test.varyingFrameTime ? 1.0f / static_cast<float>(30 + 15 * (frame % 3)) : 1.0f / 60, {});
+        // The same frames counted tick by tick.
+        float elapsed = 0, speed = 1;
+        bool shown = true;
+        const auto act = [&](int frame) {
+            if (frame == test.hideAt) shown = false;
+            if (frame == test.showAt) shown = true;
+            if (frame == test.speedAt) speed = test.speed;
+        };
+        ASSERT_EQ(early->seen.size(), test.readEachFrame ? static_cast<size_t>(kFrames) : 0) << test.what;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            const auto at = static_cast<size_t>(frame - 1);
+            if (test.readEachFrame) {
+                EXPECT_EQ(early->seen[at], elapsed / 0.5f) << test.what << ", frame " << frame << ", read before it";
+            }
+            if (test.byTheEarlierOne) act(frame);
+            if (shown) elapsed = std::max(elapsed + early->deltas[at] * speed * 2, 0.0f);
+            if (test.readEachFrame) {
+                EXPECT_EQ(late->seen[at], elapsed / 0.5f) << test.what << ", frame " << frame << ", read after it";
+            }
+            if (!test.byTheEarlierOne) act(frame);
+        }
+        EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, elapsed / 0.5f) << test.what;
+        animator->Play("Show");
+        Step(2);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Show")) << test.what << ": a Play wakes it";
+    }
+}
+
+TEST_F(AnimatorStates, ACopyOfAWaitingAnimatorTakesTheTimeItHasCounted) {
+    clips_.Write("wait", R"(<clip length="0.5"></clip>)");
+    Animator* animator = Build("Wait=wait@2;Show=show");
+    Step(20);
+    GameObject* copy = Instantiate(*object_, nullptr);
+    auto* copied = copy->GetComponent<Animator>();
+    EXPECT_EQ(copied->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    Step(7);
+    EXPECT_EQ(copied->GetCurrentAnimatorStateInfo(0).normalizedTime,
+              animator->GetCurrentAnimatorStateInfo(0).normalizedTime);
+    EXPECT_GT(copied->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+}
+
 TEST_F(AnimatorStates, AnAnimatorBuiltHiddenStartsItsFirstStateWhenShown) {
     SceneLoader::BuildFromText(R"(<scene><object name="holder" active="false">
         <object name="figure"><Animator states="Shown=shown;Show=show"/></object></object></scene>)",
@@ -285,3 +391,4 @@ TEST_F(AnimatorStates, BadStatesAndUnknownNamesAreLogged) {
 }  // namespace
 
 GEMFALL_REGISTER_COMPONENT(StatePlayProbe);
+GEMFALL_REGISTER_COMPONENT(WaitWatcher);
