@@ -48,10 +48,18 @@ protected:
         return manager;
     }
     // Steps frames, polling the network, until no exchange is in flight (or a frame bound is hit).
+    // Without a server client, until every request has ended.
     void Settle(int mostFrames = 4000) {
+        if (!manager) {
+            for (int i = 0; i < 3; ++i) {
+                engine::Http::PollSettled();
+                Frame();
+            }
+            return;
+        }
         for (int i = 0; i < mostFrames; ++i) {
             Frame();
-            if (manager && manager->exchangesInFlight() == 0 && i > 2) return;
+            if (manager->exchangesInFlight() == 0 && i > 2) return;
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
     }
