@@ -33,10 +33,8 @@ class ServicesPropertyTest : public ServerFixture, public testing::WithParamInte
 protected:
     void SetUp() override {
         ServerFixture::SetUp();
-        // While faults come, a hung request is given up soon and a late answer still comes within
-        // the limit; one that does not, on a loaded machine, is one more lost reply. A dropped one
-        // never comes.
-        ServerManager::requestSeconds = kFaultySeconds;
+        // A late answer comes within the faulty limit (one that does not, on a loaded machine, is
+        // one more lost reply); a dropped one never comes.
         server.lateMilliseconds = 100;
         server.holdMilliseconds = 600;
     }
@@ -114,6 +112,7 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         std::mt19937 random(static_cast<uint32_t>(sequence));
         const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
         server.ClearFaults();
+        // While faults come, a hung request is given up soon.
         ServerManager::requestSeconds = kFaultySeconds;
         GameServer::Account account;
         account.coins = kStartCoins;
