@@ -16,7 +16,9 @@ struct BlockAllocator {
     template <typename U>
     BlockAllocator(const BlockAllocator<U>& /*other*/) {}
     T* allocate(std::size_t count) { return static_cast<T*>(RecycledBlocks::TakeBlock(count * kItemBytes)); }
-    void deallocate(T* block, std::size_t count) noexcept { RecycledBlocks::GiveBlock(block, count * kItemBytes); }
+    void deallocate(T* block, std::size_t count) noexcept {
+        RecycledBlocks::GiveBlock(static_cast<void*>(block), count * kItemBytes);
+    }
     friend bool operator==(const BlockAllocator&, const BlockAllocator&) { return true; }
 
 private:

@@ -38,7 +38,7 @@ public:
             }
         }
     }
-    void Raise(Args... args) {
+    void Raise(const Args&... args) {
         if (handlers_.empty()) return;
         const std::vector<Handler> snapshot = handlers_;
         for (const Handler& handler : snapshot)

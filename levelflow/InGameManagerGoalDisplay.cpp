@@ -29,7 +29,6 @@ void InGameManager::SetUpMissionText() {
         engine::Log::Line("SetUpMissiontText error");
         return;
     }
-    std::string font = genericFontMaterial;
     std::shared_ptr<engine::Material> fontMaterial = engine::Material::Shared(genericFontMaterial);
     if (engine::GameObject* store = engine::GameObject::Find("LanguageManager")) {
         if (const auto* language = store->GetComponent<LanguageManager>()) {

@@ -1,7 +1,5 @@
 #include "services/KestrovaManager.h"
 
-#include <utility>
-
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 
@@ -16,10 +14,10 @@ void KestrovaManager::SetUp() {
     engine::KeepAcrossScenes(&gameObject());
 }
 
-void KestrovaManager::nasaFunkcija(std::string location) {
+void KestrovaManager::nasaFunkcija(const std::string& location) {
     if (location.empty()) {
         engine::Log::Write("nasaFunkcija: the host's answer is empty: nothing raised");
         return;
     }
-    nasaFunkcijaEvent.Raise(std::move(location));
+    nasaFunkcijaEvent.Raise(location);
 }

@@ -15,5 +15,5 @@ public:
     inline static engine::Event<std::string> nasaFunkcijaEvent;
 
     void SetUp() override;
-    void nasaFunkcija(std::string location);
+    void nasaFunkcija(const std::string& location);
 };

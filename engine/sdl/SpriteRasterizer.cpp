@@ -599,6 +599,7 @@ void SpriteRasterizer::PaintShape(const SpriteDef& sprite, const LayerTextures& 
     P centre;
     const Polygon outline = ShapeOutline(sprite, w, h, centre);
     std::vector<Polygon> shape;
+    shape.reserve(outline.size());
     for (size_t i = 0; i < outline.size(); ++i)
         shape.push_back({centre, outline[i], outline[(i + 1) % outline.size()]});
     {

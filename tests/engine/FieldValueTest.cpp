@@ -17,7 +17,7 @@ using engine::FieldValue::Parse;
 // The field's value after reading `text` into a field that held `before`; nothing when the text is
 // refused, which must leave the field as it was.
 template <typename T>
-std::optional<T> ReadInto(const char* text, T before) {
+std::optional<T> ReadInto(const char* text, const T& before) {
     T field = before;
     const bool read = Parse(text, FieldContext{}, field);
     if (read) return field;

@@ -129,6 +129,7 @@ TEST_P(ToastOrder, WaitingMessagesShowInTheOrderTheirOwnTestsFindTheToastIdle) {
     toast->RegularMessage("third");
     RunUntil(*toast, start + 6);
     std::vector<std::string> order;
+    order.reserve(shown_.size());
     for (const Shown& shown : shown_) order.push_back(shown.text);
     EXPECT_EQ(order, c.expected);
 }

@@ -44,7 +44,7 @@ protected:
     }
 
     // A new run of the game on the same settings file, as after a kill: only what was saved is left.
-    void Run() {
+    void StartGame() {
         engine::World::Current().Reset();
         ServerManager::userID = "-1";
         ServerManager::serverReady = false;
@@ -128,7 +128,7 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         purchases_ = 0;
         played_.clear();
         owned_.clear();
-        Run();
+        StartGame();
 
         for (int step = 0; step < 14; ++step) {
             switch (pick(11)) {
@@ -161,8 +161,9 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
                     if (Owned()) expected_ += 25;
                     break;
                 case 8: Coins(NotificationManager::RewardFor("day" + std::to_string(1 + pick(5)))); break;
-                case 9: Run(); break;  // killed and started again
+                case 9: StartGame(); break;  // killed and started again
                 case 10: server.Queue(endpoints[pick(6)], faults[pick(kFaults)]); break;
+                default: FAIL() << "no step is numbered so";
             }
             Settle();
         }

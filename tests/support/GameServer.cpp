@@ -232,6 +232,7 @@ std::string GameServer::Handle(const std::string& endpoint, const std::map<std::
     if (endpoint == "isRegister.php") return Reply("YES", {UserElement(known)});
     if (endpoint == "startInfo.php") {
         std::vector<std::string> elements;
+        elements.reserve(known.levels.size());
         for (const auto& [level, result] : known.levels)
             elements.push_back("<level stars=\"" + std::to_string(result.stars) + "\" level=\"" +
                                std::to_string(level) + "\" score=\"" + std::to_string(result.score) + "\"/>");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/TextParse.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/Extensions.h"
@@ -240,10 +240,13 @@ private:
         const std::string route = root_->FindPathToFall3(c, r, 0);
         if (route.find("DEADEND") != std::string::npos) return true;
         if (route.find("NemaLoptice") != std::string::npos) return false;
-        int x = -1;
-        int y = -1;
-        if (std::sscanf(route.c_str(), "%d:%d", &x, &y) != 2) return false;
-        const GemScript* source = root_->PieceAt(x, y);
+        // The route's first cell, "x:y", is where the refill comes from.
+        const std::vector<std::string_view> cell =
+            engine::SplitViews(std::string_view(route).substr(0, route.find('|')), ':');
+        const std::optional<int> x = cell.size() == 2 ? engine::ParseSignedInt(cell[0]) : std::nullopt;
+        const std::optional<int> y = cell.size() == 2 ? engine::ParseSignedInt(cell[1]) : std::nullopt;
+        if (!x || !y) return false;
+        const GemScript* source = root_->PieceAt(*x, *y);
         return source && (!source->tipLoptice.CanDrop() || source->tipLoptice.gemType == GemTypeEnum::Contagious);
     }
 

@@ -2,9 +2,10 @@
 //   gemfall_gameserver --port 8080
 //   gemfall --server http://127.0.0.1:8080
 // Accounts live in memory until the server is stopped (Ctrl+C).
+#include <charconv>
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -20,9 +21,11 @@ int main(int argc, char** argv) {
     int port = 8080;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--port" && i + 1 < argc) {
-            port = std::atoi(argv[++i]);
-        } else {
+        // A port is a whole number from 1 to 65535, nothing after it.
+        const char* text = argument == "--port" && i + 1 < argc ? argv[++i] : "";
+        const char* end = text + std::strlen(text);
+        const auto [stop, error] = std::from_chars(text, end, port);
+        if (error != std::errc{} || stop != end || stop == text || port < 1 || port > 65535) {
             std::cerr << "usage: gemfall_gameserver [--port N]\n";
             return 2;
         }
