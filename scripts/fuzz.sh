@@ -11,7 +11,9 @@ dir=build/fuzz
 
 scripts/install-deps.sh
 
-CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMFALL_FUZZ=ON >/dev/null
+# Line tables are all a crash report needs.
+CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMFALL_FUZZ=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
 targets=()
 for source in tools/fuzz/*Fuzz.cpp; do
   targets+=("$(basename "$source" .cpp)")
