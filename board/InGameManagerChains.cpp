@@ -17,7 +17,7 @@ using Kind = GemTypeEnum;
 namespace {
 
 constexpr int kNoRun = -1;
-constexpr int kSixOrMore = 1000;
+constexpr int kChainSixOrMore = 1000;
 
 // The stretch of like cells a cell lies in along its row (columns) or its column (rows).
 struct Span {
@@ -278,8 +278,8 @@ void ResolveShapes(InGameManager& root, ScanScratch& scan) {
             const size_t v = list[j];
             if (Horizontal(scan.runs[v])) continue;
             const int f = InGameManager::CheckLOrT(scan.runs[h], scan.runs[v]);
-            if (f >= kSixOrMore)
-                ColourBombShape(root, scan.runs[h], scan.runs[v], static_cast<size_t>(f - kSixOrMore), made, a, j);
+            if (f >= kChainSixOrMore)
+                ColourBombShape(root, scan.runs[h], scan.runs[v], static_cast<size_t>(f - kChainSixOrMore), made, a, j);
             else if (f >= 0)
                 BombShape(root, scan.runs[h], scan.runs[v], static_cast<size_t>(f), a, j);
             else

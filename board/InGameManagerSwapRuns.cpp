@@ -16,7 +16,7 @@ using Kind = GemTypeEnum;
 
 namespace {
 
-constexpr int kSixOrMore = 1000;
+constexpr int kSwapSixOrMore = 1000;
 
 // What the walks of one swap share: the chain order and the specials handed on to a later cell.
 struct SwapWalk {
@@ -204,8 +204,8 @@ void ResolveSwapRuns(InGameManager& root, Cell first, Cell second, const Gem& a,
         Cells& column = *shapes[pair].second;
         const int r = InGameManager::CheckLOrT(row, column);
         if (r == InGameManager::kNoShape) continue;
-        if (r >= kSixOrMore)
-            walk.SixPlus(row, column, static_cast<size_t>(r - kSixOrMore));
+        if (r >= kSwapSixOrMore)
+            walk.SixPlus(row, column, static_cast<size_t>(r - kSwapSixOrMore));
         else
             walk.FiveCells(row, column, static_cast<size_t>(r), pair >= 2);
         row.clear();

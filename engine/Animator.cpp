@@ -5,18 +5,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/TextParse.h"
 
 namespace engine {
 
 GEMFALL_REGISTER_COMPONENT(Animator);
 
 namespace {
-
-std::string_view Trim(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::optional<float> ParseSpeed(std::string_view text) {
     float value = 0;

@@ -1,6 +1,7 @@
 #include "engine/Clock.h"
 
 #include "engine/Log.h"
+#include "engine/TextParse.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,7 +18,7 @@ struct ClockState {
     LocalTime fixedTime{};
     milliseconds offset{0};
 };
-ClockState& State() {
+ClockState& SharedClockState() {
     static ClockState state;
     return state;
 }
@@ -93,12 +94,6 @@ private:
     size_t at_ = 0;
 };
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 // Reads "Y-M-D", "Y/M/D", "Y.M.D" (four-digit year first) or "M/D/Y" (four-digit year last).
 bool ReadDate(TextReader& reader, Clock::Fields& fields) {
     size_t firstDigits = 0, lastDigits = 0;
@@ -159,12 +154,12 @@ bool ReadTime(TextReader& reader, Clock::Fields& fields) {
 }  // namespace
 
 LocalTime Clock::Now() {
-    const auto& state = State();
+    const auto& state = SharedClockState();
     return state.fixed ? state.fixedTime : SystemNow() + state.offset;
 }
 
 void Clock::Set(LocalTime time) {
-    auto& state = State();
+    auto& state = SharedClockState();
     state.fixed = true;
     state.fixedTime = time;
 }
@@ -175,14 +170,14 @@ void Clock::Advance(double seconds) {
         return;
     }
     const auto step = round<milliseconds>(duration<double>(seconds));
-    auto& state = State();
+    auto& state = SharedClockState();
     if (state.fixed)
         state.fixedTime += step;
     else
         state.offset += step;
 }
 
-void Clock::UseSystem() { State() = ClockState{}; }
+void Clock::UseSystem() { SharedClockState() = ClockState{}; }
 
 Clock::Fields Clock::Split(LocalTime time) {
     const auto day = floor<days>(time);
@@ -246,7 +241,7 @@ std::optional<LocalTime> Clock::ParseExact(std::string_view text, std::string_vi
 }
 
 std::optional<LocalTime> Clock::Parse(std::string_view text) {
-    TextReader reader(Trim(text));
+    TextReader reader(Trim(text, " \t\n\v\f\r"));
     Fields fields;
     if (!ReadDate(reader, fields)) return std::nullopt;
     if (!reader.AtEnd()) {

@@ -7,9 +7,7 @@
 
 namespace engine {
 
-namespace {
-constexpr double kTimeTolerance = 1e-6;
-}
+namespace {}
 
 void DelayedCalls::Add(const Component& owner, std::string_view name, double delay, double repeatRate) {
     calls_.push_back({owner.objectId(), std::string(name), Time::timeAsDouble + std::max(0.0, delay), repeatRate,
@@ -32,7 +30,7 @@ bool DelayedCalls::IsPending(const Component& owner, std::string_view name) cons
 }
 
 void DelayedCalls::RunDue() {
-    const double now = Time::timeAsDouble + kTimeTolerance;
+    const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Each call runs at most once a frame; calls added meanwhile wait for a later frame.
     const size_t known = calls_.size();
     while (true) {

@@ -237,7 +237,7 @@ struct HttpState {
     std::vector<std::unique_ptr<Transfer>> finished;   // reused by each poll
     std::string baseAddress;
 };
-HttpState& State() {
+HttpState& SharedHttpState() {
     static HttpState state;
     return state;
 }
@@ -258,7 +258,7 @@ std::shared_ptr<const Http::Request> Http::Get(const std::string& url, double ti
         Finish(*request, 0, {}, "not an http or https address");
         return request;
     }
-    auto& state = State();
+    auto& state = SharedHttpState();
     NetworkThread& network = state.Network();
     if (!network.isRunning()) {
         Log::Write("Http: could not start GET ", WithoutQuery(url));
@@ -275,7 +275,7 @@ std::shared_ptr<const Http::Request> Http::Get(const std::string& url, double ti
 }
 
 void Http::Poll() {
-    auto& state = State();
+    auto& state = SharedHttpState();
     if (state.live.empty()) return;
     state.network->TakeFinished(state.finished);
     for (const auto& transfer : state.finished) {
@@ -296,7 +296,7 @@ void Http::Poll() {
 }
 
 void Http::PollSettled() {
-    auto& state = State();
+    auto& state = SharedHttpState();
     if (state.live.empty()) return;
     // Every live request is one transfer that ends, by its time limit at the latest.
     state.network->WaitForFinished(state.live.size());
@@ -304,7 +304,7 @@ void Http::PollSettled() {
 }
 
 void Http::CancelAll() {
-    auto& state = State();
+    auto& state = SharedHttpState();
     if (state.live.empty()) return;
     state.network->DropAll();
     for (const auto& request : state.live) Finish(*request, 0, {}, "cancelled");
@@ -351,8 +351,8 @@ std::string Http::Escape(std::string_view text) {
     return out;
 }
 
-void Http::SetBaseAddress(std::string address) { State().baseAddress = std::move(address); }
+void Http::SetBaseAddress(std::string address) { SharedHttpState().baseAddress = std::move(address); }
 
-const std::string& Http::BaseAddress() { return State().baseAddress; }
+const std::string& Http::BaseAddress() { return SharedHttpState().baseAddress; }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ struct ButtonState {
     bool up = false;
 };
 
-struct State {
+struct InputData {
     Vector2 pointer;
     ButtonState buttons[InputState::kButtonCount];
     std::vector<int> keysHeld;
@@ -21,8 +21,8 @@ struct State {
     Vector3 acceleration;
 };
 
-State& Current() {
-    static State state;
+InputData& Current() {
+    static InputData state;
     return state;
 }
 
@@ -43,7 +43,7 @@ Touch* MouseTouch() {
 }  // namespace
 
 void InputState::BeginFrame() {
-    State& state = Current();
+    InputData& state = Current();
     for (ButtonState& button : state.buttons) button.down = button.up = false;
     state.keysDown.clear();
     state.keysUp.clear();
@@ -58,13 +58,13 @@ void InputState::BeginFrame() {
 }
 
 void InputState::Reset() {
-    Current() = State{};
+    Current() = InputData{};
     deviceOrientation = 1;
     multiTouchEnabled = false;
 }
 
 void InputState::SetPointer(Vector2 pixels) {
-    State& state = Current();
+    InputData& state = Current();
     if (Touch* touch = MouseTouch(); touch && touch->phase != TouchPhase::Ended && !(pixels == state.pointer)) {
         touch->deltaPosition = touch->deltaPosition + (pixels - state.pointer);
         touch->position = pixels;
@@ -89,14 +89,14 @@ void InputState::ReleaseButton(int button) {
 }
 
 void InputState::PressKey(int key) {
-    State& state = Current();
+    InputData& state = Current();
     if (Has(state.keysHeld, key)) return;
     state.keysHeld.push_back(key);
     state.keysDown.push_back(key);
 }
 
 void InputState::ReleaseKey(int key) {
-    State& state = Current();
+    InputData& state = Current();
     if (!Has(state.keysHeld, key)) return;
     Remove(state.keysHeld, key);
     state.keysUp.push_back(key);

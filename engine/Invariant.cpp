@@ -12,7 +12,7 @@ struct InvariantState {
     Invariant::Handler handler;
     int broken = 0;
 };
-InvariantState& State() {
+InvariantState& SharedInvariantState() {
     static InvariantState state;
     return state;
 }
@@ -21,7 +21,7 @@ InvariantState& State() {
 void Invariant::Broken(std::string_view what, const char* file, int line) {
     std::string message = "invariant broken: " + std::string(what) + " (" + file + ":" + std::to_string(line) + ")";
     Log::Line(message);
-    auto& state = State();
+    auto& state = SharedInvariantState();
     ++state.broken;
     if (state.handler) {
         state.handler(message);
@@ -32,8 +32,8 @@ void Invariant::Broken(std::string_view what, const char* file, int line) {
 #endif
 }
 
-void Invariant::SetHandler(Handler handler) { State().handler = std::move(handler); }
+void Invariant::SetHandler(Handler handler) { SharedInvariantState().handler = std::move(handler); }
 
-int Invariant::BrokenCount() { return State().broken; }
+int Invariant::BrokenCount() { return SharedInvariantState().broken; }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ struct LogState {
     bool echo = true;
     uint64_t written = 0;
 };
-LogState& State() {
+LogState& SharedLogState() {
     static LogState state;
     return state;
 }
@@ -18,7 +18,7 @@ constexpr size_t kMaxKeptLines = 20000;
 }  // namespace
 
 void Log::Line(std::string_view text) {
-    auto& state = State();
+    auto& state = SharedLogState();
     if (state.echo) std::cerr << text << '\n';
     if (state.lines.size() >= kMaxKeptLines)
         state.lines.erase(state.lines.begin(), state.lines.begin() + kMaxKeptLines / 2);
@@ -26,13 +26,13 @@ void Log::Line(std::string_view text) {
     ++state.written;
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
-void Log::Clear() { State().lines.clear(); }
-uint64_t Log::Written() { return State().written; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+const std::vector<std::string>& Log::Lines() { return SharedLogState().lines; }
+void Log::Clear() { SharedLogState().lines.clear(); }
+uint64_t Log::Written() { return SharedLogState().written; }
+void Log::SetEcho(bool echo) { SharedLogState().echo = echo; }
 
 bool Log::Contains(std::string_view fragment) {
-    for (const auto& line : State().lines)
+    for (const auto& line : SharedLogState().lines)
         if (line.find(fragment) != std::string::npos) return true;
     return false;
 }

@@ -33,7 +33,7 @@ struct PrefsState {
     std::string problem;      // both, a line each
     uint64_t problemVersion = 0;
 };
-PrefsState& State() {
+PrefsState& SharedPrefsState() {
     static PrefsState state;
     return state;
 }
@@ -41,7 +41,7 @@ PrefsState& State() {
 constexpr std::string_view kFileName = "prefs.txt";
 constexpr int kMostAsideFiles = 1000;
 // A settings file is a few kilobytes; one far larger is not read at all.
-constexpr std::uintmax_t kMostFileBytes = 16u << 20;
+constexpr std::uintmax_t kMostPrefsFileBytes = 16u << 20;
 
 void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
     for (const char c : text) {
@@ -146,7 +146,7 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
         why = "it is not a file";
         return std::nullopt;
     }
-    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostFileBytes) {
+    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostPrefsFileBytes) {
         why = "it holds " + std::to_string(size) + " bytes, more than settings ever take";
         return std::nullopt;
     }
@@ -256,13 +256,13 @@ void KeepAside(const std::string& path, std::string_view original) {
 
 template <typename T>
 const T* Find(std::string_view key) {
-    const auto& values = State().values;
+    const auto& values = SharedPrefsState().values;
     const auto found = values.find(key);
     return found == values.end() ? nullptr : std::get_if<T>(&found->second);
 }
 
 void Store(std::string_view key, Value value) {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     state.values.insert_or_assign(std::string(key), std::move(value));
     state.dirty = true;
 }
@@ -300,7 +300,7 @@ void CheckFolder(PrefsState& state) {
 }
 
 void PrefsStore::Open(const std::string& path) {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     state.path = path;
     state.values.clear();
     state.dirty = false;
@@ -323,26 +323,26 @@ void PrefsStore::Open(const std::string& path) {
     if (Save()) KeepAside(path, *original);
 }
 
-const std::string& PrefsStore::Path() { return State().path; }
+const std::string& PrefsStore::Path() { return SharedPrefsState().path; }
 
 std::string PrefsStore::FallbackPath(const std::string& path) { return path + ".fallback"; }
 
-const std::string& PrefsStore::Problem() { return State().problem; }
+const std::string& PrefsStore::Problem() { return SharedPrefsState().problem; }
 
-uint64_t PrefsStore::ProblemVersion() { return State().problemVersion; }
+uint64_t PrefsStore::ProblemVersion() { return SharedPrefsState().problemVersion; }
 
 void PrefsStore::ReportProblem(const std::string& text) {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     Log::Write("Prefs: ", text);
     state.readProblem = text;
     UpdateProblem(state);
 }
 
-void PrefsStore::SetDefaultFolder(const std::string& folder) { State().defaultFolder = folder; }
+void PrefsStore::SetDefaultFolder(const std::string& folder) { SharedPrefsState().defaultFolder = folder; }
 
 std::string PrefsStore::DefaultPath() {
-    if (State().defaultFolder.empty()) return {};
-    return (fs::path(State().defaultFolder) / kFileName).string();
+    if (SharedPrefsState().defaultFolder.empty()) return {};
+    return (fs::path(SharedPrefsState().defaultFolder) / kFileName).string();
 }
 
 void PrefsStore::SetInt(std::string_view key, int value) { Store(key, value); }
@@ -375,10 +375,10 @@ bool PrefsStore::SetFromText(std::string_view key, std::string_view typedValue) 
     return true;
 }
 
-bool PrefsStore::HasKey(std::string_view key) { return State().values.contains(key); }
+bool PrefsStore::HasKey(std::string_view key) { return SharedPrefsState().values.contains(key); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     const auto found = state.values.find(key);
     if (found == state.values.end()) return;
     state.values.erase(found);
@@ -386,14 +386,14 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     if (state.values.empty()) return;
     state.values.clear();
     state.dirty = true;
 }
 
 bool PrefsStore::Save() {
-    auto& state = State();
+    auto& state = SharedPrefsState();
     if (state.path.empty() || !state.dirty) return true;
     if (const int error = WriteReplacing(state.path, Dump()); error != 0) {
         SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" +
@@ -407,7 +407,7 @@ bool PrefsStore::Save() {
 
 std::string PrefsStore::Dump() {
     std::string out;
-    for (const auto& [key, value] : State().values) AppendLine(out, key, value);
+    for (const auto& [key, value] : SharedPrefsState().values) AppendLine(out, key, value);
     return out;
 }
 

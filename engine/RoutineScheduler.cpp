@@ -10,7 +10,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeTolerance = 1e-6;
 
 // Heap orders (std heaps keep the greatest on top): the earliest time, then the earliest start.
 struct DueLater {
@@ -99,7 +98,7 @@ bool RoutineScheduler::WaitIsOver(const Entry& entry) const {
     if (promise.waitingSinceFrame >= Time::frameCount) return false;
     switch (promise.wait) {
         case WaitKind::NextFrame: return true;
-        case WaitKind::Seconds: return Time::timeAsDouble + kTimeTolerance >= promise.resumeAt;
+        case WaitKind::Seconds: return Time::timeAsDouble + Time::kTimeTolerance >= promise.resumeAt;
         case WaitKind::Until: return !promise.until || promise.until();
         default: return false;
     }
@@ -196,7 +195,7 @@ void RoutineScheduler::ResumeInOrder(std::vector<Waiting>& due) {
 }
 
 void RoutineScheduler::ResumeWaiting() {
-    const double now = Time::timeAsDouble + kTimeTolerance;
+    const double now = Time::timeAsDouble + Time::kTimeTolerance;
     due_.clear();
     due_.reserve(entries_.capacity());
     later_.clear();

@@ -24,7 +24,7 @@ namespace {
 // few levels deep, and no template instances another.
 constexpr int kMostDepth = 32;
 constexpr size_t kMostObjects = 20000;
-constexpr size_t kMostFileBytes = 8u << 20;
+constexpr size_t kMostSceneFileBytes = 8u << 20;
 
 // One parsed file, kept with its text for line numbers.
 struct Document {
@@ -60,7 +60,7 @@ std::string Located(const Document& document, const pugi::xml_node& node, const 
 std::shared_ptr<Document> Parse(std::string text, std::string label) {
     auto document = std::make_shared<Document>();
     document->label = std::move(label);
-    if (text.size() > kMostFileBytes) {
+    if (text.size() > kMostSceneFileBytes) {
         Log::Write(document->label, ": ", text.size(), " bytes, more than a scene or template ever takes; not read");
         return document;
     }

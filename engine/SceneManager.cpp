@@ -13,7 +13,7 @@ struct SceneState {
     std::vector<std::string> buildList;
     std::string active;
 };
-SceneState& State() {
+SceneState& SharedSceneState() {
     static SceneState state;
     return state;
 }
@@ -22,13 +22,13 @@ void InstallBuilder() {
     World& world = World::Current();
     if (world.sceneBuilder) return;
     world.sceneBuilder = [](const std::string& name) {
-        State().active = name;
+        SharedSceneState().active = name;
         SceneLoader::BuildScene(name);
     };
 }
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<std::string> names) { State().buildList = std::move(names); }
+void SceneManager::SetBuildList(std::vector<std::string> names) { SharedSceneState().buildList = std::move(names); }
 
 void SceneManager::LoadScene(std::string_view name) {
     InstallBuilder();
@@ -36,7 +36,7 @@ void SceneManager::LoadScene(std::string_view name) {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    const auto& list = State().buildList;
+    const auto& list = SharedSceneState().buildList;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
         Log::Write("LoadScene: no scene at build index ", buildIndex);
         return;
@@ -45,17 +45,17 @@ void SceneManager::LoadScene(int buildIndex) {
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
-    State().active = std::string(name);
+    SharedSceneState().active = std::string(name);
     return SceneLoader::BuildScene(name);
 }
 
-const std::string& SceneManager::ActiveSceneName() { return State().active; }
+const std::string& SceneManager::ActiveSceneName() { return SharedSceneState().active; }
 
-void SceneManager::ForgetActiveScene() { State().active.clear(); }
+void SceneManager::ForgetActiveScene() { SharedSceneState().active.clear(); }
 
 int SceneManager::ActiveSceneBuildIndex() {
-    const auto& list = State().buildList;
-    auto it = std::find(list.begin(), list.end(), State().active);
+    const auto& list = SharedSceneState().buildList;
+    auto it = std::find(list.begin(), list.end(), SharedSceneState().active);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 

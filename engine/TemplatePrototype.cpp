@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 // A prototype is for the small templates copied often; larger ones are built from the file.
-constexpr int kMostDepth = 8;
-constexpr size_t kMostObjects = 64;
+constexpr int kMostTemplateDepth = 8;
+constexpr size_t kMostTemplateObjects = 64;
 }  // namespace
 
 TemplatePrototype::~TemplatePrototype() = default;
@@ -25,7 +25,7 @@ std::unique_ptr<TemplatePrototype> TemplatePrototype::Read(const pugi::xml_node&
 }
 
 bool TemplatePrototype::ReadNode(const pugi::xml_node& xml, Node& node, int depth, const Locate& locate) {
-    if (depth >= kMostDepth || objects_ >= kMostObjects) return false;
+    if (depth >= kMostTemplateDepth || objects_ >= kMostTemplateObjects) return false;
     const size_t index = objects_++;
     if (!node.attributes.Read(xml)) return false;
     for (const pugi::xml_node& child : xml.children()) {

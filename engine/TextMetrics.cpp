@@ -28,27 +28,27 @@ std::shared_ptr<TextMetrics> Fixed() {
     return fixed;
 }
 
-struct Installed {
+struct InstalledMetrics {
     std::shared_ptr<TextMetrics> metrics = Fixed();
     unsigned generation = 0;
 };
 
-Installed& State() {
-    static Installed installed;
+InstalledMetrics& SharedMetrics() {
+    static InstalledMetrics installed;
     return installed;
 }
 
 }  // namespace
 
 void TextMetrics::Set(std::shared_ptr<TextMetrics> metrics) {
-    State().metrics = metrics ? std::move(metrics) : Fixed();
-    ++State().generation;
+    SharedMetrics().metrics = metrics ? std::move(metrics) : Fixed();
+    ++SharedMetrics().generation;
 }
 
-TextMetrics& TextMetrics::Current() { return *State().metrics; }
+TextMetrics& TextMetrics::Current() { return *SharedMetrics().metrics; }
 
 TextMetrics& TextMetrics::FixedWidth() { return *Fixed(); }
 
-unsigned TextMetrics::generation() { return State().generation; }
+unsigned TextMetrics::generation() { return SharedMetrics().generation; }
 
 }  // namespace engine

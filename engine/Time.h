@@ -13,6 +13,8 @@ struct Time {
     static inline int64_t frameCount = 0;
     static inline float realtimeSinceStartup = 0;
     static inline float timeScale = 1;
+    // A wait due within this is due: the clock is a sum of float frame times.
+    static constexpr double kTimeTolerance = 1e-6;
 
     static void Reset() {
         deltaTime = unscaledDeltaTime = 1.0f / 60.0f;

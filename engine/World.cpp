@@ -11,7 +11,6 @@
 namespace engine {
 
 namespace {
-constexpr double kTimeTolerance = 1e-6;
 
 template <typename T>
 void EraseDead(std::vector<Ref<T>>& refs) {
@@ -326,7 +325,7 @@ void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
 
 void World::RunDestroys() {
     if (destroyRequests_.empty()) return;
-    const double now = Time::timeAsDouble + kTimeTolerance;
+    const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
     while (true) {
         std::vector<ObjectId>& due = dueDestroys_;

@@ -51,6 +51,8 @@ public:
     // Suffixes written one after the other; a language uses the font of the list it occurs in.
     inline static std::string badLanguages = "_srb_rus_zh_jp_gre_ar_pol_tur";
     inline static std::string badLanguages2 = "_kor";
+    // The chosen language's suffix is in `list` (badLanguages, badLanguages2).
+    static bool ChosenIn(const std::string& list) { return list.find(chosenLanguage) != std::string::npos; }
 
     inline static std::string fullHpText = "max";
     inline static std::string moreAppsText = "More Apps";

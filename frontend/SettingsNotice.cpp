@@ -11,7 +11,7 @@
 GEMFALL_REGISTER_COMPONENT(SettingsNotice);
 
 namespace {
-constexpr float kRayLength = 1000;
+constexpr float kNoticeRayLength = 1000;
 constexpr float kBeforeCamera = 1.5f;  // nearer the camera than anything a scene shows
 }  // namespace
 
@@ -40,7 +40,7 @@ void SettingsNotice::FrameStep() {
     Place();
     if (!Input::GetMouseButtonUp(0)) return;
     const engine::Camera* camera = engine::Camera::main();
-    const auto hit = camera ? engine::Physics::Raycast(*camera, Input::mousePosition, kRayLength) : std::nullopt;
+    const auto hit = camera ? engine::Physics::Raycast(*camera, Input::mousePosition, kNoticeRayLength) : std::nullopt;
     if (hit && hit->gameObject == ok_.get()) Invoke("Hide", 0);
 }
 

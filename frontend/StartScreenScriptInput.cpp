@@ -30,8 +30,6 @@ using engine::PrefsStore;
 
 namespace {
 
-constexpr int kBackKey = engine::InputState::kBackKey;
-
 engine::GameObject* HitOf(const engine::Camera* camera, float x, float y, float z, int mask) {
     if (!camera || NewQuibbetAds::Blocks()) return nullptr;
     const auto hit = engine::Physics::Raycast(*camera, {x, y, z}, StartScreenScript::kRayLength, mask);
@@ -48,7 +46,7 @@ void StartScreenScript::FrameStep() {
     if (languageActive) {
         LanguageListStep();
     } else if (pricaAktivna) {
-        if (Input::GetMouseButtonUp(0) || Input::GetKeyUp(kBackKey)) {
+        if (Input::GetMouseButtonUp(0) || Input::GetKeyUp(engine::InputState::kBackKey)) {
             pricaAktivna = false;
             StopRoutine("PustiPricu");
             StopRoutine("startAlphaBlack");
@@ -60,7 +58,7 @@ void StartScreenScript::FrameStep() {
 }
 
 void StartScreenScript::LanguageListStep() {
-    if (Input::GetKeyUp(kBackKey)) {
+    if (Input::GetKeyUp(engine::InputState::kBackKey)) {
         languageActive = false;
         // On a first run the list has not slid in yet: it must not open later over the normal mode.
         CancelInvoke("openLanguages");
@@ -135,7 +133,7 @@ void StartScreenScript::StartDailyRewardClock() {
 }
 
 void StartScreenScript::NormalStep() {
-    if (Input::GetKeyUp(kBackKey)) BackKey();
+    if (Input::GetKeyUp(engine::InputState::kBackKey)) BackKey();
     const engine::Vector3 pointer = Input::mousePosition;
     if (Input::GetMouseButtonDown(0)) {
         clickedOn = RaycastFunct(pointer.x, pointer.y, pointer.z);

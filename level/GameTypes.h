@@ -25,3 +25,13 @@ enum class GameTypes : int32_t {
 
 template <>
 inline constexpr int kValueCount<GameTypes> = 14;
+
+// The mission families, each with its Time and Turns kind.
+constexpr bool IsDig(GameTypes kind) { return kind == GameTypes::DigTurns || kind == GameTypes::DigTime; }
+constexpr bool IsJelly(GameTypes kind) { return kind == GameTypes::JellyTurns || kind == GameTypes::JellyTime; }
+constexpr bool IsBringDown(GameTypes kind) {
+    return kind == GameTypes::BringDownTurns || kind == GameTypes::BringDownTime;
+}
+constexpr bool IsCollect(GameTypes kind) { return kind == GameTypes::CollectTurns || kind == GameTypes::CollectTime; }
+constexpr bool IsBalance(GameTypes kind) { return kind == GameTypes::BalanceTurns || kind == GameTypes::BalanceTime; }
+constexpr bool IsRocket(GameTypes kind) { return kind == GameTypes::RocketTurns || kind == GameTypes::RocketTime; }

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int kBlue = static_cast<int>(GemColorEnum::Blue);
-constexpr int kBlack = static_cast<int>(GemColorEnum::Black);
+constexpr int kBlackGem = static_cast<int>(GemColorEnum::Black);
 
 // World 1 level 6 on first play: these cells are Blue and no other is.
 constexpr std::array<std::array<int, 2>, 6> kLevel6Blue = {{{1, 4}, {2, 3}, {2, 5}, {5, 4}, {6, 5}, {7, 4}}};
@@ -190,7 +190,7 @@ void InGameManager::BuildJellyLayer(const LevelTable::Mission& mission) {
             piece->gameObject().SetName("Jelly");
             piece->gameObject().layer = 2;
             const int layers = digit - '0';
-            piece->OfarbajSe(kBlack, layers + 12);
+            piece->OfarbajSe(kBlackGem, layers + 12);
             jellyMatrica[c][r] = piece;
             totalJelly += layers;
         }

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsCollect(GameTypes kind) { return kind == GameTypes::CollectTurns || kind == GameTypes::CollectTime; }
-bool IsBalance(GameTypes kind) { return kind == GameTypes::BalanceTurns || kind == GameTypes::BalanceTime; }
-bool IsRocket(GameTypes kind) { return kind == GameTypes::RocketTurns || kind == GameTypes::RocketTime; }
-
 // Writes a one-time tutorial key; true when it was absent (the tutorial is due).
 bool FirstTimeKey(const char* key) {
     if (engine::PrefsStore::HasKey(key)) return false;

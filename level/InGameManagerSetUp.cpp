@@ -35,14 +35,14 @@ namespace {
 
 engine::TextMesh* TextOf(std::string_view objectName) { return Extensions::Find<engine::TextMesh>(objectName); }
 
-struct TextLine {
+struct LevelTextLine {
     const char* object;
     const std::string* text;
     bool rowSplit;
 };
 
 // The 31 text objects that take the font of the chosen language group.
-constexpr const char* kFontedTexts[] = {
+constexpr const char* kLevelFontedTexts[] = {
     "ScoreFail",
     "ScorePass",
     "MenuR",
@@ -92,8 +92,6 @@ void SameSize(const std::array<const char*, 3>& row) {
 // Depth of the transition curtain: in front of the screens, behind the loading curtain's camera.
 constexpr float kTransitionCurtainZ = -8;
 
-bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
-
 }  // namespace
 
 bool InGameManager::SoundOn() { return SoundManager::soundOn; }
@@ -129,14 +127,14 @@ void InGameManager::SetUpTexts() {
     if (engine::GameObject::Find("LanguageManager")) {
         const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
         const auto give = [&](const std::string& font) {
-            for (const char* name : kFontedTexts)
+            for (const char* name : kLevelFontedTexts)
                 if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
         };
         // Where the regular font serves, the texts keep the scene's own.
         if (store && &store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
     }
 
-    const TextLine first[] = {
+    const LevelTextLine first[] = {
         {"PousedLife", &LanguageManager::outOfLivesText, true},
         {"RestartLife", &LanguageManager::nextLifeText, true},
         {"Poused", &LanguageManager::pausedText, true},
@@ -157,7 +155,7 @@ void InGameManager::SetUpTexts() {
         {"HighScoreFailLabel", &LanguageManager::highScoreText, false},
         {"HighScorePassLabel", &LanguageManager::highScoreText, false},
     };
-    for (const TextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
+    for (const LevelTextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
     // The buttons of one panel read as a row: each takes the smallest size any of them was fitted to.
     for (const auto& row : {std::array<const char*, 3>{"RestartP", "MenuP", "NextP"},
                             std::array<const char*, 3>{"RestartR", "MenuR", nullptr},
@@ -361,9 +359,9 @@ void InGameManager::SetUpGoalTexts() {
     const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
     for (engine::TextMesh* goal : {timeSoFar1.get(), timeSoFar2.get(), timeSoFar3.get(), timeSoFar4.get()}) {
         if (!goal) continue;
-        if (store && Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
+        if (store && LanguageManager::ChosenIn(LanguageManager::badLanguages))
             LanguageManager::GiveFont(*goal, store->fallBackFont);
-        if (store && Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
+        if (store && LanguageManager::ChosenIn(LanguageManager::badLanguages2))
             LanguageManager::GiveFont(*goal, store->koreanFont);
         TextMeshExtensions::AdjustFontSize(goal, false, true, true, false);
     }

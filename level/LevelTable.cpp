@@ -39,13 +39,6 @@ bool IsCountdownBomb(char letter) {
     return kind == GemTypeEnum::KillerBomb || kind == GemTypeEnum::FrozenKillerBomb;
 }
 
-bool IsCollect(GameTypes kind) { return kind == GameTypes::CollectTurns || kind == GameTypes::CollectTime; }
-bool IsBalance(GameTypes kind) { return kind == GameTypes::BalanceTurns || kind == GameTypes::BalanceTime; }
-bool IsRocket(GameTypes kind) { return kind == GameTypes::RocketTurns || kind == GameTypes::RocketTime; }
-bool IsDig(GameTypes kind) { return kind == GameTypes::DigTurns || kind == GameTypes::DigTime; }
-bool IsJelly(GameTypes kind) { return kind == GameTypes::JellyTurns || kind == GameTypes::JellyTime; }
-bool IsBringDown(GameTypes kind) { return kind == GameTypes::BringDownTurns || kind == GameTypes::BringDownTime; }
-
 // A failure inside trailer items 1 to 8: the rest of them is skipped.
 struct TrailerStop {
     int line;

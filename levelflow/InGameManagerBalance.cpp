@@ -36,7 +36,7 @@ int PanWeight(CollectTypeEnum kind) {
     }
 }
 
-int SumOf(const Pan& pan) {
+int WeightOf(const Pan& pan) {
     int sum = 0;
     for (const auto& entry : pan) sum += entry.number * PanWeight(entry.tip);
     return sum;
@@ -78,9 +78,9 @@ void EnableSprite(engine::GameObject* object) {
 
 }  // namespace
 
-int InGameManager::scaleFirstSum() const { return SumOf(collectCandy); }
+int InGameManager::scaleFirstSum() const { return WeightOf(collectCandy); }
 
-int InGameManager::scaleSecondSum() const { return SumOf(collectCandy2); }
+int InGameManager::scaleSecondSum() const { return WeightOf(collectCandy2); }
 
 int InGameManager::BalanceMult(const CandyForCollecting& d) { return std::max(PanWeight(d.tip), 1); }
 

@@ -27,8 +27,6 @@ namespace {
 
 using engine::GameObject;
 
-constexpr std::string_view kFailScreen = "Interfejs Gameplay_Kraj fail";
-constexpr std::string_view kScreenClip = "izlazi win";
 constexpr int kContinuePrice = 100;
 constexpr int kContinueMoves = 5;
 constexpr int kContinueSeconds = 15;
@@ -153,7 +151,7 @@ void InGameManager::AnimiranjeKrajaFail() {
 void InGameManager::failOdlozen() {
     SoundManager::PlaySound("soundFail");
     LevelScreens::SetText("LEVELFail", std::to_string(GlobalLevelNumber()));
-    LevelScreens::Show(kFailScreen, kScreenClip);
+    LevelScreens::Show(LevelScreens::kFailScreen, LevelScreens::kScreenClip);
     LevelScreens::PlayParticles("srce iznenadi");
     LevelScreens::PlayClip("holder za animaciju", "Silazi ovaj na pozornici");
     animiranjeDoKraja = true;
@@ -178,7 +176,7 @@ void InGameManager::ShowContinueOffer(bool shown) {
 void InGameManager::DimLeavingButtons(bool dimmed) {
     constexpr float kDimmedAlpha = 0.4f;
     for (std::string_view part : {"ButtonRestart", "RestartR", "ButtonMenu", "MenuR"})
-        if (GameObject* object = Extensions::ChildOf(kFailScreen, part))
+        if (GameObject* object = Extensions::ChildOf(LevelScreens::kFailScreen, part))
             for (engine::Tintable* look :
                  {static_cast<engine::Tintable*>(object->GetComponent<engine::SpriteRenderer>()),
                   static_cast<engine::Tintable*>(object->GetComponent<engine::TextMesh>())})
@@ -207,8 +205,8 @@ void InGameManager::EndButton() {
     LevelScreens::PlayState("maska druga", "Maska fail dolazi");
     Invoke("HideEndContinue", 1);
     DimLeavingButtons(false);
-    Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonRestart"), true);
-    Extensions::EnableCollider(Extensions::ChildOf(kFailScreen, "ButtonMenu"), true);
+    Extensions::EnableCollider(Extensions::ChildOf(LevelScreens::kFailScreen, "ButtonRestart"), true);
+    Extensions::EnableCollider(Extensions::ChildOf(LevelScreens::kFailScreen, "ButtonMenu"), true);
     LifeManager::ReduceLifeOfKept();
     LevelScreens::PlayParticles("srce iznenadi");
     LevelScreens::PlayParticles("srce iznenadi2");
@@ -272,7 +270,7 @@ void InGameManager::ContinueButton() {
         secondsSoFar = kContinueSeconds;
         RestartClock();
     }
-    LevelScreens::Hide(kFailScreen, kScreenClip);
+    LevelScreens::Hide(LevelScreens::kFailScreen, LevelScreens::kScreenClip);
 }
 
 void InGameManager::AwayFromFailVisual() {

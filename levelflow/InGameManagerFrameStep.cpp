@@ -9,6 +9,7 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/InputState.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-constexpr int kBackKey = 27;
 constexpr std::string_view kPiece = "Loptica(Clone)";
-constexpr InGameManager::Cell kNone{-1, -1};
+constexpr InGameManager::Cell kNoHint{-1, -1};
 
 // Buttons that do not react while the scripted tutorial runs.
 constexpr std::array<std::string_view, 21> kTableA = {
@@ -53,7 +53,7 @@ void InGameManager::CallHandler(std::string_view name, const engine::MessageArg&
 
 void InGameManager::FrameStep() {
     if (animatingMovement || leavingLevel) return;
-    const bool back = Input::GetKeyUp(kBackKey);
+    const bool back = Input::GetKeyUp(engine::InputState::kBackKey);
     if (back) {
         if (kupovinaSrca) CloseHeartShop();
         if (NotificationManager::dailyOut) {
@@ -110,9 +110,9 @@ void InGameManager::Press() {
     }
     idle = 0;
     for (Cell* hint : {&animirana1, &animirana2}) {
-        if (*hint == kNone) continue;
+        if (*hint == kNoHint) continue;
         if (GemScript* piece = LivePieceAt(*hint)) piece->StopAnimTip();
-        *hint = kNone;
+        *hint = kNoHint;
     }
 }
 

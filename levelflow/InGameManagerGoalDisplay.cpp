@@ -18,8 +18,6 @@
 
 namespace {
 
-bool Contains(const std::string& list, const std::string& suffix) { return list.find(suffix) != std::string::npos; }
-
 bool Same(engine::Vector3 a, engine::Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
 
 }  // namespace
@@ -32,9 +30,9 @@ void InGameManager::SetUpMissionText() {
     std::shared_ptr<engine::Material> fontMaterial = engine::Material::Shared(genericFontMaterial);
     if (engine::GameObject* store = engine::GameObject::Find("LanguageManager")) {
         if (const auto* language = store->GetComponent<LanguageManager>()) {
-            if (Contains(LanguageManager::badLanguages, LanguageManager::chosenLanguage))
+            if (LanguageManager::ChosenIn(LanguageManager::badLanguages))
                 fontMaterial = engine::Material::OfFont(language->fallBackFont);
-            if (Contains(LanguageManager::badLanguages2, LanguageManager::chosenLanguage))
+            if (LanguageManager::ChosenIn(LanguageManager::badLanguages2))
                 fontMaterial = engine::Material::OfFont(language->koreanFont);
         }
     }

@@ -21,10 +21,10 @@ constexpr const char* kPopup = "Interfejs Mapa_0";
 constexpr const char* kPopupClip = "izlazi win";
 
 // The popup's goal places; jelly in turns sits a little lower than the other goals under a name.
-constexpr GoalPanel::Layout kLayout{
+constexpr GoalPanel::Layout kPopupLayout{
     {{{0.2255f, true, false}, {0.2952688f, true, false}, {0.68f, false, true}, {0.68f, false, true}}}, false};
 
-engine::TextMesh* Text(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
+engine::TextMesh* PopupText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void InGameManager::SetInfo() {
     // A missing table falls back, for what the popup shows only, to level 1 of the world and then
     // of world 1; the level being played stays the one handed over.
     const GoalTable::Source source = GoalTable::Find(LoadWorld, LoadLevel, "SetInfo: ");
-    if (auto* number = Text("Level"))
+    if (auto* number = PopupText("Level"))
         number->text = std::to_string(ProgressKeys::GlobalLevel(source.world, source.level));
     if (source.text) FillGoalPopup(*source.text);
 }
@@ -60,9 +60,9 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     const std::string bestKey = ProgressKeys::HighScoreKey(LoadWorld, LoadLevel);
     const int best = engine::PrefsStore::GetInt(bestKey, 0);
     if (best < 0) engine::Log::Write(where, "the saved ", bestKey, " = ", best, " is negative, shown as 0");
-    if (auto* bestText = Text("HighScoreST")) bestText->text = std::to_string(std::max(best, 0));
+    if (auto* bestText = PopupText("HighScoreST")) bestText->text = std::to_string(std::max(best, 0));
     if (*count < 1) return;
-    GoalPanel::Fill(table, *count, tier, kLayout, where);
+    GoalPanel::Fill(table, *count, tier, kPopupLayout, where);
 }
 
 void InGameManager::DelayInfo() { LevelScreens::Show(kPopup, kPopupClip); }

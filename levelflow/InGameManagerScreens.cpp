@@ -28,11 +28,9 @@ using engine::GameObject;
 
 constexpr std::string_view kPauseScreen = "Interfejs Gameplay_pauza";
 constexpr std::string_view kPauseClip = "Izlazi Pauza gameplay";
-constexpr std::string_view kFailScreen = "Interfejs Gameplay_Kraj fail";
 constexpr std::string_view kWinScreen = "Interfejs Gameplay_Kraj win";
 constexpr std::string_view kGoalScreen = "Interfejs Mapa_0";
 constexpr std::string_view kOutOfLivesScreen = "Interfejs Gameplay_time";
-constexpr std::string_view kScreenClip = "izlazi win";
 constexpr const char* kEndButtons[] = {"ButtonRestart", "ButtonMenu", "ButtonNext", "ButtonNextStar"};
 
 void Click() { SoundManager::PlaySound("soundClick"); }
@@ -139,7 +137,7 @@ void InGameManager::RestartAfterWin() {
     LevelScreens::Hide("Bonus marker", "Bonus marker izlazi");
     if (auto* backdrop = Extensions::Get<engine::SpriteRenderer>(pauzaHolder.get())) backdrop->enabled = true;
     StartRoutine("RestartBoard");
-    LevelScreens::Hide(kWinScreen, kScreenClip);
+    LevelScreens::Hide(kWinScreen, LevelScreens::kScreenClip);
     if (!OpeningLevel(5)) StartAdLeaving("Level");
 }
 
@@ -154,7 +152,7 @@ void InGameManager::RestartAfterEnd() {
     if (auto* backdrop = Extensions::Get<engine::SpriteRenderer>(pauzaHolder.get())) backdrop->enabled = true;
     if (!restarting) StartRoutine("RestartBoard");
     LevelScreens::PlayMusicOfLevel();
-    LevelScreens::Hide(kFailScreen, kScreenClip);
+    LevelScreens::Hide(LevelScreens::kFailScreen, LevelScreens::kScreenClip);
     Invoke("MoveMalog", 0.6f);
     AwayFromFailVisual();
 }
@@ -180,13 +178,13 @@ void InGameManager::RestartFromPause() {
 
 void InGameManager::EnterOutOfLives(bool levelEnded) {
     if (levelEnded) {
-        LevelScreens::Hide(kFailScreen, kScreenClip);
+        LevelScreens::Hide(LevelScreens::kFailScreen, LevelScreens::kScreenClip);
         Invoke("MoveMalog", 0.6f);
     } else {
         LevelScreens::Hide(kPauseScreen, kPauseClip);
         paused = false;
     }
-    LevelScreens::Show(kOutOfLivesScreen, kScreenClip);
+    LevelScreens::Show(kOutOfLivesScreen, LevelScreens::kScreenClip);
     outOfLives = true;
 }
 
@@ -208,7 +206,7 @@ void InGameManager::RaiseThreeStarKey() {
 }
 
 void InGameManager::BackOnEndScreen() {
-    const std::string_view screen = win ? kWinScreen : kFailScreen;
+    const std::string_view screen = win ? kWinScreen : LevelScreens::kFailScreen;
     LeaveForMap(GameObject::Find(screen), [this] {
         // Leaving while the continue offer waits refuses it: the level's life goes as "EndButton" takes it.
         if (win || !continueOfferOpen) return;
@@ -265,7 +263,7 @@ void InGameManager::ButtonPlay() {
     Click();
     firsClick = false;
     waitForNext = false;
-    LevelScreens::Hide(kGoalScreen, kScreenClip);
+    LevelScreens::Hide(kGoalScreen, LevelScreens::kScreenClip);
 }
 
 void InGameManager::ButtonMusic() {

@@ -24,6 +24,10 @@ public:
     static void PlayClipOn(std::string_view objectName, std::string_view clip, float speed = 1, float time = 0);
     // Stops every clip of the object's animation.
     static void Stop(engine::GameObject* object);
+    // The fail screen, and the clip that brings an end screen in and out.
+    static constexpr std::string_view kFailScreen = "Interfejs Gameplay_Kraj fail";
+    static constexpr std::string_view kScreenClip = "izlazi win";
+
     static void Show(std::string_view screenName, std::string_view clip);
     static void Hide(std::string_view screenName, std::string_view clip);
     // The animator plays the state; false when the object or its animator is missing.

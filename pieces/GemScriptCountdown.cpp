@@ -17,7 +17,7 @@ using Kind = GemTypeEnum;
 namespace {
 // Depth of the blast holders over the board.
 constexpr float kBurstZ = -3.837691f;
-constexpr float kBurstSeconds = 1.2f;
+constexpr float kCountdownBurstSeconds = 1.2f;
 }  // namespace
 
 void GemScript::ActivateBomb(int x) {
@@ -80,7 +80,7 @@ engine::Routine GemScript::EndGame() {
     InGameManager* root = _root_.get();
     if (!root) co_return;
     PlayHazardBurst(*root, "Bomba HOLDER");
-    co_await engine::Seconds{kBurstSeconds};
+    co_await engine::Seconds{kCountdownBurstSeconds};
     root = _root_.get();
     if (!root) co_return;
     DefuseBomb(*root);

@@ -12,7 +12,7 @@
 using Kind = GemTypeEnum;
 
 namespace {
-constexpr float kBurstSeconds = 1.2f;
+constexpr float kRocketBurstSeconds = 1.2f;
 
 enum class Climb { Trade, Blocked, Explode, Infect };
 
@@ -151,11 +151,11 @@ engine::Routine GemScript::EndGameRocket() {
     PlayHazardBurst(*root, "Baloon HOLDER");
     root->endRocketGame = true;
     InGameManager::EndOfMoveRocket.Unsubscribe(this, &GemScript::KrajPotezaRocket);
-    co_await engine::Seconds{kBurstSeconds};
+    co_await engine::Seconds{kRocketBurstSeconds};
     root = _root_.get();
     if (!root) co_return;
     root->AnimiranjeKrajaFail();
-    co_await engine::Seconds{kBurstSeconds};
+    co_await engine::Seconds{kRocketBurstSeconds};
     if (!_root_) co_return;
     const engine::Transform* holder = SpriteHolder();
     if (holder && holder->childCount() > 0) engine::Destroy(&holder->GetChild(0)->gameObject());

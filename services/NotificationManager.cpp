@@ -24,7 +24,7 @@ namespace {
 using engine::PrefsStore;
 constexpr int kDays = 5;
 constexpr int kCoinsPerDay = 20;  // day n pays n times this
-constexpr const char* kButtonTexts[kDays] = {"largeText", "largeText", "mediumText", "mediumText", "smallText"};
+constexpr const char* kRewardButtonTexts[kDays] = {"largeText", "largeText", "mediumText", "mediumText", "smallText"};
 
 std::string StampKey() { return "LastDailyRewards" + ServerManager::userID; }
 std::string DayKey() { return "DailyRewadsLevel" + ServerManager::userID; }
@@ -76,7 +76,7 @@ int NotificationManager::CollectReward(engine::GameObject& button) {
     const std::string dayName = day ? day->name() : "";
     const int dayNumber = DayOf(dayName);
     Extensions::ShowButton(&button, false);
-    Extensions::ShowButton(Extensions::ChildOf(day, kButtonTexts[dayNumber - 1]), false);
+    Extensions::ShowButton(Extensions::ChildOf(day, kRewardButtonTexts[dayNumber - 1]), false);
     Extensions::ShowButton(Extensions::ChildOf(day, "CollectedText"), true);
     PrefsStore::SetString(StampKey(), StampText(serverNow));
     PrefsStore::SetInt(DayKey(), dayNumber);
@@ -188,7 +188,7 @@ void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
         }
         engine::GameObject* dayText = Extensions::ChildOf(object, "dayText");
         engine::GameObject* collected = Extensions::ChildOf(object, "CollectedText");
-        engine::GameObject* buttonText = Extensions::ChildOf(object, kButtonTexts[day]);
+        engine::GameObject* buttonText = Extensions::ChildOf(object, kRewardButtonTexts[day]);
         if (engine::TextMesh* text = Extensions::TextMesh(dayText))
             text->text = engine::ReplaceAll(LanguageManager::dayText, "#", std::to_string(day + 1));
         if (engine::TextMesh* text = Extensions::TextMesh(collected)) text->text = LanguageManager::collectedDailyText;

@@ -26,8 +26,7 @@
 using engine::GameObject;
 
 namespace {
-constexpr int kBackKey = engine::InputState::kBackKey;
-constexpr float kRayLength = 500;
+constexpr float kMapRayLength = 500;
 constexpr int kRayLayers = ~((1 << 2) | (1 << 15));
 constexpr float kDragDecay = 0.92f;
 constexpr float kTapSlop = 20;
@@ -39,7 +38,7 @@ void SetHintSpeed(std::string_view objectName, float speed) {
 }  // namespace
 
 void LevelSelectionScript::FrameStep() {
-    if (Input::GetKeyUp(kBackKey) && EscapeOnPopups()) return;
+    if (Input::GetKeyUp(engine::InputState::kBackKey) && EscapeOnPopups()) return;
     if (aktivanNastavi) {
         if (nastavi1 && Input::GetMouseButtonDown(0)) {
             aktivanNastavi = nastavi1 = false;
@@ -59,7 +58,7 @@ void LevelSelectionScript::FrameStep() {
         forceX *= kDragDecay;
         return;
     }
-    if (Input::GetKeyUp(kBackKey)) {
+    if (Input::GetKeyUp(engine::InputState::kBackKey)) {
         if (levelInfoOut) {
             HideLevelPanel();
         } else if (InsideWorld) {
@@ -193,7 +192,7 @@ void LevelSelectionScript::NoLivesStep() {
             }
         }
     }
-    if (Input::GetKeyUp(kBackKey)) {
+    if (Input::GetKeyUp(engine::InputState::kBackKey)) {
         if (levelInfoOut) {
             HideLevelPanel();
         } else {
@@ -205,7 +204,7 @@ void LevelSelectionScript::NoLivesStep() {
 
 GameObject* LevelSelectionScript::RaycastFunct(float x, float y, float z) {
     if (NewQuibbetAds::Blocks()) return nullptr;
-    const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({x, y, z}, kRayLength, kRayLayers, kRayLayers);
+    const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({x, y, z}, kMapRayLength, kRayLayers, kRayLayers);
     if (kupovinaSrca && tap.leavesHeartShop) Popups().HideHeartShop();
     return tap.object;
 }

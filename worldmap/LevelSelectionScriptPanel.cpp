@@ -28,7 +28,7 @@ namespace {
 constexpr size_t kLevelPrefixLength = 4;  // "nivo"
 
 // The panel's goal places; a rocket goal stands alone, without its mission name.
-constexpr GoalPanel::Layout kLayout{
+constexpr GoalPanel::Layout kPanelLayout{
     {{{0.2255f, true, false}, {0.2255f, true, false}, {0.68f, false, true}, {0.6f, false, false}}}, true};
 
 struct KeyIcon {
@@ -147,7 +147,7 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     LevelScreens::EnableRenderer("forStarstar3", tier >= 3);
 
     const int missions = Missions(table);
-    GoalPanel::Fill(table, missions, tier, kLayout, "map: ");
+    GoalPanel::Fill(table, missions, tier, kPanelLayout, "map: ");
     if (tier == 1 && table.world == 1 && table.level <= 6 &&
         !PrefsStore::HasKey("tutorijalNivo" + std::to_string(table.level))) {
         GoalPanel::SetLayered("TypeOfGame", "TypeOfGame2", LanguageManager::passText, true);

@@ -22,7 +22,7 @@ struct Token {
     size_t offset = 0;
 };
 
-constexpr uintmax_t kMostFileBytes = 16u << 20;
+constexpr uintmax_t kMostScriptFileBytes = 16u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -277,8 +277,8 @@ std::optional<Script> Script::Load(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     // Scripts are some kilobytes; one of many megabytes is a wrong file.
-    if (std::filesystem::file_size(path, error) > kMostFileBytes) {
-        Log::Write(path, ": more than ", kMostFileBytes, " bytes, not a script");
+    if (std::filesystem::file_size(path, error) > kMostScriptFileBytes) {
+        Log::Write(path, ": more than ", kMostScriptFileBytes, " bytes, not a script");
         return std::nullopt;
     }
     std::ifstream file(path, std::ios::binary);

@@ -2,19 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/SpriteCatalog.h"
+#include "engine/sdl/ColorByte.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kFringe = 0.5f;      // pixels each side of a rounded edge over which it fades
 constexpr float kArcStepPixels = 3;  // length of a corner arc's segments
 constexpr int kMostArcSteps = 12;
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 // The shape's edge moved `inset` pixels inwards (outwards when negative), as points in order.
 class Outline {
@@ -24,7 +23,8 @@ public:
         const float radius = std::min(sprite.corner * std::min(box.w, box.h), 0.5f * std::min(box.w, box.h));
         // Arcs round fixed centres: every inset up to the deepest keeps a radius of its own.
         arc_ = std::max(radius, deepestInset);
-        steps_ = std::clamp(static_cast<int>(std::lround(0.5f * kPi * radius / kArcStepPixels)), 2, kMostArcSteps);
+        steps_ = std::clamp(static_cast<int>(std::lround(0.5f * std::numbers::pi_v<float> * radius / kArcStepPixels)),
+                            2, kMostArcSteps);
     }
 
     std::vector<SDL_FPoint> At(float inset) const {
@@ -44,8 +44,8 @@ public:
         const float reach = std::max(0.0f, arc_ - inset);
         for (int corner = 0; corner < 4; ++corner) {
             for (int i = 0; i <= steps_; ++i) {
-                const float a =
-                    0.5f * kPi * (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps_));
+                const float a = 0.5f * std::numbers::pi_v<float> *
+                                (static_cast<float>(corner) + static_cast<float>(i) / static_cast<float>(steps_));
                 points.push_back({centres[corner].x + reach * std::cos(a), centres[corner].y + reach * std::sin(a)});
             }
         }
@@ -81,7 +81,10 @@ public:
 
     int Vertex(SDL_FPoint p, Color c, float alpha = 1) {
         const Color& t = at_.tint;
-        vertices_.push_back({p, {Byte(c.r * t.r), Byte(c.g * t.g), Byte(c.b * t.b), Byte(c.a * t.a * alpha)}, {0, 0}});
+        vertices_.push_back(
+            {p,
+             {ColorByte(c.r * t.r), ColorByte(c.g * t.g), ColorByte(c.b * t.b), ColorByte(c.a * t.a * alpha)},
+             {0, 0}});
         return static_cast<int>(vertices_.size()) - 1;
     }
 

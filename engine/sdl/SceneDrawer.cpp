@@ -20,6 +20,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Transform.h"
 #include "engine/sdl/BlurFilter.h"
+#include "engine/sdl/ColorByte.h"
 #include "engine/sdl/PlainShape.h"
 
 namespace engine {
@@ -62,8 +63,6 @@ template <typename T>
 uint64_t Mix(uint64_t hash, const T& value) {
     return Mix(hash, &value, sizeof value);
 }
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -182,7 +181,7 @@ bool SceneDrawer::DrawFrame(int width, int height, bool kept) {
     Flush();
 
     // Every pixel hangs on the clear colour, the size, and the atlas staying as it was.
-    const SDL_Color clear{Byte(background.r), Byte(background.g), Byte(background.b), 255};
+    const SDL_Color clear{ColorByte(background.r), ColorByte(background.g), ColorByte(background.b), 255};
     uint64_t frameKey = Mix(Mix(Mix(kHashSeed, clear), width), height);
     frameKey = Mix(frameKey, sprites_.atlas().generation());
     const bool readsBack = std::any_of(commands_.begin(), commands_.end(),
@@ -230,7 +229,7 @@ void SceneDrawer::DrawBlurredUnder(const Camera& camera) {
     targetScale_ = {static_cast<float>(w) / static_cast<float>(width_),
                     static_cast<float>(h) / static_cast<float>(height_)};
     const Color background = camera.backgroundColor;
-    const SDL_Color clear{Byte(background.r), Byte(background.g), Byte(background.b), 255};
+    const SDL_Color clear{ColorByte(background.r), ColorByte(background.g), ColorByte(background.b), 255};
     uint64_t hash = Mix(Mix(Mix(Mix(kHashSeed, clear), reinterpret_cast<std::uintptr_t>(small)), w), h);
     pieceSink_ = &hash;
     DrawItems(camera);
@@ -362,7 +361,8 @@ void SceneDrawer::Quad(const SpriteImage& image, const Corners& corners, Uv uv, 
         batchTexture_ = image.texture;
     }
     const size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
-    AppendQuad(image, corners, uv, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}, flipX, flipY);
+    AppendQuad(image, corners, uv, {ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)},
+               flipX, flipY);
     AddPiece(firstVertex, firstIndex, image.texture, SDL_BLENDMODE_BLEND);
 }
 
@@ -555,7 +555,7 @@ void SceneDrawer::DrawText(const Camera& camera, const TextMesh& text, const Mat
 
 void SceneDrawer::DrawGlyphs(const TtfFonts::GlyphLine& line, const Corners& box, Color color, bool flipX, bool flipY) {
     if (color.a <= 0 || line.width <= 0 || line.height <= 0) return;
-    const SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    const SDL_Color tint{ColorByte(color.r), ColorByte(color.g), ColorByte(color.b), ColorByte(color.a)};
     // The box's point at fractions (across, down) of the line's image from its top left.
     const SDL_FPoint* p = box.point;
     const auto at = [&](float across, float down) {

@@ -1,5 +1,6 @@
 #include "engine/sdl/SoundBank.h"
 
+#include <numbers>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kNoteAttack = 0.008f, kNoteRelease = 0.06f;
 constexpr float kHitLength = 0.06f;
 constexpr float kLongest = 60;          // seconds
@@ -66,7 +66,7 @@ private:
 float Sample(Wave wave, float phase, Noise& noise) {
     const float cycle = phase - std::floor(phase);
     switch (wave) {
-        case Wave::Sine: return std::sin(2 * kPi * cycle);
+        case Wave::Sine: return std::sin(2 * std::numbers::pi_v<float> * cycle);
         case Wave::Square: return cycle < 0.5f ? 0.6f : -0.6f;
         case Wave::Triangle: return cycle < 0.5f ? 4 * cycle - 1 : 3 - 4 * cycle;
         case Wave::Saw: return 0.7f * (2 * cycle - 1);

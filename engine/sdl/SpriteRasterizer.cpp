@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "engine/Log.h"
@@ -13,7 +14,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kSupersample = 2;
 constexpr int kMaxSide = 1024;
 constexpr int kMaxDepth = 4;
@@ -44,7 +44,7 @@ Color Lighter(Color c, float amount) { return Mix(c, {1, 1, 1, c.a}, amount); }
 Polygon Ellipse(P centre, float rx, float ry, int segments = 48) {
     Polygon points;
     for (int i = 0; i < segments; ++i) {
-        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
         points.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a)});
     }
     return points;
@@ -57,7 +57,7 @@ Polygon RoundedRect(float x0, float y0, float x1, float y1, float radius) {
     Polygon points;
     for (int c = 0; c < 4; ++c) {
         for (int i = 0; i <= 8; ++i) {
-            const float a = kPi * 0.5f * (static_cast<float>(c) + static_cast<float>(i) / 8.0f);
+            const float a = std::numbers::pi_v<float> * 0.5f * (static_cast<float>(c) + static_cast<float>(i) / 8.0f);
             points.push_back({corners[c].x + radius * std::cos(a), corners[c].y + radius * std::sin(a)});
         }
     }
@@ -69,7 +69,8 @@ Polygon Radial(P centre, float rx, float ry, int count, float inner, float stret
     Polygon points;
     const int steps = inner < 1 ? 2 * count : count;
     for (int i = 0; i < steps; ++i) {
-        const float a = kPi * 0.5f + 2 * kPi * static_cast<float>(i) / static_cast<float>(steps);
+        const float a = std::numbers::pi_v<float> * 0.5f +
+                        2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(steps);
         const float r = inner < 1 && i % 2 == 1 ? inner : 1;
         points.push_back({centre.x + rx * r * std::cos(a), centre.y + ry * r * std::sin(a) * stretchY});
     }
@@ -80,7 +81,7 @@ Polygon Heart(float x0, float y0, float x1, float y1) {
     Polygon raw;
     float lowX = 1e9f, highX = -1e9f, lowY = 1e9f, highY = -1e9f;
     for (int i = 0; i < 64; ++i) {
-        const float t = 2 * kPi * static_cast<float>(i) / 64.0f;
+        const float t = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 64.0f;
         const P p{16 * std::pow(std::sin(t), 3.0f),
                   13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t)};
         raw.push_back(p);
@@ -93,7 +94,7 @@ Polygon Heart(float x0, float y0, float x1, float y1) {
 }
 
 Polygon Rotated(Polygon points, P centre, float degrees) {
-    const float a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    const float a = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(a), s = std::sin(a);
     for (P& p : points) {
         const P d = p - centre;
         p = {centre.x + d.x * c - d.y * s, centre.y + d.x * s + d.y * c};
@@ -317,7 +318,8 @@ struct MarkPen {
         const float radius = box.half * 0.85f;
         canvas.Ring(box.centre, radius, line, color);
         for (int i = 0; i < mark.count; ++i) {
-            const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(std::max(1, mark.count));
+            const float a =
+                2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(std::max(1, mark.count));
             canvas.Fill(Ellipse(box.centre + P{std::cos(a), std::sin(a)} * (radius + 0.6f * line), 0.7f * line,
                                 0.7f * line, 12),
                         color);
@@ -341,7 +343,7 @@ struct MarkPen {
         // Zigzags from the rim towards the middle, one per crack.
         const float starts[3] = {0.15f, 0.55f, 0.85f};
         for (int i = 0; i < std::min(mark.count, 3); ++i) {
-            const float a = 2 * kPi * starts[i] + 0.3f;
+            const float a = 2 * std::numbers::pi_v<float> * starts[i] + 0.3f;
             const P rim = shapeCentre + P{std::cos(a) * 0.48f * w, std::sin(a) * 0.48f * h};
             const P end = shapeCentre + P{std::cos(a + 0.6f) * 0.08f * w, std::sin(a + 0.6f) * 0.08f * h};
             const P mid1 = rim + (end - rim) * 0.35f + P{-(end - rim).y, (end - rim).x} * 0.18f;
@@ -394,7 +396,7 @@ struct MarkPen {
             const float r = 0.3f * grow * 2 * box.half;
             // The lower arc, from 160 degrees round the bottom to 20 degrees, then the tip.
             for (int i = 0; i <= 20; ++i) {
-                const float a = kPi * (160.0f + 220.0f * static_cast<float>(i) / 20.0f) / 180.0f;
+                const float a = std::numbers::pi_v<float> * (160.0f + 220.0f * static_cast<float>(i) / 20.0f) / 180.0f;
                 points.push_back(centre + P{std::cos(a), std::sin(a)} * r);
             }
             points.push_back(box.At(0.5f, 0.32f + 0.65f * grow));
