@@ -11,9 +11,9 @@ dir=build/fuzz
 
 scripts/install-deps.sh
 
-# Line tables are all a crash report needs.
+# Line tables are all a crash report needs; the game's libraries compile in batches.
 CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGEMFALL_FUZZ=ON \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DGEMFALL_UNITY=ON >/dev/null
 targets=()
 for source in tools/fuzz/*Fuzz.cpp; do
   targets+=("$(basename "$source" .cpp)")
