@@ -19,27 +19,51 @@ bool SameBits(const Color& a, const Color& b) { return std::memcmp(&a, &b, sizeo
 // NOLINTEND(bugprone-suspicious-memory-comparison)
 }  // namespace
 
-HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable* tintable) {
+uint8_t HeldPose::PartsOf(const AnimationClip& clip, size_t binding) {
+    uint8_t parts = 0;
+    for (const AnimationCurve& curve : clip.bindings[binding].curves) {
+        const auto property = static_cast<int>(curve.property);
+        if (property <= static_cast<int>(AnimatedProperty::PositionZ))
+            parts |= kPosition;
+        else if (property <= static_cast<int>(AnimatedProperty::RotationZ))
+            parts |= kRotation;
+        else if (property <= static_cast<int>(AnimatedProperty::ScaleZ))
+            parts |= kScale;
+        else if (property <= static_cast<int>(AnimatedProperty::ColorA))
+            parts |= kTint;
+        else
+            parts |= kEnabled;
+    }
+    return parts;
+}
+
+HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable* tintable, uint8_t parts) {
     Driven driven;
     driven.transform = &object.transform();
+    driven.parts = parts;
     driven.position = driven.transform->localPosition;
     driven.rotation = driven.transform->localEulerAngles;
     driven.scale = driven.transform->localScale;
     driven.componentsStamp = object.componentsStamp();
-    driven.tintable = tintable;
-    if (tintable) driven.tint = tintable->GetTint();
-    driven.holder = holder;
-    if (holder) driven.enabled = holder->enabled;
+    if ((parts & kTint) != 0 && tintable) {
+        driven.tintable = tintable;
+        driven.tint = tintable->GetTint();
+    }
+    if ((parts & kEnabled) != 0 && holder) {
+        driven.holder = holder;
+        driven.enabled = holder->enabled;
+    }
     return driven;
 }
 
 bool HeldPose::Unchanged(const Driven& noted) {
     const Transform& transform = *noted.transform;
     // A holder taken away changes the stamp: it is read only while the stamp holds.
-    if (transform.gameObject().componentsStamp() != noted.componentsStamp) return false;
-    if (!SameBits(noted.position, transform.localPosition) || !SameBits(noted.rotation, transform.localEulerAngles) ||
-        !SameBits(noted.scale, transform.localScale))
+    if ((noted.tintable || noted.holder) && transform.gameObject().componentsStamp() != noted.componentsStamp)
         return false;
+    if ((noted.parts & kPosition) != 0 && !SameBits(noted.position, transform.localPosition)) return false;
+    if ((noted.parts & kRotation) != 0 && !SameBits(noted.rotation, transform.localEulerAngles)) return false;
+    if ((noted.parts & kScale) != 0 && !SameBits(noted.scale, transform.localScale)) return false;
     if (noted.tintable && !SameBits(noted.tint, noted.tintable->GetTint())) return false;
     return !noted.holder || noted.holder->enabled == noted.enabled;
 }
@@ -58,7 +82,7 @@ bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTa
         const BindingTarget target = targets.Target(clip, root, index);
         if (!target.object) continue;
         if (count_ == kMostDriven) return false;
-        driven_[count_++] = Read(*target.object, target.holder, target.tintable);
+        driven_[count_++] = Read(*target.object, target.holder, target.tintable, PartsOf(clip, index));
     }
     return true;
 }

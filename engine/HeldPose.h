@@ -28,14 +28,17 @@ public:
     void Forget() { settled_ = false; }
 
 private:
-    // What a sample reads and writes of the object one binding drives.
+    // The parts of an object a binding's curves write; a sample writes the others back as read.
+    enum Part : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kTint = 8, kEnabled = 16 };
+    // What a sample writes of the object one binding drives, as it was after the last sample.
     struct Driven {
         Transform* transform = nullptr;
+        uint8_t parts = 0;
         Vector3 position, rotation, scale;
-        uint64_t componentsStamp = 0;
-        Tintable* tintable = nullptr;
+        uint64_t componentsStamp = 0;  // the holder and the tintable are found by it
+        Tintable* tintable = nullptr;  // only when a colour is driven
         Color tint;
-        Component* holder = nullptr;
+        Component* holder = nullptr;  // only when the enabled flag is driven
         bool enabled = false;
     };
     static constexpr size_t kMostDriven = 4;
@@ -45,7 +48,8 @@ private:
     // What the noted object holds now is what was noted.
     static bool Unchanged(const Driven& noted);
     bool AsNoted(const GameObject& root) const;
-    static Driven Read(GameObject& object, Component* holder, Tintable* tintable);
+    static Driven Read(GameObject& object, Component* holder, Tintable* tintable, uint8_t parts);
+    static uint8_t PartsOf(const AnimationClip& clip, size_t binding);
 
     // What a tick reads first, ahead of the values.
     bool settled_ = false;
