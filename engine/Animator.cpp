@@ -314,6 +314,14 @@ void Animator::Step(float deltaTime) {
 }
 
 bool Animator::StepHeld(float deltaTime) {
+    if (layers_.size() == 1) {
+        // Most animators have the one layer, and a held rest leaves it held, not quiet: a single pass.
+        Layer& layer = layers_.front();
+        const float delta = LayerDelta(layer, deltaTime);
+        if (!Holds(layer, delta) || !layer.pose.Settled(gameObject())) return false;
+        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        return true;
+    }
     for (const Layer& layer : layers_)
         if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject())))
             return false;
