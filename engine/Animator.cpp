@@ -285,8 +285,14 @@ void Animator::Tick(float deltaTime) {
 }
 
 void Animator::CountMissedTicks(float deltaTime, uint64_t count) {
-    for (uint64_t tick = 0; tick < count; ++tick)
-        for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
+    if (count == 0) return;
+    // The missed ticks had one frame time and one speed (a change of either hands them over
+    // first): each layer counts the same step again and again.
+    for (Layer& layer : layers_) {
+        layer.fresh = false;
+        const float delta = LayerDelta(layer, deltaTime);
+        for (uint64_t tick = 0; tick < count; ++tick) layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+    }
 }
 
 void Animator::CatchUp() const {
