@@ -129,6 +129,32 @@ void Animation::RestIfIdle() {
 }
 
 void Animation::Tick(float deltaTime) {
+    // Most animations play one clip at a time: one bit set, no later state.
+    if (mayPlay_ == 0 || (mayPlay_ & (mayPlay_ - 1)) != 0 || !later_.empty() || states_.size() > kMostFlagged) {
+        TickEveryState(deltaTime);
+        return;
+    }
+    AnimationState& state = states_[static_cast<size_t>(std::countr_zero(mayPlay_))];
+    if (!state.enabled()) {
+        mayPlay_ = 0;
+        StartQueued();
+        RestIfIdle();
+        return;
+    }
+    passed_.clear();
+    const bool ended = state.Advance(deltaTime, passed_);
+    state.Sample(gameObject());
+    if (ended) state.Rewind();  // the last pose stays
+    const bool sends = !passed_.empty();
+    if (sends) AnimationClip::Send(gameObject(), passed_);
+    // Only this state may have been playing: with no message sent, it still plays unless it ended.
+    if (sends ? !isPlaying() : ended) {
+        StartQueued();
+        RestIfIdle();
+    }
+}
+
+void Animation::TickEveryState(float deltaTime) {
     passed_.clear();
     posed_.clear();
     ended_.clear();

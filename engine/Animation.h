@@ -54,6 +54,8 @@ private:
     const AnimationState* Find(std::string_view name) const;
     void StartQueued();
     void RestIfIdle();
+    // The tick of an animation with more than one state that may play, or with later states.
+    [[gnu::noinline]] void TickEveryState(float deltaTime);
     // Every state, in the order first used.
     template <typename Self, typename F>
     static void ForEachState(Self& self, F&& f) {

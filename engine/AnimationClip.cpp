@@ -367,9 +367,8 @@ void AnimationClip::CollectFromTimeline(float from, float to, bool includeFrom,
     }
 }
 
-AnimationClip::Step AnimationClip::Move(float phase, float delta, bool includeStart,
-                                        std::vector<AnimationEvent>& passed) const {
-    if (delta == 0) return {phase, false};
+AnimationClip::Step AnimationClip::MoveAndCollect(float phase, float delta, bool includeStart,
+                                                  std::vector<AnimationEvent>& passed) const {
     const bool forward = delta > 0;
     if (length <= 0) {
         Collect(0, 0, includeStart, passed);

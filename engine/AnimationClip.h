@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -130,7 +131,15 @@ public:
     // Moves the play position by delta (negative: backwards) under the wrap mode and appends the
     // events passed, in the order they are passed. `includeStart` counts an event standing exactly
     // at the start position (a fresh play).
-    Step Move(float phase, float delta, bool includeStart, std::vector<AnimationEvent>& passed) const;
+    Step Move(float phase, float delta, bool includeStart, std::vector<AnimationEvent>& passed) const {
+        // Most clips play once and send nothing: the position only moves towards an end.
+        if (delta == 0) return {phase, false};
+        if (length <= 0 || !timeline_.empty() || (wrapMode != WrapMode::Once && wrapMode != WrapMode::ClampForever))
+            return MoveAndCollect(phase, delta, includeStart, passed);
+        const float target = std::clamp(phase + delta, 0.0f, length);
+        const bool atEnd = delta > 0 ? target >= length : target <= 0;
+        return {target, wrapMode == WrapMode::Once && atEnd};
+    }
     // The play position after `elapsed` seconds from the start.
     float PhaseAt(float elapsed) const;
     // The clip time shown at a play position.
@@ -143,6 +152,8 @@ public:
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
 
 private:
+    // Move for a clip that wraps, has no length or sends events.
+    Step MoveAndCollect(float phase, float delta, bool includeStart, std::vector<AnimationEvent>& passed) const;
     void BuildTimeline();
     float Period() const;
     // Appends the events passed between two play positions (most clips have none).

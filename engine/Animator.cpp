@@ -280,8 +280,14 @@ void Animator::Tick(float deltaTime) {
 }
 
 void Animator::CountMissedTicks(float deltaTime, uint64_t count) {
-    for (uint64_t tick = 0; tick < count; ++tick)
-        for (Layer& layer : layers_) CountQuietTime(layer, deltaTime);
+    if (count == 0) return;
+    // The missed ticks had one frame time and one speed (a change of either hands them over
+    // first): each layer counts the same step again and again.
+    for (Layer& layer : layers_) {
+        layer.fresh = false;
+        const float delta = LayerDelta(layer, deltaTime);
+        for (uint64_t tick = 0; tick < count; ++tick) layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+    }
 }
 
 void Animator::CatchUp() const {
@@ -309,6 +315,14 @@ void Animator::Step(float deltaTime) {
 }
 
 bool Animator::StepHeld(float deltaTime) {
+    if (layers_.size() == 1) {
+        // Most animators have the one layer, and a held rest leaves it held, not quiet: a single pass.
+        Layer& layer = layers_.front();
+        const float delta = LayerDelta(layer, deltaTime);
+        if (!Holds(layer, delta) || !layer.pose.Settled(gameObject())) return false;
+        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        return true;
+    }
     for (const Layer& layer : layers_)
         if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject())))
             return false;

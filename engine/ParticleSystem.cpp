@@ -1,7 +1,9 @@
 #include "engine/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -66,7 +68,18 @@ void ParticleSystem::Stop(bool withChildren) {
     ForEachWithChildren(withChildren, [](ParticleSystem& system) { system.playing_ = system.emitting_ = false; });
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+    particles_.clear();
+    unfaded_ = 0;
+}
+
+void ParticleSystem::WriteFades() const {
+    for (size_t i = 0; i < unfaded_; ++i) {
+        Particle& particle = particles_[i];
+        if (particle.lifetime > 0) particle.color.a = fadedFrom_ * std::max(0.0f, 1 - particle.age / particle.lifetime);
+    }
+    unfaded_ = 0;
+}
 
 void ParticleSystem::Emit(int count) {
     const Vector3 origin = transform().position();
@@ -86,14 +99,19 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Tick(float deltaTime) {
+    // This tick fades every particle again, unless it does not fade or fades from another alpha.
+    if (unfaded_ > 0 && !(fadeOut && std::bit_cast<uint32_t>(startColor.a) == std::bit_cast<uint32_t>(fadedFrom_)))
+        WriteFades();
     for (Particle& particle : particles_) {
         particle.age += deltaTime;
         particle.velocity.y -= gravity * deltaTime;
         particle.position += particle.velocity * deltaTime;
-        if (fadeOut && particle.lifetime > 0)
-            particle.color.a = startColor.a * std::max(0.0f, 1 - particle.age / particle.lifetime);
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    if (fadeOut) {
+        unfaded_ = particles_.size();
+        fadedFrom_ = startColor.a;
+    }
     if (emitting_) {
         const float before = playTime_;
         playTime_ += deltaTime;

@@ -59,7 +59,11 @@ public:
     // Emitting, or a finished play whose particles are still alive.
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    // The live particles, their fading worked out as the last tick left them.
+    const std::vector<Particle>& particles() const {
+        if (unfaded_ > 0) WriteFades();
+        return particles_;
+    }
 
 private:
     // Room for the particles a play keeps alive, so that emitting at a steady pace does not grow it.
@@ -67,7 +71,14 @@ private:
     template <typename Visit>
     void ForEachWithChildren(bool withChildren, Visit&& visit);
 
-    std::vector<Particle> particles_;
+    // Writes the alpha of the particles the last tick aged, as faded then.
+    void WriteFades() const;
+
+    // Fading is worked out only when the particles are read: the first `unfaded_` of them were
+    // aged by the last tick, which faded them from the alpha `fadedFrom_`.
+    mutable std::vector<Particle> particles_;
+    mutable size_t unfaded_ = 0;
+    float fadedFrom_ = 1;
     bool playing_ = false;
     bool emitting_ = false;
     float playTime_ = 0;

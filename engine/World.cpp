@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <typeinfo>
 
 #include "engine/Log.h"
@@ -251,6 +252,7 @@ void World::WakeStep(Component& component) {
 
 void World::RequestDestroy(Object& object, float delaySeconds) {
     destroyRequests_.push_back({object.objectId(), Time::timeAsDouble + std::max(0.0f, delaySeconds)});
+    earliestDestroy_ = std::min(earliestDestroy_, destroyRequests_.back().due);
     if (delaySeconds <= 0 && typeid(object) == typeid(GameObject))
         static_cast<GameObject&>(object).destroyPending_ = true;
 }
@@ -327,16 +329,20 @@ void World::RunDestroys() {
     if (destroyRequests_.empty()) return;
     const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
-    while (true) {
+    // Most frames only wait for delayed ones: nothing is due before the earliest.
+    while (earliestDestroy_ <= now) {
         std::vector<ObjectId>& due = dueDestroys_;
         due.clear();
         // The requests not yet due keep their order.
         size_t kept = 0;
+        earliestDestroy_ = std::numeric_limits<double>::infinity();
         for (const DestroyRequest& request : destroyRequests_) {
-            if (request.due <= now)
+            if (request.due <= now) {
                 due.push_back(request.object);
-            else
+            } else {
                 destroyRequests_[kept++] = request;
+                earliestDestroy_ = std::min(earliestDestroy_, request.due);
+            }
         }
         destroyRequests_.resize(kept);
         if (due.empty()) break;
@@ -453,6 +459,7 @@ void World::Reset() {
     pendingStart_.clear();
     builtComponents_.clear();
     destroyRequests_.clear();
+    earliestDestroy_ = std::numeric_limits<double>::infinity();
     buildDepth_ = 0;
     pendingScene_.clear();
     firstFrame_ = true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -143,7 +144,8 @@ private:
         double due;
     };
     std::vector<DestroyRequest> destroyRequests_;
-    std::vector<ObjectId> dueDestroys_;  // scratch of RunDestroys
+    double earliestDestroy_ = std::numeric_limits<double>::infinity();  // of destroyRequests_
+    std::vector<ObjectId> dueDestroys_;                                 // scratch of RunDestroys
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
     int buildDepth_ = 0;

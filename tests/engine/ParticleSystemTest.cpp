@@ -52,6 +52,47 @@ TEST_F(Particles, ParticlesLeaveAlongTheRotatedUpDirectionAndFade) {
     EXPECT_FLOAT_EQ(particle.color.r, 1);
 }
 
+// A particle's alpha is the one its last tick faded it to, from the start alpha of that tick,
+// however the fading is switched or its start alpha changed between ticks, and whether or not it
+// was read meanwhile.
+TEST_F(Particles, AParticleShowsTheFadeOfItsLastTick) {
+    struct Case {
+        const char* what;
+        bool fadeLater;
+        float alphaLater;
+        bool readBetween;
+        float expected;  // after 15 ticks fading from 1, then the change, then 5 more ticks
+    };
+    // Lifetime 1 s: 15 ticks leave 0.75 of it, 20 ticks two thirds.
+    const float fifteen = 1 - 15.0f / 60, twenty = 1 - 20.0f / 60;
+    const Case cases[] = {
+        {"fading on", true, 1, false, twenty},
+        {"fading on, read between", true, 1, true, twenty},
+        {"fading switched off", false, 1, false, fifteen},
+        {"fading switched off, read between", false, 1, true, fifteen},
+        {"fading from another alpha", true, 0.5f, false, 0.5f * twenty},
+        {"switched off with another alpha", false, 0.5f, false, fifteen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetEngine();
+        ParticleSystem* system = System();
+        system->startLifetime = 1;
+        system->Emit(1);
+        Step(15);
+        if (c.readBetween) {
+            EXPECT_NEAR(system->particles().front().color.a, fifteen, 1e-5);
+        }
+        system->fadeOut = c.fadeLater;
+        system->startColor.a = c.alphaLater;
+        Step(5);
+        ASSERT_EQ(system->particleCount(), 1);
+        EXPECT_NEAR(system->particles().front().color.a, c.expected, 1e-5);
+        system->Emit(1);
+        EXPECT_FLOAT_EQ(system->particles().back().color.a, c.alphaLater) << "a new particle is not faded yet";
+    }
+}
+
 TEST_F(Particles, PlayEmitsAtItsRateForItsDurationThenStops) {
     ParticleSystem* system = System();
     system->loop = false;
