@@ -7,12 +7,11 @@
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/World.h"
+#include "tools/fuzz/QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     const auto clip = engine::AnimationClip::Parse(text, "clips/fuzz.xml");

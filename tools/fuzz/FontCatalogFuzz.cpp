@@ -5,14 +5,13 @@
 #include <string_view>
 
 #include "engine/FontCatalog.h"
-#include "engine/Log.h"
 #include "engine/sdl/TtfFonts.h"
+#include "tools/fuzz/QuietLog.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ScratchFolder& folder = ScratchAssets("fonts");
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     folder.Write("fonts.xml", text);

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/World.h"
 #include "services/GetJarReciverManager.h"
 #include "services/KestrovaBinding.h"
 #include "services/WalletBridge.h"
+#include "tools/fuzz/QuietLog.h"
 
 namespace {
 long long balance = 0;
@@ -22,8 +22,7 @@ void Credit(int x) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     engine::PrefsStore::Open("");
     engine::PrefsStore::DeleteAll();
     engine::PrefsStore::SetInt("fistAppOpen", 1);

@@ -5,14 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "frontend/LanguageManager.h"
+#include "tools/fuzz/QuietLog.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ScratchFolder& folder = ScratchAssets("lang");
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     if (size == 0) return 0;
 
     const std::string suffix = data[0] % 2 ? "_ar" : "_de";

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "level/LevelTable.h"
+#include "tools/fuzz/QuietLog.h"
 
 namespace {
 void Require(bool holds) {
@@ -13,8 +13,7 @@ void Require(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     LevelTable table = ReadLevelTable(text, "TableLevelFuzz");

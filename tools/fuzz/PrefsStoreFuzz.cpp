@@ -4,14 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "tools/fuzz/QuietLog.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ScratchFolder folder("prefs");
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     folder.Empty();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 

@@ -6,15 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "tools/fuzz/QuietLog.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ScratchFolder& folder = ScratchAssets("templates");
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     // A component field could name a web address; fuzzing stays off the network.
     if (text.find("://") != std::string_view::npos) return 0;

@@ -7,17 +7,17 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/World.h"
+#include "platform/HostActivity.h"
 #include "services/LifeManager.h"
 #include "services/ServerManager.h"
+#include "tools/fuzz/QuietLog.h"
 #include "tools/fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ScratchFolder folder("services");
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     folder.Empty();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::PrefsStore::Open(folder.Write("prefs.txt", text));
@@ -37,5 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ServerManager::userID = "-1";
     engine::World::Current().Reset();
     engine::PrefsStore::Open("");
+    // A fresh host, so that the calls this input made are not kept into the next.
+    HostActivity::Use(nullptr);
     return 0;
 }

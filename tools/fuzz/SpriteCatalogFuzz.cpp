@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/Log.h"
 #include "engine/SpriteCatalog.h"
+#include "tools/fuzz/QuietLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Log::SetEcho(false);
-    engine::Log::Clear();
+    const QuietLog quietLog;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     engine::SpriteCatalog catalog;
