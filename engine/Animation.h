@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/AnimationState.h"
+#include "engine/BlockAllocator.h"
 #include "engine/ClipNames.h"
 #include "engine/Component.h"
 #include "engine/World.h"
@@ -87,8 +88,8 @@ private:
     }
 
     // States keep their addresses: those of the listed clips are built at SetUp into room made
-    // once, any clip used later goes to a list.
-    std::vector<AnimationState> states_;
+    // once (from the recycled blocks, as pieces come and go), any clip used later goes to a list.
+    BlockVector<AnimationState> states_;
     std::list<AnimationState> later_;
     std::vector<std::string> queued_;
     ClipNames preloaded_;  // the list every clip of which has a state

@@ -357,14 +357,19 @@ GameObject* SceneLoader::InstantiateTemplate(std::string_view name, Vector3 posi
                                              Transform* parent) {
     std::shared_ptr<Document> document = LoadTemplate(name);
     if (!document || !document->ok) return nullptr;
-    const pugi::xml_node container = document->xml.child("template");
-    const pugi::xml_node root = container.child("object");
-    if (root && !document->prototypeRead) {
-        document->prototypeRead = true;
-        document->prototype = TemplatePrototype::Read(
-            root, [&document = *document](const pugi::xml_node& node, const std::string& message) {
-                return Located(document, node, message);
-            });
+    // A template read into a copy source needs no look at its file again.
+    pugi::xml_node container;
+    pugi::xml_node root;
+    if (!document->prototype) {
+        container = document->xml.child("template");
+        root = container.child("object");
+        if (root && !document->prototypeRead) {
+            document->prototypeRead = true;
+            document->prototype = TemplatePrototype::Read(
+                root, [&document = *document](const pugi::xml_node& node, const std::string& message) {
+                    return Located(document, node, message);
+                });
+        }
     }
     World& world = World::Current();
     world.BeginBuild();

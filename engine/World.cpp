@@ -19,11 +19,6 @@ void EraseDead(std::vector<Ref<T>>& refs) {
 }
 }  // namespace
 
-World& World::Current() {
-    static World world;
-    return world;
-}
-
 World::~World() { Reset(); }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {

@@ -154,4 +154,9 @@ private:
     bool firstFrame_ = true;
 };
 
+inline World& World::Current() {
+    static World world;
+    return world;
+}
+
 }  // namespace engine
