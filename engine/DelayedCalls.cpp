@@ -7,8 +7,6 @@
 
 namespace engine {
 
-namespace {}
-
 void DelayedCalls::Add(const Component& owner, std::string_view name, double delay, double repeatRate) {
     calls_.push_back({owner.objectId(), std::string(name), Time::timeAsDouble + std::max(0.0, delay), repeatRate,
                       nextOrder_++, false});

@@ -24,8 +24,6 @@ constexpr const char* kPopupClip = "izlazi win";
 constexpr GoalPanel::Layout kPopupLayout{
     {{{0.2255f, true, false}, {0.2952688f, true, false}, {0.68f, false, true}, {0.68f, false, true}}}, false};
 
-engine::TextMesh* PopupText(const char* name) { return Extensions::Find<engine::TextMesh>(name); }
-
 }  // namespace
 
 void InGameManager::SetInfo() {
@@ -33,7 +31,7 @@ void InGameManager::SetInfo() {
     // A missing table falls back, for what the popup shows only, to level 1 of the world and then
     // of world 1; the level being played stays the one handed over.
     const GoalTable::Source source = GoalTable::Find(LoadWorld, LoadLevel, "SetInfo: ");
-    if (auto* number = PopupText("Level"))
+    if (auto* number = Extensions::Find<engine::TextMesh>("Level"))
         number->text = std::to_string(ProgressKeys::GlobalLevel(source.world, source.level));
     if (source.text) FillGoalPopup(*source.text);
 }
@@ -60,7 +58,8 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     const std::string bestKey = ProgressKeys::HighScoreKey(LoadWorld, LoadLevel);
     const int best = engine::PrefsStore::GetInt(bestKey, 0);
     if (best < 0) engine::Log::Write(where, "the saved ", bestKey, " = ", best, " is negative, shown as 0");
-    if (auto* bestText = PopupText("HighScoreST")) bestText->text = std::to_string(std::max(best, 0));
+    if (auto* bestText = Extensions::Find<engine::TextMesh>("HighScoreST"))
+        bestText->text = std::to_string(std::max(best, 0));
     if (*count < 1) return;
     GoalPanel::Fill(table, *count, tier, kPopupLayout, where);
 }

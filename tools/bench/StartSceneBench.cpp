@@ -1,7 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "engine/sdl/TtfTextMetrics.h"
+#include "tests/support/ScratchDirectory.h"
 
 // The start scene: a cold start of the game program up to its first drawn frame (headless and in
 // a window), and a visit of "Intro" from the map inside a running game.
@@ -24,9 +23,7 @@ namespace {
 // language. The time is from process start to the frame's end, when the program writes its dump;
 // its exit after that (closing audio and GL) is the counter exit_ms.
 void RunProgram(benchmark::State& state, const std::string& environment, const std::string& arguments) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gemfall_start_bench_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const ScratchDirectory folder("start-bench");
     const std::string command = environment + "'" GEMFALL_BINARY "' --scene Intro --frames 1 --dump prefs --prefs '" +
                                 (folder / "prefs.txt").string() + "' " + arguments + " 2>/dev/null";
     double exitSeconds = 0;
@@ -50,7 +47,6 @@ void RunProgram(benchmark::State& state, const std::string& environment, const s
         exitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameEnd).count();
     }
     state.counters["exit_ms"] = benchmark::Counter(exitSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    std::filesystem::remove_all(folder);
 }
 
 void BM_IntroColdStartHeadless(benchmark::State& state) { RunProgram(state, "", "--headless"); }
