@@ -27,46 +27,37 @@ public:
             at->member = member;
             return;
         }
+        // A walk under way keeps its place: what it has visited and where it stops move along.
+        const auto position = static_cast<size_t>(at - items_.begin());
+        for (Cursor* cursor = cursors_; cursor; cursor = cursor->outer) {
+            if (position <= cursor->at) ++cursor->at;
+            if (key < cursor->end) ++cursor->stop;
+        }
         items_.insert(at, {key, member});
-        ++shifts_;
     }
 
     void Remove(Key key, const T* member) {
         auto at = LowerBound(key);
         if (at == items_.end() || at->key != key || at->member != member) return;
-        if (walks_ > 0) {
+        if (cursors_) {
             at->member = nullptr;  // taken out after the walk: the walk's positions stay
             ++holes_;
         } else {
             items_.erase(at);
-            ++shifts_;
         }
     }
 
     // Visits the members with a key below `end`.
     template <typename Visit>
     void Walk(Key end, Visit&& visit) {
-        ++walks_;
-        // Positions hold until something is added: then both are found again by key.
-        size_t stop = StopAt(end);
-        for (size_t i = 0; i < stop;) {
-            const Item item = items_[i];
-            if (item.member) {
-                const uint64_t shifts = shifts_;
-                visit(item.member);
-                if (shifts_ != shifts) {
-                    // Something was added meanwhile: carry on after this key.
-                    i = static_cast<size_t>(UpperBound(item.key) - items_.begin());
-                    stop = StopAt(end);
-                    continue;
-                }
-            }
-            ++i;
-        }
-        if (--walks_ == 0 && holes_ > 0) {
+        Cursor cursor{0, StopAt(end), end, cursors_};
+        cursors_ = &cursor;
+        for (; cursor.at < cursor.stop; ++cursor.at)
+            if (T* member = items_[cursor.at].member) visit(member);
+        cursors_ = cursor.outer;
+        if (!cursors_ && holes_ > 0) {
             std::erase_if(items_, [](const Item& item) { return item.member == nullptr; });
             holes_ = 0;
-            ++shifts_;
         }
     }
 
@@ -76,13 +67,21 @@ public:
     void Clear() {
         items_.clear();
         holes_ = 0;
-        ++shifts_;
+        // A walk under way has nothing left to visit.
+        for (Cursor* cursor = cursors_; cursor; cursor = cursor->outer) cursor->stop = 0;
     }
 
 private:
     struct Item {
         Key key;
         T* member = nullptr;
+    };
+    // Where a walk is: the position it visits and the first one it leaves (keys from `end` on).
+    struct Cursor {
+        size_t at = 0;
+        size_t stop = 0;
+        Key end;
+        Cursor* outer = nullptr;  // a walk this one runs inside
     };
     typename std::vector<Item>::iterator LowerBound(Key key) {
         return std::lower_bound(items_.begin(), items_.end(), key,
@@ -94,15 +93,10 @@ private:
         if (items_.empty() || items_.back().key < end) return items_.size();
         return static_cast<size_t>(LowerBound(end) - items_.begin());
     }
-    typename std::vector<Item>::iterator UpperBound(Key key) {
-        return std::upper_bound(items_.begin(), items_.end(), key,
-                                [](const Key& k, const Item& item) { return k < item.key; });
-    }
 
     std::vector<Item> items_;
     size_t holes_ = 0;
-    uint64_t shifts_ = 0;
-    int walks_ = 0;
+    Cursor* cursors_ = nullptr;  // the innermost walk under way
 };
 
 }  // namespace engine
