@@ -24,14 +24,15 @@ void ParticleBuffer::Clear() {
 void ParticleBuffer::Advance(float deltaTime, float fall) {
     // Ages stay in the order of the particles while each step adds a finite time to them all.
     if (!std::isfinite(deltaTime)) frontFirst_ = false;
-    for (auto block = blocks_.begin() + static_cast<ptrdiff_t>(begin_ / kLanes); block != blocks_.end(); ++block) {
-        for (size_t lane = 0; lane < kLanes; ++lane) {
-            block->age[lane] += deltaTime;
-            block->velocityY[lane] -= fall;
-            block->x[lane] += block->velocityX[lane] * deltaTime;
-            block->y[lane] += block->velocityY[lane] * deltaTime;
-            block->z[lane] += block->velocityZ[lane] * deltaTime;
-        }
+    const Lanes time = {deltaTime, deltaTime, deltaTime, deltaTime};
+    const Lanes drop = {fall, fall, fall, fall};
+    Block* const last = blocks_.data() + blocks_.size();
+    for (Block* block = blocks_.data() + begin_ / kLanes; block != last; ++block) {
+        block->age += time;
+        block->velocityY -= drop;
+        block->x += block->velocityX * time;
+        block->y += block->velocityY * time;
+        block->z += block->velocityZ * time;
     }
     if (frontFirst_) {
         // One that has run out is no younger and lives no longer than one after it: so has that.

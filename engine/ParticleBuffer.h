@@ -31,12 +31,14 @@ public:
 
 private:
     static constexpr size_t kLanes = 4;
+    // Four floats that the compiler adds and multiplies as one, lane by lane.
+    using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
     // Four particles; a lane past the last particle holds nothing that is read.
     struct Block {
-        float x[kLanes], y[kLanes], z[kLanes];
-        float velocityX[kLanes], velocityY[kLanes], velocityZ[kLanes];
-        float age[kLanes], lifetime[kLanes];
-        float red[kLanes], green[kLanes], blue[kLanes], alpha[kLanes], size[kLanes];
+        Lanes x, y, z;
+        Lanes velocityX, velocityY, velocityZ;
+        Lanes age, lifetime;
+        Lanes red, green, blue, alpha, size;
     };
 
     // Where the particle of an index lives.
