@@ -33,7 +33,7 @@ private:
     static constexpr size_t kLanes = 4;
     // Four floats that the compiler adds and multiplies as one, lane by lane.
     using Lanes = float __attribute__((vector_size(kLanes * sizeof(float))));
-    // Four particles; a lane past the last particle holds nothing that is read.
+    // Four particles; a lane outside the live ones is moved along with them but never read.
     struct Block {
         Lanes x, y, z;
         Lanes velocityX, velocityY, velocityZ;
