@@ -42,7 +42,7 @@ void ParticleSystem::ReserveForAPlay() {
     // particle for a system that only emits when told.
     const float emitted = emissionRate * std::min(startLifetime, loop ? startLifetime : duration);
     const auto alive = static_cast<int64_t>(burst) + static_cast<int64_t>(std::ceil(std::max(emitted, 0.0f))) + 1;
-    particles_.reserve(static_cast<size_t>(std::clamp<int64_t>(alive, 0, std::max(maxParticles, 0))));
+    particles_.Reserve(static_cast<size_t>(std::clamp<int64_t>(alive, 0, std::max(maxParticles, 0))));
 }
 
 template <typename Visit>
@@ -69,23 +69,26 @@ void ParticleSystem::Stop(bool withChildren) {
 }
 
 void ParticleSystem::Clear() {
-    particles_.clear();
+    particles_.Clear();
     unfaded_ = 0;
 }
 
-void ParticleSystem::WriteFades() const {
-    for (size_t i = 0; i < unfaded_; ++i) {
-        Particle& particle = particles_[i];
-        if (particle.lifetime > 0) particle.color.a = fadedFrom_ * std::max(0.0f, 1 - particle.age / particle.lifetime);
+const std::vector<Particle>& ParticleSystem::particles() const {
+    read_.clear();
+    for (size_t i = 0; i < particles_.size(); ++i) {
+        Particle particle = particles_[i];
+        if (i < unfaded_) particle.color.a = particles_.FadedAlpha(i, fadedFrom_);
+        read_.push_back(particle);
     }
-    unfaded_ = 0;
+    return read_;
 }
 
 void ParticleSystem::Emit(int count) {
+    count = std::min(count, maxParticles - particleCount());
+    if (count <= 0) return;
+    World::Current().Wake(*this);
     const Vector3 origin = transform().position();
     const float facing = transform().eulerAngles().z;
-    count = std::min(count, maxParticles - particleCount());
-    if (count > 0) World::Current().Wake(*this);
     for (int i = 0; i < count; ++i) {
         const float angle = (facing + Random::EffectRange(-spreadAngle, spreadAngle) * 0.5f) * Mathf::Deg2Rad;
         const Vector3 direction(-std::sin(angle), std::cos(angle));
@@ -94,20 +97,17 @@ void ParticleSystem::Emit(int count) {
             const float around = Random::EffectRange(0.0f, 360.0f) * Mathf::Deg2Rad;
             offset = Vector3(std::cos(around), std::sin(around)) * (radius * std::sqrt(Random::EffectValue()));
         }
-        particles_.push_back({origin + offset, direction * startSpeed, startColor, startSize, 0, startLifetime});
+        particles_.Add({origin + offset, direction * startSpeed, startColor, startSize, 0, startLifetime});
     }
 }
 
 void ParticleSystem::Tick(float deltaTime) {
     // This tick fades every particle again, unless it does not fade or fades from another alpha.
-    if (unfaded_ > 0 && !(fadeOut && std::bit_cast<uint32_t>(startColor.a) == std::bit_cast<uint32_t>(fadedFrom_)))
-        WriteFades();
-    for (Particle& particle : particles_) {
-        particle.age += deltaTime;
-        particle.velocity.y -= gravity * deltaTime;
-        particle.position += particle.velocity * deltaTime;
+    if (unfaded_ > 0 && !(fadeOut && std::bit_cast<uint32_t>(startColor.a) == std::bit_cast<uint32_t>(fadedFrom_))) {
+        particles_.WriteFades(unfaded_, fadedFrom_);
+        unfaded_ = 0;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles_.Advance(deltaTime, gravity * deltaTime);
     if (fadeOut) {
         unfaded_ = particles_.size();
         fadedFrom_ = startColor.a;
@@ -123,7 +123,7 @@ void ParticleSystem::Tick(float deltaTime) {
         emitDebt_ += emissionRate * emitting;
         const int due = static_cast<int>(emitDebt_);
         emitDebt_ -= static_cast<float>(due);
-        Emit(due);
+        if (due > 0) Emit(due);
     }
     if (!emitting_ && particles_.empty()) {
         playing_ = false;

@@ -6,19 +6,11 @@
 #include "engine/Component.h"
 #include "engine/InstanceList.h"
 #include "engine/Math.h"
+#include "engine/Particle.h"
+#include "engine/ParticleBuffer.h"
 #include "engine/World.h"
 
 namespace engine {
-
-// One live particle, in world space.
-struct Particle {
-    Vector3 position;
-    Vector3 velocity;
-    Color color;
-    float size = 1;
-    float age = 0;
-    float lifetime = 1;
-};
 
 // Emits particles from the object's position along its up direction (turned by its rotation
 // about z, spread by `spreadAngle`), advanced in the particle phase of the frame. Random draws
@@ -59,11 +51,9 @@ public:
     // Emitting, or a finished play whose particles are still alive.
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
-    // The live particles, their fading worked out as the last tick left them.
-    const std::vector<Particle>& particles() const {
-        if (unfaded_ > 0) WriteFades();
-        return particles_;
-    }
+    // The live particles, their fading worked out as the last tick left them; written afresh at
+    // each call.
+    const std::vector<Particle>& particles() const;
 
 private:
     // Room for the particles a play keeps alive, so that emitting at a steady pace does not grow it.
@@ -71,18 +61,16 @@ private:
     template <typename Visit>
     void ForEachWithChildren(bool withChildren, Visit&& visit);
 
-    // Writes the alpha of the particles the last tick aged, as faded then.
-    void WriteFades() const;
-
     // Fading is worked out only when the particles are read: the first `unfaded_` of them were
     // aged by the last tick, which faded them from the alpha `fadedFrom_`.
-    mutable std::vector<Particle> particles_;
-    mutable size_t unfaded_ = 0;
+    ParticleBuffer particles_;
+    size_t unfaded_ = 0;
     float fadedFrom_ = 1;
     bool playing_ = false;
     bool emitting_ = false;
     float playTime_ = 0;
     float emitDebt_ = 0;
+    mutable std::vector<Particle> read_;  // what particles() last returned
 };
 
 }  // namespace engine
