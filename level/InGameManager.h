@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -392,6 +393,10 @@ public:
     bool IsTimeMission() const;
     bool IsDigMission() const;
 
+private:
+    uint32_t MissionBits() const;
+
+public:
     // ---- Headless dumps and scripted painting: level/InGameManagerDumps.cpp ----
     std::string BoardDump() const;
     std::string StateDump() const;
