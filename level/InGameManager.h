@@ -668,7 +668,8 @@ private:
     // ...); a name no handler answers is logged and does nothing.
     void CallHandler(std::string_view name, const engine::MessageArg& arg = {});
     void HintClock();
-    void RoutePointer();
+    // `pressed`: the first pointer button went down in this frame.
+    void RoutePointer(bool pressed);
     void Press();
     void Release();
     void Hold();
