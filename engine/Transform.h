@@ -55,6 +55,7 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    bool OnlyMovesItsSpace() const;
     // Gives this transform and every one above it a new stamp.
     void HierarchyChanged();
     uint64_t hierarchyStamp_ = 0;
