@@ -19,14 +19,15 @@ namespace {
 constexpr int kNoRun = -1;
 constexpr int kChainSixOrMore = 1000;
 
-// The stretch of like cells a cell lies in along its row (columns) or its column (rows).
+// The run of three or more like cells a cell lies in along its row (columns) or its column
+// (rows); {0, 0} where it lies in none.
 struct Span {
     int first = 0;
     int last = 0;
 };
 
 // What the scan keeps between its calls so that a quiet board costs no allocation: per cell,
-// [column * rows + row], its match key and its stretches; and the runs found, whose cell lists
+// [column * rows + row], its match key and its runs' spans; and the runs found, whose cell lists
 // are reused.
 struct ScanScratch {
     std::vector<int> keys;  // colour of a piece that may join a run, else kNoRun
@@ -191,11 +192,13 @@ void StraightRun(InGameManager& root, const Cells& run, int& order) {
     }
 }
 
-// The stretches of like keys along each of `lines` lines of `length` cells: a line starts at
-// line * lineStep and its cells lie `cellStep` apart. True when one of them is a run of three
-// or more.
+// The runs of three or more like keys along each of `lines` lines of `length` cells: a line
+// starts at line * lineStep and its cells lie `cellStep` apart. A cell of a run gets the run's
+// span; every other cell gets {0, 0}, which the run listing reads as shorter than any run. True
+// when there is a run.
 bool MarkStretches(const std::vector<int>& keys, std::vector<Span>& spans, int lines, int length, size_t lineStep,
                    size_t cellStep) {
+    std::fill(spans.begin(), spans.end(), Span{});
     bool anyRun = false;
     for (int line = 0; line < lines; ++line) {
         const size_t start = static_cast<size_t>(line) * lineStep;
@@ -204,9 +207,11 @@ bool MarkStretches(const std::vector<int>& keys, std::vector<Span>& spans, int l
         for (int at = 1; at <= length; ++at) {
             const int next = at < length ? keys[start + static_cast<size_t>(at) * cellStep] : kNoRun;
             if (at < length && next == key) continue;
-            const Span span{first, at - 1};
-            for (int k = first; k < at; ++k) spans[start + static_cast<size_t>(k) * cellStep] = span;
-            anyRun = anyRun || (key != kNoRun && at - first >= 3);
+            if (key != kNoRun && at - first >= 3) {
+                anyRun = true;
+                const Span span{first, at - 1};
+                for (int k = first; k < at; ++k) spans[start + static_cast<size_t>(k) * cellStep] = span;
+            }
             first = at;
             key = next;
         }
