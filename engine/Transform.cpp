@@ -1,9 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <iterator>
 
 #include "engine/GameObject.h"
@@ -29,40 +27,15 @@ Vector3 RotateZ(Vector3 v, float degrees) {
 float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
 }  // namespace
 
-// Both out of line: reading and setting a position below a plain root stay small.
-[[gnu::noinline]] Vector3 Transform::TransformPoint(Vector3 local) const {
+Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = localPosition + RotateZ(Vector3::Scale(localScale, local), localEulerAngles.z);
     return parent_ ? parent_->TransformPoint(p) : p;
 }
 
-[[gnu::noinline]] Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = RotateZ(p - localPosition, -localEulerAngles.z);
     return {SafeDivide(p.x, localScale.x), SafeDivide(p.y, localScale.y), SafeDivide(p.z, localScale.z)};
-}
-
-// Neither turned nor scaled, with no parent: its space differs from the world's by its position
-// alone, and adding or taking off that position is all the full maths would do.
-bool Transform::OnlyMovesItsSpace() const {
-    // 1 has a single bit pattern: comparing the patterns as integers asks the same, more cheaply.
-    constexpr auto kOne = std::bit_cast<uint32_t>(1.0f);
-    return !parent_ && localEulerAngles.z == 0 && std::bit_cast<uint32_t>(localScale.x) == kOne &&
-           std::bit_cast<uint32_t>(localScale.y) == kOne && std::bit_cast<uint32_t>(localScale.z) == kOne;
-}
-
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition;
-    if (parent_->OnlyMovesItsSpace()) return parent_->localPosition + localPosition;
-    return parent_->TransformPoint(localPosition);
-}
-
-void Transform::SetPosition(Vector3 world) {
-    if (!parent_)
-        localPosition = world;
-    else if (parent_->OnlyMovesItsSpace())
-        localPosition = world - parent_->localPosition;
-    else
-        localPosition = parent_->InverseTransformPoint(world);
 }
 
 Vector3 Transform::eulerAngles() const {
