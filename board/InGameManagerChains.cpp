@@ -19,14 +19,15 @@ namespace {
 constexpr int kNoRun = -1;
 constexpr int kChainSixOrMore = 1000;
 
-// The stretch of like cells a cell lies in along its row (columns) or its column (rows).
+// The run of three or more like cells a cell lies in along its row (columns) or its column
+// (rows); {0, 0} where it lies in none.
 struct Span {
     int first = 0;
     int last = 0;
 };
 
 // What the scan keeps between its calls so that a quiet board costs no allocation: per cell,
-// [column * rows + row], its match key and its stretches; and the runs found, whose cell lists
+// [column * rows + row], its match key and its runs' spans; and the runs found, whose cell lists
 // are reused.
 struct ScanScratch {
     std::vector<int> keys;  // colour of a piece that may join a run, else kNoRun
@@ -191,6 +192,33 @@ void StraightRun(InGameManager& root, const Cells& run, int& order) {
     }
 }
 
+// The runs of three or more like keys along each of `lines` lines of `length` cells: a line
+// starts at line * lineStep and its cells lie `cellStep` apart. A cell of a run gets the run's
+// span; every other cell gets {0, 0}, which the run listing reads as shorter than any run. True
+// when there is a run.
+bool MarkStretches(const std::vector<int>& keys, std::vector<Span>& spans, int lines, int length, size_t lineStep,
+                   size_t cellStep) {
+    std::fill(spans.begin(), spans.end(), Span{});
+    bool anyRun = false;
+    for (int line = 0; line < lines; ++line) {
+        const size_t start = static_cast<size_t>(line) * lineStep;
+        int first = 0;
+        int key = length > 0 ? keys[start] : kNoRun;
+        for (int at = 1; at <= length; ++at) {
+            const int next = at < length ? keys[start + static_cast<size_t>(at) * cellStep] : kNoRun;
+            if (at < length && next == key) continue;
+            if (key != kNoRun && at - first >= 3) {
+                anyRun = true;
+                const Span span{first, at - 1};
+                for (int k = first; k < at; ++k) spans[start + static_cast<size_t>(k) * cellStep] = span;
+            }
+            first = at;
+            key = next;
+        }
+    }
+    return anyRun;
+}
+
 // Match keys, then the stretches of like keys along every column and every row; false when the
 // board has no stretch of three, and so no run.
 bool ReadStretches(const InGameManager& root, ScanScratch& scan) {
@@ -211,26 +239,9 @@ bool ReadStretches(const InGameManager& root, ScanScratch& scan) {
             scan.keys[scan.At(x, y)] = MatchKey(r < height ? grid[c][r].get() : nullptr);
         }
     }
-    bool anyRun = false;
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows;) {
-            const int key = scan.keys[scan.At(x, y)];
-            int last = y;
-            while (last + 1 < rows && scan.keys[scan.At(x, last + 1)] == key) ++last;
-            for (int k = y; k <= last; ++k) scan.along[scan.At(x, k)] = {y, last};
-            anyRun = anyRun || (key != kNoRun && last - y >= 2);
-            y = last + 1;
-        }
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns;) {
-            const int key = scan.keys[scan.At(x, y)];
-            int last = x;
-            while (last + 1 < columns && scan.keys[scan.At(last + 1, y)] == key) ++last;
-            for (int k = x; k <= last; ++k) scan.across[scan.At(k, y)] = {x, last};
-            anyRun = anyRun || (key != kNoRun && last - x >= 2);
-            x = last + 1;
-        }
-    return anyRun;
+    const auto along = MarkStretches(scan.keys, scan.along, columns, rows, static_cast<size_t>(rows), 1);
+    const auto across = MarkStretches(scan.keys, scan.across, rows, columns, 1, static_cast<size_t>(rows));
+    return along || across;
 }
 
 // A run through every cell, the longer of its row and its column: the cell, then the cells

@@ -167,7 +167,7 @@ void InGameManager::DoubleStripe(Cell selekcija, Cell selekcija2) {
     GemScript* second = PieceAt(selekcija2);
     if (!first || !second) return;
     first->soundPusten = second->soundPusten = true;
-    if (LevelTypeContains(GameTypes::CollectTurns) || LevelTypeContains(GameTypes::CollectTime)) {
+    if (LevelTypeContainsAny({GameTypes::CollectTurns, GameTypes::CollectTime})) {
         CollectStuff2(first);
         CollectStuff2(second);
     }

@@ -93,7 +93,7 @@ void InGameManager::StartFall(GemScript& piece, const FallRoute& route, Cell hol
 }
 
 void InGameManager::PaintNewPiece(GemScript& piece, int holeColumn) {
-    if (!LevelTypeContains(GameTypes::BringDownTime) && !LevelTypeContains(GameTypes::BringDownTurns)) {
+    if (!LevelTypeContainsAny({GameTypes::BringDownTime, GameTypes::BringDownTurns})) {
         PaintOrdinaryPiece(piece);
         return;
     }

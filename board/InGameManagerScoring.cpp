@@ -49,7 +49,7 @@ void InGameManager::AddPoints(Cell pozition, int points, GemTint c, bool playAud
     pointsInTurn += shown;
     ShowFloatingScore(ScoreText, pozition, shown, c);
     score += shown;
-    if ((LevelTypeContains(GameTypes::PointsTurns) || LevelTypeContains(GameTypes::PointsTime)) && poeniPunjenje &&
+    if (LevelTypeContainsAny({GameTypes::PointsTurns, GameTypes::PointsTime}) && poeniPunjenje &&
         poeniPunjenje->activeInHierarchy())
         FillPointsMeter(score, levelScoreCap);
     if (bljesakPoeni) bljesakPoeni->Play();

@@ -38,10 +38,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {SafeDivide(p.x, localScale.x), SafeDivide(p.y, localScale.y), SafeDivide(p.z, localScale.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
-
-void Transform::SetPosition(Vector3 world) { localPosition = parent_ ? parent_->InverseTransformPoint(world) : world; }
-
 Vector3 Transform::eulerAngles() const {
     return parent_ ? parent_->eulerAngles() + localEulerAngles : localEulerAngles;
 }

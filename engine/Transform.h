@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,20 @@ public:
     Vector3 localEulerAngles;
     Vector3 localScale = Vector3::one();
 
-    Vector3 position() const;
-    void SetPosition(Vector3 world);
+    // Inline, as most objects sit below a plain top object: see OnlyMovesItsSpace.
+    Vector3 position() const {
+        if (!parent_) return localPosition;
+        if (parent_->OnlyMovesItsSpace()) return parent_->localPosition + localPosition;
+        return parent_->TransformPoint(localPosition);
+    }
+    void SetPosition(Vector3 world) {
+        if (!parent_)
+            localPosition = world;
+        else if (parent_->OnlyMovesItsSpace())
+            localPosition = world - parent_->localPosition;
+        else
+            localPosition = parent_->InverseTransformPoint(world);
+    }
     Vector3 eulerAngles() const;
     void SetEulerAngles(Vector3 world);
     Vector3 lossyScale() const;
@@ -55,6 +68,14 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // Neither turned nor scaled, with no parent: its space differs from the world's by its
+    // position alone, and adding or taking off that position is all the full maths would do.
+    bool OnlyMovesItsSpace() const {
+        // 1 has a single bit pattern: comparing the patterns as integers asks the same, more cheaply.
+        constexpr auto kOne = std::bit_cast<uint32_t>(1.0f);
+        return !parent_ && localEulerAngles.z == 0 && std::bit_cast<uint32_t>(localScale.x) == kOne &&
+               std::bit_cast<uint32_t>(localScale.y) == kOne && std::bit_cast<uint32_t>(localScale.z) == kOne;
+    }
     // Gives this transform and every one above it a new stamp.
     void HierarchyChanged();
     uint64_t hierarchyStamp_ = 0;

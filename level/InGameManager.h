@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -392,6 +393,10 @@ public:
     bool IsTimeMission() const;
     bool IsDigMission() const;
 
+private:
+    uint32_t MissionBits() const;
+
+public:
     // ---- Headless dumps and scripted painting: level/InGameManagerDumps.cpp ----
     std::string BoardDump() const;
     std::string StateDump() const;
@@ -663,7 +668,8 @@ private:
     // ...); a name no handler answers is logged and does nothing.
     void CallHandler(std::string_view name, const engine::MessageArg& arg = {});
     void HintClock();
-    void RoutePointer();
+    // `pressed`: the first pointer button went down in this frame.
+    void RoutePointer(bool pressed);
     void Press();
     void Release();
     void Hold();

@@ -1,16 +1,33 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 
-bool InGameManager::LevelTypeContains(GameTypes tip) const {
-    const auto count = std::min(tipNivoa.size(), static_cast<size_t>(std::max(numberOfMissions, 0)));
-    return std::find(tipNivoa.begin(), tipNivoa.begin() + static_cast<std::ptrdiff_t>(count), tip) !=
-           tipNivoa.begin() + static_cast<std::ptrdiff_t>(count);
+namespace {
+
+// One bit per mission kind; a value outside the kinds has none and so matches no query.
+uint32_t MissionBit(GameTypes kind) {
+    const auto value = static_cast<uint32_t>(kind);
+    return value < 32 ? uint32_t{1} << value : 0;
 }
 
+}  // namespace
+
+// The kinds of the level's first numberOfMissions missions, read in one pass.
+uint32_t InGameManager::MissionBits() const {
+    const auto count = std::min(tipNivoa.size(), static_cast<size_t>(std::max(numberOfMissions, 0)));
+    uint32_t bits = 0;
+    for (size_t i = 0; i < count; ++i) bits |= MissionBit(tipNivoa[i]);
+    return bits;
+}
+
+bool InGameManager::LevelTypeContains(GameTypes tip) const { return (MissionBits() & MissionBit(tip)) != 0; }
+
 bool InGameManager::LevelTypeContainsAny(std::initializer_list<GameTypes> tips) const {
-    return std::any_of(tips.begin(), tips.end(), [this](GameTypes tip) { return LevelTypeContains(tip); });
+    uint32_t wanted = 0;
+    for (const GameTypes tip : tips) wanted |= MissionBit(tip);
+    return (MissionBits() & wanted) != 0;
 }
 
 bool InGameManager::IsJellyMission() const {
@@ -23,7 +40,8 @@ bool InGameManager::IsCollectingWithoutRockets() const {
 }
 
 bool InGameManager::IsCollectingMission() const {
-    return IsCollectingWithoutRockets() || LevelTypeContainsAny({GameTypes::RocketTurns, GameTypes::RocketTime});
+    return LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
+                                 GameTypes::CollectTurns, GameTypes::RocketTurns, GameTypes::RocketTime});
 }
 
 bool InGameManager::IsTurnMission() const {

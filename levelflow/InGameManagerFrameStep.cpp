@@ -70,9 +70,10 @@ void InGameManager::FrameStep() {
         OutOfLivesMode();
         return;
     }
-    if (!waitForNext && Input::GetMouseButtonDown(0)) firsClick = true;
+    const bool pressed = Input::GetMouseButtonDown(0);
+    if (!waitForNext && pressed) firsClick = true;
     HintClock();
-    RoutePointer();
+    RoutePointer(pressed);
     if (back) BackKey();
     BoardTick();
     MovingListWatchdog();
@@ -92,8 +93,8 @@ void InGameManager::HintClock() {
     }
 }
 
-void InGameManager::RoutePointer() {
-    if (Input::GetMouseButtonDown(0)) {
+void InGameManager::RoutePointer(bool pressed) {
+    if (pressed) {
         Press();
     } else if (Input::GetMouseButtonUp(0)) {
         Release();

@@ -54,11 +54,10 @@ void InGameManager::CountPiece(GemScript& gem, bool fly) {
             --total;
         }
     };
-    if (LevelTypeContains(GameTypes::CollectTime) || LevelTypeContains(GameTypes::CollectTurns))
-        count(collectCandyRegular, totalSoFar);
-    if (LevelTypeContains(GameTypes::RocketTurns) || LevelTypeContains(GameTypes::RocketTime))
+    if (LevelTypeContainsAny({GameTypes::CollectTime, GameTypes::CollectTurns})) count(collectCandyRegular, totalSoFar);
+    if (LevelTypeContainsAny({GameTypes::RocketTurns, GameTypes::RocketTime}))
         count(collectCandyRocket, totalSoFarRocket);
-    if (LevelTypeContains(GameTypes::BalanceTurns) || LevelTypeContains(GameTypes::BalanceTime)) {
+    if (LevelTypeContainsAny({GameTypes::BalanceTurns, GameTypes::BalanceTime})) {
         count(collectCandy, totalSoFar);
         count(collectCandy2, totalSoFar);
     }

@@ -198,7 +198,7 @@ void Removal(GemScript& gem) {
 }
 
 // Member k of a chain shrinks from its (3k + 1)-th counted frame and goes in its (3k + 11)-th.
-void ChainMemberStep(GemScript& gem) {
+[[gnu::noinline]] void ChainMemberStep(GemScript& gem) {
     ++gem.brojacPredEksploziju;
     const int start = gem.redniBrojUlancu * gem.brzinaNestajanjaSledeceg;
     if (gem.brojacPredEksploziju > start) {
@@ -303,47 +303,60 @@ void LandAtPathEnd(GemScript& gem) {
     RocketShake(gem);
 }
 
-// False when the piece has gone into a teleporter: the frame step ends there.
+// A path run past its last waypoint would read beyond it: the piece lands at its target instead.
+[[gnu::noinline]] void LandPastPathEnd(GemScript& gem) {
+    Log::Write("GemScript on ", gem.name(), ": waypoint ", gem.currentPointOnPath, " of a path of ", gem.Path.size(),
+               "; the piece lands at its target");
+    gem.Path.clear();
+    LandAtPathEnd(gem);
+    WritePosition(gem);
+}
+
+// A waypoint of negative coordinates is a teleporter's entry: the piece waits in it, then goes on
+// from the waypoint's own cell.
+[[gnu::noinline]] void EnterTeleporter(GemScript& gem, Vector2& waypoint) {
+    gem.teleporting = true;
+    engine::Animation* animation = gem.SpriteAnimation();
+    if (gem.tipLoptice.gemType != Kind::Jumper && animation) animation->Play("teleportCandy");
+    waypoint = {-waypoint.x, -waypoint.y};
+    gem.brzinaKretanja = 0;
+    if (InGameManager::endOfGame) {
+        gem.SetTeleport();
+    } else {
+        const engine::AnimationState* clip = animation ? animation->State("teleportCandy") : nullptr;
+        gem.Invoke("SetTeleport", clip ? clip->length() * 2 / 3 : 0);
+    }
+}
+
+[[gnu::noinline]] void PassWaypoint(GemScript& gem) {
+    ++gem.currentPointOnPath;
+    if (gem.currentPointOnPath < static_cast<int>(gem.Path.size())) {
+        const Vector2 next = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
+        gem.smerKretanja = {Towards(gem.polozajUmatrici.x, next.x), Towards(gem.polozajUmatrici.y, next.y)};
+    } else {
+        LandAtPathEnd(gem);
+    }
+}
+
+// False when the piece has gone into a teleporter: the frame step ends there. Most frames only
+// move the piece; what happens at a waypoint stays out of line.
 bool MoveAlongPath(GemScript& gem) {
     gem.polozajUmatrici = gem.polozajUmatrici + gem.smerKretanja * (gem.brzinaKretanja * engine::Time::deltaTime);
     if (gem.currentPointOnPath < 0 || gem.currentPointOnPath >= static_cast<int>(gem.Path.size())) {
-        // A path run past its last waypoint would read beyond it: land at the target instead.
-        Log::Write("GemScript on ", gem.name(), ": waypoint ", gem.currentPointOnPath, " of a path of ",
-                   gem.Path.size(), "; the piece lands at its target");
-        gem.Path.clear();
-        LandAtPathEnd(gem);
-        WritePosition(gem);
+        LandPastPathEnd(gem);
         return true;
     }
     Vector2& waypoint = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
     if (waypoint.x < 0 || waypoint.y < 0) {
-        gem.teleporting = true;
-        engine::Animation* animation = gem.SpriteAnimation();
-        if (gem.tipLoptice.gemType != Kind::Jumper && animation) animation->Play("teleportCandy");
-        waypoint = {-waypoint.x, -waypoint.y};
-        gem.brzinaKretanja = 0;
-        if (InGameManager::endOfGame) {
-            gem.SetTeleport();
-        } else {
-            const engine::AnimationState* clip = animation ? animation->State("teleportCandy") : nullptr;
-            gem.Invoke("SetTeleport", clip ? clip->length() * 2 / 3 : 0);
-        }
+        EnterTeleporter(gem, waypoint);
         return false;
     }
-    if (Reached(gem.polozajUmatrici, gem.smerKretanja, waypoint)) {
-        ++gem.currentPointOnPath;
-        if (gem.currentPointOnPath < static_cast<int>(gem.Path.size())) {
-            const Vector2 next = gem.Path[static_cast<size_t>(gem.currentPointOnPath)];
-            gem.smerKretanja = {Towards(gem.polozajUmatrici.x, next.x), Towards(gem.polozajUmatrici.y, next.y)};
-        } else {
-            LandAtPathEnd(gem);
-        }
-    }
+    if (Reached(gem.polozajUmatrici, gem.smerKretanja, waypoint)) PassWaypoint(gem);
     WritePosition(gem);
     return true;
 }
 
-void BringDownArrival(GemScript& gem) {
+[[gnu::noinline]] void BringDownArrival(GemScript& gem) {
     InGameManager* root = gem._root_.get();
     if (!root) return;
     engine::Transform& own = gem.transform();

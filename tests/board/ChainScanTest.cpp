@@ -140,4 +140,21 @@ TEST_F(ChainScanQuiet, PiecesAlreadyTakenOrClearedStartAndExtendNoRun) {
     EXPECT_FALSE(root->proveriRupe);
 }
 
+// The scan keeps its per-cell tables from one call to the next: a run a cell was in before must
+// not make it a run member after its neighbours have changed.
+TEST_F(ChainScanQuiet, ARunOfAnEarlierScanLeavesNothingBehind) {
+    InGameManager* root = Board(Painted({{0, 0, "RR"}, {1, 0, "RR"}, {2, 0, "RR"}}));
+    ASSERT_NE(root, nullptr);
+    // Pieces made in this move are seen as a run but not taken.
+    for (int c = 0; c < 3; ++c) At(*root, c, 0).dontDestroyThisTurn = true;
+    root->PronadjiLance();
+    EXPECT_TRUE(InGameManager::brojLopticaKojeSeKrecu.empty());
+    for (int c = 0; c < 3; ++c) At(*root, c, 0).dontDestroyThisTurn = false;
+    ASSERT_TRUE(root->PaintCell(0, 0, 'G', 'R'));
+    for (int r = 0; r < 3; ++r) ASSERT_TRUE(root->PaintCell(4, r, 'R', 'R'));
+    root->PronadjiLance();
+    EXPECT_EQ(Orders(*root),
+              Lines({".. .. .. .. ..", ".. .. .. .. ..", ".. .. .. .. 02", ".. .. .. .. 01", ".. .. .. .. 00"}));
+}
+
 }  // namespace
