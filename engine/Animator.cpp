@@ -22,7 +22,10 @@ std::optional<float> ParseSpeed(std::string_view text) {
 }  // namespace
 
 void AnimatorSettingChange::operator()() const {
-    if (owner) World::Current().Wake(*owner);
+    if (!owner) return;
+    // The next tick is a full one: it parses a new list of states and reads the new speed.
+    owner->rest_ = Animator::Rest::None;
+    World::Current().Wake(*owner);
 }
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
@@ -63,6 +66,7 @@ void Animator::Prepare() {
     if (!parsed_ || !states.get().SameList(parsedFrom_)) {
         ParseStates();
         layers_.clear();
+        rest_ = Rest::None;
     }
     if (layers_.empty()) layers_.emplace_back();
     Layer& base = layers_.front();
@@ -274,8 +278,13 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 }
 
 void Animator::Tick(float deltaTime) {
-    // Many animators hold the last pose of a clip that has ended: only their time counts.
-    if (rest_ == Rest::Held && states.get().SameList(parsedFrom_) && StepHeld(deltaTime)) return;
+    // Many animators hold the last pose of a clip that has ended on their one layer: only their
+    // time counts while the pose stays as sampled. Every other tick is a tail call.
+    if (rest_ == Rest::Held && HoldStill<false>(layers_.front(), deltaTime)) return;
+    if (rest_ == Rest::HeldOutOfLine) {
+        StepHeld(deltaTime);
+        return;
+    }
     Step(deltaTime);
 }
 
@@ -308,31 +317,30 @@ void Animator::Step(float deltaTime) {
         // Most animators wait in a still state (a hidden screen, an idle face).
         rest_ = Rest::Quiet;
         World::Current().RestCountingTime(*this);
-    } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; }))
-        rest_ = Rest::Held;
-    else
+    } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; })) {
+        // A single layer that is not quiet is held; a tint is compared out of line.
+        rest_ = layers_.size() == 1 && !layers_.front().pose.ComparesTints() ? Rest::Held : Rest::HeldOutOfLine;
+    } else {
         rest_ = Rest::None;
+    }
 }
 
-bool Animator::StepHeld(float deltaTime) {
+void Animator::StepHeld(float deltaTime) {
     if (layers_.size() == 1) {
-        // Most animators have the one layer, and a held rest leaves it held, not quiet: a single pass.
-        Layer& layer = layers_.front();
-        const float delta = LayerDelta(layer, deltaTime);
-        if (!Holds(layer, delta) || !layer.pose.Settled(gameObject())) return false;
-        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
-        return true;
+        if (!HoldStill<true>(layers_.front(), deltaTime)) Step(deltaTime);
+        return;
     }
     for (const Layer& layer : layers_)
-        if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject())))
-            return false;
+        if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject()))) {
+            Step(deltaTime);
+            return;
+        }
     for (Layer& layer : layers_) {
         if (layer.quiet)
             CountQuietTime(layer, deltaTime);
         else
             layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
     }
-    return true;
 }
 
 void Animator::CountQuietTime(Layer& layer, float deltaTime) const {

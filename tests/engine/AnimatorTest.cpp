@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,48 @@ TEST_F(AnimatorStates, AHeldPoseIsWrittenAgainOverAnyChangeToWhatItDrives) {
         EXPECT_FLOAT_EQ(lamp->localScale.x, 2);
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lit"));
     }
+}
+
+// A colour holder added to an object after its held pose was sampled takes the pose at the next tick.
+TEST_F(AnimatorStates, AHeldPoseReachesAColourHolderAddedLater) {
+    struct Case {
+        const char* clip;
+        const char* curve;
+        bool (*posed)(const ClipTintProbe& holder);
+    };
+    const Case cases[] = {
+        {"fade", R"(<curve property="color.a"><key time="0" value="1"/><key time="0.5" value="0.2"/></curve>)",
+         [](const ClipTintProbe& holder) { return std::abs(holder.tint.a - 0.2f) < 1e-6f; }},
+        {"switchoff", R"(<curve property="enabled" interpolation="step"><key time="0" value="0"/></curve>)",
+         [](const ClipTintProbe& holder) { return !holder.enabled; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        World::Current().Reset();
+        clips_.Write(c.clip, std::string(R"(<clip length="0.5" wrap="clampforever">)") + c.curve + "</clip>");
+        Build(std::string("Held=") + c.clip);
+        Step(40);
+        auto* holder = object_->AddComponent<ClipTintProbe>();
+        Step();
+        EXPECT_TRUE(c.posed(*holder));
+    }
+}
+
+// A copy of an animator that holds a pose writes it over its own object, also once the original is gone.
+TEST_F(AnimatorStates, ACopyOfAHeldAnimatorHoldsThePoseOnItsOwnObject) {
+    clips_.Write("lit", R"(<clip length="0.5" wrap="clampforever">
+        <curve property="position.x"><key time="0" value="0"/><key time="0.5" value="10"/></curve></clip>)");
+    Build("Lit=lit");
+    Step(40);
+    GameObject* copy = Instantiate(*object_, nullptr);
+    copy->transform().localPosition.x = 3;
+    Step();
+    EXPECT_FLOAT_EQ(copy->transform().localPosition.x, 10);
+    Destroy(object_);
+    Step(2);
+    copy->transform().localPosition.x = 4;
+    Step();
+    EXPECT_FLOAT_EQ(copy->transform().localPosition.x, 10);
 }
 
 // A state held at its end rests between ticks, but a Play or a new list of states takes it
