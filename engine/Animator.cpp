@@ -230,7 +230,10 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
         // A still clip's play position shows nowhere: only the time counts.
-        if (!def.still) layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        if (!def.still)
+            layer.phase = !layer.fresh && MovesWithinLoop(*def.clip, layer.phase, delta)
+                              ? layer.phase + delta
+                              : def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
         layer.fresh = false;
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
         int to = -1;
@@ -256,6 +259,16 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         layer.pose.Sample(*shown.clip, gameObject(), time, shown.targets);
     else
         shown.clip->Sample(gameObject(), time, 1, shown.targets);
+}
+
+bool Animator::MovesWithinLoop(const AnimationClip& clip, float phase, float delta) {
+    // As the clip's Move reckons it: the step stops short of the loop's end.
+    if (clip.wrapMode != WrapMode::Loop || !(delta > 0) || !(delta < clip.length - phase)) return false;
+    const float end = phase + delta;
+    // A plain walk over the few events: std::none_of unrolls it for many.
+    for (const AnimationEvent& event : clip.events)
+        if (event.time > phase && event.time <= end) return false;
+    return true;
 }
 
 bool Animator::Holds(const Layer& layer, float delta) {

@@ -127,6 +127,10 @@ private:
     }
     float LayerDelta(const Layer& layer, float deltaTime) const { return deltaTime * speed * layer.stateSpeed; }
     void CountQuietTime(Layer& layer, float deltaTime) const;
+    // The clip loops and a step of delta from phase goes forwards within the loop past no event:
+    // its Move would only add delta. Most ticks of a looping state; an event standing exactly at
+    // the start of a fresh play is not looked at, so a fresh step takes the Move.
+    static bool MovesWithinLoop(const AnimationClip& clip, float phase, float delta);
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);
 

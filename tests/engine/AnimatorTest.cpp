@@ -138,6 +138,30 @@ TEST_F(AnimatorStates, BoolParametersMoveBetweenStates) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+// A looping state sends each of its events once a loop, the one at the start too, at any speed.
+TEST_F(AnimatorStates, ALoopingStateSendsEachEventOnceALoop) {
+    clips_.Write("ticker", R"(<clip length="1" wrap="loop">
+        <event time="0" method="Mark" string="start"/>
+        <event time="0.25" method="Mark" string="quarter"/>
+        <event time="0.75" method="Mark" string="late"/></clip>)");
+    struct Case {
+        const char* states;
+        int frames;  // 2.4 s of clip time
+    };
+    for (const Case& c : {Case{"Loop=ticker", 144}, Case{"Loop=ticker@2", 72}, Case{"Loop=ticker@0.5", 288}}) {
+        SCOPED_TRACE(c.states);
+        World::Current().Reset();
+        Build(c.states);
+        Step(c.frames);
+        const auto sent = [&](const char* mark) {
+            return std::count(probe_->marks.begin(), probe_->marks.end(), mark);
+        };
+        EXPECT_EQ(sent("start"), 3);
+        EXPECT_EQ(sent("quarter"), 3);
+        EXPECT_EQ(sent("late"), 2);
+    }
+}
+
 TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
     Animator* animator = Build("Show=show@2");
     Step(15);
