@@ -293,8 +293,18 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 void Animator::Tick(float deltaTime) {
     // Many animators hold the last pose of a clip that has ended on their one layer: only their
     // time counts while the pose stays as sampled. Every other tick is a tail call.
-    if (rest_ == Rest::Held && HoldStill<false>(layers_.front(), deltaTime)) return;
-    if (rest_ == Rest::HeldOutOfLine) {
+    if (rest_ == Rest::Held) {
+        Layer& layer = layers_.front();
+        const float delta = LayerDelta(layer, deltaTime);
+        if (Holds(layer, delta) && layer.pose.SettledButTints(gameObject())) {
+            if (layer.pose.ComparesTints()) {
+                HoldTinted(deltaTime);
+                return;
+            }
+            layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+            return;
+        }
+    } else if (rest_ == Rest::HeldLayers) {
         StepHeld(deltaTime);
         return;
     }
@@ -331,18 +341,23 @@ void Animator::Step(float deltaTime) {
         rest_ = Rest::Quiet;
         World::Current().RestCountingTime(*this);
     } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; })) {
-        // A single layer that is not quiet is held; a tint is compared out of line.
-        rest_ = layers_.size() == 1 && !layers_.front().pose.ComparesTints() ? Rest::Held : Rest::HeldOutOfLine;
+        // A single layer that is not quiet is held.
+        rest_ = layers_.size() == 1 ? Rest::Held : Rest::HeldLayers;
     } else {
         rest_ = Rest::None;
     }
 }
 
-void Animator::StepHeld(float deltaTime) {
-    if (layers_.size() == 1) {
-        if (!HoldStill<true>(layers_.front(), deltaTime)) Step(deltaTime);
+void Animator::HoldTinted(float deltaTime) {
+    Layer& layer = layers_.front();
+    if (!layer.pose.TintsAsNoted()) {
+        Step(deltaTime);
         return;
     }
+    layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
+}
+
+void Animator::StepHeld(float deltaTime) {
     for (const Layer& layer : layers_)
         if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject()))) {
             Step(deltaTime);

@@ -109,22 +109,13 @@ private:
     void CatchUp() const;
     // A full tick, out of line so that the held one saves no registers.
     [[gnu::noinline]] void Step(float deltaTime);
-    // The tick of an animator that holds a pose but not as Rest::Held: the layers count their
-    // time when each is quiet or holds a pose still as sampled, else a full tick. Out of line, so
-    // that the held tick in line saves no registers.
+    // The tick of an animator with several layers that holds a pose, as a full one would go: the
+    // layers count their time when each is quiet or holds a pose still as sampled, else a full
+    // tick. Out of line, so that the held tick of one layer saves no registers.
     [[gnu::noinline]] void StepHeld(float deltaTime);
-    // The tick of a layer that holds a pose still as sampled, as a full one would go: only its
-    // time counts. False, and nothing changed, when the pose may have been disturbed. Without
-    // tints to compare, the check makes no calls.
-    template <bool kComparesTints>
-    bool HoldStill(Layer& layer, float deltaTime) {
-        const float delta = LayerDelta(layer, deltaTime);
-        if (!Holds(layer, delta)) return false;
-        const GameObject& root = gameObject();
-        if (!(kComparesTints ? layer.pose.Settled(root) : layer.pose.SettledUntinted(root))) return false;
-        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
-        return true;
-    }
+    // The rest of the held tick of one layer whose pose is settled but for its tints: compares
+    // them, then counts the time, or makes a full tick. Out of line: the tints are read through calls.
+    [[gnu::noinline]] void HoldTinted(float deltaTime);
     float LayerDelta(const Layer& layer, float deltaTime) const { return deltaTime * speed * layer.stateSpeed; }
     void CountQuietTime(Layer& layer, float deltaTime) const;
     // The clip loops and a step of delta from phase goes forwards within the loop past no event:
@@ -139,10 +130,9 @@ private:
     bool parsed_ = false;
     std::vector<Layer> layers_;
     // What a full tick left for the next: every layer quiet (the animator then rests while the
-    // world counts its time), the one layer held with a pose that compares no tints, or else the
-    // layers quiet or held, none with a Play pending; else a full tick. A new setting makes the
-    // next tick a full one.
-    enum class Rest { None, Quiet, Held, HeldOutOfLine };
+    // world counts its time), the one layer held, or several layers quiet or held, none with a
+    // Play pending; else a full tick. A new setting makes the next tick a full one.
+    enum class Rest { None, Quiet, Held, HeldLayers };
     Rest rest_ = Rest::None;
     std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash
     // Scratch list of a tick, shared by every animator (ticks do not nest).

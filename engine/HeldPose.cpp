@@ -1,7 +1,5 @@
 #include "engine/HeldPose.h"
 
-#include <cstring>
-
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
 
@@ -23,16 +21,6 @@ const float* DrivenValue(const Transform& transform, AnimatedProperty property) 
 }
 
 }  // namespace
-
-bool HeldPose::TintsAsNoted() const {
-    static_assert(sizeof(Color) == 4 * sizeof(float), "compared as a block of bytes: no padding");
-    for (size_t i = 0; i < tintCount_; ++i) {
-        const Color tint = tints_[i].tintable->GetTint();
-        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
-        if (std::memcmp(&tint, &tints_[i].tint, sizeof(Color)) != 0) return false;
-    }
-    return true;
-}
 
 bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets) {
     channelCount_ = holderCount_ = tintCount_ = 0;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -31,14 +32,20 @@ public:
     // Samples the pose and notes whether that changed anything.
     void Sample(const AnimationClip& clip, GameObject& root, float time, AnimationClipTargets& targets);
     // Sampling the pose again at the time of the last Sample would change nothing.
-    bool Settled(const GameObject& root) const {
-        return settled_ && AsNoted(root) && (tintCount_ == 0 || TintsAsNoted());
-    }
-    // The pose compares tints, which are read through calls: a check that must make none holds
-    // only for a pose without.
+    bool Settled(const GameObject& root) const { return SettledButTints(root) && TintsAsNoted(); }
+    // Settled as far as can be told without the tints, which are read through calls: all but
+    // those. In line, making no calls: a held animator checks every frame.
+    bool SettledButTints(const GameObject& root) const { return settled_ && AsNoted(root); }
     bool ComparesTints() const { return tintCount_ > 0; }
-    // Settled, for a pose that compares no tints.
-    bool SettledUntinted(const GameObject& root) const { return settled_ && AsNoted(root); }
+    // The tints compared are as noted (the rest of Settled holding).
+    bool TintsAsNoted() const {
+        for (size_t i = 0; i < tintCount_; ++i) {
+            const Color tint = tints_[i].tintable->GetTint();
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
+            if (std::memcmp(&tint, &tints_[i].tint, sizeof(Color)) != 0) return false;
+        }
+        return true;
+    }
     // The next Sample is made in full.
     void Forget() { settled_ = false; }
 
@@ -60,6 +67,7 @@ private:
         bool enabled = false;
     };
     // The tint of a holder whose colour is driven, compared after every holder's stamp.
+    static_assert(sizeof(Color) == 4 * sizeof(float), "compared as a block of bytes: no padding");
     struct Tint {
         const Tintable* tintable = nullptr;
         Color tint;
@@ -81,7 +89,6 @@ private:
         if (noted.object->componentsStamp() != noted.componentsStamp) return false;
         return !noted.switched || noted.switched->enabled == noted.enabled;
     }
-    bool TintsAsNoted() const;
     // False when the clip drives more than can be noted.
     bool Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets);
 
