@@ -25,6 +25,7 @@ void AnimatorSettingChange::operator()() const {
     if (!owner) return;
     // The next tick is a full one: it parses a new list of states and reads the new speed.
     owner->rest_ = Animator::Rest::None;
+    owner->prepared_ = false;
     World::Current().Wake(*owner);
 }
 
@@ -71,6 +72,7 @@ void Animator::Prepare() {
     if (layers_.empty()) layers_.emplace_back();
     Layer& base = layers_.front();
     if (base.state < 0 && base.pending < 0 && !defs_.empty()) Enter(base, 0, 0);
+    prepared_ = true;
 }
 
 std::vector<std::pair<std::string_view, const AnimationClip*>> Animator::StateClips() {
@@ -328,19 +330,22 @@ void Animator::CatchUp() const {
 }
 
 void Animator::Step(float deltaTime) {
-    Prepare();
+    if (!prepared_) Prepare();
     passed_.clear();
     for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
     if (!passed_.empty()) AnimationClip::Send(gameObject(), passed_);
-    const auto all = [&](auto&& test) {
-        return std::all_of(layers_.begin(), layers_.end(),
-                           [&](const Layer& layer) { return layer.pending < 0 && test(layer); });
-    };
-    if (all([](const Layer& layer) { return layer.quiet; })) {
+    // An event may have played a state: its layer is pending.
+    bool quiet = true;
+    bool held = true;
+    for (const Layer& layer : layers_) {
+        quiet = quiet && layer.pending < 0 && layer.quiet;
+        held = held && layer.pending < 0 && (layer.quiet || layer.heldForward || layer.heldBackward);
+    }
+    if (quiet) {
         // Most animators wait in a still state (a hidden screen, an idle face).
         rest_ = Rest::Quiet;
         World::Current().RestCountingTime(*this);
-    } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; })) {
+    } else if (held) {
         // A single layer that is not quiet is held.
         rest_ = layers_.size() == 1 ? Rest::Held : Rest::HeldLayers;
     } else {

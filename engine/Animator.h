@@ -128,6 +128,8 @@ private:
     std::vector<StateDef> defs_;
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
+    // Prepared since the settings were last set: a tick need not look at the list of states.
+    bool prepared_ = false;
     std::vector<Layer> layers_;
     // What a full tick left for the next: every layer quiet (the animator then rests while the
     // world counts its time), the one layer held, or several layers quiet or held, none with a
