@@ -332,14 +332,18 @@ void Animator::CatchUp() const {
 void Animator::Step(float deltaTime) {
     if (!prepared_) Prepare();
     passed_.clear();
-    for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
-    if (!passed_.empty()) AnimationClip::Send(gameObject(), passed_);
-    // An event may have played a state: its layer is pending.
     bool quiet = true;
     bool held = true;
-    for (const Layer& layer : layers_) {
-        quiet = quiet && layer.pending < 0 && layer.quiet;
-        held = held && layer.pending < 0 && (layer.quiet || layer.heldForward || layer.heldBackward);
+    for (Layer& layer : layers_) {
+        StepLayer(layer, deltaTime, passed_);
+        quiet &= layer.quiet;
+        held &= layer.quiet || layer.heldForward || layer.heldBackward;
+    }
+    if (!passed_.empty()) {
+        AnimationClip::Send(gameObject(), passed_);
+        // An event may have played a state: its layer is pending (a step leaves none).
+        if (std::any_of(layers_.begin(), layers_.end(), [](const Layer& layer) { return layer.pending >= 0; }))
+            quiet = held = false;
     }
     if (quiet) {
         // Most animators wait in a still state (a hidden screen, an idle face).

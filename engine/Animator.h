@@ -104,7 +104,7 @@ private:
     void ParseStates();
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
-    void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+    [[gnu::always_inline]] inline void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
     // Hands over the ticks missed while resting, so that what the layers count is current.
     void CatchUp() const;
     // A full tick, out of line so that the held one saves no registers.
