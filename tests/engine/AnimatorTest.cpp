@@ -25,8 +25,12 @@ public:
         toPlay.clear();
         seen.push_back(animator->GetCurrentAnimatorStateInfo(0).IsName("Show") ? "Show" : "other");
     }
-    void Mark(const std::string& what) { marks.push_back(what); }
+    void Mark(const std::string& what) {
+        marks.push_back(what);
+        if (!playOnMark.empty()) GetComponent<Animator>()->Play(playOnMark);
+    }
     std::string toPlay;
+    std::string playOnMark;
     std::vector<std::string> seen;
     std::vector<std::string> marks;
 };
@@ -240,6 +244,16 @@ TEST_F(AnimatorStates, AHeldPoseIsWrittenAgainOverAnyChangeToWhatItDrives) {
         EXPECT_FLOAT_EQ(lamp->localScale.x, 2);
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lit"));
     }
+}
+
+// A state played by an event at the end of a clip starts at the next tick, though the clip holds there.
+TEST_F(AnimatorStates, AStatePlayedByAnEventAtTheEndStartsAtTheNextTick) {
+    Animator* animator = Build("Show=show;Shown=shown");
+    probe_->playOnMark = "Shown";
+    Step(40);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"shown"});
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
 }
 
 // A colour holder added to an object after its held pose was sampled takes the pose at the next tick.
