@@ -232,10 +232,11 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
         // A still clip's play position shows nowhere: only the time counts.
-        if (!def.still)
-            layer.phase = !layer.fresh && MovesWithinLoop(*def.clip, layer.phase, delta)
-                              ? layer.phase + delta
-                              : def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        if (!def.still) {
+            const std::optional<float> moved =
+                layer.fresh ? std::nullopt : MovedPastNoEvent(*def.clip, layer.phase, delta);
+            layer.phase = moved ? *moved : def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        }
         layer.fresh = false;
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
         int to = -1;
@@ -263,14 +264,23 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         shown.clip->Sample(gameObject(), time, 1, shown.targets);
 }
 
-bool Animator::MovesWithinLoop(const AnimationClip& clip, float phase, float delta) {
-    // As the clip's Move reckons it: the step stops short of the loop's end.
-    if (clip.wrapMode != WrapMode::Loop || !(delta > 0) || !(delta < clip.length - phase)) return false;
-    const float end = phase + delta;
+std::optional<float> Animator::MovedPastNoEvent(const AnimationClip& clip, float phase, float delta) {
+    if (!(delta > 0) || !(clip.length > 0)) return std::nullopt;
+    // As the clip's Move reckons it: a looping step stops short of the loop's end, one that
+    // plays once stops there.
+    float end = 0;
+    if (clip.wrapMode == WrapMode::Loop) {
+        if (!(delta < clip.length - phase)) return std::nullopt;
+        end = phase + delta;
+    } else if (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) {
+        end = std::clamp(phase + delta, 0.0f, clip.length);
+    } else {
+        return std::nullopt;
+    }
     // A plain walk over the few events: std::none_of unrolls it for many.
     for (const AnimationEvent& event : clip.events)
-        if (event.time > phase && event.time <= end) return false;
-    return true;
+        if (event.time > phase && event.time <= end) return std::nullopt;
+    return end;
 }
 
 bool Animator::Holds(const Layer& layer, float delta) {

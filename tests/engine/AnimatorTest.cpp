@@ -142,27 +142,35 @@ TEST_F(AnimatorStates, BoolParametersMoveBetweenStates) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
-// A looping state sends each of its events once a loop, the one at the start too, at any speed.
-TEST_F(AnimatorStates, ALoopingStateSendsEachEventOnceALoop) {
-    clips_.Write("ticker", R"(<clip length="1" wrap="loop">
-        <event time="0" method="Mark" string="start"/>
+// A playing state sends each of its events once a pass: a looping one once a loop, the one at the
+// start too, at any speed, and one that plays once a single time, the one at its end too.
+TEST_F(AnimatorStates, APlayingStateSendsEachEventOnceAPass) {
+    const char* events = R"(<event time="0" method="Mark" string="start"/>
         <event time="0.25" method="Mark" string="quarter"/>
-        <event time="0.75" method="Mark" string="late"/></clip>)");
+        <event time="0.75" method="Mark" string="late"/>
+        <event time="1" method="Mark" string="end"/></clip>)";
+    clips_.Write("ticker", std::string(R"(<clip length="1" wrap="loop">)") + events);
+    clips_.Write("once", std::string(R"(<clip length="1">)") + events);
     struct Case {
         const char* states;
-        int frames;  // 2.4 s of clip time
+        int frames;              // 2.4 s of clip time
+        std::vector<long> sent;  // start, quarter, late, end
     };
-    for (const Case& c : {Case{"Loop=ticker", 144}, Case{"Loop=ticker@2", 72}, Case{"Loop=ticker@0.5", 288}}) {
+    const Case cases[] = {
+        {"Loop=ticker", 144, {3, 3, 2, 2}},
+        {"Loop=ticker@2", 72, {3, 3, 2, 2}},
+        {"Loop=ticker@0.5", 288, {3, 3, 2, 2}},
+        {"Once=once", 144, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.states);
         World::Current().Reset();
         Build(c.states);
         Step(c.frames);
-        const auto sent = [&](const char* mark) {
-            return std::count(probe_->marks.begin(), probe_->marks.end(), mark);
-        };
-        EXPECT_EQ(sent("start"), 3);
-        EXPECT_EQ(sent("quarter"), 3);
-        EXPECT_EQ(sent("late"), 2);
+        std::vector<long> sent;
+        for (const char* mark : {"start", "quarter", "late", "end"})
+            sent.push_back(std::count(probe_->marks.begin(), probe_->marks.end(), mark));
+        EXPECT_EQ(sent, c.sent);
     }
 }
 
