@@ -330,7 +330,14 @@ void Animator::CountMissedTicks(float deltaTime, uint64_t count) {
     for (Layer& layer : layers_) {
         layer.fresh = false;
         const float delta = LayerDelta(layer, deltaTime);
-        for (uint64_t tick = 0; tick < count; ++tick) layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        float elapsed = layer.elapsed;
+        if (delta >= 0 && elapsed >= 0) {
+            // A sum of steps that are not negative never falls below zero: only the sums count.
+            for (uint64_t tick = 0; tick < count; ++tick) elapsed += delta;
+        } else {
+            for (uint64_t tick = 0; tick < count; ++tick) elapsed = std::max(elapsed + delta, 0.0f);
+        }
+        layer.elapsed = elapsed;
     }
 }
 
