@@ -22,7 +22,11 @@ std::optional<float> ParseSpeed(std::string_view text) {
 }  // namespace
 
 void AnimatorSettingChange::operator()() const {
-    if (owner) World::Current().Wake(*owner);
+    if (!owner) return;
+    // The next tick is a full one: it parses a new list of states and reads the new speed.
+    owner->rest_ = Animator::Rest::None;
+    owner->prepared_ = false;
+    World::Current().Wake(*owner);
 }
 
 bool AnimatorStateInfo::IsName(std::string_view name) const { return nameHash == Animator::StringToHash(name); }
@@ -63,10 +67,12 @@ void Animator::Prepare() {
     if (!parsed_ || !states.get().SameList(parsedFrom_)) {
         ParseStates();
         layers_.clear();
+        rest_ = Rest::None;
     }
     if (layers_.empty()) layers_.emplace_back();
     Layer& base = layers_.front();
     if (base.state < 0 && base.pending < 0 && !defs_.empty()) Enter(base, 0, 0);
+    prepared_ = true;
 }
 
 std::vector<std::pair<std::string_view, const AnimationClip*>> Animator::StateClips() {
@@ -226,7 +232,11 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
     } else if (layer.state >= 0) {
         StateDef& def = defs_[static_cast<size_t>(layer.state)];
         // A still clip's play position shows nowhere: only the time counts.
-        if (!def.still) layer.phase = def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        if (!def.still) {
+            const std::optional<float> moved =
+                layer.fresh ? std::nullopt : MovedPastNoEvent(*def.clip, layer.phase, delta);
+            layer.phase = moved ? *moved : def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
+        }
         layer.fresh = false;
         layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
         int to = -1;
@@ -254,6 +264,25 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         shown.clip->Sample(gameObject(), time, 1, shown.targets);
 }
 
+std::optional<float> Animator::MovedPastNoEvent(const AnimationClip& clip, float phase, float delta) {
+    if (!(delta > 0) || !(clip.length > 0)) return std::nullopt;
+    // As the clip's Move reckons it: a looping step stops short of the loop's end, one that
+    // plays once stops there.
+    float end = 0;
+    if (clip.wrapMode == WrapMode::Loop) {
+        if (!(delta < clip.length - phase)) return std::nullopt;
+        end = phase + delta;
+    } else if (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) {
+        end = std::clamp(phase + delta, 0.0f, clip.length);
+    } else {
+        return std::nullopt;
+    }
+    // A plain walk over the few events: std::none_of unrolls it for many.
+    for (const AnimationEvent& event : clip.events)
+        if (event.time > phase && event.time <= end) return std::nullopt;
+    return end;
+}
+
 bool Animator::Holds(const Layer& layer, float delta) {
     if (delta > 0) return layer.heldForward;
     if (delta < 0) return layer.heldBackward;
@@ -274,8 +303,23 @@ void Animator::Hold(Layer& layer, const StateDef& def) {
 }
 
 void Animator::Tick(float deltaTime) {
-    // Many animators hold the last pose of a clip that has ended: only their time counts.
-    if (rest_ == Rest::Held && states.get().SameList(parsedFrom_) && StepHeld(deltaTime)) return;
+    // Many animators hold the last pose of a clip that has ended on their one layer: only their
+    // time counts while the pose stays as sampled. Every other tick is a tail call.
+    if (rest_ == Rest::Held) {
+        Layer& layer = layers_.front();
+        const float delta = LayerDelta(layer, deltaTime);
+        if (Holds(layer, delta) && layer.pose.SettledButTints(gameObject())) {
+            if (layer.pose.ComparesTints()) {
+                HoldTinted(deltaTime);
+                return;
+            }
+            layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+            return;
+        }
+    } else if (rest_ == Rest::HeldLayers) {
+        StepHeld(deltaTime);
+        return;
+    }
     Step(deltaTime);
 }
 
@@ -286,7 +330,14 @@ void Animator::CountMissedTicks(float deltaTime, uint64_t count) {
     for (Layer& layer : layers_) {
         layer.fresh = false;
         const float delta = LayerDelta(layer, deltaTime);
-        for (uint64_t tick = 0; tick < count; ++tick) layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
+        float elapsed = layer.elapsed;
+        if (delta >= 0 && elapsed >= 0) {
+            // A sum of steps that are not negative never falls below zero: only the sums count.
+            for (uint64_t tick = 0; tick < count; ++tick) elapsed += delta;
+        } else {
+            for (uint64_t tick = 0; tick < count; ++tick) elapsed = std::max(elapsed + delta, 0.0f);
+        }
+        layer.elapsed = elapsed;
     }
 }
 
@@ -296,43 +347,54 @@ void Animator::CatchUp() const {
 }
 
 void Animator::Step(float deltaTime) {
-    Prepare();
+    if (!prepared_) Prepare();
     passed_.clear();
-    for (Layer& layer : layers_) StepLayer(layer, deltaTime, passed_);
-    if (!passed_.empty()) AnimationClip::Send(gameObject(), passed_);
-    const auto all = [&](auto&& test) {
-        return std::all_of(layers_.begin(), layers_.end(),
-                           [&](const Layer& layer) { return layer.pending < 0 && test(layer); });
-    };
-    if (all([](const Layer& layer) { return layer.quiet; })) {
+    bool quiet = true;
+    bool held = true;
+    for (Layer& layer : layers_) {
+        StepLayer(layer, deltaTime, passed_);
+        quiet &= layer.quiet;
+        held &= layer.quiet || layer.heldForward || layer.heldBackward;
+    }
+    if (!passed_.empty()) {
+        AnimationClip::Send(gameObject(), passed_);
+        // An event may have played a state: its layer is pending (a step leaves none).
+        if (std::any_of(layers_.begin(), layers_.end(), [](const Layer& layer) { return layer.pending >= 0; }))
+            quiet = held = false;
+    }
+    if (quiet) {
         // Most animators wait in a still state (a hidden screen, an idle face).
         rest_ = Rest::Quiet;
         World::Current().RestCountingTime(*this);
-    } else if (all([](const Layer& layer) { return layer.quiet || layer.heldForward || layer.heldBackward; }))
-        rest_ = Rest::Held;
-    else
+    } else if (held) {
+        // A single layer that is not quiet is held.
+        rest_ = layers_.size() == 1 ? Rest::Held : Rest::HeldLayers;
+    } else {
         rest_ = Rest::None;
+    }
 }
 
-bool Animator::StepHeld(float deltaTime) {
-    if (layers_.size() == 1) {
-        // Most animators have the one layer, and a held rest leaves it held, not quiet: a single pass.
-        Layer& layer = layers_.front();
-        const float delta = LayerDelta(layer, deltaTime);
-        if (!Holds(layer, delta) || !layer.pose.Settled(gameObject())) return false;
-        layer.elapsed = std::max(layer.elapsed + delta, 0.0f);
-        return true;
+void Animator::HoldTinted(float deltaTime) {
+    Layer& layer = layers_.front();
+    if (!layer.pose.TintsAsNoted()) {
+        Step(deltaTime);
+        return;
     }
+    layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
+}
+
+void Animator::StepHeld(float deltaTime) {
     for (const Layer& layer : layers_)
-        if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject())))
-            return false;
+        if (!layer.quiet && !(Holds(layer, LayerDelta(layer, deltaTime)) && layer.pose.Settled(gameObject()))) {
+            Step(deltaTime);
+            return;
+        }
     for (Layer& layer : layers_) {
         if (layer.quiet)
             CountQuietTime(layer, deltaTime);
         else
             layer.elapsed = std::max(layer.elapsed + LayerDelta(layer, deltaTime), 0.0f);
     }
-    return true;
 }
 
 void Animator::CountQuietTime(Layer& layer, float deltaTime) const {

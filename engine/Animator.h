@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,8 @@ struct AnimatorStateInfo {
 // still the old one.
 class Animator final : public Component, public Ticking {
     GEMFALL_COMPONENT(Animator)
+    friend struct AnimatorSettingChange;
+
 public:
     static void Describe(TypeBuilder<Animator>& type);
     static int StringToHash(std::string_view name);
@@ -102,27 +105,39 @@ private:
     void ParseStates();
     int FindState(std::string_view name) const;
     void Enter(Layer& layer, int state, float normalizedTime);
-    void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
+    [[gnu::always_inline]] inline void StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEvent>& passed);
     // Hands over the ticks missed while resting, so that what the layers count is current.
     void CatchUp() const;
     // A full tick, out of line so that the held one saves no registers.
     [[gnu::noinline]] void Step(float deltaTime);
-    // The tick of an animator that holds a pose, as a full one would go: true when every layer is
-    // quiet or holds a pose that is still as sampled, false (and nothing changed) when one is not.
-    // Out of line, so that the quiet tick saves no registers.
-    [[gnu::noinline]] bool StepHeld(float deltaTime);
+    // The tick of an animator with several layers that holds a pose, as a full one would go: the
+    // layers count their time when each is quiet or holds a pose still as sampled, else a full
+    // tick. Out of line, so that the held tick of one layer saves no registers.
+    [[gnu::noinline]] void StepHeld(float deltaTime);
+    // The rest of the held tick of one layer whose pose is settled but for its tints: compares
+    // them, then counts the time, or makes a full tick. Out of line: the tints are read through calls.
+    [[gnu::noinline]] void HoldTinted(float deltaTime);
     float LayerDelta(const Layer& layer, float deltaTime) const { return deltaTime * speed * layer.stateSpeed; }
     void CountQuietTime(Layer& layer, float deltaTime) const;
+    // Where a step of delta forwards from phase takes the clip's play position when it passes no
+    // event and does not wrap, as the clip's Move would, in line: most ticks of a playing state.
+    // Nothing for any other step. An event standing exactly at the start of a fresh play is not
+    // looked at, so a fresh step takes the Move.
+    [[gnu::always_inline]] static inline std::optional<float> MovedPastNoEvent(const AnimationClip& clip, float phase,
+                                                                               float delta);
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);
 
     std::vector<StateDef> defs_;
     ClipNames parsedFrom_;  // the list the states were parsed from: a new list is parsed again
     bool parsed_ = false;
+    // Prepared since the settings were last set: a tick need not look at the list of states.
+    bool prepared_ = false;
     std::vector<Layer> layers_;
     // What a full tick left for the next: every layer quiet (the animator then rests while the
-    // world counts its time), or quiet or held, none with a Play pending; else a full tick.
-    enum class Rest { None, Quiet, Held };
+    // world counts its time), the one layer held, or several layers quiet or held, none with a
+    // Play pending; else a full tick. A new setting makes the next tick a full one.
+    enum class Rest { None, Quiet, Held, HeldLayers };
     Rest rest_ = Rest::None;
     std::vector<std::pair<std::string, bool>> bools_;  // a few names, read every tick: a scan beats a hash
     // Scratch list of a tick, shared by every animator (ticks do not nest).

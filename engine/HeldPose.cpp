@@ -5,51 +5,52 @@
 
 namespace engine {
 
-uint8_t HeldPose::PartsOf(const AnimationClip& clip, size_t binding) {
-    uint8_t parts = 0;
-    for (const AnimationCurve& curve : clip.bindings[binding].curves) {
-        const auto property = static_cast<int>(curve.property);
-        if (property <= static_cast<int>(AnimatedProperty::PositionZ))
-            parts |= kPosition;
-        else if (property <= static_cast<int>(AnimatedProperty::RotationZ))
-            parts |= kRotation;
-        else if (property <= static_cast<int>(AnimatedProperty::ScaleZ))
-            parts |= kScale;
-        else if (property <= static_cast<int>(AnimatedProperty::ColorA))
-            parts |= kTint;
-        else
-            parts |= kEnabled;
+namespace {
+
+// The transform value a position, rotation or scale curve writes.
+const float* DrivenValue(const Transform& transform, AnimatedProperty property) {
+    const auto index = static_cast<int>(property);
+    const Vector3& vector = index <= static_cast<int>(AnimatedProperty::PositionZ)   ? transform.localPosition
+                            : index <= static_cast<int>(AnimatedProperty::RotationZ) ? transform.localEulerAngles
+                                                                                     : transform.localScale;
+    switch (index % 3) {
+        case 0: return &vector.x;
+        case 1: return &vector.y;
+        default: return &vector.z;
     }
-    return parts;
 }
 
-HeldPose::Driven HeldPose::Read(GameObject& object, Component* holder, Tintable* tintable, uint8_t parts) {
-    Driven driven;
-    driven.transform = &object.transform();
-    driven.parts = parts;
-    driven.position = driven.transform->localPosition;
-    driven.rotation = driven.transform->localEulerAngles;
-    driven.scale = driven.transform->localScale;
-    driven.componentsStamp = object.componentsStamp();
-    if ((parts & kTint) != 0 && tintable) {
-        driven.tintable = tintable;
-        driven.tint = tintable->GetTint();
-    }
-    if ((parts & kEnabled) != 0 && holder) {
-        driven.holder = holder;
-        driven.enabled = holder->enabled;
-    }
-    return driven;
-}
+}  // namespace
 
 bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTargets& targets) {
-    count_ = 0;
+    channelCount_ = holderCount_ = tintCount_ = 0;
+    findsByPath_ = false;
     hierarchyStamp_ = root.transform().hierarchyStamp();
     for (size_t index = 0; index < clip.bindings.size(); ++index) {
+        const AnimationClip::Binding& binding = clip.bindings[index];
+        // A path that finds nothing now may find an object once the hierarchy changes.
+        if (!binding.path.empty()) findsByPath_ = true;
         const BindingTarget target = targets.Target(clip, root, index);
         if (!target.object) continue;
-        if (count_ == kMostDriven) return false;
-        driven_[count_++] = Read(*target.object, target.holder, target.tintable, PartsOf(clip, index));
+        bool switches = false;
+        for (const AnimationCurve& curve : binding.curves) {
+            if (curve.property == AnimatedProperty::Enabled) switches = true;
+            if (curve.property > AnimatedProperty::ScaleZ) continue;
+            if (channelCount_ == kMostChannels) return false;
+            const float* value = DrivenValue(target.object->transform(), curve.property);
+            channels_[channelCount_++] = {value, std::bit_cast<uint32_t>(*value)};
+        }
+        if (!binding.tints) continue;
+        if (holderCount_ == kMostHolders) return false;
+        Holder& holder = holders_[holderCount_++];
+        holder = Holder{};
+        holder.object = target.object;
+        holder.componentsStamp = target.object->componentsStamp();
+        if (switches && target.holder) {
+            holder.switched = target.holder;
+            holder.enabled = target.holder->enabled;
+        }
+        if (binding.colours && target.tintable) tints_[tintCount_++] = {target.tintable, target.tintable->GetTint()};
     }
     return true;
 }
@@ -58,7 +59,7 @@ void HeldPose::Sample(const AnimationClip& clip, GameObject& root, float time, A
     const bool noted = Note(clip, root, targets);
     clip.Sample(root, time, 1, targets);
     // A sample that changed nothing of what it drives leaves it as noted.
-    settled_ = noted && AsNoted(root);
+    settled_ = noted && AsNoted(root) && TintsAsNoted();
 }
 
 }  // namespace engine

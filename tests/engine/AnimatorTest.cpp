@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,12 @@ public:
         toPlay.clear();
         seen.push_back(animator->GetCurrentAnimatorStateInfo(0).IsName("Show") ? "Show" : "other");
     }
-    void Mark(const std::string& what) { marks.push_back(what); }
+    void Mark(const std::string& what) {
+        marks.push_back(what);
+        if (!playOnMark.empty()) GetComponent<Animator>()->Play(playOnMark);
+    }
     std::string toPlay;
+    std::string playOnMark;
     std::vector<std::string> seen;
     std::vector<std::string> marks;
 };
@@ -137,6 +142,38 @@ TEST_F(AnimatorStates, BoolParametersMoveBetweenStates) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
 }
 
+// A playing state sends each of its events once a pass: a looping one once a loop, the one at the
+// start too, at any speed, and one that plays once a single time, the one at its end too.
+TEST_F(AnimatorStates, APlayingStateSendsEachEventOnceAPass) {
+    const char* events = R"(<event time="0" method="Mark" string="start"/>
+        <event time="0.25" method="Mark" string="quarter"/>
+        <event time="0.75" method="Mark" string="late"/>
+        <event time="1" method="Mark" string="end"/></clip>)";
+    clips_.Write("ticker", std::string(R"(<clip length="1" wrap="loop">)") + events);
+    clips_.Write("once", std::string(R"(<clip length="1">)") + events);
+    struct Case {
+        const char* states;
+        int frames;              // 2.4 s of clip time
+        std::vector<long> sent;  // start, quarter, late, end
+    };
+    const Case cases[] = {
+        {"Loop=ticker", 144, {3, 3, 2, 2}},
+        {"Loop=ticker@2", 72, {3, 3, 2, 2}},
+        {"Loop=ticker@0.5", 288, {3, 3, 2, 2}},
+        {"Once=once", 144, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.states);
+        World::Current().Reset();
+        Build(c.states);
+        Step(c.frames);
+        std::vector<long> sent;
+        for (const char* mark : {"start", "quarter", "late", "end"})
+            sent.push_back(std::count(probe_->marks.begin(), probe_->marks.end(), mark));
+        EXPECT_EQ(sent, c.sent);
+    }
+}
+
 TEST_F(AnimatorStates, SpeedScalesAndZeroFreezes) {
     Animator* animator = Build("Show=show@2");
     Step(15);
@@ -215,6 +252,58 @@ TEST_F(AnimatorStates, AHeldPoseIsWrittenAgainOverAnyChangeToWhatItDrives) {
         EXPECT_FLOAT_EQ(lamp->localScale.x, 2);
         EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Lit"));
     }
+}
+
+// A state played by an event at the end of a clip starts at the next tick, though the clip holds there.
+TEST_F(AnimatorStates, AStatePlayedByAnEventAtTheEndStartsAtTheNextTick) {
+    Animator* animator = Build("Show=show;Shown=shown");
+    probe_->playOnMark = "Shown";
+    Step(40);
+    EXPECT_EQ(probe_->marks, std::vector<std::string>{"shown"});
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Shown"));
+    EXPECT_FLOAT_EQ(X(), 20);
+}
+
+// A colour holder added to an object after its held pose was sampled takes the pose at the next tick.
+TEST_F(AnimatorStates, AHeldPoseReachesAColourHolderAddedLater) {
+    struct Case {
+        const char* clip;
+        const char* curve;
+        bool (*posed)(const ClipTintProbe& holder);
+    };
+    const Case cases[] = {
+        {"fade", R"(<curve property="color.a"><key time="0" value="1"/><key time="0.5" value="0.2"/></curve>)",
+         [](const ClipTintProbe& holder) { return std::abs(holder.tint.a - 0.2f) < 1e-6f; }},
+        {"switchoff", R"(<curve property="enabled" interpolation="step"><key time="0" value="0"/></curve>)",
+         [](const ClipTintProbe& holder) { return !holder.enabled; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        World::Current().Reset();
+        clips_.Write(c.clip, std::string(R"(<clip length="0.5" wrap="clampforever">)") + c.curve + "</clip>");
+        Build(std::string("Held=") + c.clip);
+        Step(40);
+        auto* holder = object_->AddComponent<ClipTintProbe>();
+        Step();
+        EXPECT_TRUE(c.posed(*holder));
+    }
+}
+
+// A copy of an animator that holds a pose writes it over its own object, also once the original is gone.
+TEST_F(AnimatorStates, ACopyOfAHeldAnimatorHoldsThePoseOnItsOwnObject) {
+    clips_.Write("lit", R"(<clip length="0.5" wrap="clampforever">
+        <curve property="position.x"><key time="0" value="0"/><key time="0.5" value="10"/></curve></clip>)");
+    Build("Lit=lit");
+    Step(40);
+    GameObject* copy = Instantiate(*object_, nullptr);
+    copy->transform().localPosition.x = 3;
+    Step();
+    EXPECT_FLOAT_EQ(copy->transform().localPosition.x, 10);
+    Destroy(object_);
+    Step(2);
+    copy->transform().localPosition.x = 4;
+    Step();
+    EXPECT_FLOAT_EQ(copy->transform().localPosition.x, 10);
 }
 
 // A state held at its end rests between ticks, but a Play or a new list of states takes it
