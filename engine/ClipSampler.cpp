@@ -1,0 +1,154 @@
+#include "engine/ClipSampler.h"
+
+#include <limits>
+
+#include "engine/AnimationClip.h"
+#include "engine/AnimationClipTargets.h"
+#include "engine/GameObject.h"
+#include "engine/Tintable.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+namespace {
+
+void Blend(float& target, float value, float weight) { target += (value - target) * weight; }
+
+}  // namespace
+
+void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onRoot) {
+    constexpr Vector3 Transform::*kParts[] = {&Transform::localPosition, &Transform::localEulerAngles,
+                                              &Transform::localScale};
+    constexpr float Vector3::*kAxes[] = {&Vector3::x, &Vector3::y, &Vector3::z};
+    constexpr float Color::*kColours[] = {&Color::r, &Color::g, &Color::b, &Color::a};
+    constexpr auto kFirstColour = static_cast<size_t>(AnimatedProperty::ColorR);
+    constexpr float kEndless = std::numeric_limits<float>::infinity();
+    auto outputOf = [](const AnimationCurve& curve) {
+        if (curve.property == AnimatedProperty::Enabled) return Output::Enabled;
+        return curve.property >= AnimatedProperty::ColorR ? Output::Colour : Output::Transform;
+    };
+    // Curves that write the same kind, and for the transform the same vector, may share a track.
+    auto groupOf = [&](const AnimationCurve& curve) {
+        const Output output = outputOf(curve);
+        return output == Output::Transform ? static_cast<size_t>(curve.property) / 3
+                                           : kFirstColour + static_cast<size_t>(output);
+    };
+    Plan plan;
+    plan.firstTrack = static_cast<uint32_t>(tracks_.size());
+    for (const Output output : {Output::Transform, Output::Colour, Output::Enabled}) {
+        for (size_t first = 0; first < curves.size();) {
+            size_t end = first + 1;
+            while (end < curves.size() && curves[end].timedAsPrevious && groupOf(curves[end]) == groupOf(curves[first]))
+                ++end;
+            if (outputOf(curves[first]) != output) {
+                first = end;
+                continue;
+            }
+            const std::vector<Keyframe>& keys = curves[first].keys;
+            Track track;
+            track.width = static_cast<uint32_t>(end - first);
+            track.output = output;
+            track.firstSegment = static_cast<uint32_t>(segments_.size());
+            // Segment k holds the times before key k and not before key k - 1.
+            for (size_t k = 0; k <= keys.size(); ++k) {
+                Segment segment;
+                segment.from = k == 0 ? -kEndless : keys[k - 1].time;
+                segment.to = k == keys.size() ? kEndless : keys[k].time;
+                segment.linear = k > 0 && k < keys.size() && !curves[first].step;
+                segment.span = segment.linear ? segment.to - segment.from : 0;
+                segment.values = static_cast<uint32_t>(floats_.size());
+                const size_t row = k == 0 ? 0 : k - 1;
+                for (size_t curve = first; curve < end; ++curve) floats_.push_back(curves[curve].keys[row].value);
+                if (segment.linear)
+                    for (size_t curve = first; curve < end; ++curve)
+                        floats_.push_back(curves[curve].keys[k].value - curves[curve].keys[row].value);
+                segments_.push_back(segment);
+            }
+            track.lastSegment = static_cast<uint32_t>(segments_.size() - 1);
+            track.firstCurve = static_cast<uint32_t>(output == Output::Colour ? colours_.size() : axes_.size());
+            for (size_t curve = first; curve < end; ++curve) {
+                const auto property = static_cast<size_t>(curves[curve].property);
+                if (output == Output::Transform) {
+                    track.part = kParts[property / 3];
+                    axes_.push_back(kAxes[property % 3]);
+                } else if (output == Output::Colour) {
+                    colours_.push_back(kColours[property - kFirstColour]);
+                }
+            }
+            plan.tints = plan.tints || output != Output::Transform;
+            plan.colours = plan.colours || output == Output::Colour;
+            tracks_.push_back(track);
+            first = end;
+        }
+    }
+    plan.endTrack = static_cast<uint32_t>(tracks_.size());
+    plan.rootOnly = onRoot && !plan.tints;
+    plans_.push_back(plan);
+}
+
+const ClipSampler::Segment& ClipSampler::Find(const Track& track, float time) const {
+    // A curve has a few keys, so a walk beats a binary search.
+    const Segment* segment = &segments_[track.firstSegment];
+    const Segment* const last = &segments_[track.lastSegment];
+    while (segment != last && !(time < segment->to)) ++segment;
+    return *segment;
+}
+
+void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
+                         AnimationClipTargets& targets) const {
+    const float* const floats = floats_.data();
+    const auto* const axes = axes_.data();
+    for (size_t index = 0, count = plans_.size(); index < count; ++index) {
+        const Plan& plan = plans_[index];
+        const BindingTarget target = plan.rootOnly ? BindingTarget{&root} : targets.Target(clip, root, index);
+        if (!target.object) continue;
+        if (plan.tints) {
+            SampleTinted(plan, target, time, weight);
+            continue;
+        }
+        Transform& transform = target.object->transform();
+        for (uint32_t t = plan.firstTrack; t < plan.endTrack; ++t) {
+            const Track& track = tracks_[t];
+            const Segment& segment = Find(track, time);
+            const float* const values = floats + segment.values;
+            const uint32_t width = track.width;
+            Vector3& part = transform.*track.part;
+            const auto* const axis = axes + track.firstCurve;
+            if (segment.linear) {
+                const float along = (time - segment.from) / segment.span;
+                for (uint32_t curve = 0; curve < width; ++curve)
+                    Blend(part.*axis[curve], values[curve] + values[width + curve] * along, weight);
+            } else {
+                for (uint32_t curve = 0; curve < width; ++curve) Blend(part.*axis[curve], values[curve], weight);
+            }
+        }
+    }
+}
+
+void ClipSampler::SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const {
+    Transform& transform = target.object->transform();
+    Tintable* const tintable = plan.colours ? target.tintable : nullptr;
+    Color tint;
+    if (tintable) tint = tintable->GetTint();
+    for (uint32_t t = plan.firstTrack; t < plan.endTrack; ++t) {
+        const Track& track = tracks_[t];
+        const Segment& segment = Find(track, time);
+        const float* const values = &floats_[segment.values];
+        const float along = segment.linear ? (time - segment.from) / segment.span : 0;
+        for (uint32_t curve = 0; curve < track.width; ++curve) {
+            const float value = segment.linear ? values[curve] + values[track.width + curve] * along : values[curve];
+            switch (track.output) {
+                case Output::Transform:
+                    Blend((transform.*track.part).*axes_[track.firstCurve + curve], value, weight);
+                    break;
+                case Output::Colour: Blend(tint.*colours_[track.firstCurve + curve], value, weight); break;
+                case Output::Enabled:
+                    if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
+                    break;
+            }
+        }
+    }
+    if (tintable) tintable->SetTint(tint);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class AnimationClip;
+class AnimationClipTargets;
+struct AnimationCurve;
+struct BindingTarget;
+class GameObject;
+class Transform;
+
+// A clip's curves laid out for sampling, built once when the clip is read: per binding, its
+// curves grouped by shared key times (one search among the keys a group), each curve knowing the
+// value it writes. A sample of it writes what sampling the curves one by one would, bit for bit.
+class ClipSampler {
+public:
+    // Takes the next binding of the clip: its curves in their order, and whether it has no path.
+    void AddBinding(const std::vector<AnimationCurve>& curves, bool onRoot);
+
+    // Writes the clip's pose at `time` onto what its bindings drive under root, blended by weight.
+    void Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
+                AnimationClipTargets& targets) const;
+
+private:
+    // What a track's curves write. A binding's tracks come in this order, each kind in curve order.
+    enum class Output : uint8_t { Transform, Colour, Enabled };
+    // The times from one key up to the next (the first from before the first key, the last on
+    // from the last key) and the curves' values there.
+    struct Segment {
+        float from = 0;  // a time in it is not before `from` and is before `to`
+        float to = 0;
+        float span = 0;       // to - from, when linear
+        uint32_t values = 0;  // where its values start in floats_: one a curve, then their rises when linear
+        bool linear = false;  // between two keys of a linear track
+    };
+    // Curves of one binding with the same key times and interpolation and the same output (for the
+    // transform, one of its vectors), read at one segment.
+    struct Track {
+        uint32_t firstSegment = 0;
+        uint32_t lastSegment = 0;
+        uint32_t width = 0;       // curves
+        uint32_t firstCurve = 0;  // in axes_ or colours_, by the output
+        Vector3 Transform::*part = nullptr;
+        Output output = Output::Transform;
+    };
+    struct Plan {
+        uint32_t firstTrack = 0;
+        uint32_t endTrack = 0;
+        bool rootOnly = false;  // drives the animated object itself, and not its colour
+        bool tints = false;     // a track writes the colour or the enabled flag
+        bool colours = false;   // a track writes the colour
+    };
+
+    const Segment& Find(const Track& track, float time) const;
+    // A binding that writes a colour or the enabled flag.
+    void SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const;
+
+    std::vector<Plan> plans_;  // a binding's
+    std::vector<Track> tracks_;
+    std::vector<Segment> segments_;
+    std::vector<float Vector3::*> axes_;
+    std::vector<float Color::*> colours_;
+    std::vector<float> floats_;
+};
+
+}  // namespace engine
