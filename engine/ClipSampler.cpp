@@ -86,20 +86,24 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
     plans_.push_back(plan);
 }
 
-const ClipSampler::Segment& ClipSampler::Find(const Track& track, float time) const {
+const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Track& track, float time) {
     // A curve has a few keys, so a walk beats a binary search.
-    const Segment* segment = &segments_[track.firstSegment];
-    const Segment* const last = &segments_[track.lastSegment];
+    const Segment* segment = segments + track.firstSegment;
+    const Segment* const last = segments + track.lastSegment;
     while (segment != last && !(time < segment->to)) ++segment;
     return *segment;
 }
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
                          AnimationClipTargets& targets) const {
+    // Read through locals: a target lookup between bindings may write anything.
+    const Plan* const plans = plans_.data();
+    const Track* const tracks = tracks_.data();
+    const Segment* const segments = segments_.data();
     const float* const floats = floats_.data();
     const auto* const axes = axes_.data();
     for (size_t index = 0, count = plans_.size(); index < count; ++index) {
-        const Plan& plan = plans_[index];
+        const Plan& plan = plans[index];
         const BindingTarget target = plan.rootOnly ? BindingTarget{&root} : targets.Target(clip, root, index);
         if (!target.object) continue;
         if (plan.tints) {
@@ -107,13 +111,12 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time
             continue;
         }
         Transform& transform = target.object->transform();
-        for (uint32_t t = plan.firstTrack; t < plan.endTrack; ++t) {
-            const Track& track = tracks_[t];
-            const Segment& segment = Find(track, time);
+        for (const Track* track = tracks + plan.firstTrack; track != tracks + plan.endTrack; ++track) {
+            const Segment& segment = Find(segments, *track, time);
             const float* const values = floats + segment.values;
-            const uint32_t width = track.width;
-            Vector3& part = transform.*track.part;
-            const auto* const axis = axes + track.firstCurve;
+            const uint32_t width = track->width;
+            Vector3& part = transform.*track->part;
+            const auto* const axis = axes + track->firstCurve;
             if (segment.linear) {
                 const float along = (time - segment.from) / segment.span;
                 for (uint32_t curve = 0; curve < width; ++curve)
@@ -132,7 +135,7 @@ void ClipSampler::SampleTinted(const Plan& plan, const BindingTarget& target, fl
     if (tintable) tint = tintable->GetTint();
     for (uint32_t t = plan.firstTrack; t < plan.endTrack; ++t) {
         const Track& track = tracks_[t];
-        const Segment& segment = Find(track, time);
+        const Segment& segment = Find(segments_.data(), track, time);
         const float* const values = &floats_[segment.values];
         const float along = segment.linear ? (time - segment.from) / segment.span : 0;
         for (uint32_t curve = 0; curve < track.width; ++curve) {

@@ -57,7 +57,8 @@ private:
         bool colours = false;   // a track writes the colour
     };
 
-    const Segment& Find(const Track& track, float time) const;
+    // The segment of the track that holds the time.
+    static const Segment& Find(const Segment* segments, const Track& track, float time);
     // A binding that writes a colour or the enabled flag.
     void SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const;
 
