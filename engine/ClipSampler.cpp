@@ -14,6 +14,8 @@ namespace {
 
 void Blend(float& target, float value, float weight) { target += (value - target) * weight; }
 
+constexpr float kEndless = std::numeric_limits<float>::infinity();
+
 }  // namespace
 
 void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onRoot) {
@@ -22,7 +24,6 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
     constexpr float Vector3::*kAxes[] = {&Vector3::x, &Vector3::y, &Vector3::z};
     constexpr float Color::*kColours[] = {&Color::r, &Color::g, &Color::b, &Color::a};
     constexpr auto kFirstColour = static_cast<size_t>(AnimatedProperty::ColorR);
-    constexpr float kEndless = std::numeric_limits<float>::infinity();
     auto outputOf = [](const AnimationCurve& curve) {
         if (curve.property == AnimatedProperty::Enabled) return Output::Enabled;
         return curve.property >= AnimatedProperty::ColorR ? Output::Colour : Output::Transform;
@@ -87,10 +88,11 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
 }
 
 const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Track& track, float time) {
-    // A curve has a few keys, so a walk beats a binary search.
+    // A curve has a few keys, so a walk beats a binary search. The last segment runs on without
+    // end: any time before that end stops the walk by the time it gets there.
+    if (!(time < kEndless)) return segments[track.lastSegment];
     const Segment* segment = segments + track.firstSegment;
-    const Segment* const last = segments + track.lastSegment;
-    while (segment != last && !(time < segment->to)) ++segment;
+    while (!(time < segment->to)) ++segment;
     return *segment;
 }
 
@@ -102,15 +104,18 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time
     const Segment* const segments = segments_.data();
     const float* const floats = floats_.data();
     const auto* const axes = axes_.data();
-    for (size_t index = 0, count = plans_.size(); index < count; ++index) {
-        const Plan& plan = plans[index];
-        const BindingTarget target = plan.rootOnly ? BindingTarget{&root} : targets.Target(clip, root, index);
-        if (!target.object) continue;
-        if (plan.tints) {
-            SampleTinted(plan, target, time, weight);
-            continue;
+    for (const Plan& plan : plans_) {
+        GameObject* object = &root;
+        if (!plan.rootOnly) {
+            const BindingTarget target = targets.Target(clip, root, static_cast<size_t>(&plan - plans));
+            if (!target.object) continue;
+            if (plan.tints) {
+                SampleTinted(plan, target, time, weight);
+                continue;
+            }
+            object = target.object;
         }
-        Transform& transform = target.object->transform();
+        Transform& transform = object->transform();
         for (const Track* track = tracks + plan.firstTrack; track != tracks + plan.endTrack; ++track) {
             const Segment& segment = Find(segments, *track, time);
             const float* const values = floats + segment.values;
