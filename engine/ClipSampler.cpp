@@ -1,6 +1,7 @@
 #include "engine/ClipSampler.h"
 
 #include <limits>
+#include <type_traits>
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationClipTargets.h"
@@ -12,7 +13,30 @@ namespace engine {
 
 namespace {
 
-void Blend(float& target, float value, float weight) { target += (value - target) * weight; }
+// A weight of 1, known when the sample starts: the blend's product by it is the rise itself.
+struct WholeWeight {};
+
+float Weighted(float rise, float weight) { return rise * weight; }
+float Weighted(float rise, WholeWeight /*weight*/) { return rise; }
+
+template <typename Weight>
+void Blend(float& target, float value, Weight weight) {
+    target += Weighted(value - target, weight);
+}
+
+// Writes a segment's values onto the curves' axes of one vector: `width` of them, or kWidth when
+// it is known. A linear segment holds a value and its rise a curve, a constant one the values.
+template <uint32_t kWidth, typename Weight>
+void WriteVector(Vector3& part, float Vector3::*const* axis, const float* values, uint32_t width, bool linear,
+                 float along, Weight weight) {
+    const uint32_t count = kWidth > 0 ? kWidth : width;
+    if (linear) {
+        for (uint32_t curve = 0; curve < count; ++curve)
+            Blend(part.*axis[curve], values[2 * curve] + values[2 * curve + 1] * along, weight);
+    } else {
+        for (uint32_t curve = 0; curve < count; ++curve) Blend(part.*axis[curve], values[curve], weight);
+    }
+}
 
 constexpr float kEndless = std::numeric_limits<float>::infinity();
 
@@ -59,10 +83,10 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
                 segment.span = segment.linear ? segment.to - segment.from : 0;
                 segment.values = static_cast<uint32_t>(floats_.size());
                 const size_t row = k == 0 ? 0 : k - 1;
-                for (size_t curve = first; curve < end; ++curve) floats_.push_back(curves[curve].keys[row].value);
-                if (segment.linear)
-                    for (size_t curve = first; curve < end; ++curve)
-                        floats_.push_back(curves[curve].keys[k].value - curves[curve].keys[row].value);
+                for (size_t curve = first; curve < end; ++curve) {
+                    floats_.push_back(curves[curve].keys[row].value);
+                    if (segment.linear) floats_.push_back(curves[curve].keys[k].value - curves[curve].keys[row].value);
+                }
                 segments_.push_back(segment);
             }
             track.lastSegment = static_cast<uint32_t>(segments_.size() - 1);
@@ -98,6 +122,15 @@ const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Tra
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
                          AnimationClipTargets& targets) const {
+    if (weight == 1)
+        SampleWeighted(clip, root, time, WholeWeight{}, targets);
+    else
+        SampleWeighted(clip, root, time, weight, targets);
+}
+
+template <typename Weight>
+void ClipSampler::SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
+                                 AnimationClipTargets& targets) const {
     // Read through locals: a target lookup between bindings may write anything.
     const Plan* const plans = plans_.data();
     const Track* const tracks = tracks_.data();
@@ -110,7 +143,10 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time
             const BindingTarget target = targets.Target(clip, root, static_cast<size_t>(&plan - plans));
             if (!target.object) continue;
             if (plan.tints) {
-                SampleTinted(plan, target, time, weight);
+                if constexpr (std::is_same_v<Weight, WholeWeight>)
+                    SampleTinted(plan, target, time, 1);
+                else
+                    SampleTinted(plan, target, time, weight);
                 continue;
             }
             object = target.object;
@@ -118,16 +154,15 @@ void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time
         Transform& transform = object->transform();
         for (const Track* track = tracks + plan.firstTrack; track != tracks + plan.endTrack; ++track) {
             const Segment& segment = Find(segments, *track, time);
-            const float* const values = floats + segment.values;
-            const uint32_t width = track->width;
+            const float along = segment.linear ? (time - segment.from) / segment.span : 0;
             Vector3& part = transform.*track->part;
             const auto* const axis = axes + track->firstCurve;
-            if (segment.linear) {
-                const float along = (time - segment.from) / segment.span;
-                for (uint32_t curve = 0; curve < width; ++curve)
-                    Blend(part.*axis[curve], values[curve] + values[width + curve] * along, weight);
-            } else {
-                for (uint32_t curve = 0; curve < width; ++curve) Blend(part.*axis[curve], values[curve], weight);
+            const float* const values = floats + segment.values;
+            switch (track->width) {
+                case 1: WriteVector<1>(part, axis, values, 1, segment.linear, along, weight); break;
+                case 2: WriteVector<2>(part, axis, values, 2, segment.linear, along, weight); break;
+                case 3: WriteVector<3>(part, axis, values, 3, segment.linear, along, weight); break;
+                default: WriteVector<0>(part, axis, values, track->width, segment.linear, along, weight); break;
             }
         }
     }
@@ -144,7 +179,7 @@ void ClipSampler::SampleTinted(const Plan& plan, const BindingTarget& target, fl
         const float* const values = &floats_[segment.values];
         const float along = segment.linear ? (time - segment.from) / segment.span : 0;
         for (uint32_t curve = 0; curve < track.width; ++curve) {
-            const float value = segment.linear ? values[curve] + values[track.width + curve] * along : values[curve];
+            const float value = segment.linear ? values[2 * curve] + values[2 * curve + 1] * along : values[curve];
             switch (track.output) {
                 case Output::Transform:
                     Blend((transform.*track.part).*axes_[track.firstCurve + curve], value, weight);

@@ -36,7 +36,7 @@ private:
         float from = 0;  // a time in it is not before `from` and is before `to`
         float to = 0;
         float span = 0;       // to - from, when linear
-        uint32_t values = 0;  // where its values start in floats_: one a curve, then their rises when linear
+        uint32_t values = 0;  // where its values start in floats_: a curve's, and its rise when linear
         bool linear = false;  // between two keys of a linear track
     };
     // Curves of one binding with the same key times and interpolation and the same output (for the
@@ -57,6 +57,9 @@ private:
         bool colours = false;   // a track writes the colour
     };
 
+    template <typename Weight>
+    void SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
+                        AnimationClipTargets& targets) const;
     // The segment of the track that holds the time.
     static const Segment& Find(const Segment* segments, const Track& track, float time);
     // A binding that writes a colour or the enabled flag.
