@@ -372,6 +372,36 @@ TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
     }
 }
 
+// A weight blends each value from what the object holds towards the clip's; any weight above 0
+// sets the enabled flag, none leaves it.
+TEST_F(AnimationClips, AWeightBlendsTowardsThePoseAndOnlyAWeightSetsTheFlag) {
+    const std::shared_ptr<const AnimationClip> clip = AnimationClip::Parse(R"(<clip length="1">
+        <curve path="arm" property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+        <curve property="alpha"><key time="0" value="0"/></curve>
+        <curve property="enabled"><key time="0" value="0"/></curve>
+      </clip>)",
+                                                                           "weighed.xml", "weighed");
+    ASSERT_NE(clip, nullptr);
+    struct Case {
+        float weight;
+        float x, alpha;
+        bool enabled;
+    };
+    const Case cases[] = {{1, 5, 0, false}, {0.5f, 3.5f, 0.5f, false}, {0, 2, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weight);
+        GameObject* object = GameObject::Create("weighed");
+        auto* renderer = object->AddComponent<ClipTintProbe>();
+        GameObject* arm = GameObject::Create("arm", object);
+        arm->transform().localPosition.x = 2;
+        AnimationClipTargets targets;
+        clip->Sample(*object, 0.5f, c.weight, targets);
+        EXPECT_FLOAT_EQ(arm->transform().localPosition.x, c.x);
+        EXPECT_FLOAT_EQ(renderer->tint.a, c.alpha);
+        EXPECT_EQ(static_cast<bool>(renderer->enabled), c.enabled);
+    }
+}
+
 TEST_F(AnimationClips, MalformedEntriesAreLoggedWithFileAndLineAndTheRestLoads) {
     clips_.Write("broken", R"(<clip length="1">
   <curve property="position.x">
