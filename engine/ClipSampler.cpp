@@ -108,6 +108,7 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
     }
     plan.endTrack = static_cast<uint32_t>(tracks_.size());
     plan.rootOnly = onRoot && !plan.tints;
+    rootOnly_ = rootOnly_ && plan.rootOnly;
     plans_.push_back(plan);
 }
 
@@ -122,48 +123,55 @@ const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Tra
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
                          AnimationClipTargets& targets) const {
-    if (weight == 1)
+    // Most clips drive the animated object's transform alone: no lookups, nothing else to call.
+    if (rootOnly_) {
+        const Track* const tracks = tracks_.data();
+        if (weight == 1)
+            WriteTracks(tracks, tracks + tracks_.size(), root.transform(), time, WholeWeight{});
+        else
+            WriteTracks(tracks, tracks + tracks_.size(), root.transform(), time, weight);
+    } else if (weight == 1) {
         SampleWeighted(clip, root, time, WholeWeight{}, targets);
-    else
+    } else {
         SampleWeighted(clip, root, time, weight, targets);
+    }
+}
+
+template <typename Weight>
+void ClipSampler::WriteTracks(const Track* track, const Track* end, Transform& transform, float time,
+                              Weight weight) const {
+    const Segment* const segments = segments_.data();
+    const float* const floats = floats_.data();
+    const auto* const axes = axes_.data();
+    for (; track != end; ++track) {
+        const Segment& segment = Find(segments, *track, time);
+        const float along = segment.linear ? (time - segment.from) / segment.span : 0;
+        Vector3& part = transform.*track->part;
+        const auto* const axis = axes + track->firstCurve;
+        const float* const values = floats + segment.values;
+        switch (track->width) {
+            case 1: WriteVector<1>(part, axis, values, 1, segment.linear, along, weight); break;
+            case 2: WriteVector<2>(part, axis, values, 2, segment.linear, along, weight); break;
+            case 3: WriteVector<3>(part, axis, values, 3, segment.linear, along, weight); break;
+            default: WriteVector<0>(part, axis, values, track->width, segment.linear, along, weight); break;
+        }
+    }
 }
 
 template <typename Weight>
 void ClipSampler::SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
                                  AnimationClipTargets& targets) const {
-    // Read through locals: a target lookup between bindings may write anything.
-    const Plan* const plans = plans_.data();
-    const Track* const tracks = tracks_.data();
-    const Segment* const segments = segments_.data();
-    const float* const floats = floats_.data();
-    const auto* const axes = axes_.data();
-    for (const Plan& plan : plans_) {
-        GameObject* object = &root;
-        if (!plan.rootOnly) {
-            const BindingTarget target = targets.Target(clip, root, static_cast<size_t>(&plan - plans));
-            if (!target.object) continue;
-            if (plan.tints) {
-                if constexpr (std::is_same_v<Weight, WholeWeight>)
-                    SampleTinted(plan, target, time, 1);
-                else
-                    SampleTinted(plan, target, time, weight);
-                continue;
-            }
-            object = target.object;
-        }
-        Transform& transform = object->transform();
-        for (const Track* track = tracks + plan.firstTrack; track != tracks + plan.endTrack; ++track) {
-            const Segment& segment = Find(segments, *track, time);
-            const float along = segment.linear ? (time - segment.from) / segment.span : 0;
-            Vector3& part = transform.*track->part;
-            const auto* const axis = axes + track->firstCurve;
-            const float* const values = floats + segment.values;
-            switch (track->width) {
-                case 1: WriteVector<1>(part, axis, values, 1, segment.linear, along, weight); break;
-                case 2: WriteVector<2>(part, axis, values, 2, segment.linear, along, weight); break;
-                case 3: WriteVector<3>(part, axis, values, 3, segment.linear, along, weight); break;
-                default: WriteVector<0>(part, axis, values, track->width, segment.linear, along, weight); break;
-            }
+    for (size_t index = 0; index < plans_.size(); ++index) {
+        const Plan& plan = plans_[index];
+        const BindingTarget target = plan.rootOnly ? BindingTarget{&root} : targets.Target(clip, root, index);
+        if (!target.object) continue;
+        if (!plan.tints) {
+            WriteTracks(&tracks_[plan.firstTrack], tracks_.data() + plan.endTrack, target.object->transform(), time,
+                        weight);
+        } else if constexpr (std::is_same_v<Weight, WholeWeight>) {
+            SampleTinted(plan, target, time, 1);
+        } else {
+            SampleTinted(plan, target, time, weight);
         }
     }
 }

@@ -57,15 +57,20 @@ private:
         bool colours = false;   // a track writes the colour
     };
 
+    // Writes the tracks from `track` up to `end`, all of the transform.
     template <typename Weight>
-    void SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
-                        AnimationClipTargets& targets) const;
+    void WriteTracks(const Track* track, const Track* end, Transform& transform, float time, Weight weight) const;
+    // Each binding in turn, onto the target it finds.
+    template <typename Weight>
+    [[gnu::noinline]] void SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
+                                          AnimationClipTargets& targets) const;
     // The segment of the track that holds the time.
     static const Segment& Find(const Segment* segments, const Track& track, float time);
     // A binding that writes a colour or the enabled flag.
     void SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const;
 
     std::vector<Plan> plans_;  // a binding's
+    bool rootOnly_ = true;     // every binding is on the animated object's transform
     std::vector<Track> tracks_;
     std::vector<Segment> segments_;
     std::vector<float Vector3::*> axes_;
