@@ -112,19 +112,24 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
     plans_.push_back(plan);
 }
 
-const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Track& track, float time) {
+const ClipSampler::Segment& ClipSampler::Walk(const Segment* segment, float time) {
     // A curve has a few keys, so a walk beats a binary search. The last segment runs on without
-    // end: any time before that end stops the walk by the time it gets there.
-    if (!(time < kEndless)) return segments[track.lastSegment];
-    const Segment* segment = segments + track.firstSegment;
+    // end: a time before that end stops the walk by the time it gets there.
     while (!(time < segment->to)) ++segment;
     return *segment;
+}
+
+const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Track& track, float time) {
+    if (!(time < kEndless)) return segments[track.lastSegment];
+    return Walk(segments + track.firstSegment, time);
 }
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
                          AnimationClipTargets& targets) const {
     // Most clips drive the animated object's transform alone: no lookups, nothing else to call.
-    if (rootOnly_) {
+    if (!(time < kEndless)) {
+        SampleEveryBinding(clip, root, time, weight, targets);
+    } else if (rootOnly_) {
         const Track* const tracks = tracks_.data();
         if (weight == 1)
             WriteTracks(tracks, tracks + tracks_.size(), root.transform(), time, WholeWeight{});
@@ -144,7 +149,7 @@ void ClipSampler::WriteTracks(const Track* track, const Track* end, Transform& t
     const float* const floats = floats_.data();
     const auto* const axes = axes_.data();
     for (; track != end; ++track) {
-        const Segment& segment = Find(segments, *track, time);
+        const Segment& segment = Walk(segments + track->firstSegment, time);
         const float along = segment.linear ? (time - segment.from) / segment.span : 0;
         Vector3& part = transform.*track->part;
         const auto* const axis = axes + track->firstCurve;
@@ -169,14 +174,23 @@ void ClipSampler::SampleWeighted(const AnimationClip& clip, GameObject& root, fl
             WriteTracks(&tracks_[plan.firstTrack], tracks_.data() + plan.endTrack, target.object->transform(), time,
                         weight);
         } else if constexpr (std::is_same_v<Weight, WholeWeight>) {
-            SampleTinted(plan, target, time, 1);
+            SampleBinding(plan, target, time, 1);
         } else {
-            SampleTinted(plan, target, time, weight);
+            SampleBinding(plan, target, time, weight);
         }
     }
 }
 
-void ClipSampler::SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const {
+void ClipSampler::SampleEveryBinding(const AnimationClip& clip, GameObject& root, float time, float weight,
+                                     AnimationClipTargets& targets) const {
+    for (size_t index = 0; index < plans_.size(); ++index) {
+        const Plan& plan = plans_[index];
+        const BindingTarget target = plan.rootOnly ? BindingTarget{&root} : targets.Target(clip, root, index);
+        if (target.object) SampleBinding(plan, target, time, weight);
+    }
+}
+
+void ClipSampler::SampleBinding(const Plan& plan, const BindingTarget& target, float time, float weight) const {
     Transform& transform = target.object->transform();
     Tintable* const tintable = plan.colours ? target.tintable : nullptr;
     Color tint;

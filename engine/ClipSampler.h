@@ -66,8 +66,14 @@ private:
                                           AnimationClipTargets& targets) const;
     // The segment of the track that holds the time.
     static const Segment& Find(const Segment* segments, const Track& track, float time);
-    // A binding that writes a colour or the enabled flag.
-    void SampleTinted(const Plan& plan, const BindingTarget& target, float time, float weight) const;
+    // From this segment on, the one that holds a time before the end of the last.
+    static const Segment& Walk(const Segment* segment, float time);
+    // Every binding at any time, each curve in turn: the paths above take the times before the
+    // end of the last segments.
+    void SampleEveryBinding(const AnimationClip& clip, GameObject& root, float time, float weight,
+                            AnimationClipTargets& targets) const;
+    // Any binding, one that writes a colour or the enabled flag too.
+    void SampleBinding(const Plan& plan, const BindingTarget& target, float time, float weight) const;
 
     std::vector<Plan> plans_;  // a binding's
     bool rootOnly_ = true;     // every binding is on the animated object's transform
