@@ -24,17 +24,16 @@ void Blend(float& target, float value, Weight weight) {
     target += Weighted(value - target, weight);
 }
 
-// Writes a segment's values onto the curves' axes of one vector: `width` of them, or kWidth when
-// it is known. A linear segment holds a value and its rise a curve, a constant one the values.
+// Writes a segment's values onto kWidth axes of one vector. A linear segment holds a value and
+// its rise a curve, a constant one the values.
 template <uint32_t kWidth, typename Weight>
-void WriteVector(Vector3& part, float Vector3::*const* axis, const float* values, uint32_t width, bool linear,
-                 float along, Weight weight) {
-    const uint32_t count = kWidth > 0 ? kWidth : width;
+void WriteVector(Vector3& part, float Vector3::*const* axis, const float* values, bool linear, float along,
+                 Weight weight) {
     if (linear) {
-        for (uint32_t curve = 0; curve < count; ++curve)
+        for (uint32_t curve = 0; curve < kWidth; ++curve)
             Blend(part.*axis[curve], values[2 * curve] + values[2 * curve + 1] * along, weight);
     } else {
-        for (uint32_t curve = 0; curve < count; ++curve) Blend(part.*axis[curve], values[curve], weight);
+        for (uint32_t curve = 0; curve < kWidth; ++curve) Blend(part.*axis[curve], values[curve], weight);
     }
 }
 
@@ -63,7 +62,8 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
     for (const Output output : {Output::Transform, Output::Colour, Output::Enabled}) {
         for (size_t first = 0; first < curves.size();) {
             size_t end = first + 1;
-            while (end < curves.size() && curves[end].timedAsPrevious && groupOf(curves[end]) == groupOf(curves[first]))
+            while (end < curves.size() && end - first < kMostCurves && curves[end].timedAsPrevious &&
+                   groupOf(curves[end]) == groupOf(curves[first]))
                 ++end;
             if (outputOf(curves[first]) != output) {
                 first = end;
@@ -81,23 +81,26 @@ void ClipSampler::AddBinding(const std::vector<AnimationCurve>& curves, bool onR
                 segment.to = k == keys.size() ? kEndless : keys[k].time;
                 segment.linear = k > 0 && k < keys.size() && !curves[first].step;
                 segment.span = segment.linear ? segment.to - segment.from : 0;
-                segment.values = static_cast<uint32_t>(floats_.size());
                 const size_t row = k == 0 ? 0 : k - 1;
-                for (size_t curve = first; curve < end; ++curve) {
-                    floats_.push_back(curves[curve].keys[row].value);
-                    if (segment.linear) floats_.push_back(curves[curve].keys[k].value - curves[curve].keys[row].value);
+                for (size_t curve = 0; curve < track.width; ++curve) {
+                    const std::vector<Keyframe>& values = curves[first + curve].keys;
+                    if (segment.linear) {
+                        segment.values[2 * curve] = values[row].value;
+                        segment.values[2 * curve + 1] = values[k].value - values[row].value;
+                    } else {
+                        segment.values[curve] = values[row].value;
+                    }
                 }
                 segments_.push_back(segment);
             }
             track.lastSegment = static_cast<uint32_t>(segments_.size() - 1);
-            track.firstCurve = static_cast<uint32_t>(output == Output::Colour ? colours_.size() : axes_.size());
-            for (size_t curve = first; curve < end; ++curve) {
-                const auto property = static_cast<size_t>(curves[curve].property);
+            for (size_t curve = 0; curve < track.width; ++curve) {
+                const auto property = static_cast<size_t>(curves[first + curve].property);
                 if (output == Output::Transform) {
                     track.part = kParts[property / 3];
-                    axes_.push_back(kAxes[property % 3]);
+                    track.axes[curve] = kAxes[property % 3];
                 } else if (output == Output::Colour) {
-                    colours_.push_back(kColours[property - kFirstColour]);
+                    track.colours[curve] = kColours[property - kFirstColour];
                 }
             }
             plan.tints = plan.tints || output != Output::Transform;
@@ -146,19 +149,17 @@ template <typename Weight>
 void ClipSampler::WriteTracks(const Track* track, const Track* end, Transform& transform, float time,
                               Weight weight) const {
     const Segment* const segments = segments_.data();
-    const float* const floats = floats_.data();
-    const auto* const axes = axes_.data();
     for (; track != end; ++track) {
         const Segment& segment = Walk(segments + track->firstSegment, time);
         const float along = segment.linear ? (time - segment.from) / segment.span : 0;
         Vector3& part = transform.*track->part;
-        const auto* const axis = axes + track->firstCurve;
-        const float* const values = floats + segment.values;
+        const auto* const axis = track->axes;
+        const float* const values = segment.values;
+        // A track writes one to three axes.
         switch (track->width) {
-            case 1: WriteVector<1>(part, axis, values, 1, segment.linear, along, weight); break;
-            case 2: WriteVector<2>(part, axis, values, 2, segment.linear, along, weight); break;
-            case 3: WriteVector<3>(part, axis, values, 3, segment.linear, along, weight); break;
-            default: WriteVector<0>(part, axis, values, track->width, segment.linear, along, weight); break;
+            case 1: WriteVector<1>(part, axis, values, segment.linear, along, weight); break;
+            case 2: WriteVector<2>(part, axis, values, segment.linear, along, weight); break;
+            default: WriteVector<3>(part, axis, values, segment.linear, along, weight); break;
         }
     }
 }
@@ -198,15 +199,13 @@ void ClipSampler::SampleBinding(const Plan& plan, const BindingTarget& target, f
     for (uint32_t t = plan.firstTrack; t < plan.endTrack; ++t) {
         const Track& track = tracks_[t];
         const Segment& segment = Find(segments_.data(), track, time);
-        const float* const values = &floats_[segment.values];
+        const float* const values = segment.values;
         const float along = segment.linear ? (time - segment.from) / segment.span : 0;
         for (uint32_t curve = 0; curve < track.width; ++curve) {
             const float value = segment.linear ? values[2 * curve] + values[2 * curve + 1] * along : values[curve];
             switch (track.output) {
-                case Output::Transform:
-                    Blend((transform.*track.part).*axes_[track.firstCurve + curve], value, weight);
-                    break;
-                case Output::Colour: Blend(tint.*colours_[track.firstCurve + curve], value, weight); break;
+                case Output::Transform: Blend((transform.*track.part).*track.axes[curve], value, weight); break;
+                case Output::Colour: Blend(tint.*track.colours[curve], value, weight); break;
                 case Output::Enabled:
                     if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
                     break;

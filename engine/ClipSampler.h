@@ -30,24 +30,28 @@ public:
 private:
     // What a track's curves write. A binding's tracks come in this order, each kind in curve order.
     enum class Output : uint8_t { Transform, Colour, Enabled };
+    // A track holds a vector's curves at most, and a colour's in two tracks.
+    static constexpr uint32_t kMostCurves = 3;
     // The times from one key up to the next (the first from before the first key, the last on
     // from the last key) and the curves' values there.
     struct Segment {
         float from = 0;  // a time in it is not before `from` and is before `to`
         float to = 0;
         float span = 0;       // to - from, when linear
-        uint32_t values = 0;  // where its values start in floats_: a curve's, and its rise when linear
         bool linear = false;  // between two keys of a linear track
+        // A curve's value and its rise when linear; the values one after another when not.
+        float values[2 * kMostCurves] = {};
     };
     // Curves of one binding with the same key times and interpolation and the same output (for the
     // transform, one of its vectors), read at one segment.
     struct Track {
         uint32_t firstSegment = 0;
         uint32_t lastSegment = 0;
-        uint32_t width = 0;       // curves
-        uint32_t firstCurve = 0;  // in axes_ or colours_, by the output
-        Vector3 Transform::*part = nullptr;
+        uint32_t width = 0;  // curves
         Output output = Output::Transform;
+        Vector3 Transform::*part = nullptr;
+        float Vector3::*axes[kMostCurves] = {};   // a transform track's, by curve
+        float Color::*colours[kMostCurves] = {};  // a colour track's
     };
     struct Plan {
         uint32_t firstTrack = 0;
@@ -79,9 +83,6 @@ private:
     bool rootOnly_ = true;     // every binding is on the animated object's transform
     std::vector<Track> tracks_;
     std::vector<Segment> segments_;
-    std::vector<float Vector3::*> axes_;
-    std::vector<float Color::*> colours_;
-    std::vector<float> floats_;
 };
 
 }  // namespace engine
