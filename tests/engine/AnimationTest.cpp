@@ -330,13 +330,15 @@ TEST_F(AnimationClips, EachCurveIsReadAtItsOwnKeysBesideItsNeighbours) {
 }
 
 // Curves with the same key times that write different things (a position and a scale, a colour
-// and the enabled flag), and curves that write one value twice, where the later curve wins.
+// and the enabled flag), more of them than one vector has, and curves that write one value twice,
+// where the later curve wins.
 TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
     const std::shared_ptr<const AnimationClip> clip = AnimationClip::Parse(R"(<clip length="1">
         <curve property="position.y"><key time="0" value="0"/><key time="1" value="4"/></curve>
         <curve property="scale.x"><key time="0" value="1"/><key time="1" value="3"/></curve>
         <curve property="position"><key time="0" value="0 0 0"/><key time="0.5" value="2 6 0"/></curve>
-        <curve property="alpha" interpolation="step"><key time="0" value="1"/><key time="1" value="0"/></curve>
+        <curve property="position.z"><key time="0" value="1"/><key time="0.5" value="3"/></curve>
+        <curve property="color" interpolation="step"><key time="0" value="1 1 1 1"/><key time="1" value="0 0.5 0 0"/></curve>
         <curve property="enabled"><key time="0" value="1"/><key time="1" value="0"/></curve>
         <curve property="position.x"><key time="0.5" value="8"/><key time="1" value="10"/></curve>
       </clip>)",
@@ -348,14 +350,15 @@ TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
     struct Case {
         float time;
         Vector3 position;
-        float scaleX, alpha;
+        float scaleX;
+        Color tint;
         bool enabled;
     };
     const Case cases[] = {
-        {0.25f, {8, 3, 0}, 1.5f, 1, true},
-        {0.75f, {9, 6, 0}, 2.5f, 1, true},
-        {1, {10, 6, 0}, 3, 0, false},
-        {0, {8, 0, 0}, 1, 1, true},
+        {0.25f, {8, 3, 2}, 1.5f, {1, 1, 1, 1}, true},
+        {0.75f, {9, 6, 3}, 2.5f, {1, 1, 1, 1}, true},
+        {1, {10, 6, 3}, 3, {0, 0.5f, 0, 0}, false},
+        {0, {8, 0, 1}, 1, {1, 1, 1, 1}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
@@ -366,8 +369,7 @@ TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
         EXPECT_FLOAT_EQ(transform.localPosition.z, c.position.z);
         EXPECT_FLOAT_EQ(transform.localScale.x, c.scaleX);
         EXPECT_FLOAT_EQ(transform.localScale.y, 1);
-        EXPECT_FLOAT_EQ(renderer->tint.a, c.alpha);
-        EXPECT_FLOAT_EQ(renderer->tint.r, 1);
+        EXPECT_EQ(renderer->tint, c.tint);
         EXPECT_EQ(static_cast<bool>(renderer->enabled), c.enabled);
     }
 }
