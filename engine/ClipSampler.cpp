@@ -129,10 +129,10 @@ const ClipSampler::Segment& ClipSampler::Find(const Segment* segments, const Tra
 
 void ClipSampler::Sample(const AnimationClip& clip, GameObject& root, float time, float weight,
                          AnimationClipTargets& targets) const {
-    // Most clips drive the animated object's transform alone: no lookups, nothing else to call.
     if (!(time < kEndless)) {
         SampleEveryBinding(clip, root, time, weight, targets);
     } else if (rootOnly_) {
+        // Most clips drive the animated object's transform alone: no lookups, nothing else to call.
         const Track* const tracks = tracks_.data();
         if (weight == 1)
             WriteTracks(tracks, tracks + tracks_.size(), root.transform(), time, WholeWeight{});

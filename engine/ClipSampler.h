@@ -64,7 +64,8 @@ private:
     // Writes the tracks from `track` up to `end`, all of the transform.
     template <typename Weight>
     void WriteTracks(const Track* track, const Track* end, Transform& transform, float time, Weight weight) const;
-    // Each binding in turn, onto the target it finds.
+    // Each binding in turn, onto the target it finds. Kept out of Sample, so that the path most
+    // clips take there has no calls to keep registers for.
     template <typename Weight>
     [[gnu::noinline]] void SampleWeighted(const AnimationClip& clip, GameObject& root, float time, Weight weight,
                                           AnimationClipTargets& targets) const;
