@@ -189,8 +189,6 @@ private:
         if (binding == clip.bindings.end()) binding = clip.bindings.insert(clip.bindings.end(), {path, {}, false});
         const AnimatedProperty first = curves.front().property;
         binding->tints = binding->tints || first >= AnimatedProperty::ColorR;
-        binding->moves = binding->moves || first < AnimatedProperty::ColorR;
-        binding->colours = binding->colours || (first >= AnimatedProperty::ColorR && first <= AnimatedProperty::ColorA);
         for (AnimationCurve& curve : curves) {
             curve.timedAsPrevious = !binding->curves.empty() && SameTimes(binding->curves.back(), curve);
             binding->curves.push_back(std::move(curve));

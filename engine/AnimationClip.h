@@ -86,9 +86,7 @@ public:
     struct Binding {
         std::string path;
         std::vector<AnimationCurve> curves;
-        bool tints = false;    // a curve drives a colour channel or the enabled flag
-        bool moves = false;    // a curve drives the transform
-        bool colours = false;  // a curve drives a colour channel
+        bool tints = false;  // a curve drives a colour channel or the enabled flag
     };
 
     std::string name;  // the name it was loaded by

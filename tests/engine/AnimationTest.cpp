@@ -50,6 +50,11 @@ protected:
         return object_->AddComponent<Animation>();
     }
     float X() const { return object_->transform().localPosition.x; }
+    static void ExpectVector(const Vector3& actual, const Vector3& expected) {
+        EXPECT_FLOAT_EQ(actual.x, expected.x);
+        EXPECT_FLOAT_EQ(actual.y, expected.y);
+        EXPECT_FLOAT_EQ(actual.z, expected.z);
+    }
 
     ClipFolder clips_;
     GameObject* object_ = nullptr;
@@ -363,12 +368,8 @@ TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.time);
         clip->Sample(*object, c.time, 1, targets);
-        const Transform& transform = object->transform();
-        EXPECT_FLOAT_EQ(transform.localPosition.x, c.position.x);
-        EXPECT_FLOAT_EQ(transform.localPosition.y, c.position.y);
-        EXPECT_FLOAT_EQ(transform.localPosition.z, c.position.z);
-        EXPECT_FLOAT_EQ(transform.localScale.x, c.scaleX);
-        EXPECT_FLOAT_EQ(transform.localScale.y, 1);
+        ExpectVector(object->transform().localPosition, c.position);
+        ExpectVector(object->transform().localScale, {c.scaleX, 1, 1});
         EXPECT_EQ(renderer->tint, c.tint);
         EXPECT_EQ(static_cast<bool>(renderer->enabled), c.enabled);
     }
