@@ -3,7 +3,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -15,7 +14,6 @@
 #include "engine/NameHash.h"
 #include "engine/Resources.h"
 #include "engine/TextParse.h"
-#include "engine/Tintable.h"
 
 namespace engine {
 
@@ -191,8 +189,6 @@ private:
         if (binding == clip.bindings.end()) binding = clip.bindings.insert(clip.bindings.end(), {path, {}, false});
         const AnimatedProperty first = curves.front().property;
         binding->tints = binding->tints || first >= AnimatedProperty::ColorR;
-        binding->moves = binding->moves || first < AnimatedProperty::ColorR;
-        binding->colours = binding->colours || (first >= AnimatedProperty::ColorR && first <= AnimatedProperty::ColorA);
         for (AnimationCurve& curve : curves) {
             curve.timedAsPrevious = !binding->curves.empty() && SameTimes(binding->curves.back(), curve);
             binding->curves.push_back(std::move(curve));
@@ -286,13 +282,6 @@ ParsedClips& Parsed() {
     return parsed;
 }
 
-void Apply(float& target, float value, float weight) { target += (value - target) * weight; }
-
-// The properties a curve blends into a value, transform first and colour last: all but the
-// enabled flag, which it sets.
-constexpr size_t kBlendedProperties = static_cast<size_t>(AnimatedProperty::ColorA) + 1;
-constexpr size_t kFirstColour = static_cast<size_t>(AnimatedProperty::ColorR);
-
 }  // namespace
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(std::string_view name) {
@@ -324,6 +313,7 @@ std::shared_ptr<const AnimationClip> AnimationClip::Parse(std::string_view text,
     if (clip) {
         clip->name = name;
         clip->BuildTimeline();
+        for (const Binding& binding : clip->bindings) clip->sampler_.AddBinding(binding.curves, binding.path.empty());
     }
     return clip;
 }
@@ -402,51 +392,6 @@ float AnimationClip::PhaseAt(float elapsed) const {
     elapsed = std::max(elapsed, 0.0f);
     if (wrapMode == WrapMode::Once || wrapMode == WrapMode::ClampForever) return std::min(elapsed, length);
     return std::fmod(elapsed, Period());
-}
-
-void AnimationClip::Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
-    for (size_t index = 0; index < bindings.size(); ++index) {
-        const Binding& binding = bindings[index];
-        const BindingTarget target = targets.Target(*this, root, index);
-        if (!target.object) continue;
-        Transform& transform = target.object->transform();
-        Tintable* const tintable = binding.colours ? target.tintable : nullptr;
-        // Every value a curve blends into, by its property: position, rotation, scale, colour.
-        std::array<float, kBlendedProperties> values{};
-        if (binding.moves) {
-            size_t at = 0;
-            for (const Vector3& part : {transform.localPosition, transform.localEulerAngles, transform.localScale}) {
-                values[at++] = part.x;
-                values[at++] = part.y;
-                values[at++] = part.z;
-            }
-        }
-        if (tintable) {
-            const Color tint = tintable->GetTint();
-            values[kFirstColour] = tint.r;
-            values[kFirstColour + 1] = tint.g;
-            values[kFirstColour + 2] = tint.b;
-            values[kFirstColour + 3] = tint.a;
-        }
-        AnimationCurve::Place place;
-        for (const AnimationCurve& curve : binding.curves) {
-            if (!curve.timedAsPrevious) place = curve.Locate(time);
-            const float value = curve.ValueAt(place);
-            if (curve.property == AnimatedProperty::Enabled) {
-                if (target.holder && weight > 0) target.holder->enabled = value > 0.5f;
-            } else {
-                Apply(values[static_cast<size_t>(curve.property)], value, weight);
-            }
-        }
-        if (binding.moves) {
-            transform.localPosition = {values[0], values[1], values[2]};
-            transform.localEulerAngles = {values[3], values[4], values[5]};
-            transform.localScale = {values[6], values[7], values[8]};
-        }
-        if (tintable)
-            tintable->SetTint(
-                {values[kFirstColour], values[kFirstColour + 1], values[kFirstColour + 2], values[kFirstColour + 3]});
-    }
 }
 
 void AnimationClip::Send(GameObject& target, const std::vector<AnimationEvent>& passed) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ClipSampler.h"
 #include "engine/MessageArg.h"
 
 namespace engine {
@@ -51,29 +52,6 @@ struct AnimationCurve {
     // of one position or colour curve have): a sample finds their place among the keys once.
     bool timedAsPrevious = false;
     std::vector<Keyframe> keys;
-
-    // Where a time falls among the keys: the first key after it, and how far the time has gone
-    // from the key before towards it.
-    struct Place {
-        size_t next = 0;
-        float t = 0;
-    };
-    Place Locate(float time) const {
-        // A curve has a few keys, so a walk beats a binary search.
-        size_t next = 0;
-        while (next < keys.size() && !(time < keys[next].time)) ++next;
-        if (next == 0 || next == keys.size() || step) return {next, 0};
-        const Keyframe& before = keys[next - 1];
-        const float span = keys[next].time - before.time;
-        return {next, span > 0 ? (time - before.time) / span : 1.0f};
-    }
-    // The value at a place found on this curve or on one with the same key times.
-    float ValueAt(Place place) const {
-        if (place.next == 0) return keys.empty() ? 0 : keys.front().value;
-        const float before = keys[place.next - 1].value;
-        if (place.next == keys.size() || step) return before;
-        return before + (keys[place.next].value - before) * place.t;
-    }
 };
 
 // A method called by name on the animated object when the clip's time passes `time`.
@@ -108,9 +86,7 @@ public:
     struct Binding {
         std::string path;
         std::vector<AnimationCurve> curves;
-        bool tints = false;    // a curve drives a colour channel or the enabled flag
-        bool moves = false;    // a curve drives the transform
-        bool colours = false;  // a curve drives a colour channel
+        bool tints = false;  // a curve drives a colour channel or the enabled flag
     };
 
     std::string name;  // the name it was loaded by
@@ -121,7 +97,9 @@ public:
 
     // Writes the pose at `time` onto the object and its children, blended by weight; the children
     // are those the targets hold for this clip under root.
-    void Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const;
+    void Sample(GameObject& root, float time, float weight, AnimationClipTargets& targets) const {
+        sampler_.Sample(*this, root, time, weight, targets);
+    }
 
     // Play position: for a ping-pong clip it runs over twice the length, there and back.
     struct Step {
@@ -163,6 +141,7 @@ private:
     void CollectFromTimeline(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
 
     inline static uint64_t loadGeneration_ = 1;
+    ClipSampler sampler_;  // the bindings laid out for Sample
     // Event times over one period (a ping-pong clip's way back mirrors them), sorted.
     std::vector<std::pair<float, size_t>> timeline_;
 };

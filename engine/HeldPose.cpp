@@ -33,9 +33,13 @@ bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTa
         const BindingTarget target = targets.Target(clip, root, index);
         if (!target.object) continue;
         bool switches = false;
+        bool colours = false;
         for (const AnimationCurve& curve : binding.curves) {
             if (curve.property == AnimatedProperty::Enabled) switches = true;
-            if (curve.property > AnimatedProperty::ScaleZ) continue;
+            if (curve.property > AnimatedProperty::ScaleZ) {
+                colours = colours || curve.property != AnimatedProperty::Enabled;
+                continue;
+            }
             if (channelCount_ == kMostChannels) return false;
             const float* value = DrivenValue(target.object->transform(), curve.property);
             channels_[channelCount_++] = {value, std::bit_cast<uint32_t>(*value)};
@@ -50,7 +54,7 @@ bool HeldPose::Note(const AnimationClip& clip, GameObject& root, AnimationClipTa
             holder.switched = target.holder;
             holder.enabled = target.holder->enabled;
         }
-        if (binding.colours && target.tintable) tints_[tintCount_++] = {target.tintable, target.tintable->GetTint()};
+        if (colours && target.tintable) tints_[tintCount_++] = {target.tintable, target.tintable->GetTint()};
     }
     return true;
 }

@@ -50,6 +50,11 @@ protected:
         return object_->AddComponent<Animation>();
     }
     float X() const { return object_->transform().localPosition.x; }
+    static void ExpectVector(const Vector3& actual, const Vector3& expected) {
+        EXPECT_FLOAT_EQ(actual.x, expected.x);
+        EXPECT_FLOAT_EQ(actual.y, expected.y);
+        EXPECT_FLOAT_EQ(actual.z, expected.z);
+    }
 
     ClipFolder clips_;
     GameObject* object_ = nullptr;
@@ -326,6 +331,77 @@ TEST_F(AnimationClips, EachCurveIsReadAtItsOwnKeysBesideItsNeighbours) {
         EXPECT_FLOAT_EQ(transform.localScale.y, c.scale.y);
         EXPECT_FLOAT_EQ(transform.localScale.z, c.scale.z);
         EXPECT_FLOAT_EQ(transform.localEulerAngles.z, c.rotation);
+    }
+}
+
+// Curves with the same key times that write different things (a position and a scale, a colour
+// and the enabled flag), more of them than one vector has, and curves that write one value twice,
+// where the later curve wins.
+TEST_F(AnimationClips, CurvesSharingKeyTimesWriteTheirOwnValuesInCurveOrder) {
+    const std::shared_ptr<const AnimationClip> clip = AnimationClip::Parse(R"(<clip length="1">
+        <curve property="position.y"><key time="0" value="0"/><key time="1" value="4"/></curve>
+        <curve property="scale.x"><key time="0" value="1"/><key time="1" value="3"/></curve>
+        <curve property="position"><key time="0" value="0 0 0"/><key time="0.5" value="2 6 0"/></curve>
+        <curve property="position.z"><key time="0" value="1"/><key time="0.5" value="3"/></curve>
+        <curve property="color" interpolation="step"><key time="0" value="1 1 1 1"/><key time="1" value="0 0.5 0 0"/></curve>
+        <curve property="enabled"><key time="0" value="1"/><key time="1" value="0"/></curve>
+        <curve property="position.x"><key time="0.5" value="8"/><key time="1" value="10"/></curve>
+      </clip>)",
+                                                                           "shared.xml", "shared");
+    ASSERT_NE(clip, nullptr);
+    GameObject* object = GameObject::Create("posed");
+    auto* renderer = object->AddComponent<ClipTintProbe>();
+    AnimationClipTargets targets;
+    struct Case {
+        float time;
+        Vector3 position;
+        float scaleX;
+        Color tint;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {0.25f, {8, 3, 2}, 1.5f, {1, 1, 1, 1}, true},
+        {0.75f, {9, 6, 3}, 2.5f, {1, 1, 1, 1}, true},
+        {1, {10, 6, 3}, 3, {0, 0.5f, 0, 0}, false},
+        {0, {8, 0, 1}, 1, {1, 1, 1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        clip->Sample(*object, c.time, 1, targets);
+        ExpectVector(object->transform().localPosition, c.position);
+        ExpectVector(object->transform().localScale, {c.scaleX, 1, 1});
+        EXPECT_EQ(renderer->tint, c.tint);
+        EXPECT_EQ(static_cast<bool>(renderer->enabled), c.enabled);
+    }
+}
+
+// A weight blends each value from what the object holds towards the clip's; any weight above 0
+// sets the enabled flag, none leaves it.
+TEST_F(AnimationClips, AWeightBlendsTowardsThePoseAndOnlyAWeightSetsTheFlag) {
+    const std::shared_ptr<const AnimationClip> clip = AnimationClip::Parse(R"(<clip length="1">
+        <curve path="arm" property="position.x"><key time="0" value="0"/><key time="1" value="10"/></curve>
+        <curve property="alpha"><key time="0" value="0"/></curve>
+        <curve property="enabled"><key time="0" value="0"/></curve>
+      </clip>)",
+                                                                           "weighed.xml", "weighed");
+    ASSERT_NE(clip, nullptr);
+    struct Case {
+        float weight;
+        float x, alpha;
+        bool enabled;
+    };
+    const Case cases[] = {{1, 5, 0, false}, {0.5f, 3.5f, 0.5f, false}, {0, 2, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weight);
+        GameObject* object = GameObject::Create("weighed");
+        auto* renderer = object->AddComponent<ClipTintProbe>();
+        GameObject* arm = GameObject::Create("arm", object);
+        arm->transform().localPosition.x = 2;
+        AnimationClipTargets targets;
+        clip->Sample(*object, 0.5f, c.weight, targets);
+        EXPECT_FLOAT_EQ(arm->transform().localPosition.x, c.x);
+        EXPECT_FLOAT_EQ(renderer->tint.a, c.alpha);
+        EXPECT_EQ(static_cast<bool>(renderer->enabled), c.enabled);
     }
 }
 
