@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -117,6 +118,28 @@ public:
         const float target = std::clamp(phase + delta, 0.0f, length);
         const bool atEnd = delta > 0 ? target >= length : target <= 0;
         return {target, wrapMode == WrapMode::Once && atEnd};
+    }
+    // Where a step of delta forwards from phase takes the play position when it passes no event
+    // and does not wrap, as Move would, in line: most ticks of a playing state. Nothing for any
+    // other step. An event standing exactly at the start of a fresh play is not looked at, so a
+    // fresh step takes the Move.
+    [[gnu::always_inline]] std::optional<float> MovedPastNoEvent(float phase, float delta) const {
+        if (!(delta > 0) || !(length > 0)) return std::nullopt;
+        // As Move reckons it: a looping step stops short of the loop's end, one that plays once
+        // stops there.
+        float end = 0;
+        if (wrapMode == WrapMode::Loop) {
+            if (!(delta < length - phase)) return std::nullopt;
+            end = phase + delta;
+        } else if (wrapMode == WrapMode::Once || wrapMode == WrapMode::ClampForever) {
+            end = std::clamp(phase + delta, 0.0f, length);
+        } else {
+            return std::nullopt;
+        }
+        // A plain walk over the few events: std::none_of unrolls it for many.
+        for (const AnimationEvent& event : events)
+            if (event.time > phase && event.time <= end) return std::nullopt;
+        return end;
     }
     // The play position after `elapsed` seconds from the start.
     float PhaseAt(float elapsed) const;

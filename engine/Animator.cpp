@@ -234,7 +234,7 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         // A still clip's play position shows nowhere: only the time counts.
         if (!def.still) {
             const std::optional<float> moved =
-                layer.fresh ? std::nullopt : MovedPastNoEvent(*def.clip, layer.phase, delta);
+                layer.fresh ? std::nullopt : def.clip->MovedPastNoEvent(layer.phase, delta);
             layer.phase = moved ? *moved : def.clip->Move(layer.phase, delta, layer.fresh, passed).phase;
         }
         layer.fresh = false;
@@ -262,25 +262,6 @@ void Animator::StepLayer(Layer& layer, float deltaTime, std::vector<AnimationEve
         layer.pose.Sample(*shown.clip, gameObject(), time, shown.targets);
     else
         shown.clip->Sample(gameObject(), time, 1, shown.targets);
-}
-
-std::optional<float> Animator::MovedPastNoEvent(const AnimationClip& clip, float phase, float delta) {
-    if (!(delta > 0) || !(clip.length > 0)) return std::nullopt;
-    // As the clip's Move reckons it: a looping step stops short of the loop's end, one that
-    // plays once stops there.
-    float end = 0;
-    if (clip.wrapMode == WrapMode::Loop) {
-        if (!(delta < clip.length - phase)) return std::nullopt;
-        end = phase + delta;
-    } else if (clip.wrapMode == WrapMode::Once || clip.wrapMode == WrapMode::ClampForever) {
-        end = std::clamp(phase + delta, 0.0f, clip.length);
-    } else {
-        return std::nullopt;
-    }
-    // A plain walk over the few events: std::none_of unrolls it for many.
-    for (const AnimationEvent& event : clip.events)
-        if (event.time > phase && event.time <= end) return std::nullopt;
-    return end;
 }
 
 bool Animator::Holds(const Layer& layer, float delta) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -119,12 +118,6 @@ private:
     [[gnu::noinline]] void HoldTinted(float deltaTime);
     float LayerDelta(const Layer& layer, float deltaTime) const { return deltaTime * speed * layer.stateSpeed; }
     void CountQuietTime(Layer& layer, float deltaTime) const;
-    // Where a step of delta forwards from phase takes the clip's play position when it passes no
-    // event and does not wrap, as the clip's Move would, in line: most ticks of a playing state.
-    // Nothing for any other step. An event standing exactly at the start of a fresh play is not
-    // looked at, so a fresh step takes the Move.
-    [[gnu::always_inline]] static inline std::optional<float> MovedPastNoEvent(const AnimationClip& clip, float phase,
-                                                                               float delta);
     static bool Holds(const Layer& layer, float delta);
     static void Hold(Layer& layer, const StateDef& def);
 
