@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -24,7 +25,7 @@ World::~World() { Reset(); }
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->creationIndex_ = nextCreationIndex_++;
-    byName_[raw->name()].push_back(raw);
+    Index(*raw);
     objects_.push_back(std::move(object));
     creationIndices_.push_back(raw->creationIndex_);
     return raw;
@@ -33,22 +34,33 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
 void World::Renamed(GameObject& object, const std::string& oldName) {
     if (Transform* parent = object.transform().parent()) parent->HierarchyChanged();
     Unindex(object, oldName);
-    auto& list = byName_[object.name()];
-    // Keep creation order within a name.
-    auto at = std::upper_bound(list.begin(), list.end(), &object,
-                               [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
-    list.insert(at, &object);
+    Index(object);
+}
+
+void World::Index(GameObject& object) {
+    auto it = byName_.find(object);
+    if (it == byName_.end()) it = byName_.try_emplace(object.name()).first;
+    auto& list = it->second;
+    // Keep creation order within a name; a new object goes last.
+    if (list.empty() || list.back()->creationIndex_ < object.creationIndex_) {
+        list.push_back(&object);
+    } else {
+        auto at = std::upper_bound(list.begin(), list.end(), &object,
+                                   [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+        list.insert(at, &object);
+    }
+    object.nameList_ = &list;
 }
 
 void World::Unindex(GameObject& object, std::string_view name) {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return;
-    auto& list = it->second;
+    auto* list = std::exchange(object.nameList_, nullptr);
+    if (!list) return;
     // The list is in creation order: the object is found without reading the others' names.
-    const auto at = std::lower_bound(list.begin(), list.end(), object.creationIndex_,
+    const auto at = std::lower_bound(list->begin(), list->end(), object.creationIndex_,
                                      [](const GameObject* a, uint64_t index) { return a->creationIndex_ < index; });
-    if (at != list.end() && *at == &object) list.erase(at);
-    if (list.empty()) byName_.erase(it);
+    if (at != list->end() && *at == &object) list->erase(at);
+    if (!list->empty()) return;
+    if (auto it = byName_.find(name); it != byName_.end() && &it->second == list) byName_.erase(it);
 }
 
 GameObject* World::FindActive(std::string_view name) const {
@@ -447,6 +459,7 @@ void World::Reset() {
     all.swap(objects_);
     creationIndices_.clear();
     emptyEntries_ = 0;
+    for (const auto& object : all) object->nameList_ = nullptr;
     byName_.clear();
     for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->transform().children_.clear();
     all.clear();

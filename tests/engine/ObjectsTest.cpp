@@ -1,10 +1,12 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -66,6 +68,37 @@ TEST_F(Objects, FindSeesActiveObjectsOnlyInCreationOrder) {
     parent->SetActive(true);
     EXPECT_EQ(GameObject::Find("renamed"), child);
     EXPECT_EQ(GameObject::Find("nested"), nullptr);
+}
+
+TEST_F(Objects, TheNameIndexFollowsNamesRenamesAndDestroysInCreationOrder) {
+    const auto all = [](std::string_view name) {
+        const auto found = World::Current().FindAll(name);
+        return std::vector<GameObject*>(found.begin(), found.end());
+    };
+    using Objects = std::vector<GameObject*>;
+    GameObject* first = GameObject::Create("a");
+    GameObject* middle = GameObject::Create(HashedName("b"), nullptr, 1);  // as a template's copy is named
+    GameObject* last = GameObject::Create(HashedName("a"), nullptr, 1);
+    EXPECT_EQ(all("a"), (Objects{first, last}));
+    EXPECT_EQ(GameObject::Find("b"), middle);
+    middle->SetName("a");
+    EXPECT_EQ(all("a"), (Objects{first, middle, last}));
+    EXPECT_EQ(all("b"), Objects{});
+    Destroy(first);
+    Step();
+    EXPECT_EQ(all("a"), (Objects{middle, last}));
+    // The list of "a" empties and goes; a later "a" starts a new one.
+    last->SetName("b");
+    middle->SetName("b");
+    EXPECT_EQ(all("a"), Objects{});
+    EXPECT_EQ(all("b"), (Objects{middle, last}));
+    GameObject* again = GameObject::Create(HashedName("a"), nullptr, 1);
+    EXPECT_EQ(GameObject::Find("a"), again);
+    Destroy(middle);
+    Destroy(last);
+    Step();
+    EXPECT_EQ(all("b"), Objects{});
+    EXPECT_EQ(all("a"), Objects{again});
 }
 
 TEST_F(Objects, TransformFindSeesInactiveChildrenAndPaths) {
