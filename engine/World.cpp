@@ -333,10 +333,11 @@ void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
 }
 
 void World::RunDestroys() {
-    if (destroyRequests_.empty()) return;
     const double now = Time::timeAsDouble + Time::kTimeTolerance;
+    // Most frames only wait for delayed ones, or have none: nothing is due before the earliest,
+    // and with nothing destroyed there is nothing to tidy.
+    if (earliestDestroy_ > now) return;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
-    // Most frames only wait for delayed ones: nothing is due before the earliest.
     while (earliestDestroy_ <= now) {
         std::vector<ObjectId>& due = dueDestroys_;
         due.clear();
