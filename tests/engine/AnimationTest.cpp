@@ -459,6 +459,44 @@ TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten
     EXPECT_TRUE(Log::Contains("Animation on gappy2 has no clip nowhere"));
 }
 
+TEST_F(AnimationClips, AnAnimationOfASharedListStartsFreshAndMovesOnlyItsOwnObject) {
+    clips_.Write("slide", kSlide);
+    clips_.Write("other", kSlide);
+    const ClipNames list{"slide", "other"};
+    auto shown = [&list](const char* name) {
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        auto* animation = object->AddComponent<Animation>();
+        animation->clips = list;
+        object->SetActive(true);
+        return animation;
+    };
+    Animation* first = shown("first");
+    first->State("slide")->speed = 0.5f;
+    first->State("other")->layer = 1;
+    ASSERT_TRUE(first->Play("slide"));
+    Step(12);
+    const float firstX = first->transform().localPosition.x;
+    ASSERT_GT(firstX, 0);
+
+    // Made after the first has played: its states are new ones, whatever the first's became.
+    Animation* second = shown("second");
+    for (const char* clip : {"slide", "other"}) {
+        const AnimationState* state = second->State(clip);
+        ASSERT_NE(state, nullptr) << clip;
+        EXPECT_FALSE(state->enabled()) << clip;
+        EXPECT_EQ(state->time(), 0) << clip;
+        EXPECT_EQ(state->speed, 1) << clip;
+        EXPECT_EQ(state->layer, 0) << clip;
+    }
+    EXPECT_TRUE(first->IsPlaying("slide"));
+    ASSERT_TRUE(second->Play("slide"));
+    Step(6);
+    EXPECT_GT(second->transform().localPosition.x, 0) << "the second's clip moves the second's object";
+    EXPECT_GT(first->transform().localPosition.x, firstX);
+    EXPECT_NE(first->transform().localPosition.x, second->transform().localPosition.x);
+}
+
 }  // namespace
 
 GEMFALL_REGISTER_COMPONENT(ClipEventProbe);
