@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,6 +167,33 @@ TEST_F(Objects, AnObjectMadeInADestroyedOnesMemoryIsNewInEveryWay) {
     EXPECT_TRUE(freshListener->received.empty());
     EXPECT_EQ(fresh->components().size(), 2u);
     EXPECT_EQ(GameObject::Find("piece"), fresh);
+}
+
+TEST_F(Objects, SlotsFreedInAnyOrderServeEachNewObjectOnce) {
+    std::vector<Ref<GameObject>> doomed;
+    std::vector<Ref<GameObject>> kept;
+    for (int i = 0; i < 6; ++i) (i % 3 == 1 ? kept : doomed).emplace_back(GameObject::Create("x"));
+    for (const Ref<GameObject>& object : doomed) Destroy(object.get());
+    Step();
+    // More new objects than freed slots, with a destroy between them.
+    for (int i = 0; i < 6; ++i) {
+        kept.emplace_back(GameObject::Create("y"));
+        if (i == 2) {
+            Destroy(kept.front().get());
+            Step();
+        }
+    }
+    for (const Ref<GameObject>& object : doomed) EXPECT_FALSE(object);
+    EXPECT_FALSE(kept.front());
+    std::vector<uint32_t> slots;
+    for (size_t i = 1; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << i;
+        EXPECT_EQ(Object::Lookup(kept[i]->objectId()), kept[i].get());
+        slots.push_back(kept[i]->objectId().slot);
+        for (const auto& component : kept[i]->components()) slots.push_back(component->objectId().slot);
+    }
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "no slot serves two live objects";
 }
 
 TEST_F(Objects, DelayedDestroyWaitsItsTime) {
