@@ -132,6 +132,7 @@ private:
     bool keepAcrossScenes_ = false;
     bool destroyPending_ = false;
     uint64_t creationIndex_ = 0;
+    size_t listIndex_ = 0;  // its entry in the world's list of objects
     // Components the frame's lists follow (a FrameStep of their own, or a later phase), so that
     // activating an object without any costs nothing.
     int listed_ = 0;

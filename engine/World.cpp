@@ -26,8 +26,8 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->creationIndex_ = nextCreationIndex_++;
     Index(*raw);
+    raw->listIndex_ = objects_.size();
     objects_.push_back(std::move(object));
-    creationIndices_.push_back(raw->creationIndex_);
     return raw;
 }
 
@@ -389,9 +389,7 @@ void World::DestroyNow(GameObject& object) {
     }
     object.transform().DetachFromParent();
     Unindex(object, object.name());
-    // The list is in creation order.
-    const auto at = std::lower_bound(creationIndices_.begin(), creationIndices_.end(), object.creationIndex_);
-    const auto index = static_cast<size_t>(at - creationIndices_.begin());
+    const size_t index = object.listIndex_;
     if (index < objects_.size() && objects_[index].get() == &object) {
         // Out of the list first: a destructor may add objects, and the list with them.
         const std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
@@ -412,12 +410,11 @@ void World::DropDestroyedEntries() const {
         if (!objects_[i]) continue;
         if (kept != i) {
             objects_[kept] = std::move(objects_[i]);
-            creationIndices_[kept] = creationIndices_[i];
+            objects_[kept]->listIndex_ = kept;
         }
         ++kept;
     }
     objects_.resize(kept);
-    creationIndices_.resize(kept);
 }
 
 void World::LoadPendingScene() {
@@ -458,7 +455,6 @@ void World::Reset() {
     DropDestroyedEntries();
     std::vector<std::unique_ptr<GameObject>> all;
     all.swap(objects_);
-    creationIndices_.clear();
     emptyEntries_ = 0;
     for (const auto& object : all) object->nameList_ = nullptr;
     byName_.clear();

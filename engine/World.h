@@ -109,12 +109,10 @@ private:
     void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
-    // Creation order. An object destroyed leaves an empty entry (and its index), dropped when the
-    // list is next read from outside or once a quarter of it is empty, so that destroys do not
-    // shift the list each time.
+    // Creation order. An object destroyed leaves an empty entry, dropped when the list is next
+    // read from outside or once a quarter of it is empty, so that destroys do not shift the list
+    // each time. Each object knows its entry.
     mutable std::vector<std::unique_ptr<GameObject>> objects_;
-    // The creation index of each entry of objects_, searched without reading the objects.
-    mutable std::vector<uint64_t> creationIndices_;
     mutable size_t emptyEntries_ = 0;
     // The name index: the objects of each name in creation order. An object is looked up by its
     // name as hashed when it was named, and keeps its own list.

@@ -196,6 +196,24 @@ TEST_F(Objects, SlotsFreedInAnyOrderServeEachNewObjectOnce) {
     EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "no slot serves two live objects";
 }
 
+TEST_F(Objects, ObjectsDestroyedAfterTheListClosesUpAreGoneFromIt) {
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(GameObject::Create("n" + std::to_string(i)));
+    // Half of them at once: the list closes up over their entries.
+    for (int i : {0, 2, 3, 5}) Destroy(made[static_cast<size_t>(i)]);
+    Step();
+    GameObject* late = GameObject::Create("late");
+    // Then one from before the closing up, one from after it, and one from its end.
+    const std::vector<GameObject*> next{made[4], late, made[7]};
+    std::vector<Ref<GameObject>> handles(next.begin(), next.end());
+    for (GameObject* object : next) Destroy(object);
+    Step();
+    for (const Ref<GameObject>& handle : handles) EXPECT_FALSE(handle);
+    std::vector<std::string> names;
+    for (const auto& object : World::Current().objects()) names.push_back(object->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"n1", "n6"}));
+}
+
 TEST_F(Objects, DelayedDestroyWaitsItsTime) {
     Ref<GameObject> handle(GameObject::Create("later"));
     Destroy(handle.get(), 0.5f);
