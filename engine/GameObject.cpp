@@ -30,7 +30,13 @@ GameObject* GameObject::Make(std::unique_ptr<GameObject> object, GameObject* par
     raw->transform_ = transform.get();
     raw->components_.push_back(std::move(transform));
     raw->ComponentsChanged();
-    if (parent) raw->transform_->SetParent(&parent->transform(), false);
+    if (!parent) return raw;
+    // What SetParent does for an object with no parent, no children and nothing listed yet.
+    Transform& above = parent->transform();
+    raw->transform_->parent_ = &above;
+    above.children_.push_back(raw->transform_);
+    above.HierarchyChanged();
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     return raw;
 }
 

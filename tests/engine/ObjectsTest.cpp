@@ -102,6 +102,30 @@ TEST_F(Objects, TheNameIndexFollowsNamesRenamesAndDestroysInCreationOrder) {
     EXPECT_EQ(all("a"), Objects{again});
 }
 
+TEST_F(Objects, ANewChildJoinsItsParentAsSetParentWouldHaveIt) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* parent = GameObject::Create("parent", root);
+    parent->SetActive(false);
+    const uint64_t rootStamp = root->transform().hierarchyStamp();
+    const uint64_t parentStamp = parent->transform().hierarchyStamp();
+    GameObject* first = GameObject::Create("first", parent);
+    GameObject* second = GameObject::Create("second", parent);
+    EXPECT_NE(root->transform().hierarchyStamp(), rootStamp) << "what found objects below the root looks again";
+    EXPECT_NE(parent->transform().hierarchyStamp(), parentStamp);
+    EXPECT_EQ(first->transform().parent(), &parent->transform());
+    ASSERT_EQ(parent->transform().childCount(), 2);
+    EXPECT_EQ(parent->transform().GetChild(1), &second->transform());
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(second->activeInHierarchy()) << "under a hidden parent";
+    auto* listener = second->AddComponent<Listener>();
+    EXPECT_EQ(listener->setUpSawCount, -1) << "no SetUp while hidden";
+    EXPECT_EQ(GameObject::Find("second"), nullptr);
+    parent->SetActive(true);
+    EXPECT_TRUE(second->activeInHierarchy());
+    EXPECT_EQ(listener->setUpSawCount, 0);
+    EXPECT_EQ(GameObject::Find("second"), second);
+}
+
 TEST_F(Objects, TransformFindSeesInactiveChildrenAndPaths) {
     GameObject* root = GameObject::Create("root");
     GameObject* a = GameObject::Create("a", root);
