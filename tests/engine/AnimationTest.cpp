@@ -50,6 +50,15 @@ protected:
         return object_->AddComponent<Animation>();
     }
     float X() const { return object_->transform().localPosition.x; }
+    // Built hidden with the list given, then shown: its clips are loaded at SetUp.
+    static Animation* Shown(const char* name, const ClipNames& list) {
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        auto* animation = object->AddComponent<Animation>();
+        animation->clips = list;
+        object->SetActive(true);
+        return animation;
+    }
 
     ClipFolder clips_;
     GameObject* object_ = nullptr;
@@ -428,18 +437,9 @@ TEST_F(AnimationClips, ForgetLoadedKeepsOnlyAClipWhoseFileIsUnchanged) {
 TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten) {
     clips_.Write("slide", kSlide);
     clips_.Write("other", kSlide);
-    // Built hidden with the list given, then shown: its clips are loaded at SetUp.
-    auto shown = [](const char* name, const ClipNames& list) {
-        GameObject* object = GameObject::Create(name);
-        object->SetActive(false);
-        auto* animation = object->AddComponent<Animation>();
-        animation->clips = list;
-        object->SetActive(true);
-        return animation;
-    };
     const ClipNames list{"slide", "other"};
-    Animation* first = shown("first", list);
-    Animation* second = shown("second", list);
+    Animation* first = Shown("first", list);
+    Animation* second = Shown("second", list);
     ASSERT_NE(second->State("slide"), nullptr);
     EXPECT_EQ(&second->State("slide")->clip(), &first->State("slide")->clip());
     EXPECT_EQ(&second->State("other")->clip(), &first->State("other")->clip());
@@ -448,13 +448,13 @@ TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten
     // Once the loaded clips are forgotten, a changed file is read for the next animation of the list.
     AnimationClip::ForgetLoaded();
     clips_.Write("slide", std::string(kSlide).replace(std::string(kSlide).find("\"1\""), 3, "\"2\""));
-    EXPECT_EQ(shown("third", list)->State("slide")->length(), 2);
+    EXPECT_EQ(Shown("third", list)->State("slide")->length(), 2);
     EXPECT_EQ(first->State("slide")->length(), 1) << "a state keeps the clip it was made with";
 
     // A list with a missing clip: every animation of it says so.
     const ClipNames gappy{"slide", "nowhere", "slide"};
-    shown("gappy1", gappy);
-    shown("gappy2", gappy);
+    Shown("gappy1", gappy);
+    Shown("gappy2", gappy);
     EXPECT_TRUE(Log::Contains("Animation on gappy1 has no clip nowhere"));
     EXPECT_TRUE(Log::Contains("Animation on gappy2 has no clip nowhere"));
 }
@@ -463,15 +463,7 @@ TEST_F(AnimationClips, AnAnimationOfASharedListStartsFreshAndMovesOnlyItsOwnObje
     clips_.Write("slide", kSlide);
     clips_.Write("other", kSlide);
     const ClipNames list{"slide", "other"};
-    auto shown = [&list](const char* name) {
-        GameObject* object = GameObject::Create(name);
-        object->SetActive(false);
-        auto* animation = object->AddComponent<Animation>();
-        animation->clips = list;
-        object->SetActive(true);
-        return animation;
-    };
-    Animation* first = shown("first");
+    Animation* first = Shown("first", list);
     first->State("slide")->speed = 0.5f;
     first->State("other")->layer = 1;
     ASSERT_TRUE(first->Play("slide"));
@@ -480,7 +472,7 @@ TEST_F(AnimationClips, AnAnimationOfASharedListStartsFreshAndMovesOnlyItsOwnObje
     ASSERT_GT(firstX, 0);
 
     // Made after the first has played: its states are new ones, whatever the first's became.
-    Animation* second = shown("second");
+    Animation* second = Shown("second", list);
     for (const char* clip : {"slide", "other"}) {
         const AnimationState* state = second->State(clip);
         ASSERT_NE(state, nullptr) << clip;

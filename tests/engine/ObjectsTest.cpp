@@ -221,8 +221,8 @@ TEST_F(Objects, SlotsFreedInAnyOrderServeEachNewObjectOnce) {
 }
 
 TEST_F(Objects, ObjectsDestroyedAfterTheListClosesUpAreGoneFromIt) {
-    std::vector<GameObject*> made;
-    for (int i = 0; i < 8; ++i) made.push_back(GameObject::Create("n" + std::to_string(i)));
+    std::vector<GameObject*> made(8);
+    for (size_t i = 0; i < made.size(); ++i) made[i] = GameObject::Create("n" + std::to_string(i));
     // Half of them at once: the list closes up over their entries.
     for (int i : {0, 2, 3, 5}) Destroy(made[static_cast<size_t>(i)]);
     Step();
