@@ -333,10 +333,14 @@ void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
 }
 
 void World::RunDestroys() {
-    const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Most frames only wait for delayed ones, or have none: nothing is due before the earliest,
     // and with nothing destroyed there is nothing to tidy.
-    if (earliestDestroy_ > now) return;
+    if (earliestDestroy_ > Time::timeAsDouble + Time::kTimeTolerance) return;
+    DestroyDue();
+}
+
+void World::DestroyDue() {
+    const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
     while (earliestDestroy_ <= now) {
         std::vector<ObjectId>& due = dueDestroys_;
@@ -418,7 +422,10 @@ void World::DropDestroyedEntries() const {
 }
 
 void World::LoadPendingScene() {
-    if (pendingScene_.empty()) return;
+    if (!pendingScene_.empty()) LoadScene();
+}
+
+void World::LoadScene() {
     const std::string scene = std::move(pendingScene_);
     pendingScene_.clear();
     // Every root not kept across scenes goes, with its children.

@@ -92,6 +92,9 @@ private:
     void RunFrameSteps();
     void RunTicking(TickPhase phase);
     void RunDestroys();
+    // The bodies of the end-of-frame phases, apart from their checks, which most frames stop at.
+    [[gnu::noinline]] void DestroyDue();
+    [[gnu::noinline]] void LoadScene();
     void DestroyNow(GameObject& object);
     // Puts the object into the name index's list of its name, or takes it out of the list it is in
     // (named as given).
