@@ -20,9 +20,10 @@ void Animation::Preload() {
     const bool fresh = states_.empty() && later_.empty();
     if (fresh) {
         states_.reserve(clips.size());
-        // Another animation with the same list has loaded its clips: no lookups by name.
-        if (const ClipNames::Clips* loaded = clips.LoadedClips(AnimationClip::LoadGeneration())) {
-            for (const auto& clip : *loaded) AddState(clip);
+        // Another animation with the same list has made its states: copies of them, no lookups by
+        // name. The shared list of a tick had room made for their events then, and never shrinks.
+        if (const ClipNames::States* loaded = clips.LoadedStates(AnimationClip::LoadGeneration())) {
+            states_.assign(loaded->begin(), loaded->end());
             preloaded_ = clips;
             return;
         }
@@ -31,10 +32,7 @@ void Animation::Preload() {
     // Every name gave a state of its own (none missing, none twice): the list can be shared.
     if (!fresh || states_.size() != clips.size()) return;
     preloaded_ = clips;
-    ClipNames::Clips loaded;
-    loaded.reserve(states_.size());
-    for (const AnimationState& state : states_) loaded.push_back(state.sharedClip());
-    clips.KeepLoadedClips(AnimationClip::LoadGeneration(), std::move(loaded));
+    clips.KeepLoadedStates(AnimationClip::LoadGeneration(), ClipNames::States(states_.begin(), states_.end()));
 }
 
 void Animation::SetUp() {
@@ -56,15 +54,15 @@ AnimationState* Animation::State(std::string_view name) {
         Log::Write("Animation on ", gameObject().name(), " has no clip ", name);
         return nullptr;
     }
-    return &AddState(std::move(loaded));
+    return &AddState(loaded);
 }
 
-AnimationState& Animation::AddState(std::shared_ptr<const AnimationClip> loaded) {
+AnimationState& Animation::AddState(const std::shared_ptr<const AnimationClip>& loaded) {
     // Room in the shared list for every event of a clip (a ping-pong one passes each twice), so that a tick passing
     // them does not grow it.
     if (passed_.capacity() < 2 * loaded->events.size()) passed_.reserve(2 * loaded->events.size());
-    if (states_.size() < states_.capacity()) return states_.emplace_back(std::move(loaded));
-    return later_.emplace_back(std::move(loaded));
+    if (states_.size() < states_.capacity()) return states_.emplace_back(loaded);
+    return later_.emplace_back(loaded);
 }
 
 AnimationState& Animation::operator[](std::string_view name) {

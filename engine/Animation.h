@@ -50,7 +50,7 @@ public:
 
 private:
     // A state for a loaded clip, in the room made at SetUp while there is some.
-    AnimationState& AddState(std::shared_ptr<const AnimationClip> loaded);
+    AnimationState& AddState(const std::shared_ptr<const AnimationClip>& loaded);
     AnimationState* Find(std::string_view name);
     const AnimationState* Find(std::string_view name) const;
     void StartQueued();

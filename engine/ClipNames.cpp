@@ -1,5 +1,7 @@
 #include "engine/ClipNames.h"
 
+#include "engine/AnimationState.h"
+
 namespace engine {
 
 ClipNames::ClipNames(std::initializer_list<std::string> names) : ClipNames(std::vector<std::string>(names)) {}
@@ -12,13 +14,13 @@ const std::vector<std::string>& ClipNames::list() const {
     return names_ ? names_->names : none;
 }
 
-const ClipNames::Clips* ClipNames::LoadedClips(uint64_t generation) const {
-    return names_ && names_->generation == generation ? &names_->clips : nullptr;
+const ClipNames::States* ClipNames::LoadedStates(uint64_t generation) const {
+    return names_ && names_->generation == generation ? &names_->states : nullptr;
 }
 
-void ClipNames::KeepLoadedClips(uint64_t generation, Clips clips) const {
+void ClipNames::KeepLoadedStates(uint64_t generation, States states) const {
     if (!names_) return;
-    names_->clips = std::move(clips);
+    names_->states = std::move(states);
     names_->generation = generation;
 }
 

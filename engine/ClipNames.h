@@ -8,13 +8,13 @@
 
 namespace engine {
 
-class AnimationClip;
+class AnimationState;
 
 // A list of names fixed once read (an Animation's clips, an Animator's states) and shared by
 // every copy of a template, so that copying a piece allocates nothing for them.
 class ClipNames {
 public:
-    using Clips = std::vector<std::shared_ptr<const AnimationClip>>;
+    using States = std::vector<AnimationState>;
 
     ClipNames() = default;
     ClipNames(std::initializer_list<std::string> names);
@@ -27,17 +27,18 @@ public:
     // The same list, not a new one: a list is replaced whole, so this tells whether it changed.
     bool SameList(const ClipNames& other) const { return names_ == other.names_; }
 
-    // The clips of the names, one each and in order, as kept for the loading generation given
-    // (AnimationClip::LoadGeneration); nullptr when none were kept for it. Every copy of the list
-    // shares them, so that each new piece need not look its clips up by name.
-    const Clips* LoadedClips(uint64_t generation) const;
-    void KeepLoadedClips(uint64_t generation, Clips clips) const;
+    // A state of each name's clip, one each and in order, as a new Animation makes them, kept for
+    // the loading generation given (AnimationClip::LoadGeneration); nullptr when none were kept
+    // for it. Every copy of the list shares them, so that each new piece copies its states instead
+    // of looking its clips up by name and making each state.
+    const States* LoadedStates(uint64_t generation) const;
+    void KeepLoadedStates(uint64_t generation, States states) const;
 
 private:
     struct List {
         std::vector<std::string> names;
-        mutable uint64_t generation = 0;  // of the clips kept, 0 when none are
-        mutable Clips clips;
+        mutable uint64_t generation = 0;  // of the states kept, 0 when none are
+        mutable States states;
     };
     const std::vector<std::string>& list() const;
 

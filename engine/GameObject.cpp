@@ -5,7 +5,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name, std::size_t nameHash) : name_(std::move(name)), nameHash_(nameHash) {}
 
 GameObject::~GameObject() {
     // Components go before the transform they may read.
@@ -14,7 +14,15 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent, size_t components) {
-    auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));
+    const std::size_t hash = NameHash{}(name);
+    return Make(std::unique_ptr<GameObject>(new GameObject(std::move(name), hash)), parent, components);
+}
+
+GameObject* GameObject::Create(const HashedName& name, GameObject* parent, size_t components) {
+    return Make(std::unique_ptr<GameObject>(new GameObject(name.text(), name.hash())), parent, components);
+}
+
+GameObject* GameObject::Make(std::unique_ptr<GameObject> object, GameObject* parent, size_t components) {
     GameObject* raw = World::Current().Adopt(std::move(object));
     raw->components_.reserve(components);
     auto transform = std::make_unique<Transform>();
@@ -22,7 +30,13 @@ GameObject* GameObject::Create(std::string name, GameObject* parent, size_t comp
     raw->transform_ = transform.get();
     raw->components_.push_back(std::move(transform));
     raw->ComponentsChanged();
-    if (parent) raw->transform_->SetParent(&parent->transform(), false);
+    if (!parent) return raw;
+    // What SetParent does for an object with no parent, no children and nothing listed yet.
+    Transform& above = parent->transform();
+    raw->transform_->parent_ = &above;
+    above.children_.push_back(raw->transform_);
+    above.HierarchyChanged();
+    raw->activeInHierarchy_ = parent->activeInHierarchy_;
     return raw;
 }
 
@@ -35,6 +49,7 @@ void GameObject::SetName(std::string name) {
     if (name == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(name);
+    nameHash_ = NameHash{}(name_);
     World::Current().Renamed(*this, old);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/BlockAllocator.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/NameHash.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -19,6 +20,8 @@ public:
     // Creates an active object in the current world (under parent when given), with room for
     // `components` components, its transform included.
     static GameObject* Create(std::string name, GameObject* parent = nullptr, size_t components = 1);
+    // The same with a name whose hash is worked out already.
+    static GameObject* Create(const HashedName& name, GameObject* parent, size_t components);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -31,6 +34,8 @@ public:
     static void ObserveLookups(LookupObserver observer) { lookupObserver_ = observer; }
 
     const std::string& name() const { return name_; }
+    // NameHash of name(), worked out when it was named.
+    std::size_t nameHash() const { return nameHash_; }
     void SetName(std::string name);
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -100,7 +105,9 @@ private:
     friend class Transform;
     friend class Component;
     friend void KeepAcrossScenes(GameObject* object);
-    explicit GameObject(std::string name);
+    GameObject(std::string name, std::size_t nameHash);
+    // Gives a new object to the world, with its transform, under parent.
+    static GameObject* Make(std::unique_ptr<GameObject> object, GameObject* parent, size_t components);
     void RefreshActiveInHierarchy(bool parentActive);
     void ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp_; }
     // The component as a T, or nullptr. One of a final class is told by its type alone, without a
@@ -117,11 +124,15 @@ private:
     }
 
     std::string name_;
+    std::size_t nameHash_;
+    // Its list in the world's name index; null while it is in none.
+    BlockVector<GameObject*>* nameList_ = nullptr;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool keepAcrossScenes_ = false;
     bool destroyPending_ = false;
     uint64_t creationIndex_ = 0;
+    size_t listIndex_ = 0;  // its entry in the world's list of objects
     // Components the frame's lists follow (a FrameStep of their own, or a later phase), so that
     // activating an object without any costs nothing.
     int listed_ = 0;

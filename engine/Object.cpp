@@ -6,35 +6,43 @@ namespace engine {
 
 struct SlotTable {
     std::vector<Object::Slot> slots = std::vector<Object::Slot>(1);  // slot 0 stays empty: the null id
-    std::vector<uint32_t> freeSlots;
+    // The slot freed last, 0 when none is free; each free slot names the one freed before it.
+    uint32_t lastFreed = 0;
     SlotTable() { Publish(); }
     void Publish() {
         Object::slots_ = slots.data();
         Object::slotCount_ = static_cast<uint32_t>(slots.size());
     }
+    [[gnu::noinline]] uint32_t NewSlot() {
+        slots.emplace_back();
+        Publish();
+        return static_cast<uint32_t>(slots.size() - 1);
+    }
 };
 
 namespace {
 // Never destroyed: the world is a static too, and may be made before the first object, so at exit
-// its objects can outlive any static table and still unregister.
-SlotTable& Table() {
-    static auto* table = new SlotTable;
-    return *table;
+// its objects can outlive any static table and still unregister. Made at the first object, from a
+// pointer set before any static is made.
+SlotTable* slotTable = nullptr;
+
+[[gnu::noinline]] SlotTable& NewTable() {
+    slotTable = new SlotTable;
+    return *slotTable;
 }
 
+SlotTable& Table() { return slotTable ? *slotTable : NewTable(); }
+
 ObjectId Register(Object* object) {
-    auto& table = Table();
-    uint32_t slot;
-    if (!table.freeSlots.empty()) {
-        slot = table.freeSlots.back();
-        table.freeSlots.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(table.slots.size());
-        table.slots.emplace_back();
-        table.Publish();
-    }
-    table.slots[slot].object = object;
-    return {slot, table.slots[slot].generation};
+    SlotTable& table = Table();
+    uint32_t slot = table.lastFreed;
+    if (slot != 0)
+        table.lastFreed = table.slots[slot].nextFree;
+    else
+        slot = table.NewSlot();
+    Object::Slot& entry = table.slots[slot];
+    entry.object = object;
+    return {slot, entry.generation};
 }
 }  // namespace
 
@@ -42,11 +50,12 @@ Object::Object() : id_(Register(this)) {}
 Object::Object(const Object&) : id_(Register(this)) {}
 
 Object::~Object() {
-    auto& table = Table();
+    SlotTable& table = Table();
     Slot& slot = table.slots[id_.slot];
     slot.object = nullptr;
     ++slot.generation;
-    table.freeSlots.push_back(id_.slot);
+    slot.nextFree = table.lastFreed;
+    table.lastFreed = id_.slot;
 }
 
 }  // namespace engine

@@ -40,6 +40,7 @@ public:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
+        uint32_t nextFree = 0;  // while free: the slot freed before it (0: none)
     };
 
 private:

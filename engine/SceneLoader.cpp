@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/BuildPlan.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/NameHash.h"
 #include "engine/Resources.h"
 #include "engine/SceneInventory.h"
 #include "engine/TemplatePrototype.h"
@@ -80,8 +82,10 @@ std::shared_ptr<Document> Parse(std::string text, std::string label) {
     return document;
 }
 
-std::map<std::string, std::shared_ptr<Document>, std::less<>>& TemplateCache() {
-    static std::map<std::string, std::shared_ptr<Document>, std::less<>> cache;
+using TemplateDocuments = std::unordered_map<std::string, std::shared_ptr<Document>, NameHash, std::equal_to<>>;
+
+TemplateDocuments& TemplateCache() {
+    static TemplateDocuments cache;
     return cache;
 }
 

@@ -21,6 +21,7 @@ std::unique_ptr<TemplatePrototype> TemplatePrototype::Read(const pugi::xml_node&
     std::unique_ptr<TemplatePrototype> prototype(new TemplatePrototype);
     const UnlistedInstances unlisted;
     if (!prototype->ReadNode(root, prototype->root_, 0, locate)) return nullptr;
+    prototype->cloneName_ = HashedName(prototype->root_.attributes.name + "(Clone)");
     return prototype;
 }
 
@@ -28,6 +29,7 @@ bool TemplatePrototype::ReadNode(const pugi::xml_node& xml, Node& node, int dept
     if (depth >= kMostTemplateDepth || objects_ >= kMostTemplateObjects) return false;
     const size_t index = objects_++;
     if (!node.attributes.Read(xml)) return false;
+    node.name = HashedName(node.attributes.name);
     for (const pugi::xml_node& child : xml.children()) {
         if (child.type() != pugi::node_element) continue;
         const std::string_view kind = child.name();
@@ -59,29 +61,28 @@ bool TemplatePrototype::ReadNode(const pugi::xml_node& xml, Node& node, int dept
 }
 
 GameObject* TemplatePrototype::Copy(Transform* parent) const {
-    if (late_.empty()) return CopyNode(root_, parent, root_.attributes.name + "(Clone)", nullptr);
+    if (late_.empty()) return CopyNode(root_, parent, cloneName_, nullptr);
     // Names resolve as in a build: against the copy's objects under their template names first.
     std::vector<GameObject*> built;
     built.reserve(objects_);
-    GameObject* copy = CopyNode(root_, parent, root_.attributes.name, &built);
+    GameObject* copy = CopyNode(root_, parent, root_.name, &built);
     const FieldContext context{[&built](std::string_view path) { return SceneLoader::FindBuilt(built, path); }};
     for (const LateField& field : late_) {
         Component& component = *built[field.object]->components()[field.component];
         if (!(*field.setter)(component, field.value, context)) Log::Line(field.failure);
     }
-    copy->SetName(root_.attributes.name + "(Clone)");
+    copy->SetName(cloneName_.text());
     return copy;
 }
 
-GameObject* TemplatePrototype::CopyNode(const Node& node, Transform* parent, std::string name,
+GameObject* TemplatePrototype::CopyNode(const Node& node, Transform* parent, const HashedName& name,
                                         std::vector<GameObject*>* built) const {
-    GameObject* object =
-        GameObject::Create(std::move(name), parent ? &parent->gameObject() : nullptr, node.components.size() + 1);
+    GameObject* object = GameObject::Create(name, parent ? &parent->gameObject() : nullptr, node.components.size() + 1);
     if (built) built->push_back(object);
     node.attributes.ApplyTo(*object);
     Transform& transform = object->transform();
     for (const auto& component : node.components) object->AdoptClone(*component);
-    for (const Node& child : node.children) CopyNode(child, &transform, child.attributes.name, built);
+    for (const Node& child : node.children) CopyNode(child, &transform, child.name, built);
     if (!node.attributes.active) object->SetActive(false);
     return object;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/BuildPlan.h"
 #include "engine/Math.h"
+#include "engine/NameHash.h"
 #include "engine/TypeInfo.h"
 
 namespace pugi {
@@ -42,6 +43,7 @@ public:
 private:
     struct Node {
         BuildPlan::Attributes attributes;
+        HashedName name;  // the attributes' name
         std::vector<std::unique_ptr<Component>> components;
         std::vector<Node> children;
     };
@@ -56,9 +58,11 @@ private:
 
     TemplatePrototype() = default;
     bool ReadNode(const pugi::xml_node& xml, Node& node, int depth, const Locate& locate);
-    GameObject* CopyNode(const Node& node, Transform* parent, std::string name, std::vector<GameObject*>* built) const;
+    GameObject* CopyNode(const Node& node, Transform* parent, const HashedName& name,
+                         std::vector<GameObject*>* built) const;
 
     Node root_;
+    HashedName cloneName_;  // of the copy's root
     std::vector<LateField> late_;
     size_t objects_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -24,31 +25,42 @@ World::~World() { Reset(); }
 GameObject* World::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->creationIndex_ = nextCreationIndex_++;
-    byName_[raw->name()].push_back(raw);
+    Index(*raw);
+    raw->listIndex_ = objects_.size();
     objects_.push_back(std::move(object));
-    creationIndices_.push_back(raw->creationIndex_);
     return raw;
 }
 
 void World::Renamed(GameObject& object, const std::string& oldName) {
     if (Transform* parent = object.transform().parent()) parent->HierarchyChanged();
     Unindex(object, oldName);
-    auto& list = byName_[object.name()];
-    // Keep creation order within a name.
-    auto at = std::upper_bound(list.begin(), list.end(), &object,
-                               [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
-    list.insert(at, &object);
+    Index(object);
+}
+
+void World::Index(GameObject& object) {
+    auto it = byName_.find(object);
+    if (it == byName_.end()) it = byName_.try_emplace(object.name()).first;
+    auto& list = it->second;
+    // Keep creation order within a name; a new object goes last.
+    if (list.empty() || list.back()->creationIndex_ < object.creationIndex_) {
+        list.push_back(&object);
+    } else {
+        auto at = std::upper_bound(list.begin(), list.end(), &object,
+                                   [](GameObject* a, GameObject* b) { return a->creationIndex_ < b->creationIndex_; });
+        list.insert(at, &object);
+    }
+    object.nameList_ = &list;
 }
 
 void World::Unindex(GameObject& object, std::string_view name) {
-    auto it = byName_.find(name);
-    if (it == byName_.end()) return;
-    auto& list = it->second;
+    auto* list = std::exchange(object.nameList_, nullptr);
+    if (!list) return;
     // The list is in creation order: the object is found without reading the others' names.
-    const auto at = std::lower_bound(list.begin(), list.end(), object.creationIndex_,
+    const auto at = std::lower_bound(list->begin(), list->end(), object.creationIndex_,
                                      [](const GameObject* a, uint64_t index) { return a->creationIndex_ < index; });
-    if (at != list.end() && *at == &object) list.erase(at);
-    if (list.empty()) byName_.erase(it);
+    if (at != list->end() && *at == &object) list->erase(at);
+    if (!list->empty()) return;
+    if (auto it = byName_.find(name); it != byName_.end() && &it->second == list) byName_.erase(it);
 }
 
 GameObject* World::FindActive(std::string_view name) const {
@@ -321,10 +333,15 @@ void World::RunFrame(float deltaTime, const FrameHooks& hooks) {
 }
 
 void World::RunDestroys() {
-    if (destroyRequests_.empty()) return;
+    // Most frames only wait for delayed ones, or have none: nothing is due before the earliest,
+    // and with nothing destroyed there is nothing to tidy.
+    if (earliestDestroy_ > Time::timeAsDouble + Time::kTimeTolerance) return;
+    DestroyDue();
+}
+
+void World::DestroyDue() {
     const double now = Time::timeAsDouble + Time::kTimeTolerance;
     // Destroying may queue more destroys (a routine frame's locals): loop until none is due.
-    // Most frames only wait for delayed ones: nothing is due before the earliest.
     while (earliestDestroy_ <= now) {
         std::vector<ObjectId>& due = dueDestroys_;
         due.clear();
@@ -376,9 +393,7 @@ void World::DestroyNow(GameObject& object) {
     }
     object.transform().DetachFromParent();
     Unindex(object, object.name());
-    // The list is in creation order.
-    const auto at = std::lower_bound(creationIndices_.begin(), creationIndices_.end(), object.creationIndex_);
-    const auto index = static_cast<size_t>(at - creationIndices_.begin());
+    const size_t index = object.listIndex_;
     if (index < objects_.size() && objects_[index].get() == &object) {
         // Out of the list first: a destructor may add objects, and the list with them.
         const std::unique_ptr<GameObject> doomed = std::move(objects_[index]);
@@ -399,16 +414,18 @@ void World::DropDestroyedEntries() const {
         if (!objects_[i]) continue;
         if (kept != i) {
             objects_[kept] = std::move(objects_[i]);
-            creationIndices_[kept] = creationIndices_[i];
+            objects_[kept]->listIndex_ = kept;
         }
         ++kept;
     }
     objects_.resize(kept);
-    creationIndices_.resize(kept);
 }
 
 void World::LoadPendingScene() {
-    if (pendingScene_.empty()) return;
+    if (!pendingScene_.empty()) LoadScene();
+}
+
+void World::LoadScene() {
     const std::string scene = std::move(pendingScene_);
     pendingScene_.clear();
     // Every root not kept across scenes goes, with its children.
@@ -445,8 +462,8 @@ void World::Reset() {
     DropDestroyedEntries();
     std::vector<std::unique_ptr<GameObject>> all;
     all.swap(objects_);
-    creationIndices_.clear();
     emptyEntries_ = 0;
+    for (const auto& object : all) object->nameList_ = nullptr;
     byName_.clear();
     for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->transform().children_.clear();
     all.clear();

@@ -92,8 +92,13 @@ private:
     void RunFrameSteps();
     void RunTicking(TickPhase phase);
     void RunDestroys();
+    // The bodies of the end-of-frame phases, apart from their checks, which most frames stop at.
+    [[gnu::noinline]] void DestroyDue();
+    [[gnu::noinline]] void LoadScene();
     void DestroyNow(GameObject& object);
-    // Takes the object out of the name index's list of the name.
+    // Puts the object into the name index's list of its name, or takes it out of the list it is in
+    // (named as given).
+    void Index(GameObject& object);
     void Unindex(GameObject& object, std::string_view name);
     void DropDestroyedEntries() const;
     void LoadPendingScene();
@@ -107,14 +112,24 @@ private:
     void SyncStep(Component& component);
     static WorkList<Component>::Key StepKey(const Component& component);
 
-    // Creation order. An object destroyed leaves an empty entry (and its index), dropped when the
-    // list is next read from outside or once a quarter of it is empty, so that destroys do not
-    // shift the list each time.
+    // Creation order. An object destroyed leaves an empty entry, dropped when the list is next
+    // read from outside or once a quarter of it is empty, so that destroys do not shift the list
+    // each time. Each object knows its entry.
     mutable std::vector<std::unique_ptr<GameObject>> objects_;
-    // The creation index of each entry of objects_, searched without reading the objects.
-    mutable std::vector<uint64_t> creationIndices_;
     mutable size_t emptyEntries_ = 0;
-    std::unordered_map<std::string, BlockVector<GameObject*>, NameHash, std::equal_to<>,
+    // The name index: the objects of each name in creation order. An object is looked up by its
+    // name as hashed when it was named, and keeps its own list.
+    struct NameIndexHash : NameHash {
+        using NameHash::operator();
+        std::size_t operator()(const GameObject& object) const { return object.nameHash(); }
+    };
+    struct NameIndexEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+        bool operator()(const GameObject& object, std::string_view name) const { return object.name() == name; }
+        bool operator()(std::string_view name, const GameObject& object) const { return object.name() == name; }
+    };
+    std::unordered_map<std::string, BlockVector<GameObject*>, NameIndexHash, NameIndexEqual,
                        BlockAllocator<std::pair<const std::string, BlockVector<GameObject*>>>>
         byName_;
     std::vector<Ref<Component>> firstSteppers_;

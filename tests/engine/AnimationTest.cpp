@@ -55,6 +55,15 @@ protected:
         EXPECT_FLOAT_EQ(actual.y, expected.y);
         EXPECT_FLOAT_EQ(actual.z, expected.z);
     }
+    // Built hidden with the list given, then shown: its clips are loaded at SetUp.
+    static Animation* Shown(const char* name, const ClipNames& list) {
+        GameObject* object = GameObject::Create(name);
+        object->SetActive(false);
+        auto* animation = object->AddComponent<Animation>();
+        animation->clips = list;
+        object->SetActive(true);
+        return animation;
+    }
 
     ClipFolder clips_;
     GameObject* object_ = nullptr;
@@ -504,18 +513,9 @@ TEST_F(AnimationClips, ForgetLoadedKeepsOnlyAClipWhoseFileIsUnchanged) {
 TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten) {
     clips_.Write("slide", kSlide);
     clips_.Write("other", kSlide);
-    // Built hidden with the list given, then shown: its clips are loaded at SetUp.
-    auto shown = [](const char* name, const ClipNames& list) {
-        GameObject* object = GameObject::Create(name);
-        object->SetActive(false);
-        auto* animation = object->AddComponent<Animation>();
-        animation->clips = list;
-        object->SetActive(true);
-        return animation;
-    };
     const ClipNames list{"slide", "other"};
-    Animation* first = shown("first", list);
-    Animation* second = shown("second", list);
+    Animation* first = Shown("first", list);
+    Animation* second = Shown("second", list);
     ASSERT_NE(second->State("slide"), nullptr);
     EXPECT_EQ(&second->State("slide")->clip(), &first->State("slide")->clip());
     EXPECT_EQ(&second->State("other")->clip(), &first->State("other")->clip());
@@ -524,15 +524,45 @@ TEST_F(AnimationClips, AnimationsOfOneClipListShareItsClipsUntilTheyAreForgotten
     // Once the loaded clips are forgotten, a changed file is read for the next animation of the list.
     AnimationClip::ForgetLoaded();
     clips_.Write("slide", std::string(kSlide).replace(std::string(kSlide).find("\"1\""), 3, "\"2\""));
-    EXPECT_EQ(shown("third", list)->State("slide")->length(), 2);
+    EXPECT_EQ(Shown("third", list)->State("slide")->length(), 2);
     EXPECT_EQ(first->State("slide")->length(), 1) << "a state keeps the clip it was made with";
 
     // A list with a missing clip: every animation of it says so.
     const ClipNames gappy{"slide", "nowhere", "slide"};
-    shown("gappy1", gappy);
-    shown("gappy2", gappy);
+    Shown("gappy1", gappy);
+    Shown("gappy2", gappy);
     EXPECT_TRUE(Log::Contains("Animation on gappy1 has no clip nowhere"));
     EXPECT_TRUE(Log::Contains("Animation on gappy2 has no clip nowhere"));
+}
+
+TEST_F(AnimationClips, AnAnimationOfASharedListStartsFreshAndMovesOnlyItsOwnObject) {
+    clips_.Write("slide", kSlide);
+    clips_.Write("other", kSlide);
+    const ClipNames list{"slide", "other"};
+    Animation* first = Shown("first", list);
+    first->State("slide")->speed = 0.5f;
+    first->State("other")->layer = 1;
+    ASSERT_TRUE(first->Play("slide"));
+    Step(12);
+    const float firstX = first->transform().localPosition.x;
+    ASSERT_GT(firstX, 0);
+
+    // Made after the first has played: its states are new ones, whatever the first's became.
+    Animation* second = Shown("second", list);
+    for (const char* clip : {"slide", "other"}) {
+        const AnimationState* state = second->State(clip);
+        ASSERT_NE(state, nullptr) << clip;
+        EXPECT_FALSE(state->enabled()) << clip;
+        EXPECT_EQ(state->time(), 0) << clip;
+        EXPECT_EQ(state->speed, 1) << clip;
+        EXPECT_EQ(state->layer, 0) << clip;
+    }
+    EXPECT_TRUE(first->IsPlaying("slide"));
+    ASSERT_TRUE(second->Play("slide"));
+    Step(6);
+    EXPECT_GT(second->transform().localPosition.x, 0) << "the second's clip moves the second's object";
+    EXPECT_GT(first->transform().localPosition.x, firstX);
+    EXPECT_NE(first->transform().localPosition.x, second->transform().localPosition.x);
 }
 
 }  // namespace

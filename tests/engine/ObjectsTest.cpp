@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/SceneLoader.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -66,6 +69,61 @@ TEST_F(Objects, FindSeesActiveObjectsOnlyInCreationOrder) {
     parent->SetActive(true);
     EXPECT_EQ(GameObject::Find("renamed"), child);
     EXPECT_EQ(GameObject::Find("nested"), nullptr);
+}
+
+TEST_F(Objects, TheNameIndexFollowsNamesRenamesAndDestroysInCreationOrder) {
+    const auto all = [](std::string_view name) {
+        const auto found = World::Current().FindAll(name);
+        return std::vector<GameObject*>(found.begin(), found.end());
+    };
+    using Objects = std::vector<GameObject*>;
+    GameObject* first = GameObject::Create("a");
+    GameObject* middle = GameObject::Create(HashedName("b"), nullptr, 1);  // as a template's copy is named
+    GameObject* last = GameObject::Create(HashedName("a"), nullptr, 1);
+    EXPECT_EQ(all("a"), (Objects{first, last}));
+    EXPECT_EQ(GameObject::Find("b"), middle);
+    middle->SetName("a");
+    EXPECT_EQ(all("a"), (Objects{first, middle, last}));
+    EXPECT_EQ(all("b"), Objects{});
+    Destroy(first);
+    Step();
+    EXPECT_EQ(all("a"), (Objects{middle, last}));
+    // The list of "a" empties and goes; a later "a" starts a new one.
+    last->SetName("b");
+    middle->SetName("b");
+    EXPECT_EQ(all("a"), Objects{});
+    EXPECT_EQ(all("b"), (Objects{middle, last}));
+    GameObject* again = GameObject::Create(HashedName("a"), nullptr, 1);
+    EXPECT_EQ(GameObject::Find("a"), again);
+    Destroy(middle);
+    Destroy(last);
+    Step();
+    EXPECT_EQ(all("b"), Objects{});
+    EXPECT_EQ(all("a"), Objects{again});
+}
+
+TEST_F(Objects, ANewChildJoinsItsParentAsSetParentWouldHaveIt) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* parent = GameObject::Create("parent", root);
+    parent->SetActive(false);
+    const uint64_t rootStamp = root->transform().hierarchyStamp();
+    const uint64_t parentStamp = parent->transform().hierarchyStamp();
+    GameObject* first = GameObject::Create("first", parent);
+    GameObject* second = GameObject::Create("second", parent);
+    EXPECT_NE(root->transform().hierarchyStamp(), rootStamp) << "what found objects below the root looks again";
+    EXPECT_NE(parent->transform().hierarchyStamp(), parentStamp);
+    EXPECT_EQ(first->transform().parent(), &parent->transform());
+    ASSERT_EQ(parent->transform().childCount(), 2);
+    EXPECT_EQ(parent->transform().GetChild(1), &second->transform());
+    EXPECT_TRUE(second->activeSelf());
+    EXPECT_FALSE(second->activeInHierarchy()) << "under a hidden parent";
+    auto* listener = second->AddComponent<Listener>();
+    EXPECT_EQ(listener->setUpSawCount, -1) << "no SetUp while hidden";
+    EXPECT_EQ(GameObject::Find("second"), nullptr);
+    parent->SetActive(true);
+    EXPECT_TRUE(second->activeInHierarchy());
+    EXPECT_EQ(listener->setUpSawCount, 0);
+    EXPECT_EQ(GameObject::Find("second"), second);
 }
 
 TEST_F(Objects, TransformFindSeesInactiveChildrenAndPaths) {
@@ -133,6 +191,51 @@ TEST_F(Objects, AnObjectMadeInADestroyedOnesMemoryIsNewInEveryWay) {
     EXPECT_TRUE(freshListener->received.empty());
     EXPECT_EQ(fresh->components().size(), 2u);
     EXPECT_EQ(GameObject::Find("piece"), fresh);
+}
+
+TEST_F(Objects, SlotsFreedInAnyOrderServeEachNewObjectOnce) {
+    std::vector<Ref<GameObject>> doomed;
+    std::vector<Ref<GameObject>> kept;
+    for (int i = 0; i < 6; ++i) (i % 3 == 1 ? kept : doomed).emplace_back(GameObject::Create("x"));
+    for (const Ref<GameObject>& object : doomed) Destroy(object.get());
+    Step();
+    // More new objects than freed slots, with a destroy between them.
+    for (int i = 0; i < 6; ++i) {
+        kept.emplace_back(GameObject::Create("y"));
+        if (i == 2) {
+            Destroy(kept.front().get());
+            Step();
+        }
+    }
+    for (const Ref<GameObject>& object : doomed) EXPECT_FALSE(object);
+    EXPECT_FALSE(kept.front());
+    std::vector<uint32_t> slots;
+    for (size_t i = 1; i < kept.size(); ++i) {
+        ASSERT_TRUE(kept[i]) << i;
+        EXPECT_EQ(Object::Lookup(kept[i]->objectId()), kept[i].get());
+        slots.push_back(kept[i]->objectId().slot);
+        for (const auto& component : kept[i]->components()) slots.push_back(component->objectId().slot);
+    }
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end()) << "no slot serves two live objects";
+}
+
+TEST_F(Objects, ObjectsDestroyedAfterTheListClosesUpAreGoneFromIt) {
+    std::vector<GameObject*> made(8);
+    for (size_t i = 0; i < made.size(); ++i) made[i] = GameObject::Create("n" + std::to_string(i));
+    // Half of them at once: the list closes up over their entries.
+    for (int i : {0, 2, 3, 5}) Destroy(made[static_cast<size_t>(i)]);
+    Step();
+    GameObject* late = GameObject::Create("late");
+    // Then one from before the closing up, one from after it, and one from its end.
+    const std::vector<GameObject*> next{made[4], late, made[7]};
+    std::vector<Ref<GameObject>> handles(next.begin(), next.end());
+    for (GameObject* object : next) Destroy(object);
+    Step();
+    for (const Ref<GameObject>& handle : handles) EXPECT_FALSE(handle);
+    std::vector<std::string> names;
+    for (const auto& object : World::Current().objects()) names.push_back(object->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"n1", "n6"}));
 }
 
 TEST_F(Objects, DelayedDestroyWaitsItsTime) {
