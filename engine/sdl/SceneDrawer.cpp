@@ -312,7 +312,7 @@ void SceneDrawer::DrawItems(const Camera& camera) {
         items.push_back(item);
     });
     ParticleSystem::ForEach([&](const ParticleSystem& system) {
-        if (!system.enabled || system.particles().empty()) return;
+        if (!system.enabled || system.particleCount() == 0) return;
         const GameObject& object = system.gameObject();
         if (!object.activeInHierarchy() || !Visible(camera, object)) return;
         Item item;
