@@ -54,11 +54,11 @@ void ParticleBuffer::RemoveExpiredAnywhere() {
     while (first < size() && !Expired(first)) ++first;
     if (first == size()) return;
     // Added again, the ones left tell afresh whether they run out oldest first.
-    std::vector<Particle> kept;
+    kept_.clear();
     for (size_t i = 0; i < size(); ++i)
-        if (!Expired(i)) kept.push_back((*this)[i]);
+        if (!Expired(i)) kept_.push_back((*this)[i]);
     Clear();
-    for (const Particle& particle : kept) Add(particle);
+    for (const Particle& particle : kept_) Add(particle);
 }
 
 Particle ParticleBuffer::operator[](size_t index) const {

@@ -56,7 +56,8 @@ private:
     std::vector<Block> blocks_;
     size_t begin_ = 0;
     size_t end_ = 0;
-    bool frontFirst_ = true;  // the particles run out oldest first
+    bool frontFirst_ = true;      // the particles run out oldest first
+    std::vector<Particle> kept_;  // scratch of RemoveExpiredAnywhere, kept so that it allocates once
 };
 
 void ParticleBuffer::Add(const Particle& particle) {
