@@ -31,11 +31,8 @@ GameObject* GameObject::Make(std::unique_ptr<GameObject> object, GameObject* par
     raw->components_.push_back(std::move(transform));
     raw->ComponentsChanged();
     if (!parent) return raw;
-    // What SetParent does for an object with no parent, no children and nothing listed yet.
-    Transform& above = parent->transform();
-    raw->transform_->parent_ = &above;
-    above.children_.push_back(raw->transform_);
-    above.HierarchyChanged();
+    // What SetParent does for an object with no children and nothing listed yet.
+    raw->transform_->AttachTo(parent->transform());
     raw->activeInHierarchy_ = parent->activeInHierarchy_;
     return raw;
 }

@@ -76,11 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldAngles = worldPositionStays ? eulerAngles() : Vector3{};
     const Vector3 worldScale = worldPositionStays ? lossyScale() : Vector3{};
     DetachFromParent();
-    parent_ = newParent;
-    if (parent_) {
-        parent_->children_.push_back(this);
-        parent_->HierarchyChanged();
-    }
+    if (newParent) AttachTo(*newParent);
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetEulerAngles(worldAngles);

@@ -68,6 +68,12 @@ private:
     friend class GameObject;
     friend class World;
     void DetachFromParent();
+    // Becomes the last child of newParent, from no parent; nothing else is worked out again.
+    void AttachTo(Transform& newParent) {
+        parent_ = &newParent;
+        newParent.children_.push_back(this);
+        newParent.HierarchyChanged();
+    }
     // Neither turned nor scaled, with no parent: its space differs from the world's by its
     // position alone, and adding or taking off that position is all the full maths would do.
     bool OnlyMovesItsSpace() const {
