@@ -151,7 +151,7 @@ void ClipSampler::WriteTracks(const Track* track, const Track* end, Transform& t
     const Segment* const segments = segments_.data();
     for (; track != end; ++track) {
         const Segment& segment = Walk(segments + track->firstSegment, time);
-        const float along = segment.linear ? (time - segment.from) / segment.span : 0;
+        const float along = segment.Along(time);
         Vector3& part = transform.*track->part;
         const auto* const axis = track->axes;
         const float* const values = segment.values;
@@ -200,7 +200,7 @@ void ClipSampler::SampleBinding(const Plan& plan, const BindingTarget& target, f
         const Track& track = tracks_[t];
         const Segment& segment = Find(segments_.data(), track, time);
         const float* const values = segment.values;
-        const float along = segment.linear ? (time - segment.from) / segment.span : 0;
+        const float along = segment.Along(time);
         for (uint32_t curve = 0; curve < track.width; ++curve) {
             const float value = segment.linear ? values[2 * curve] + values[2 * curve + 1] * along : values[curve];
             switch (track.output) {

@@ -41,6 +41,8 @@ private:
         bool linear = false;  // between two keys of a linear track
         // A curve's value and its rise when linear; the values one after another when not.
         float values[2 * kMostCurves] = {};
+        // How far a time in it has gone from `from` towards `to`, for its rises.
+        float Along(float time) const { return linear ? (time - from) / span : 0; }
     };
     // Curves of one binding with the same key times and interpolation and the same output (for the
     // transform, one of its vectors), read at one segment.

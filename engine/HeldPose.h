@@ -51,8 +51,8 @@ public:
 
 private:
     // One transform value a curve writes, and its bits after the last sample (bit for bit: a
-    // sample that writes -0 over 0 has changed something). A sample writes the values no curve
-    // drives back as it read them, so those need no watching.
+    // sample that writes -0 over 0 has changed something). A sample writes only what its curves
+    // drive, so the other values need no watching.
     struct Channel {
         const float* value = nullptr;
         uint32_t bits = 0;
