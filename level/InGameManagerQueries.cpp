@@ -40,8 +40,7 @@ bool InGameManager::IsCollectingWithoutRockets() const {
 }
 
 bool InGameManager::IsCollectingMission() const {
-    return LevelTypeContainsAny({GameTypes::BalanceTime, GameTypes::BalanceTurns, GameTypes::CollectTime,
-                                 GameTypes::CollectTurns, GameTypes::RocketTurns, GameTypes::RocketTime});
+    return IsCollectingWithoutRockets() || LevelTypeContainsAny({GameTypes::RocketTurns, GameTypes::RocketTime});
 }
 
 bool InGameManager::IsTurnMission() const {
