@@ -3,15 +3,15 @@
 #include "engine/Log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <variant>
@@ -22,11 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using Value = std::variant<int, float, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 
 struct PrefsState {
     std::string path;
     std::string defaultFolder;
-    std::map<std::string, Value, std::less<>> values;
+    Values values;
     bool dirty = false;
     std::string readProblem;  // the file, or the folder for it, as Open or the app found it
     std::string saveProblem;  // the last Save failed
@@ -42,6 +43,8 @@ constexpr std::string_view kFileName = "prefs.txt";
 constexpr int kMostAsideFiles = 1000;
 // A settings file is a few kilobytes; one far larger is not read at all.
 constexpr std::uintmax_t kMostPrefsFileBytes = 16u << 20;
+// As many links as the system follows in one path.
+constexpr int kMostLinkHops = 40;
 
 void AppendEscaped(std::string& out, std::string_view text, bool isKey) {
     for (const char c : text) {
@@ -74,39 +77,58 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
-template <typename Number>
-bool ReadNumber(std::string_view text, Number& number) {
+// How a typed value read: as written, held at the nearer end of its type, or not at all.
+enum class Reading { kExact, kHeld, kUnreadable };
+
+// A whole number; one beyond an int is held at the nearer end, with why.
+Reading ReadInt(std::string_view text, int& number, std::string& why) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
-    return !text.empty() && error == std::errc{} && stop == end;
+    if (text.empty() || stop != end || (error != std::errc{} && error != std::errc::result_out_of_range)) {
+        why = "not a whole number";
+        return Reading::kUnreadable;
+    }
+    if (error == std::errc{}) return Reading::kExact;
+    number = text.front() == '-' ? INT_MIN : INT_MAX;
+    why = "a whole number beyond an int, held at " + std::to_string(number);
+    return Reading::kHeld;
 }
 
-// Reads "int:5", "float:1.5" or "string:text"; returns why it does not read, or nothing.
-std::string_view ReadValue(std::string_view typed, Value& value) {
+// Reads "int:5", "float:1.5" or "string:text" into `value`; `why` tells a value not read or held.
+Reading ReadValue(std::string_view typed, Value& value, std::string& why) {
     const size_t colon = typed.find(':');
-    if (colon == std::string_view::npos) return "no type before the value";
     const std::string_view type = typed.substr(0, colon);
-    const std::string_view text = typed.substr(colon + 1);
-    if (type == "int") {
+    const std::string_view text = colon == std::string_view::npos ? "" : typed.substr(colon + 1);
+    if (colon == std::string_view::npos) {
+        why = "no type before the value";
+    } else if (type == "int") {
         int number = 0;
-        if (!ReadNumber(text, number)) return "not a whole number in range";
-        value = number;
+        const Reading reading = ReadInt(text, number, why);
+        if (reading != Reading::kUnreadable) value = number;
+        return reading;
     } else if (type == "float") {
         float number = 0;
-        if (!ReadNumber(text, number)) return "not a number in range";
-        value = number;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, number);
+        if (!text.empty() && error == std::errc{} && stop == end) {
+            value = number;
+            return Reading::kExact;
+        }
+        why = "not a number in range";
     } else if (type == "string") {
-        auto unescaped = Unescape(text);
-        if (!unescaped) return "a backslash that starts no known escape";
-        value = std::move(*unescaped);
+        if (auto unescaped = Unescape(text)) {
+            value = std::move(*unescaped);
+            return Reading::kExact;
+        }
+        why = "a backslash that starts no known escape";
     } else {
-        return "unknown type (int, float or string)";
+        why = "unknown type (int, float or string)";
     }
-    return {};
+    return Reading::kUnreadable;
 }
 
-// Reads one `key=type:value` line; returns why it does not read, or nothing.
-std::string_view ReadLine(std::string_view line, std::string& key, Value& value) {
+// Reads one `key=type:value` line; `why` tells a line not read or a value held.
+Reading ReadLine(std::string_view line, std::string& key, Value& value, std::string& why) {
     size_t equals = std::string_view::npos;
     for (size_t i = 0; i < line.size() && equals == std::string_view::npos; ++i) {
         if (line[i] == '\\')
@@ -114,11 +136,17 @@ std::string_view ReadLine(std::string_view line, std::string& key, Value& value)
         else if (line[i] == '=')
             equals = i;
     }
-    if (equals == std::string_view::npos) return "no '=' after the key";
+    if (equals == std::string_view::npos) {
+        why = "no '=' after the key";
+        return Reading::kUnreadable;
+    }
     auto unescaped = Unescape(line.substr(0, equals));
-    if (!unescaped) return "a backslash in the key that starts no known escape";
+    if (!unescaped) {
+        why = "a backslash in the key that starts no known escape";
+        return Reading::kUnreadable;
+    }
     key = std::move(*unescaped);
-    return ReadValue(line.substr(equals + 1), value);
+    return ReadValue(line.substr(equals + 1), value, why);
 }
 
 void AppendLine(std::string& out, const std::string& key, const Value& value) {
@@ -138,26 +166,43 @@ void AppendLine(std::string& out, const std::string& key, const Value& value) {
     out += '\n';
 }
 
-// The file's bytes; nothing, with a log line, when it cannot be read.
-// The file's bytes, or why they cannot be read.
-std::optional<std::string> ReadFile(const std::string& path, std::string& why) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) {
-        why = "it is not a file";
-        return std::nullopt;
+// The file `path` names: itself, or the end of the links it starts (a relative link is read from
+// its own folder); nothing, with why, for a link to nothing or links that lead round in a loop.
+// A path that is no link is given back as it is, whether or not there is a file.
+std::optional<std::string> LinkTarget(const std::string& path, std::string& why) {
+    std::string at = path;
+    for (int hop = 0; hop <= kMostLinkHops; ++hop) {
+        struct stat status {};
+        if (::lstat(at.c_str(), &status) != 0) {
+            if (hop == 0) return at;
+            why = errno == ENOENT ? "it is a link to " + at + ", which does not exist"
+                                  : "it is a link to " + at + ", which cannot be reached: " + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (!S_ISLNK(status.st_mode)) return at;
+        std::error_code error;
+        const fs::path target = fs::read_symlink(at, error);
+        if (error) {
+            why = "it is a link that cannot be read: " + error.message();
+            return std::nullopt;
+        }
+        at = (target.is_absolute() ? target : fs::path(at).parent_path() / target).string();
     }
-    if (const std::uintmax_t size = fs::file_size(path, error); !error && size > kMostPrefsFileBytes) {
-        why = "it holds " + std::to_string(size) + " bytes, more than settings ever take";
-        return std::nullopt;
-    }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    if (!in.is_open() || in.bad()) {
-        why = errno != 0 ? std::strerror(errno) : "it cannot be read";
-        return std::nullopt;
-    }
-    return text;
+    why = "it is a link that leads round in a loop of links";
+    return std::nullopt;
+}
+
+// A file or a link, to something or not.
+bool Present(const std::string& path) {
+    struct stat status {};
+    return !path.empty() && ::lstat(path.c_str(), &status) == 0;
+}
+
+// The bytes of a settings file, or why they cannot be read.
+std::optional<std::string> ReadSettingsFile(const std::string& path, const ReadSome& readSome, std::string& why) {
+    const std::optional<std::string> target = LinkTarget(path, why);
+    if (!target) return std::nullopt;
+    return ReadWholeFile(*target, kMostPrefsFileBytes, readSome, why);
 }
 
 void UpdateProblem(PrefsState& state) {
@@ -176,8 +221,9 @@ void SetSaveProblem(PrefsState& state, std::string text) {
     UpdateProblem(state);
 }
 
-// Reads the settings text into the store; false when some of it could not be read.
-bool Load(PrefsState& state, const std::string& text) {
+// Reads the settings text of the file `path` into `values`; false when some of it could not be read
+// as written.
+bool Load(const std::string& path, const std::string& text, Values& values) {
     bool whole = true;
     size_t lineNumber = 0;
     for (size_t from = 0; from < text.size();) {
@@ -190,13 +236,13 @@ bool Load(PrefsState& state, const std::string& text) {
         if (line.empty()) continue;
         std::string key;
         Value value;
-        const std::string_view problem = ReadLine(line, key, value);
-        if (!problem.empty()) {
-            Log::Write("Prefs: ", state.path, " line ", lineNumber, ": ", problem);
+        std::string why;
+        const Reading reading = ReadLine(line, key, value, why);
+        if (reading != Reading::kExact) {
+            Log::Write("Prefs: ", path, " line ", lineNumber, ": ", why);
             whole = false;
-            continue;
         }
-        state.values.insert_or_assign(std::move(key), std::move(value));
+        if (reading != Reading::kUnreadable) values.insert_or_assign(std::move(key), std::move(value));
     }
     return whole;
 }
@@ -211,11 +257,17 @@ bool WriteAll(int file, std::string_view text) {
     return true;
 }
 
-// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`; the error
-// number of what failed, or 0.
-int WriteReplacing(const std::string& path, std::string_view text) {
-    const std::string temporary = path + ".tmp";
-    const fs::path folder = fs::path(path).parent_path();
+// Writes a temporary file beside the file `path` names (through its links, which stay links),
+// flushes it to disk and renames it over that file; why it failed, or nothing.
+std::string WriteReplacing(const std::string& path, std::string_view text) {
+    std::string why;
+    const std::optional<std::string> target = LinkTarget(path, why);
+    if (!target) {
+        Log::Write("Prefs: could not save ", path, ": ", why);
+        return why;
+    }
+    const std::string temporary = *target + ".tmp";
+    const fs::path folder = fs::path(*target).parent_path();
     std::error_code ignored;
     if (!folder.empty()) fs::create_directories(folder, ignored);
 
@@ -226,12 +278,12 @@ int WriteReplacing(const std::string& path, std::string_view text) {
     } else {
         if (!WriteAll(file, text) || ::fsync(file) != 0) error = errno;
         if (::close(file) != 0 && error == 0) error = errno;
-        if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+        if (error == 0 && ::rename(temporary.c_str(), target->c_str()) != 0) error = errno;
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
         Log::Write("Prefs: could not save ", path, ": ", std::strerror(error));
-        return error;
+        return std::strerror(error);
     }
     // The rename itself lasts only once the folder is flushed too.
     const int folderFile = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -239,7 +291,7 @@ int WriteReplacing(const std::string& path, std::string_view text) {
         ::fsync(folderFile);
         ::close(folderFile);
     }
-    return 0;
+    return {};
 }
 
 // Keeps the unreadable original beside the file as "<file>.bad-<n>", written whole or not at all.
@@ -248,7 +300,7 @@ void KeepAside(const std::string& path, std::string_view original) {
     for (int n = 1; n <= kMostAsideFiles; ++n) {
         const std::string aside = path + ".bad-" + std::to_string(n);
         if (fs::exists(aside, error) || error) continue;
-        if (WriteReplacing(aside, original) == 0) Log::Write("Prefs: the unreadable original is kept as ", aside);
+        if (WriteReplacing(aside, original).empty()) Log::Write("Prefs: the unreadable original is kept as ", aside);
         return;
     }
     Log::Write("Prefs: could not keep the unreadable original of ", path, ": no free name");
@@ -266,55 +318,85 @@ void Store(std::string_view key, Value value) {
     state.values.insert_or_assign(std::string(key), std::move(value));
     state.dirty = true;
 }
-}  // namespace
 
 // The settings of an unreadable file come from its fallback, which saves go to; the file is left
 // as it is.
-void UseFallback(PrefsState& state, const std::string& path, const std::string& why) {
+void UseFallback(PrefsState& state, const std::string& path, const std::string& why, const ReadSome& readSome) {
     const std::string fallback = PrefsStore::FallbackPath(path);
-    std::error_code error;
     std::string fallbackWhy;
     std::optional<std::string> kept;
-    if (fs::exists(fallback, error)) kept = ReadFile(fallback, fallbackWhy);
+    if (Present(fallback)) kept = ReadSettingsFile(fallback, readSome, fallbackWhy);
     state.readProblem = "Saved progress cannot be read (" + why + "):\n" + path;
     if (!fallbackWhy.empty()) {
         state.path.clear();
         state.readProblem += "\nNor can (" + fallbackWhy + "):\n" + fallback + "\nProgress will not be kept.";
     } else {
         state.path = fallback;
-        if (kept) Load(state, *kept);
+        if (kept) Load(fallback, *kept, state.values);
         state.readProblem += "\nThe game goes on and saves to\n" + fallback + "\nand leaves that file as it is.";
     }
     Log::Write("Prefs: ", state.readProblem);
 }
 
+// Progress saved to the fallback while the file could not be read is not taken back by itself, so
+// the player is told of it. The fallback is newer when it was written after the file last was (or
+// there is no file): only saves write the fallback, and only while the file cannot be read, which
+// a change of access or a remount ends without touching the file's time.
+void TellNewerFallback(PrefsState& state, const std::string& path, const ReadSome& readSome) {
+    const std::string fallback = PrefsStore::FallbackPath(path);
+    if (!Present(fallback)) return;
+    std::error_code error;
+    const fs::file_time_type fallbackWritten = fs::last_write_time(fallback, error);
+    if (error) return;
+    const fs::file_time_type fileWritten = fs::last_write_time(path, error);
+    const bool noFile = static_cast<bool>(error);
+    if (!noFile && fallbackWritten <= fileWritten) return;
+    std::string why;
+    const std::optional<std::string> text = ReadSettingsFile(fallback, readSome, why);
+    if (!text) return;
+    Values kept;
+    Load(fallback, *text, kept);
+    if (kept == state.values) return;
+    state.readProblem = "Newer progress was saved to\n" + fallback + "\nwhile\n" + path +
+                        "\ncould not be read.\nThe game goes on with " + (noFile ? "a new file" : "the older file") +
+                        ".\nTo keep the newer, close the game,\ncopy the fallback over that file\n(or what you want "
+                        "of it, by hand),\nthen delete the fallback.";
+    Log::Write("Prefs: ", state.readProblem);
+}
+
 // A folder the file cannot be written in is told before the first save fails.
 void CheckFolder(PrefsState& state) {
-    const fs::path folder = fs::path(state.path).parent_path();
+    std::string why;
+    const std::optional<std::string> target = LinkTarget(state.path, why);
+    if (state.path.empty() || !target) return;
+    const fs::path folder = fs::path(*target).parent_path();
     std::error_code error;
-    if (state.path.empty() || !fs::is_directory(folder.empty() ? "." : folder, error)) return;
+    if (!fs::is_directory(folder.empty() ? "." : folder, error)) return;
     if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
         SetSaveProblem(state, "Progress will not be kept: this folder cannot be written (" +
                                   std::string(std::strerror(errno)) + "):\n" +
                                   (folder.empty() ? std::string(".") : folder.string()));
 }
+}  // namespace
 
-void PrefsStore::Open(const std::string& path) {
+void PrefsStore::Open(const std::string& path, const ReadSome& readSome) {
     auto& state = SharedPrefsState();
     state.path = path;
     state.values.clear();
     state.dirty = false;
     state.readProblem.clear();
     state.saveProblem.clear();
-    std::error_code error;
     std::string why;
-    const bool exists = !path.empty() && (fs::exists(path, error) || fs::is_symlink(path, error));
-    const std::optional<std::string> original = exists ? ReadFile(path, why) : std::nullopt;
-    if (exists && !original) UseFallback(state, path, why);
+    const bool exists = Present(path);
+    const std::optional<std::string> original = exists ? ReadSettingsFile(path, readSome, why) : std::nullopt;
+    const bool whole = !original || Load(path, *original, state.values);
+    if (exists && !original)
+        UseFallback(state, path, why, readSome);
+    else if (!path.empty())
+        TellNewerFallback(state, path, readSome);
     CheckFolder(state);
     UpdateProblem(state);
-    // No file yet (a first run), or none that can be read.
-    if (!original || Load(state, *original)) return;
+    if (whole) return;
     // What could be read replaces the file first, so that a kill at any moment leaves a file that
     // holds it; only then is the original kept aside.
     Log::Write("Prefs: ", path, " did not read fully; it is rewritten with the ", state.values.size(),
@@ -366,11 +448,13 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 
 bool PrefsStore::SetFromText(std::string_view key, std::string_view typedValue) {
     Value value;
-    const std::string_view problem = ReadValue(typedValue, value);
-    if (!problem.empty()) {
-        Log::Write("Prefs: cannot set ", key, ": ", problem);
+    std::string why;
+    const Reading reading = ReadValue(typedValue, value, why);
+    if (reading == Reading::kUnreadable) {
+        Log::Write("Prefs: cannot set ", key, ": ", why);
         return false;
     }
+    if (reading == Reading::kHeld) Log::Write("Prefs: ", key, ": ", why);
     Store(key, std::move(value));
     return true;
 }
@@ -395,9 +479,8 @@ void PrefsStore::DeleteAll() {
 bool PrefsStore::Save() {
     auto& state = SharedPrefsState();
     if (state.path.empty() || !state.dirty) return true;
-    if (const int error = WriteReplacing(state.path, Dump()); error != 0) {
-        SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" +
-                                  std::string(std::strerror(error)) + "):\n" + state.path);
+    if (const std::string why = WriteReplacing(state.path, Dump()); !why.empty()) {
+        SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" + why + "):\n" + state.path);
         return false;
     }
     state.dirty = false;

@@ -4,20 +4,25 @@
 #include <string>
 #include <string_view>
 
+#include "engine/WholeFile.h"
+
 namespace engine {
 
 // The saved settings: ints, floats and strings by key, one store for the process.
 // Changes stay in memory until Save, which replaces the file in one step (a kill mid-save leaves the
-// old file whole). The file is the `prefs` dump: one `key=int:5`, `key=float:1.5` or `key=string:text`
-// a line, sorted by key, with `\\`, `\n` and `\r` escaped (and `\=` in keys).
+// old file whole); a file that is a link stays one, and the file it names is replaced. The file is
+// the `prefs` dump: one `key=int:5`, `key=float:1.5` or `key=string:text` a line, sorted by key,
+// with `\\`, `\n` and `\r` escaped (and `\=` in keys).
 class PrefsStore {
 public:
     // Chooses the file and replaces what is in memory with what it holds. A file that does not read
-    // fully is moved aside to "<file>.bad-<n>" and rewritten with the lines that could be read.
-    // An existing file that cannot be read at all (no access, an I/O error, not a file, far too
-    // large) is never written over: the settings are read from and saved to its fallback instead.
-    // An empty path keeps the settings in memory only.
-    static void Open(const std::string& path);
+    // fully is moved aside to "<file>.bad-<n>" and rewritten with the lines that could be read (a
+    // whole number beyond an int is held at the nearer end). An existing file that cannot be read at
+    // all (no access, an I/O error, not a file, far too large, a link to nothing) is never written
+    // over: the settings are read from and saved to its fallback instead. A file that reads while its
+    // fallback holds other, newer settings is read, and the problem tells of the fallback.
+    // An empty path keeps the settings in memory only. The files are read through `readSome`.
+    static void Open(const std::string& path, const ReadSome& readSome = SystemRead);
     // The file saves go to: the one opened, or its fallback.
     static const std::string& Path();
     // Where the settings of an unreadable `path` are kept: "<path>.fallback".

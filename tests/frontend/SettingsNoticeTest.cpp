@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,64 @@ TEST_F(SettingsNoticeTest, WithoutADataFolderTheWindowSaysProgressWillNotBeKept)
         << Notice(lines);
     EXPECT_NE(Shown(lines, "settingsNoticeOk"), nullptr);
     EXPECT_TRUE(fs::is_empty(dir / "started here")) << "nothing is written into the working folder";
+}
+
+// A settings file every read of which fails (here a link to the game's own memory file) is told in
+// the window, and the game plays on with the fallback, or in memory when the fallback fails too.
+TEST_F(SettingsNoticeTest, ReadErrorsOnTheSettingsFileAreToldAndTheGamePlaysOn) {
+    const fs::path file = dir / "prefs.txt";
+    const std::string fallback = file.string() + ".fallback";
+    struct Case {
+        const char* what;
+        bool fallbackFails;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"the file", false,
+         "Saved progress cannot be read (Input/output error): " + file.string() + " The game goes on and saves to " +
+             fallback},
+        {"the file and its fallback", true,
+         "Saved progress cannot be read (Input/output error): " + file.string() +
+             " Nor can (Input/output error): " + fallback + " Progress will not be kept."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::remove(fallback);
+        fs::create_symlink("/proc/self/mem", file);
+        if (c.fallbackFails) fs::create_symlink("/proc/self/mem", fallback);
+        const RunResult run = RunGame(
+            "--headless --seed 1 --prefs " + Quote(file.string()) + " --frames 30 --dump objects", dir / "err.txt");
+        ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+        const std::vector<Line> lines = Objects(Block(run.out, "objects", 29));
+        EXPECT_NE(Notice(lines).find(c.told), std::string::npos) << Notice(lines);
+        EXPECT_NE(Shown(lines, "settingsNoticeOk"), nullptr);
+        EXPECT_EQ(fs::read_symlink(file), "/proc/self/mem") << "the link is left as it is";
+        if (!c.fallbackFails) {
+            EXPECT_NE(ReadFile(fallback).find("coins=int:300\n"), std::string::npos) << "the game saves there";
+        }
+    }
+}
+
+// Progress the fallback kept while the file could not be read is told once the file reads again.
+TEST_F(SettingsNoticeTest, ProgressInANewerFallbackIsTold) {
+    const fs::path file = dir / "prefs.txt";
+    const std::string fallback = file.string() + ".fallback";
+    std::ofstream(file) << "coins=int:5\nchoosenLanguage=string:_en\n";
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    const std::string kept = "coins=int:900\nchoosenLanguage=string:_en\n";
+    std::ofstream(fallback) << kept;
+    const RunResult run =
+        RunGame("--headless --seed 1 --prefs " + Quote(file.string()) + " --frames 30 --dump objects --dump prefs",
+                dir / "err.txt");
+    ASSERT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+    const std::vector<Line> lines = Objects(Block(run.out, "objects", 29));
+    const std::string told = "Newer progress was saved to " + fallback + " while " + file.string() +
+                             " could not be read. The game goes on with the older file.";
+    EXPECT_NE(Notice(lines).find(told), std::string::npos) << Notice(lines);
+    EXPECT_NE(Log().find("Prefs: Newer progress was saved to"), std::string::npos) << Log();
+    EXPECT_NE(Block(run.out, "prefs", 29).find("coins=int:5\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(fallback), kept);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "engine/World.h"
 #include "services/ServerManager.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDirectory.h"
 
 namespace {
 
@@ -99,4 +102,24 @@ TEST_F(CoinManagerTest, NoBalanceOrChangeWrapsAround) {
         EXPECT_EQ(engine::PrefsStore::GetInt("coins"), c.balance);
     }
     EXPECT_TRUE(engine::Log::Contains("out of range"));
+}
+
+// A saved balance beyond an int is no unreadable line: it is held at the nearer end of the wallet.
+TEST_F(CoinManagerTest, ASavedBalanceBeyondAnIntIsHeldAtTheNearerEnd) {
+    const ScratchDirectory folder("coins");
+    const std::string file = (folder / "prefs.txt").string();
+    const std::pair<const char*, int> cases[] = {{"99999999999", ServerManager::kMostCoins}, {"-99999999999", 0}};
+    for (const auto& [saved, held] : cases) {
+        SCOPED_TRACE(saved);
+        engine::World::Current().Reset();
+        CoinManager::coins = CoinManager::kFirstInstallCoins;
+        std::ofstream(file) << "coins=int:" << saved << "\n";
+        engine::PrefsStore::Open(file);
+        MakeScene();
+        EXPECT_EQ(CoinManager::coins, held);
+        EXPECT_EQ(Text("coinsText"), std::to_string(held));
+        engine::PrefsStore::Open(file);
+        EXPECT_EQ(engine::PrefsStore::GetInt("coins", -1), held) << "and saved so";
+    }
+    engine::PrefsStore::Open("");
 }
