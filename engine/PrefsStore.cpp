@@ -22,12 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 using Value = std::variant<int, float, std::string>;
-using Values = std::map<std::string, Value, std::less<>>;
+using SettingValues = std::map<std::string, Value, std::less<>>;
 
 struct PrefsState {
     std::string path;
     std::string defaultFolder;
-    Values values;
+    SettingValues values;
     bool dirty = false;
     std::string readProblem;  // the file, or the folder for it, as Open or the app found it
     std::string saveProblem;  // the last Save failed
@@ -223,7 +223,7 @@ void SetSaveProblem(PrefsState& state, std::string text) {
 
 // Reads the settings text of the file `path` into `values`; false when some of it could not be read
 // as written.
-bool Load(const std::string& path, const std::string& text, Values& values) {
+bool Load(const std::string& path, const std::string& text, SettingValues& values) {
     bool whole = true;
     size_t lineNumber = 0;
     for (size_t from = 0; from < text.size();) {
@@ -354,7 +354,7 @@ void TellNewerFallback(PrefsState& state, const std::string& path, const ReadSom
     std::string why;
     const std::optional<std::string> text = ReadSettingsFile(fallback, readSome, why);
     if (!text) return;
-    Values kept;
+    SettingValues kept;
     Load(fallback, *text, kept);
     if (kept == state.values) return;
     state.readProblem = "Newer progress was saved to\n" + fallback + "\nwhile\n" + path +

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -37,10 +36,10 @@ std::optional<std::string> ReadOpenFile(int file, std::uintmax_t mostBytes, cons
     std::array<char, 16384> chunk;
     for (;;) {
         // One byte past the most tells a file that grew, or whose size the system does not know.
-        const std::uintmax_t room = mostBytes + 1 - text.size();
+        const std::uintmax_t left = mostBytes - text.size();
+        const size_t wanted = left < chunk.size() ? static_cast<size_t>(left) + 1 : chunk.size();
         errno = 0;
-        const ssize_t got =
-            readSome(file, chunk.data(), static_cast<size_t>(std::min<std::uintmax_t>(chunk.size(), room)));
+        const ssize_t got = readSome(file, chunk.data(), wanted);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             why = ErrorText(errno);
