@@ -16,6 +16,7 @@
 #include "services/ProgressString.h"
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
+#include "tests/support/StarPlaces.h"
 
 using engine::PrefsStore;
 
@@ -210,12 +211,12 @@ TEST_F(LevelWon, TheBonusMarkerLandsOnEachPickedPieceAndALoneStarIsTheMiddleOne)
     for (int frame = 0; frame < 3000 && !root->animiranjeDoKraja; ++frame) Play("", 1);
     ASSERT_TRUE(root->animiranjeDoKraja);
     ASSERT_EQ(PrefsStore::GetInt("world1star7"), 1);
-    const auto lit = [&](const char* star) {
-        return engine::GameObject::Find(star)->GetComponent<engine::SpriteRenderer>()->sprite == root->Zvezde3;
-    };
-    EXPECT_FALSE(lit("zvezda1"));
-    EXPECT_TRUE(lit("zvezda2"));
-    EXPECT_FALSE(lit("zvezda3"));
+    EXPECT_EQ(LitPlaces("zvezda",
+                        [&](const engine::GameObject& star) {
+                            return star.GetComponent<engine::SpriteRenderer>()->sprite == root->Zvezde3;
+                        }),
+              std::vector<int>{1});
+    EXPECT_EQ(PlacesOf(1), std::vector<int>{1});
 }
 
 }  // namespace
