@@ -32,9 +32,12 @@ protected:
     struct Image {
         int width = 0, height = 0;
         std::vector<Uint32> pixels;  // ARGB, top row first
-        Uint8 Alpha(int x, int y) const { return static_cast<Uint8>(pixels[static_cast<size_t>(y * width + x)] >> 24); }
+        Uint32 At(int x, int y) const {
+            return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        }
+        Uint8 Alpha(int x, int y) const { return static_cast<Uint8>(At(x, y) >> 24); }
         float Light(int x, int y) const {
-            const Uint32 p = pixels[static_cast<size_t>(y * width + x)];
+            const Uint32 p = At(x, y);
             return static_cast<float>(((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff)) / (3 * 255.0f);
         }
         // The share of the row that is opaque, y a share of the height from the top.
