@@ -23,7 +23,7 @@ std::optional<E> FindName(const std::array<std::pair<std::string_view, E>, N>& t
     return std::nullopt;
 }
 
-constexpr std::array<std::pair<std::string_view, SpriteShape>, 10> kShapes{{
+constexpr std::array<std::pair<std::string_view, SpriteShape>, 11> kShapes{{
     {"none", SpriteShape::None},
     {"rect", SpriteShape::Rect},
     {"rounded", SpriteShape::Rounded},
@@ -34,6 +34,7 @@ constexpr std::array<std::pair<std::string_view, SpriteShape>, 10> kShapes{{
     {"polygon", SpriteShape::Polygon},
     {"star", SpriteShape::Star},
     {"heart", SpriteShape::Heart},
+    {"hand", SpriteShape::Hand},
 }};
 
 constexpr std::array<std::pair<std::string_view, SpriteGradient>, 4> kGradients{{

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-enum class SpriteShape { None, Rect, Rounded, Circle, Diamond, Triangle, Hexagon, Polygon, Star, Heart };
+enum class SpriteShape { None, Rect, Rounded, Circle, Diamond, Triangle, Hexagon, Polygon, Star, Heart, Hand };
 enum class SpriteGradient { None, Vertical, Horizontal, Radial };
 enum class SpriteMarkKind {
     Shine,

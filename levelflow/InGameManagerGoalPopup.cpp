@@ -13,6 +13,7 @@
 #include "levelflow/GoalPanel.h"
 #include "levelflow/GoalTable.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/StarRow.h"
 #include "services/ProgressKeys.h"
 
 namespace {
@@ -52,6 +53,7 @@ void InGameManager::FillGoalPopup(const std::string& tableText) {
     if (startStars == -1) startStars = StarTier(LoadWorld, LoadLevel);
     if (startStars < 1 || startStars > 3) startStars = 1;
     const int tier = startStars;
+    StarRow::Arrange("forStarstar");
     if (tier <= 2) LevelScreens::EnableRenderer("forStarstar3", false);
     if (tier == 1) LevelScreens::EnableRenderer("forStarstar2", false);
 

@@ -2,6 +2,7 @@
 // celebrates, turns the moves left into striped pieces, fires every special piece left, saves the
 // best score and brings in the win screen with the stars the level holds.
 #include <algorithm>
+#include <string>
 
 #include "engine/Animation.h"
 #include "engine/AnimationState.h"
@@ -25,6 +26,7 @@
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
 #include "levelflow/StarAward.h"
+#include "levelflow/StarRow.h"
 #include "pieces/GemScript.h"
 #include "services/AnalyticsManager.h"
 #include "services/ServerManager.h"
@@ -205,23 +207,21 @@ engine::Routine InGameManager::PomocnoAnimiranjeKrajaPobeda() {
 
     const int stars = StarAward::HeldStars(world, level);
     static constexpr const char* kClips[] = {"Dobio jednu zvezdu", "Dobio dve zvezdice", "Dobio tri zvezdice"};
+    // One burst on each place lit, left to right.
     static constexpr const char* kBursts[] = {"efekti pojavila se 1zvezda", "efekti pojavila se 2zvezda",
                                               "efekti pojavila se 3zvezda"};
     if (stars > 0) {
-        // A lone star is the middle one, where its burst plays; more fill from the left.
-        const int first = stars == 1 ? 1 : 0;
-        if (GameObject* row = GameObject::Find("Zvezdice za kraj"))
-            for (int i = first; i < first + stars && i < static_cast<int>(row->transform().childCount()); ++i)
-                if (auto* star = row->transform().GetChild(i)->gameObject().GetComponent<engine::SpriteRenderer>())
-                    star->sprite = Zvezde3;
+        StarRow::Arrange("zvezda");
+        for (int nth = 1; nth <= stars; ++nth)
+            if (auto* star = Extensions::Find<engine::SpriteRenderer>("zvezda" + std::to_string(nth)))
+                star->sprite = Zvezde3;
         LevelScreens::PlayClip("Zvezdice za kraj", kClips[stars - 1]);
-        if (stars == 1) {
-            Burst(kBursts[1]);
-        } else {
-            for (int i = 0; i < stars; ++i) {
-                if (i > 0) co_await engine::Seconds{0.4f};
-                Burst(kBursts[i]);
-            }
+        bool first = true;
+        for (int place = 0; place < StarRow::kStars; ++place) {
+            if (!StarRow::Lit(place, stars)) continue;
+            if (!first) co_await engine::Seconds{0.4f};
+            first = false;
+            Burst(kBursts[place]);
         }
     }
     animiranjeDoKraja = true;

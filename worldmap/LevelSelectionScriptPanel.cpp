@@ -18,6 +18,7 @@
 #include "levelflow/GoalPanel.h"
 #include "levelflow/GoalTable.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/StarRow.h"
 #include "services/LifeManager.h"
 #include "worldmap/LevelSelectionScript.h"
 
@@ -143,6 +144,7 @@ void LevelSelectionScript::OpenLevelPanel(int level) {
     numberOfWorld = table.world;
     if (auto* number = PanelText("Level"))
         number->text = std::to_string(ProgressKeys::GlobalLevel(table.world, table.level));
+    StarRow::Arrange("forStarstar");
     LevelScreens::EnableRenderer("forStarstar2", tier >= 2);
     LevelScreens::EnableRenderer("forStarstar3", tier >= 3);
 

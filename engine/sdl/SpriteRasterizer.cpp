@@ -93,6 +93,25 @@ Polygon Heart(float x0, float y0, float x1, float y1) {
     return raw;
 }
 
+// A hand pointing up with its index finger, the thumb out to the left, in fractions of its box;
+// every point is in sight of kHandCentre, from which it is filled.
+constexpr P kHandCentre{0.45f, 0.38f};
+Polygon Hand(float w, float h) {
+    Polygon points = {{0.52f, 0.60f}, {0.52f, 0.86f}};
+    // The fingertip, round from the finger's right side over to its left.
+    for (int i = 1; i < 8; ++i) {
+        const float a = std::numbers::pi_v<float> * static_cast<float>(i) / 8.0f;
+        points.push_back({0.41f + 0.11f * std::cos(a), 0.86f + 0.11f * std::sin(a)});
+    }
+    const Polygon rest = {{0.30f, 0.86f}, {0.30f, 0.56f}, {0.22f, 0.53f}, {0.14f, 0.49f}, {0.10f, 0.44f},
+                          {0.09f, 0.39f}, {0.12f, 0.35f}, {0.20f, 0.33f}, {0.19f, 0.20f}, {0.22f, 0.11f},
+                          {0.30f, 0.05f}, {0.42f, 0.03f}, {0.74f, 0.03f}, {0.84f, 0.07f}, {0.90f, 0.18f},
+                          {0.92f, 0.44f}, {0.89f, 0.55f}, {0.81f, 0.62f}, {0.70f, 0.64f}, {0.60f, 0.63f}};
+    points.insert(points.end(), rest.begin(), rest.end());
+    for (P& p : points) p = {p.x * w, p.y * h};
+    return points;
+}
+
 Polygon Rotated(Polygon points, P centre, float degrees) {
     const float a = degrees * std::numbers::pi_v<float> / 180.0f, c = std::cos(a), s = std::sin(a);
     for (P& p : points) {
@@ -232,6 +251,10 @@ Polygon ShapeOutline(const SpriteDef& sprite, float w, float h, P& centre) {
         case SpriteShape::Heart: {
             centre = {0.5f * w, 0.45f * h};
             return Heart(0, 0, w, h);
+        }
+        case SpriteShape::Hand: {
+            centre = {kHandCentre.x * w, kHandCentre.y * h};
+            return Hand(w, h);
         }
     }
     return {};

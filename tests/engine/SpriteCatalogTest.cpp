@@ -24,6 +24,7 @@ TEST_F(SpriteCatalogTest, ReadsShapesSizesFillsMarksAndLayers) {
     <label text="Go!" height="0.5"/>
   </sprite>
   <sprite name="square" size="2"/>
+  <sprite name="pointer" shape="hand" size="0.7 0.9"/>
   <material name="icons" texture="gem" queue="3000" color="1 1 1 0.5"/>
 </sprites>)",
                                  "test.xml"));
@@ -52,6 +53,7 @@ TEST_F(SpriteCatalogTest, ReadsShapesSizesFillsMarksAndLayers) {
     // One number stands for both sides; a sprite without a shape is a rectangle.
     EXPECT_EQ(catalog.Find("square")->size, (Vector2{2, 2}));
     EXPECT_EQ(catalog.Find("square")->shape, SpriteShape::Rect);
+    EXPECT_EQ(catalog.Find("pointer")->shape, SpriteShape::Hand);
     const MaterialDef* icons = catalog.FindMaterial("icons");
     ASSERT_NE(icons, nullptr);
     EXPECT_EQ(icons->renderQueue, 3000);

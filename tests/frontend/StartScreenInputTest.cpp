@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/ParticleSystem.h"
+#include "engine/SpriteCatalog.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "services/CoinManager.h"
@@ -82,6 +83,31 @@ TEST_F(LanguageList, ScrollingPastTheTopBouncesBack) {
     Run("", 1);
     EXPECT_FLOAT_EQ(screen->forceY, 0.1f * 0.92f);
     EXPECT_NEAR(screen->languageHolder->transform().position().y, 22.85f, 1e-4f);
+}
+
+// The list's backdrop is a solid face over everything its flags and names stand on: nothing of the
+// screen behind (the title, Play, Log In) shows between them.
+TEST_F(LanguageList, ItsBackdropIsSolidUnderEveryFlagAndName) {
+    ASSERT_NE(Load(""), nullptr);
+    Run("", kListIn);
+    const auto* backdrop = Named("Languages_0/Languages pozadina")->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(backdrop, nullptr);
+    const engine::SpriteDef* face = backdrop->spriteDef();
+    ASSERT_NE(face, nullptr);
+    const float tint = backdrop->color.a * backdrop->sharedMaterials().front()->color.a;
+    EXPECT_FLOAT_EQ(face->fill.a * tint, 1) << face->name;
+    if (face->gradient != engine::SpriteGradient::None) {
+        EXPECT_FLOAT_EQ(face->fill2.a * tint, 1) << face->name;
+    }
+    const engine::Bounds under = backdrop->bounds();
+    int checked = 0;
+    for (const engine::Renderer* shown : Named("Languages_0")->GetComponentsInChildren<engine::Renderer>()) {
+        if (shown == backdrop) continue;
+        const engine::Bounds box = shown->bounds();
+        EXPECT_TRUE(under.Contains2D(box.min()) && under.Contains2D(box.max())) << shown->gameObject().name();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 16);
 }
 
 // The back key before the list has slid in closes it for good: it does not slide in later over the

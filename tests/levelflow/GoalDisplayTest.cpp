@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
+#include "levelflow/GoalMeter.h"
 #include "levelflow/GoalText.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
@@ -168,3 +170,37 @@ TEST_F(LevelClock, WaitsForTheFirstPressThenCountsDown) {
 }
 
 }  // namespace
+
+// Each goal meter fills its tube from the bottom: a full bar reaches the tube's top and no further,
+// a low one sits at the tube's foot, whatever the meter and the bar's width.
+TEST_F(GoalDisplay, EveryMeterFillsItsTubeFromTheBottom) {
+    const struct {
+        engine::Ref<engine::GameObject> InGameManager::*meter;
+        const char* back;
+        float width;
+    } meters[] = {
+        {&InGameManager::poeniPunjenje, "poeniPunjenjeBack", 1},
+        {&InGameManager::collectPunjenje, "collectPunjenjeBack", 1.130062f},
+        {&InGameManager::bringDownPunjenje, "bringDownPunjenjeBack", 1},
+        {&InGameManager::jellyPunjenje, "jellyPunjenjeBack", 1},
+        {&InGameManager::rocketPunjenje, "rocketPunjenjeBack", 1},
+    };
+    constexpr float kSlack = 1e-4f;
+    for (const auto& m : meters) {
+        for (const auto& other : meters) (root->*other.meter)->SetActive(other.meter == m.meter);
+        const engine::Bounds tube = engine::GameObject::Find(m.back)->GetComponent<engine::SpriteRenderer>()->bounds();
+        for (const float fill : {0.05f, 0.5f, 1.0f}) {
+            GoalMeter::Show(m.width, fill);
+            const engine::Bounds bar =
+                engine::GameObject::Find("Energija poeni")->GetComponent<engine::SpriteRenderer>()->bounds();
+            const std::string what = std::string(m.back) + " at " + std::to_string(fill);
+            EXPECT_GE(bar.min().x, tube.min().x - kSlack) << what;
+            EXPECT_LE(bar.max().x, tube.max().x + kSlack) << what;
+            EXPECT_GE(bar.min().y, tube.min().y - kSlack) << what;
+            EXPECT_LE(bar.max().y, tube.max().y + kSlack) << what;
+            // Its foot at the tube's, within the rim; its height the share of the inside.
+            EXPECT_LT(bar.min().y - tube.min().y, 0.1f) << what;
+            EXPECT_NEAR(bar.size.y / tube.size.y, fill, 0.05f) << what;
+        }
+    }
+}

@@ -9,10 +9,12 @@
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
 #include "level/InGameManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
+#include "tests/support/StarPlaces.h"
 
 namespace {
 
@@ -75,6 +77,13 @@ TEST_F(GoalPopup, AScoreLevelAtTierTwoShowsItsSentenceWithoutTheTypeTexts) {
     EXPECT_FALSE(RendererOn("TypeOfGame2"));
     EXPECT_FALSE(RendererOn("forStarstar3"));
     EXPECT_TRUE(RendererOn("forStarstar2"));
+    // The tier's stars light where the win screen lights as many stars won.
+    EXPECT_EQ(LitPlaces("forStarstar",
+                        [](const engine::GameObject& star) {
+                            auto* sprite = star.GetComponent<engine::SpriteRenderer>();
+                            return sprite && sprite->enabled;
+                        }),
+              PlacesOf(2));
     EXPECT_EQ(TextOf("HighScoreST"), "5400");
     EXPECT_TRUE(root->IsInvoking("DelayInfo"));
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Material.h"
 #include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
@@ -16,6 +18,7 @@
 #include "services/ProgressString.h"
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
+#include "tests/support/StarPlaces.h"
 
 using engine::PrefsStore;
 
@@ -210,12 +213,72 @@ TEST_F(LevelWon, TheBonusMarkerLandsOnEachPickedPieceAndALoneStarIsTheMiddleOne)
     for (int frame = 0; frame < 3000 && !root->animiranjeDoKraja; ++frame) Play("", 1);
     ASSERT_TRUE(root->animiranjeDoKraja);
     ASSERT_EQ(PrefsStore::GetInt("world1star7"), 1);
-    const auto lit = [&](const char* star) {
-        return engine::GameObject::Find(star)->GetComponent<engine::SpriteRenderer>()->sprite == root->Zvezde3;
-    };
-    EXPECT_FALSE(lit("zvezda1"));
-    EXPECT_TRUE(lit("zvezda2"));
-    EXPECT_FALSE(lit("zvezda3"));
+    EXPECT_EQ(LitPlaces("zvezda",
+                        [&](const engine::GameObject& star) {
+                            return star.GetComponent<engine::SpriteRenderer>()->sprite == root->Zvezde3;
+                        }),
+              std::vector<int>{1});
+    EXPECT_EQ(PlacesOf(1), std::vector<int>{1});
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the drawing puts `over` on top of `under`: by render queue, sorting order, then nearer.
+bool DrawnOver(const engine::Renderer& over, const engine::Renderer& under) {
+    const int overQueue = over.sharedMaterials().front()->renderQueue,
+              underQueue = under.sharedMaterials().front()->renderQueue;
+    if (overQueue != underQueue) return overQueue > underQueue;
+    if (over.sortingOrder != under.sortingOrder) return over.sortingOrder > under.sortingOrder;
+    return over.transform().position().z < under.transform().position().z;
+}
+
+bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+// The wall doors close behind the stage at a win: the thief grabs the loot and runs off in front of
+// them, never hidden by them.
+TEST_F(LevelWon, TheThiefTakesTheLootInFrontOfTheClosingDoors) {
+    PrefsStore::SetInt("world1star7", 0);
+    ASSERT_NE(Load(1, 7, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    Play("at 150 drag cell 2 3 cell 2 4\n", 152);
+    int seen = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        Play("", 1);
+        for (const char* figure : {"Lopov4", "Lopov5"}) {
+            auto* thief = Extensions::Find<engine::SpriteRenderer>(figure);
+            if (!thief || !thief->enabled) continue;
+            for (const char* door : {"Zidna-Vrata Leva", "Zidna-Vrata Desna"}) {
+                auto* wall = Extensions::Find<engine::SpriteRenderer>(door);
+                ASSERT_NE(wall, nullptr) << door;
+                if (!Overlap(thief->bounds(), wall->bounds())) continue;
+                ++seen;
+                EXPECT_TRUE(DrawnOver(*thief, *wall)) << figure << " under " << door << " at frame " << frame;
+            }
+        }
+    }
+    EXPECT_TRUE(InGameManager::endOfGame);
+    EXPECT_GT(seen, 20) << "the thief stood before the doors";
+}
+
+// The bonus marker comes out round the moves counter: the count stays inside its ring.
+TEST_F(LevelWon, TheBonusMarkerRingsTheMovesCount) {
+    PrefsStore::SetInt("world1star7", 0);
+    ASSERT_NE(Load(1, 7, QuietTable("ScoreInTurns\n10\n20\n30\n20")), nullptr);
+    Paint(kQuietBoard);
+    Play("at 150 drag cell 2 3 cell 2 4\n", 152);
+    auto* marker = Extensions::Find<engine::SpriteRenderer>("Bonus marker");
+    ASSERT_NE(marker, nullptr);
+    for (int frame = 0; frame < 900 && marker->transform().localScale.x < 1; ++frame) Play("", 1);
+    Play("", 30);
+    ASSERT_FLOAT_EQ(marker->transform().localScale.x, 1);
+    const engine::Bounds ring = marker->bounds();
+    const engine::Bounds count = Extensions::Find<engine::TextMesh>("movesText")->bounds();
+    EXPECT_TRUE(ring.Contains2D(count.min()) && ring.Contains2D(count.max()))
+        << "count " << count.min().x << ".." << count.max().x << " ring " << ring.min().x << ".." << ring.max().x;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "frontend/LanguageManager.h"
 #include "level/InGameManager.h"
 #include "services/LifeManager.h"
+#include "tests/support/StarPlaces.h"
 #include "tests/worldmap/MapFixture.h"
 
 using engine::GameObject;
@@ -99,6 +100,32 @@ TEST_F(MapPanelTest, InThreeStarModeTheTierFollowsTheStarsWon) {
         if (c.stars == 1) {
             EXPECT_EQ(SpriteOf(LevelButton(8)), "map_level_star1_more");
         }
+    }
+}
+
+// The panel's tier stars light where the win screen lights the stars won: after a first one-star win
+// the lone star is the middle one, a second joins on its left, the third on its right.
+TEST_F(MapPanelTest, TheTierStarsLightByTheWinScreensRule) {
+    struct Case {
+        bool threeStarMode;
+        int stars, tier;
+    };
+    for (const Case& c : {Case{false, 1, 1}, Case{true, 1, 2}, Case{true, 2, 3}}) {
+        SCOPED_TRACE(c.tier);
+        engine::World::Current().Reset();
+        PrefsStore::DeleteAll();
+        WorldTwoOpen();
+        if (c.threeStarMode) PrefsStore::SetInt("world2UnlockedMoreStars", 3);
+        Won(2, 1, 3, c.stars);
+        ASSERT_NE(LoadMap(), nullptr);
+        OpenPanel(2, 3);
+        ASSERT_TRUE(map->levelInfoOut);
+        EXPECT_EQ(LitPlaces("forStarstar",
+                            [](const GameObject& star) {
+                                auto* sprite = star.GetComponent<engine::SpriteRenderer>();
+                                return sprite && sprite->enabled;
+                            }),
+                  PlacesOf(c.tier));
     }
 }
 
