@@ -174,8 +174,9 @@ void ServerManager::SendCoinChanges() {
         SavePendingReports(reports);
     }
     // A report the server refused waits for the next sync; the others go past it.
-    const auto next = std::find_if(reports.begin(), reports.end(),
-                                   [this](const PurchaseReport& report) { return !refusedReports_.contains(report.id); });
+    const auto next = std::find_if(reports.begin(), reports.end(), [this](const PurchaseReport& report) {
+        return !refusedReports_.contains(report.id);
+    });
     if (next != reports.end()) {
         StartRoutine("AddInAppCoroutine", AddInAppCoroutine(next->Line()));
         return;

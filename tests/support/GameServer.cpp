@@ -161,17 +161,18 @@ void GameServer::Stop() {
 
 std::span<const GameServer::FaultName> GameServer::FaultNames() {
     static constexpr FaultName kNames[] = {
-        {Fault::Refuse, "refuse", "answers status \"NO\"; nothing booked"},
-        {Fault::TransportError, "transport-error", "answers HTTP 500; nothing booked"},
-        {Fault::Hang, "hang", "no answer until the client gives up; nothing booked"},
-        {Fault::ShortReply, "short-reply", "answers fewer characters than the reply's prefix; nothing booked"},
-        {Fault::MissingElement, "missing-element", "books, then answers the status element alone"},
-        {Fault::MissingAttribute, "missing-attribute", "books, then answers a data element without attributes"},
-        {Fault::Late, "late", "books and answers, but only after the late delay"},
-        {Fault::DropReply, "drop-reply", "books, then never answers (the connection is held, then closed)"},
-        {Fault::CutReply, "cut-reply", "books, then closes the connection halfway through the reply"},
-        {Fault::ResetAfterDone, "reset-after-done", "books, then closes the connection before any byte of the reply"},
-        {Fault::OtherAccount, "other-account", "books for the account \"other\" and answers as for it"},
+        {Fault::Refuse, "refuse", "answers status \"NO\"; does nothing"},
+        {Fault::TransportError, "transport-error", "answers HTTP 500; does nothing"},
+        {Fault::Hang, "hang", "never answers (holds the connection, then closes it); does nothing"},
+        {Fault::ShortReply, "short-reply", "answers fewer characters than the reply's prefix; does nothing"},
+        {Fault::MissingElement, "missing-element", "does the request, then answers the status element alone"},
+        {Fault::MissingAttribute, "missing-attribute",
+         "does the request, then answers a data element without attributes"},
+        {Fault::Late, "late", "waits the late delay, then does the request and answers"},
+        {Fault::DropReply, "drop-reply", "does the request, then never answers (holds the connection, then closes it)"},
+        {Fault::CutReply, "cut-reply", "does the request, then closes the connection halfway through the reply"},
+        {Fault::ResetAfterDone, "reset-after-done", "does the request, then closes the connection before the reply"},
+        {Fault::OtherAccount, "other-account", "does the request for the account \"other\" and answers as for it"},
     };
     return kNames;
 }

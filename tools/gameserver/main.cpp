@@ -33,7 +33,7 @@ void Usage(std::ostream& out) {
            "  --late-ms MS               how long a late answer waits (default 300)\n"
            "  --hold-ms MS               how long a hung or dropped answer holds its connection (default 30000)\n"
            "\n"
-           "Faults (\"books\": the report is booked on the account before the fault):\n";
+           "Faults (\"does the request\": a report is booked, an account registered, before the fault):\n";
     for (const GameServer::FaultName& fault : GameServer::FaultNames()) {
         std::string name = fault.name;
         name.resize(20, ' ');
@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, RequestStop);
     {
         std::lock_guard lock(printing);
-        std::cout << "Game server at " << server.host() << "/Vellamor/ - start the game with --server "
-                  << server.host() << std::endl;
+        std::cout << "Game server at " << server.host() << "/Vellamor/ - start the game with --server " << server.host()
+                  << std::endl;
     }
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
