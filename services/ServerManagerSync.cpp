@@ -128,8 +128,11 @@ void ServerManager::CheckStarVadility() {
                 SetProgress(w, l + 1, 0, 0);
             }
             if (l > 1 && PrefsStore::HasKey(StarKey(w, l - 1)) && PrefsStore::GetInt(StarKey(w, l - 1)) <= 0) {
+                // The device keeps the score it reports, so that it agrees with the server.
                 PrefsStore::SetInt(StarKey(w, l - 1), 1);
-                SetProgress(w, l - 1, 1, kRepairedScore);
+                PrefsStore::SetInt(ScoreKey(w, l - 1),
+                                   std::max(PrefsStore::GetInt(ScoreKey(w, l - 1)), kRepairedScore));
+                SetProgress(w, l - 1, 1, PrefsStore::GetInt(ScoreKey(w, l - 1)));
             }
         }
     }

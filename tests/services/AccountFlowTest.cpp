@@ -293,6 +293,7 @@ TEST_F(AccountFlowTest, AnEmptyDownloadClearsNothingAndTheRepairFillsAroundAWonL
     SignIn("5");
     EXPECT_EQ(PrefsStore::GetInt("world1star7"), 2);
     EXPECT_EQ(PrefsStore::GetInt("world1star6"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("HighScoreW1L6"), 1000);
     EXPECT_EQ(PrefsStore::GetInt("world1star8"), 0);
     EXPECT_FALSE(PrefsStore::HasKey("world1star5"));  // only a level already open is filled
     EXPECT_EQ(PrefsStore::GetInt("world2star1"), 0);  // no won level after it
