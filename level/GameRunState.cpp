@@ -7,6 +7,7 @@
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
+#include "frontend/StartScreenScript.h"
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
 #include "level/MapHandOver.h"
@@ -99,6 +100,7 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(LifeManager::lifeLeft),
         Keep(LifeManager::lifePrice),
         Keep(NotificationManager::dailyOut),
+        Keep(StartScreenScript::previousLevel),
     };
     for (Restore& text : LanguageTexts()) list.push_back(std::move(text));
     return list;
