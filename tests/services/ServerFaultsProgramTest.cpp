@@ -85,8 +85,13 @@ TEST_P(EveryFaultOfTheProgram, TheNextSyncSettlesTheReportOnce) {
     // An answer held past the client's limit is let go before the next sync.
     if (fault == Fault::Late || fault == Fault::Hang || fault == Fault::DropReply)
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // What the fault left, for the XML report (--gtest_output=xml).
+    RecordProperty("deviceAfterFault", TestWallet::Balance());
+    RecordProperty("serverAfterFault", program.Coins("7").value_or(-1));
     manager->StartRoutine("SyncStars");  // the next sync, as a resume starts it
     Settle();
+    RecordProperty("deviceAtEnd", TestWallet::Balance());
+    RecordProperty("serverAtEnd", program.Coins("7").value_or(-1));
     ExpectSettled(1000 + brought);
 }
 
