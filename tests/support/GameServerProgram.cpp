@@ -16,6 +16,7 @@ bool GameServerProgram::Start(const std::vector<std::string>& switches) {
     std::vector<std::string> words{GEMFALL_GAMESERVER, "--port", "0"};
     words.insert(words.end(), switches.begin(), switches.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     int pipe[2];

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     std::mutex printing;
     server.heard = [&printing](const std::string& request, std::optional<GameServer::Fault> fault) {
         std::lock_guard lock(printing);
-        std::cout << request << (fault ? std::string("  [") + GameServer::NameOf(*fault) + "]" : "") << std::endl;
+        std::cout << request << (fault ? std::string("  [") + GameServer::NameOf(*fault) + "]" : "") << '\n'
+                  << std::flush;
     };
     if (!server.Start(port)) {
         std::cerr << "gemfall_gameserver: cannot listen on 127.0.0.1:" << port << '\n';
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
     {
         std::lock_guard lock(printing);
         std::cout << "Game server at " << server.host() << "/Vellamor/ - start the game with --server " << server.host()
-                  << std::endl;
+                  << '\n'
+                  << std::flush;
     }
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
