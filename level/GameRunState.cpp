@@ -7,6 +7,7 @@
 #include "frontend/Input.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
+#include "frontend/StartScreenScript.h"
 #include "frontend/SystemMessaging.h"
 #include "level/InGameManager.h"
 #include "level/MapHandOver.h"
@@ -15,6 +16,7 @@
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/NotificationManager.h"
 
 namespace {
 
@@ -97,6 +99,8 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(CoinManager::coins),
         Keep(LifeManager::lifeLeft),
         Keep(LifeManager::lifePrice),
+        Keep(NotificationManager::dailyOut),
+        Keep(StartScreenScript::previousLevel),
     };
     for (Restore& text : LanguageTexts()) list.push_back(std::move(text));
     return list;

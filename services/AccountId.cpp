@@ -5,7 +5,7 @@
 
 bool AccountId::IsWellFormed(std::string_view id) {
     constexpr size_t kLongest = 64;
-    return !id.empty() && id.size() <= kLongest && std::all_of(id.begin(), id.end(), [](char c) {
+    return !id.empty() && id != kNobody && id.size() <= kLongest && std::all_of(id.begin(), id.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
     });
 }

@@ -1,6 +1,7 @@
 #include "services/CoinPacks.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -47,10 +48,11 @@ constexpr Product kProducts[] = {
     {"SamsungLarge", 2, "Samsung", 20, 20},
 };
 
-// The purchase report; the money as the store's price or as the text the answer gave.
+// The purchase report; the money as the store's price or as the text the answer gave. False when
+// the report does not read and is not kept: then nothing may be credited.
 template <typename Money>
-void Report(const std::string& nameInApp, int coins, const Money& money, const std::string& platform) {
-    if (ServerManager::activeObject) ServerManager::activeObject->AddInApp(nameInApp, coins, money, platform);
+bool Report(const std::string& nameInApp, int coins, const Money& money, const std::string& platform) {
+    return !ServerManager::activeObject || ServerManager::activeObject->AddInApp(nameInApp, coins, money, platform);
 }
 }  // namespace
 
@@ -92,8 +94,8 @@ std::string CoinPacks::ProductForAmount(int amount) {
 
 bool CoinPacks::Credit(std::string_view productId, BurstTable table) {
     const std::optional<Match> match = ForProduct(productId, table);
-    if (!match) return false;
-    Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag);
+    if (!match || !Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag))
+        return false;
     if (!match->creditFirst) CoinManager::Burst(match->particles);
     WalletBridge::AddCoinsNoServer(match->pack->coins);
     if (match->creditFirst) CoinManager::Burst(match->particles);
@@ -101,13 +103,17 @@ bool CoinPacks::Credit(std::string_view productId, BurstTable table) {
 }
 
 bool CoinPacks::CreditPayByMobile(std::string_view coinsAndPrice) {
-    const size_t bar = coinsAndPrice.find('|');
-    const std::optional<int> coins = engine::ParseInt(coinsAndPrice.substr(0, bar), 1, kLargestPayByMobile);
-    if (bar == std::string_view::npos || !coins) {
+    // The coins are part 0, the price part 1; what follows a second bar is not read.
+    const std::vector<std::string_view> parts = engine::SplitViews(coinsAndPrice, '|');
+    const std::optional<int> coins = engine::ParseInt(parts.front(), 1, kLargestPayByMobile);
+    if (parts.size() < 2 || !coins) {
         engine::Log::Write("FortumoFinished: the answer holds no coin count from 1 to ", kLargestPayByMobile);
         return false;
     }
-    Report("Fortume", *coins, std::string(coinsAndPrice.substr(bar + 1)), "WP8Fortumo");
+    if (!Report("Fortume", *coins, std::string(parts[1]), "WP8Fortumo")) {
+        engine::Log::Write("FortumoFinished: the purchase cannot be reported: nothing credited");
+        return false;
+    }
     WalletBridge::AddCoinsNoServer(*coins);
     CoinManager::Burst(5);
     return true;

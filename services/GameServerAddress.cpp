@@ -1,6 +1,7 @@
 #include "services/GameServerAddress.h"
 
 #include "engine/Http.h"
+#include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "engine/Random.h"
 
@@ -16,9 +17,14 @@ std::string GameServerAddress::Of(std::string_view endpoint, const Query& query,
     if (address.empty()) return address;
     address += endpoint;
     char separator = '?';
+    bool refused = false;
     const auto append = [&](const Query& values) {
-        for (const auto& [key, value] : values) {
-            address += separator + key + '=' + engine::Http::Escape(value);
+        for (const Value& value : values) {
+            if (value.numberList && value.text.find_first_not_of("0123456789;") != std::string::npos) {
+                engine::Log::Write(endpoint, ": the value of ", value.key, " is not a list of numbers; not sent");
+                refused = true;
+            }
+            address += separator + value.key + '=' + (value.numberList ? value.text : engine::Http::Escape(value.text));
             separator = '&';
         }
     };
@@ -28,5 +34,5 @@ std::string GameServerAddress::Of(std::string_view endpoint, const Query& query,
         separator = '&';
     }
     append(after);
-    return address;
+    return refused ? std::string() : address;
 }

@@ -65,7 +65,10 @@ void KestrovaBinding::FacebookLoggedIn(const std::string& answer) {
     engine::GameObject* server = engine::GameObject::Find("ServerManager");
     const std::string id = answer.substr(0, answer.find('|'));
     if (answer == "error" || !AccountId::IsWellFormed(id)) {
-        if (answer != "error") engine::Log::Write("FacebookLoggedIn: the answer holds no well-formed account id");
+        if (id == AccountId::kNobody)
+            engine::Log::Write("FacebookLoggedIn: \"-1\" is the id of nobody (never signed in): refused");
+        else if (answer != "error")
+            engine::Log::Write("FacebookLoggedIn: the answer holds no well-formed account id");
         engine::SendMessage(server, "LoginFinished", false);
         return;
     }

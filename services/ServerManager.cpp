@@ -51,7 +51,8 @@ std::shared_ptr<const engine::Http::Request> ServerManager::Send(std::string_vie
                                                                  bool cacheBuster,
                                                                  const GameServerAddress::Query& after) {
     const std::string address = GameServerAddress::Of(endpoint, query, cacheBuster, after);
-    if (address.empty()) engine::Log::Write("No game server is set: ", endpoint, " is not sent");
+    if (address.empty() && GameServerAddress::Base().empty())
+        engine::Log::Write("No game server is set: ", endpoint, " is not sent");
     return engine::Http::Get(address, requestSeconds);
 }
 

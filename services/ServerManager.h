@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Component.h"
@@ -54,9 +55,11 @@ public:
 
     // Coin report: the delta joins what is pending for the account and goes out when the gate is open.
     void AddCoins(int value);
-    // Purchase report, kept pending until the server confirms it.
-    void AddInApp(const std::string& nameInApp, int coins, float money, const std::string& platform);
-    void AddInApp(const std::string& nameInApp, int coins, const std::string& money, const std::string& platform);
+    // Purchase report, kept pending until the server confirms it. False when it does not read (a value
+    // holds "|" or a line break, or the coins are out of range): nothing is kept, and the caller must
+    // credit nothing. True, keeping nothing, when nobody's changes are kept for the server.
+    bool AddInApp(const std::string& nameInApp, int coins, float money, const std::string& platform);
+    bool AddInApp(const std::string& nameInApp, int coins, const std::string& money, const std::string& platform);
     // A level result: merged into the account's pending progress and uploaded when the gate is open.
     void SetProgress(int world, int level, int stars, int score);
 
@@ -134,11 +137,16 @@ private:
     // Coin changes of the account that the server has not confirmed: the coin delta and the
     // purchase reports still pending.
     static long long UnconfirmedCoins();
+    // Gives the account's pending coin and purchase reports new ids, so that the server books each
+    // anew: after a registration of a balance that holds none of them.
+    void RenewReportIds();
 
     int exchangesInFlight_ = 0;
     // The server's balance when the player keeps this device's progress: the registration keeps the
-    // larger of it and the device's, so no coins are lost to the choice.
+    // larger of it and the device's, and the device's unconfirmed changes go on top.
     std::optional<int> keptServerCoins_;
+    // Ids of the purchase reports the server refused since the last sync: they wait for the next one.
+    std::set<std::string> refusedReports_;
     bool coinsInFlight_ = false;
     bool progressInFlight_ = false;
     bool syncRunning_ = false;

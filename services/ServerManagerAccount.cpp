@@ -152,10 +152,17 @@ void ServerManager::RegisterCallback(const SocialProfile* profile, bool ok) {
 engine::Routine ServerManager::RegisterCoroutine() {
     const std::string account = userID;
     std::shared_ptr<const engine::Http::Request> request;
-    // The device's changes the server has not confirmed still go as reports after the registration,
-    // so the balance registered leaves them out; a kept server balance that is larger wins.
-    const long long registered = std::clamp<long long>(
-        std::max<long long>(WalletBridge::coins() - UnconfirmedCoins(), keptServerCoins_.value_or(0)), 0, kMostCoins);
+    // A coin exchange still out settles what it confirms first.
+    engine::Until settled{[this] { return !coinsInFlight_; }};
+    co_await settled;
+    // The device's changes the server has not confirmed still go as reports after the registration.
+    // The device's balance without them, when larger, is registered: it holds none of them, so each
+    // goes as a new report, even one the server booked before. Else the kept server balance is: it
+    // holds those the server booked, and they go again under their ids, booked once.
+    const long long device = static_cast<long long>(WalletBridge::coins()) - UnconfirmedCoins();
+    const long long server = keptServerCoins_.value_or(0);
+    const bool deviceBalance = device > server;
+    const long long registered = std::clamp<long long>(std::max(device, server), 0, kMostCoins);
     keptServerCoins_.reset();
     const GameServerAddress::Query query{{"fbId", account},
                                          {"firstName", firstName},
@@ -175,6 +182,7 @@ engine::Routine ServerManager::RegisterCoroutine() {
         co_return;
     }
     TakeProfile(*reply);
+    if (deviceBalance) RenewReportIds();
     if (std::optional<int> coins = BalanceOf(*reply, "register.php"))
         WalletBridge::SetCoins(static_cast<int>(std::clamp<long long>(*coins + UnconfirmedCoins(), 0, kMostCoins)),
                                true);

@@ -143,37 +143,42 @@ void ServerManager::AddCoins(int value) {
     SendCoinChanges();
 }
 
-void ServerManager::AddInApp(const std::string& nameInApp, int coins, float money, const std::string& platform) {
-    AddInApp(nameInApp, coins, PriceText(money), platform);
+bool ServerManager::AddInApp(const std::string& nameInApp, int coins, float money, const std::string& platform) {
+    return AddInApp(nameInApp, coins, PriceText(money), platform);
 }
 
-void ServerManager::AddInApp(const std::string& nameInApp, int coins, const std::string& money,
+bool ServerManager::AddInApp(const std::string& nameInApp, int coins, const std::string& money,
                              const std::string& platform) {
-    if (AccountOwner().empty()) return;
     const std::string line = nameInApp + "|" + std::to_string(coins) + "|" + money + "|" + platform;
     std::optional<PurchaseReport> report = ReadReport(line);
     if (!report || line.find('\n') != std::string::npos) {
         engine::Log::Write("A purchase report that does not read is not kept: ", nameInApp);
-        return;
+        return false;
     }
+    if (AccountOwner().empty()) return true;
     report->id = ReportId::New();
     std::vector<PurchaseReport> reports = PendingReports();
     reports.push_back(*report);
     SavePendingReports(reports);
     SendCoinChanges();
+    return true;
 }
 
 // One coin exchange at a time: purchase reports first, then the coin changes.
 void ServerManager::SendCoinChanges() {
     if (!SyncGateOpen() || coinsInFlight_) return;
     std::vector<PurchaseReport> reports = PendingReports();
-    if (!reports.empty()) {
-        if (reports.front().id.empty()) {
-            for (PurchaseReport& report : reports)
-                if (report.id.empty()) report.id = ReportId::New();
-            SavePendingReports(reports);
-        }
-        StartRoutine("AddInAppCoroutine", AddInAppCoroutine(reports.front().Line()));
+    if (std::any_of(reports.begin(), reports.end(), [](const PurchaseReport& report) { return report.id.empty(); })) {
+        for (PurchaseReport& report : reports)
+            if (report.id.empty()) report.id = ReportId::New();
+        SavePendingReports(reports);
+    }
+    // A report the server refused waits for the next sync; the others go past it.
+    const auto next = std::find_if(reports.begin(), reports.end(), [this](const PurchaseReport& report) {
+        return !refusedReports_.contains(report.id);
+    });
+    if (next != reports.end()) {
+        StartRoutine("AddInAppCoroutine", AddInAppCoroutine(next->Line()));
         return;
     }
     std::optional<CoinReport> sent = SentCoins();
@@ -194,7 +199,7 @@ engine::Routine ServerManager::AddCoinsCoroutine(std::string id, int total) {
     std::shared_ptr<const engine::Http::Request> request;
     const GameServerAddress::Query query{{"fbId", account}, {"coins", std::to_string(total)}};
     GameServerAddress::Query after;
-    if (!id.empty()) after.emplace_back("reportId", id);
+    if (!id.empty()) after.push_back({"reportId", id});
     co_await StartRoutine("Exchange", Exchange("addCoins.php", query, &request, after));
     coinsInFlight_ = false;
     if (account != userID) co_return;  // another account signed in meanwhile; its own report follows
@@ -225,7 +230,14 @@ engine::Routine ServerManager::AddInAppCoroutine(std::string line) {
     coinsInFlight_ = false;
     if (account != userID) co_return;
     const std::optional<ServerReply> reply = ReplyOf("addInApp.php", *request, account);
-    if (!reply || !reply->ok()) co_return;  // kept for the next report, with its id
+    if (!reply) co_return;  // kept for the next report, with its id
+    if (!reply->ok()) {
+        engine::Log::Write("addInApp.php: refused; the purchase report of ", report.coins, " coins (", report.nameInApp,
+                           ") is held until the next sync, and the reports after it go on");
+        refusedReports_.insert(report.id);
+        SendCoinChanges();
+        co_return;
+    }
     std::vector<PurchaseReport> reports = PendingReports();
     std::erase_if(reports, [&](const PurchaseReport& kept) { return kept.id == report.id; });
     SavePendingReports(reports);
@@ -237,6 +249,17 @@ long long ServerManager::UnconfirmedCoins() {
     long long coins = PendingCoins();
     for (const PurchaseReport& report : PendingReports()) coins += report.coins;
     return coins;
+}
+
+void ServerManager::RenewReportIds() {
+    if (std::optional<CoinReport> sent = SentCoins()) {
+        sent->id = ReportId::New();
+        SetSentCoins(sent);
+    }
+    std::vector<PurchaseReport> reports = PendingReports();
+    for (PurchaseReport& report : reports) report.id = ReportId::New();
+    SavePendingReports(reports);  // saves the settings
+    refusedReports_.clear();
 }
 
 // The server's balance plus the changes it has surely not seen yet. While a report it may already
@@ -280,9 +303,9 @@ engine::Routine ServerManager::SetProgressCoroutine(std::string value) {
     const ProgressString sent = *ProgressString::Parse(value);
     std::shared_ptr<const engine::Http::Request> request;
     const GameServerAddress::Query query{{"fbId", account},
-                                         {"level", sent.Joined(&ProgressString::Entry::level)},
-                                         {"star", sent.Joined(&ProgressString::Entry::stars)},
-                                         {"score", sent.Joined(&ProgressString::Entry::score)}};
+                                         {"level", sent.Joined(&ProgressString::Entry::level), true},
+                                         {"star", sent.Joined(&ProgressString::Entry::stars), true},
+                                         {"score", sent.Joined(&ProgressString::Entry::score), true}};
     co_await StartRoutine("Exchange", Exchange("setScoreAndProgress.php", query, &request));
     progressInFlight_ = false;
     if (account != userID) co_return;

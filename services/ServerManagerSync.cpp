@@ -17,6 +17,7 @@ using engine::PrefsStore;
 constexpr int kWorlds = ProgressKeys::kWorlds;
 constexpr int kLevels = ProgressKeys::kLevelsPerWorld;
 constexpr int kSyncedWorlds = 10;  // a replacing download clears worlds 1 to 10, as the map keeps them
+constexpr int kRepairedScore = 1000;
 
 using ProgressKeys::StarKey;
 using ProgressKeys::WorldKey;
@@ -48,6 +49,7 @@ engine::Routine ServerManager::StartInfo(Download mode) {
         engine::Log::Write("finito start");
         ApplyDownload(*reply, mode);
         serverReady = true;
+        refusedReports_.clear();
         CheckStarVadility();
         if (mode == Download::Replace) WalletBridge::SetCoins(testCoins, false);
         AddCoins(0);
@@ -114,14 +116,24 @@ void ServerManager::ApplyDownload(const ServerReply& reply, Download mode) {
     PrefsStore::Save();
 }
 
-// Opens the level after every won one; a level is never given stars or a score nobody played for.
+// Every won level opens the next one, and a level before it that is open but not won counts as won
+// with one star, reported with the score 1000.
 void ServerManager::CheckStarVadility() {
     for (int w = 1; w <= kSyncedWorlds; ++w) {
-        for (int l = 1; l < kLevels; ++l) {
-            if (PrefsStore::GetInt(StarKey(w, l)) <= 0 || PrefsStore::HasKey(StarKey(w, l + 1))) continue;
-            PrefsStore::SetInt(StarKey(w, l + 1), 0);
-            if (w == 1 && l <= 6) PrefsStore::SetInt("tutorijalNivo" + std::to_string(l), 1);
-            SetProgress(w, l + 1, 0, 0);
+        for (int l = 1; l <= kLevels; ++l) {
+            if (PrefsStore::GetInt(StarKey(w, l)) <= 0) continue;
+            if (l < kLevels && !PrefsStore::HasKey(StarKey(w, l + 1))) {
+                PrefsStore::SetInt(StarKey(w, l + 1), 0);
+                if (w == 1 && l <= 6) PrefsStore::SetInt("tutorijalNivo" + std::to_string(l), 1);
+                SetProgress(w, l + 1, 0, 0);
+            }
+            if (l > 1 && PrefsStore::HasKey(StarKey(w, l - 1)) && PrefsStore::GetInt(StarKey(w, l - 1)) <= 0) {
+                // The device keeps the score it reports, so that it agrees with the server.
+                PrefsStore::SetInt(StarKey(w, l - 1), 1);
+                PrefsStore::SetInt(ScoreKey(w, l - 1),
+                                   std::max(PrefsStore::GetInt(ScoreKey(w, l - 1)), kRepairedScore));
+                SetProgress(w, l - 1, 1, PrefsStore::GetInt(ScoreKey(w, l - 1)));
+            }
         }
     }
     PrefsStore::Save();
@@ -138,6 +150,7 @@ engine::Routine ServerManager::StartInfoLocal() {
             if (PrefsStore::HasKey(StarKey(w, l)))
                 SetProgress(w, l, PrefsStore::GetInt(StarKey(w, l)), PrefsStore::GetInt(ScoreKey(w, l)));
     serverReady = true;
+    refusedReports_.clear();
     syncInProgres = false;
     ShowBusy(false);
     SendProgress();

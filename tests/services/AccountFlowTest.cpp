@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "services/CoinPacks.h"
+#include "services/KestrovaBinding.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/ServerFixture.h"
 
@@ -83,15 +84,24 @@ TEST_F(AccountFlowTest, ADeviceWithProgressChoosesAndKeepingTheServersWaitsForTh
     EXPECT_TRUE(ServerManager::serverReady);
 }
 
-// Keeping this device's progress keeps the larger balance, and a purchase the server has not heard
-// of yet still reaches it once, on top.
+// Keeping this device's progress keeps the larger balance, and a change the server has not
+// confirmed yet reaches it once, on top: a purchase it has not heard of, and a coin report it booked
+// but whose reply was lost.
 TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
     struct Case {
         int server, device;
         bool boughtBeforeTheChoice;  // a pack of 600, bought while the sync gate was closed
+        int bookedUnconfirmed;       // a coin report the server booked, its reply lost; then signed out
         int kept;
     };
-    const Case cases[] = {{5000, 300, false, 5000}, {700, 9000, false, 9000}, {5000, 300, true, 5600}};
+    const Case cases[] = {
+        {5000, 300, false, 0, 5000},
+        {700, 9000, false, 0, 9000},
+        {5000, 300, true, 0, 5600},
+        // 5000, +100 booked, the reply lost; signed out, a tera pack (46500) bought
+        {5100, 5100 + 46500, false, 100, 51600},
+        {5100, 300 + 100, false, 100, 5100},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.server) + " on the server, " + std::to_string(c.device) + " on the device");
         engine::World::Current().Reset();  // a fresh run for each
@@ -102,6 +112,14 @@ TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
         PrefsStore::SetString("serverHost", server.host());
         PrefsStore::SetInt("world1star1", 2);
         PrefsStore::SetInt("coins", c.device);
+        if (c.bookedUnconfirmed != 0) {
+            const std::string id(32, 'a');
+            GameServer::Account account = *server.Find("12345");
+            account.reports.insert(id);
+            server.Put("12345", account);
+            PrefsStore::SetInt("coinsToAdd12345", c.bookedUnconfirmed);
+            PrefsStore::SetString("coinsReport12345", id + "|" + std::to_string(c.bookedUnconfirmed));
+        }
         Launch();
         SignIn("12345");
         if (c.boughtBeforeTheChoice) CoinPacks::Credit("vrellsmall");
@@ -113,7 +131,8 @@ TEST_F(AccountFlowTest, KeepingTheDevicesProgressLosesNoCoins) {
         EXPECT_EQ(server.Find("12345")->coins, c.kept);
         EXPECT_EQ(TestWallet::Balance(), c.kept);
         EXPECT_EQ(server.Find("12345")->levels.at(1).stars, 2);
-        EXPECT_FALSE(PrefsStore::HasKey("pendingInApp12345"));
+        for (const char* key : {"pendingInApp12345", "coinsToAdd12345", "coinsReport12345"})
+            EXPECT_FALSE(PrefsStore::HasKey(key)) << key;
     }
 }
 
@@ -262,18 +281,47 @@ TEST_F(AccountFlowTest, ADownloadKeepsTheBetterOfBothAndSendsWhatTheDeviceHasBet
     EXPECT_FALSE(PrefsStore::HasKey("oldProgress5"));
 }
 
-TEST_F(AccountFlowTest, AnEmptyDownloadClearsNothingAndNoStarIsInvented) {
+// After a download every won level opens the next, and an open level before a won one counts as
+// won with one star, reported with the score 1000.
+TEST_F(AccountFlowTest, AnEmptyDownloadClearsNothingAndTheRepairFillsAroundAWonLevel) {
     Known("5", 100);
     PrefsStore::SetInt("world1star6", 0);
     PrefsStore::SetInt("world1star7", 2);
+    PrefsStore::SetInt("world2star1", 0);
     Launch();
     PrefsStore::SetInt("registered", 1);
     SignIn("5");
     EXPECT_EQ(PrefsStore::GetInt("world1star7"), 2);
-    EXPECT_EQ(PrefsStore::GetInt("world1star6"), 0);
+    EXPECT_EQ(PrefsStore::GetInt("world1star6"), 1);
+    EXPECT_EQ(PrefsStore::GetInt("HighScoreW1L6"), 1000);
     EXPECT_EQ(PrefsStore::GetInt("world1star8"), 0);
-    EXPECT_FALSE(server.Find("5")->levels.contains(6) && server.Find("5")->levels.at(6).score == 1000);
-    EXPECT_EQ(server.Find("5")->levels.at(8).stars, 0);
+    EXPECT_FALSE(PrefsStore::HasKey("world1star5"));  // only a level already open is filled
+    EXPECT_EQ(PrefsStore::GetInt("world2star1"), 0);  // no won level after it
+    const GameServer::Account account = *server.Find("5");
+    EXPECT_EQ(account.levels.at(6).stars, 1);
+    EXPECT_EQ(account.levels.at(6).score, 1000);
+    EXPECT_EQ(account.levels.at(8).stars, 0);
+    EXPECT_EQ(account.levels.at(21).stars, 0);
+}
+
+// "-1" is the game's own id of nobody: a login answer with it signs nobody in and asks the server
+// nothing.
+TEST_F(AccountFlowTest, TheLoginAnswerMinusOneIsRefused) {
+    Launch();
+    engine::GameObject::Create("binding")->AddComponent<KestrovaBinding>();
+    for (const char* answer : {"-1", "-1|Ann"}) {
+        SCOPED_TRACE(answer);
+        engine::Log::Clear();
+        engine::SendMessage(engine::GameObject::Find("KestrovaBinding"), "FacebookLoggedIn", std::string(answer));
+        Settle();
+        EXPECT_TRUE(engine::Log::Contains("FacebookLoggedIn: \"-1\" is the id of nobody (never signed in): refused"));
+        EXPECT_TRUE(Toasted("Login error!"));
+        EXPECT_EQ(ServerManager::userID, "-1");
+        EXPECT_FALSE(ServerManager::SyncGateOpen());
+        EXPECT_TRUE(GameRequests().empty());
+        EXPECT_FALSE(server.Find("-1"));
+        EXPECT_FALSE(PrefsStore::HasKey("FbId"));
+    }
 }
 
 TEST_F(AccountFlowTest, ResumingInsideALevelStartsNoSync) {

@@ -74,9 +74,11 @@ TEST_F(HostBridgeTest, ALoginAnswerTakesOnlyAWellFormedAccountId) {
     ToBinding("FacebookLoggedIn", "error");
     ToBinding("FacebookLoggedIn", "1&coins=99999|Eve");
     ToBinding("FacebookLoggedIn", "");
+    ToBinding("FacebookLoggedIn", "-1");  // the game's own id of nobody
     EXPECT_EQ(KestrovaBinding::fbID, "12345");
-    EXPECT_EQ(server->heard, (std::vector<std::string>{"LoginFinished true", "LoginFinished false",
-                                                       "LoginFinished false", "LoginFinished false"}));
+    EXPECT_EQ(server->heard,
+              (std::vector<std::string>{"LoginFinished true", "LoginFinished false", "LoginFinished false",
+                                        "LoginFinished false", "LoginFinished false"}));
 }
 
 TEST_F(HostBridgeTest, UserInfoAnswersTheRememberedCallback) {

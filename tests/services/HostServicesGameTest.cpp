@@ -220,6 +220,7 @@ TEST_F(HostServicesGame, AnAnswerMissingOrMalformedIsLoggedAndChangesNothing) {
         {"KestrovaBinding FortumoFinished 600", "FortumoFinished: the answer holds no coin count"},
         {"KestrovaBinding FacebookLoggedIn", "FacebookLoggedIn: the answer holds no well-formed account id"},
         {"KestrovaBinding FacebookLoggedIn a;b|Ann", "FacebookLoggedIn: the answer holds no well-formed account id"},
+        {"KestrovaBinding FacebookLoggedIn -1|Ann", "FacebookLoggedIn: \"-1\" is the id of nobody"},
         {"KestrovaBinding ItemPrices", "ItemPrices: the host's answer is empty"},
         {"GetJarReciverManager ReciveKestrovaFreeCoins", "ReciveKestrovaFreeCoins: the host's count is not a number"},
         {"GetJarReciverManager ReciveKestrovaFreeCoins -3",

@@ -61,6 +61,15 @@ TEST_F(ServerProtocolTest, EveryQueryValueIsEscapedInItsOrderAndACacheBusterEnds
               "https://g.org/Vellamor/addInApp.php?money=1%2c99");
 }
 
+// A list of numbers goes as it is; anything else in one refuses the whole address.
+TEST_F(ServerProtocolTest, AListOfNumbersGoesUnescapedAndNothingElseDoes) {
+    PrefsStore::SetString("serverHost", "https://g.org");
+    EXPECT_EQ(GameServerAddress::Of("setScoreAndProgress.php", {{"level", "25;26", true}, {"star", "", true}}, false),
+              "https://g.org/Vellamor/setScoreAndProgress.php?level=25;26&star=");
+    for (const char* text : {"25;26&coins=5", "1 2", "-1", "2%3b3", "x"})
+        EXPECT_EQ(GameServerAddress::Of("setScoreAndProgress.php", {{"level", text, true}}, false), "") << text;
+}
+
 TEST_F(ServerProtocolTest, RepliesAreReadByPositionAfterThePrefix) {
     const std::string prefix(22, '#');
     const auto reply = ServerReply::Parse(prefix + "<r><a status=\"YES\"/><b coins=\" 42 \" name=\"x\"/></r>");

@@ -6,10 +6,12 @@
 #include <limits>
 #include <thread>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
 #include "services/CoinManager.h"
 #include "services/CoinPacks.h"
+#include "services/KestrovaBinding.h"
 #include "services/WalletBridge.h"
 #include "tests/support/ServerFixture.h"
 
@@ -204,6 +206,69 @@ TEST_F(ServerReportsTest, APurchaseReportIsKeptUntilConfirmedAndLeavesTheCoinDel
     bool priced = false;
     for (const std::string& request : GameRequests()) priced |= request.find("money=1.99") != std::string::npos;
     EXPECT_TRUE(priced);
+}
+
+// A pay-by-mobile answer is its coins and its price, whatever follows a second bar; the coins are
+// credited only with a report that is kept, so the next sync cannot take them away.
+TEST_F(ServerReportsTest, APayByMobileAnswerIsCreditedOnlyWithItsReport) {
+    engine::GameObject::Create("binding")->AddComponent<KestrovaBinding>();
+    const struct {
+        const char* answer;
+        int credited;
+    } cases[] = {{"600|1.99", 600}, {"600|1.99|extra", 600}, {"600|1.99\nx", 0}, {"600||", 600}};
+    int expected = 1000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        engine::SendMessage(engine::GameObject::Find("KestrovaBinding"), "FortumoFinished", std::string(c.answer));
+        Settle();
+        manager->AddCoins(0);  // the next sync
+        Settle();
+        expected += c.credited;
+        EXPECT_EQ(TestWallet::Balance(), expected);
+        EXPECT_EQ(ServerCoins(), expected);
+        EXPECT_FALSE(PrefsStore::HasKey("pendingInApp7"));
+    }
+    bool priced = false;
+    for (const std::string& request : GameRequests())
+        priced |= request.find("nameInApp=Fortume&coins=600&money=1.99&platform=WP8Fortumo&") != std::string::npos;
+    EXPECT_TRUE(priced);
+}
+
+// A purchase report the server refuses, time after time, waits for the next sync; the reports after
+// it go on.
+TEST_F(ServerReportsTest, APurchaseReportRefusedForGoodHoldsBackNoOtherReport) {
+    server.Queue("addInApp.php", Fault::Refuse, 1000);
+    CoinPacks::Credit("vrellsmall");
+    Settle();
+    WalletBridge::AddCoins(70);
+    Settle();
+    EXPECT_EQ(ServerCoins(), 1070);
+    EXPECT_FALSE(PrefsStore::HasKey("coinsToAdd7"));
+    EXPECT_TRUE(PrefsStore::HasKey("pendingInApp7"));
+    EXPECT_TRUE(engine::Log::Contains(
+        "addInApp.php: refused; the purchase report of 600 coins (vrellsmall) is held until the next sync"));
+    EXPECT_EQ(TestWallet::Balance(), 1670);
+    // The server takes it again: the next sync sends it.
+    server.ClearFaults();
+    manager->StartRoutine("SyncStars");
+    Settle();
+    EXPECT_EQ(ServerCoins(), 1670);
+    EXPECT_EQ(TestWallet::Balance(), 1670);
+    EXPECT_FALSE(PrefsStore::HasKey("pendingInApp7"));
+}
+
+// The progress pairs are digits and ";" and go as they are.
+TEST_F(ServerReportsTest, TheProgressPairsGoUnescaped) {
+    server.Queue("setScoreAndProgress.php", Fault::Refuse);
+    manager->SetProgress(2, 5, 1, 800);
+    Settle();
+    manager->SetProgress(2, 6, 3, 1200);
+    Settle();
+    const std::vector<std::string> requests = GameRequests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_TRUE(requests[1].starts_with("setScoreAndProgress.php?fbId=7&level=25;26&star=1;3&score=800;1200&d="))
+        << requests[1];
+    EXPECT_EQ(server.Find("7")->levels.at(26).score, 1200);
 }
 
 TEST_F(ServerReportsTest, ALateConfirmationKeepsWhatWasMergedAfterIt) {

@@ -183,8 +183,11 @@ TEST_P(ServicesPropertyTest, BalancesAgreeAndNothingIsLostOrCountedTwice) {
         ASSERT_EQ(kept.purchases, purchases_);
         for (const auto& [level, result] : kept.levels) {
             const int w = (level - 1) / 20 + 1, l = (level - 1) % 20 + 1;
-            // Never above what was played (an opened level holds nothing), and the device agrees.
-            const GameServer::Level played = played_.contains(level) ? played_.at(level) : GameServer::Level{};
+            // Never above what was played (an opened level holds nothing, but one before a won level
+            // counts as won with one star and the score 1000), and the device agrees.
+            GameServer::Level played = played_.contains(level) ? played_.at(level) : GameServer::Level{};
+            if (l < 20 && played_.contains(level + 1) && played_.at(level + 1).stars > 0)
+                played = {std::max(played.stars, 1), std::max(played.score, 1000)};
             ASSERT_LE(result.stars, played.stars) << level;
             ASSERT_LE(result.score, played.score) << level;
             ASSERT_EQ(PrefsStore::GetInt("world" + std::to_string(w) + "star" + std::to_string(l)), result.stars);

@@ -81,6 +81,7 @@ bool GameServer::Start(int port) {
             ++busy_;
         }
         const std::optional<Fault> fault = TakeFault(endpoint);
+        if (heard) heard(request.target.substr(std::string("/Vellamor/").size()), fault);
         if (fault == Fault::OtherAccount) query["fbId"] = "other";
         std::string body;
         if (fault == Fault::Hang || fault == Fault::DropReply) {
@@ -158,9 +159,40 @@ void GameServer::Stop() {
     stopping_ = false;
 }
 
-void GameServer::Queue(const std::string& endpoint, Fault fault) {
+std::span<const GameServer::FaultName> GameServer::FaultNames() {
+    static constexpr FaultName kNames[] = {
+        {Fault::Refuse, "refuse", "answers status \"NO\"; does nothing"},
+        {Fault::TransportError, "transport-error", "answers HTTP 500; does nothing"},
+        {Fault::Hang, "hang", "never answers (holds the connection, then closes it); does nothing"},
+        {Fault::ShortReply, "short-reply", "answers fewer characters than the reply's prefix; does nothing"},
+        {Fault::MissingElement, "missing-element", "does the request, then answers the status element alone"},
+        {Fault::MissingAttribute, "missing-attribute",
+         "does the request, then answers a data element without attributes"},
+        {Fault::Late, "late", "waits the late delay, then does the request and answers"},
+        {Fault::DropReply, "drop-reply", "does the request, then never answers (holds the connection, then closes it)"},
+        {Fault::CutReply, "cut-reply", "does the request, then closes the connection halfway through the reply"},
+        {Fault::ResetAfterDone, "reset-after-done", "does the request, then closes the connection before the reply"},
+        {Fault::OtherAccount, "other-account", "does the request for the account \"other\" and answers as for it"},
+    };
+    return kNames;
+}
+
+std::optional<GameServer::Fault> GameServer::FaultNamed(std::string_view name) {
+    for (const FaultName& known : FaultNames())
+        if (name == known.name) return known.fault;
+    return std::nullopt;
+}
+
+const char* GameServer::NameOf(Fault fault) {
+    for (const FaultName& known : FaultNames())
+        if (known.fault == fault) return known.name;
+    return "";
+}
+
+void GameServer::Queue(const std::string& endpoint, Fault fault, int count) {
+    if (count < 1) return;
     std::lock_guard lock(mutex_);
-    faults_.emplace_back(endpoint, fault);
+    faults_.push_back({endpoint, fault, count});
 }
 
 void GameServer::ClearFaults() {
@@ -170,12 +202,12 @@ void GameServer::ClearFaults() {
 
 std::optional<GameServer::Fault> GameServer::TakeFault(const std::string& endpoint) {
     std::lock_guard lock(mutex_);
-    const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const auto& queued) {
-        return queued.first.empty() || queued.first == endpoint;
+    const auto found = std::find_if(faults_.begin(), faults_.end(), [&](const QueuedFault& queued) {
+        return queued.endpoint.empty() || queued.endpoint == endpoint;
     });
     if (found == faults_.end()) return std::nullopt;
-    const Fault fault = found->second;
-    faults_.erase(found);
+    const Fault fault = found->fault;
+    if (--found->count == 0) faults_.erase(found);
     return fault;
 }
 

@@ -2,12 +2,15 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,8 +19,8 @@ class Server;
 }
 
 // A game server for tests and for trying the game by hand: every endpoint of the folder "/Vellamor/"
-// on an in-memory account store, with faults that can be queued per request. Each reply's status
-// element names the account it is for ("fbId"). It listens on 127.0.0.1 only.
+// on an in-memory account store, with faults that can be queued per endpoint for the next requests.
+// Each reply's status element names the account it is for ("fbId"). It listens on 127.0.0.1 only.
 class GameServer {
 public:
     // What the next request to an endpoint meets.
@@ -34,6 +37,15 @@ public:
         ResetAfterDone,    // done, then the connection closes before any byte of the reply
         OtherAccount,      // answered as for the account "other", and done for it
     };
+    // A fault's name on the command line ("drop-reply") and what it does.
+    struct FaultName {
+        Fault fault;
+        const char* name;
+        const char* meaning;
+    };
+    static std::span<const FaultName> FaultNames();
+    static std::optional<Fault> FaultNamed(std::string_view name);
+    static const char* NameOf(Fault fault);
     struct Level {
         int stars = 0;
         int score = 0;
@@ -59,13 +71,16 @@ public:
     // The host to give the game as "serverHost".
     std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-    // Faults for the next requests to `endpoint` ("addCoins.php"; "" for any), in order.
-    void Queue(const std::string& endpoint, Fault fault);
+    // A fault for the next `count` requests to `endpoint` ("addCoins.php"; "" for any), after the
+    // faults already queued for them.
+    void Queue(const std::string& endpoint, Fault fault, int count = 1);
     void ClearFaults();
     int lateMilliseconds = 300;
     // How long a hung or dropped answer holds its connection at most.
     int holdMilliseconds = 30000;
     std::string timeNow = "2026-01-10 12:00:00";
+    // Called from the server's threads for every request, with the fault it met; set before Start.
+    std::function<void(const std::string& request, std::optional<Fault> fault)> heard;
 
     // A copy of the account, or none.
     std::optional<Account> Find(const std::string& id) const;
@@ -87,7 +102,12 @@ private:
     std::condition_variable stopped_;
     bool stopping_ = false;
     int busy_ = 0;
-    std::deque<std::pair<std::string, Fault>> faults_;
+    struct QueuedFault {
+        std::string endpoint;
+        Fault fault;
+        int count;
+    };
+    std::deque<QueuedFault> faults_;
     std::map<std::string, Account> accounts_;
     std::vector<std::string> requests_;
 };
