@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,10 @@ struct PrefsState {
     std::string defaultFolder;
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
+    int batches = 0;    // Batches alive
+    bool held = false;  // a Save waits for the outermost Batch to end
+    int writes = 0;     // of the file, since the process started
+    int stopAfterWrites = 0;
     std::string readProblem;  // the file, or the folder for it, as Open or the app found it
     std::string saveProblem;  // the last Save failed
     std::string problem;      // both, a line each
@@ -394,6 +399,10 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
     auto& state = SharedPrefsState();
+    if (state.batches > 0) {
+        state.held = true;
+        return true;
+    }
     if (state.path.empty() || !state.dirty) return true;
     if (const int error = WriteReplacing(state.path, Dump()); error != 0) {
         SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" +
@@ -401,8 +410,23 @@ bool PrefsStore::Save() {
         return false;
     }
     state.dirty = false;
+    if (++state.writes == state.stopAfterWrites) std::_Exit(kStoppedExitCode);
     SetSaveProblem(state, {});
     return true;
+}
+
+PrefsStore::Batch::Batch() { ++SharedPrefsState().batches; }
+
+PrefsStore::Batch::~Batch() {
+    auto& state = SharedPrefsState();
+    if (--state.batches > 0 || !state.held) return;
+    state.held = false;
+    Save();
+}
+
+void PrefsStore::StopAfterWrites(int count) {
+    auto& state = SharedPrefsState();
+    state.stopAfterWrites = count > 0 ? state.writes + count : 0;
 }
 
 std::string PrefsStore::Dump() {
