@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/TextParse.h"
 #include "services/CoinManager.h"
 #include "services/OpenIABGoogleInappManager.h"
@@ -93,6 +94,7 @@ std::string CoinPacks::ProductForAmount(int amount) {
 bool CoinPacks::Credit(std::string_view productId, BurstTable table) {
     const std::optional<Match> match = ForProduct(productId, table);
     if (!match) return false;
+    const engine::PrefsStore::Batch oneSave;  // the purchase report and the coins
     Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag);
     if (!match->creditFirst) CoinManager::Burst(match->particles);
     WalletBridge::AddCoinsNoServer(match->pack->coins);
@@ -107,6 +109,7 @@ bool CoinPacks::CreditPayByMobile(std::string_view coinsAndPrice) {
         engine::Log::Write("FortumoFinished: the answer holds no coin count from 1 to ", kLargestPayByMobile);
         return false;
     }
+    const engine::PrefsStore::Batch oneSave;  // the purchase report and the coins
     Report("Fortume", *coins, std::string(coinsAndPrice.substr(bar + 1)), "WP8Fortumo");
     WalletBridge::AddCoinsNoServer(*coins);
     CoinManager::Burst(5);
