@@ -153,10 +153,8 @@ engine::Routine NotificationManager::CountSecounds() {
 }
 
 void NotificationManager::ChecklNotificationDailyRewards() {
-    if (!owedLooked_) {
-        owedLooked_ = true;
-        if (OfferOwedReward()) return;
-    }
+    const bool owedShown = !owedLooked_ && OfferOwedReward();
+    owedLooked_ = true;
     const std::string stampText = PrefsStore::GetString(StampKey());
     engine::Log::Write("Dailyy Stuff  ", stampText);
     std::optional<engine::LocalTime> stamp = ReadStamp(stampText);
@@ -166,6 +164,8 @@ void NotificationManager::ChecklNotificationDailyRewards() {
     }
     const engine::LocalTime due = *stamp + std::chrono::seconds(durationMultiPlicator);
     engine::Log::Write("check2");
+    // An owed reward on the screen is not replaced: one due meanwhile waits for the next check.
+    if (owedShown && serverNow > due) return;
     if (serverNow > due) {
         engine::Log::Write("check3");
         engine::Log::Write("Notifikacija daily rewards!");

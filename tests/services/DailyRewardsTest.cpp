@@ -106,6 +106,27 @@ TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayCollectedLastUnlessLateOrDone
     }
 }
 
+// A day shown when the game ended, neither collected nor closed, is offered again by the first check
+// of the next start, and the next reward still falls due a day after the showing.
+TEST_F(DailyRewardsTest, ADayOwedFromTheLastRunIsOfferedAgainAndTheNextStillFallsDue) {
+    PrefsStore::SetInt("DailyRewadsLevel-1", 3);
+    PrefsStore::SetInt("DailyRewardOwed-1", 3);
+    At(86459);
+    Launch();
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    for (int day = 1; day <= 5; ++day) EXPECT_EQ(Day(day), day < 3 ? "C" : day == 3 ? "Bb" : "D") << day;
+    EXPECT_TRUE(Calls().empty()) << "the notification was scheduled when the day was first shown";
+    EXPECT_EQ(Collect(3), 60);
+    EXPECT_FALSE(PrefsStore::HasKey("DailyRewardOwed-1"));
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-10 12:00:00");
+
+    NotificationManager::dailyOut = false;
+    Step(130);  // past the due time: the armed wait shows day 4
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    EXPECT_EQ(Day(4), "Bb");
+    EXPECT_EQ(PrefsStore::GetInt("DailyRewardOwed-1"), 4);
+}
+
 TEST_F(DailyRewardsTest, TheServersTimeDecides) {
     PrefsStore::SetString("serverHost", server.host());
     server.timeNow = "2026-01-12 09:00:00";
