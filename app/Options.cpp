@@ -128,6 +128,7 @@ bool ReadOption(ArgumentReader& reader, Options& options) {
     if (name == "--dump") return ReadDump(reader, options.dumps);
     if (name == "--screenshot") return reader.Text(options.screenshot);
     if (name == "--server") return ReadServer(reader, options.server);
+    if (name == "--stop-after-saves") return ReadNumber(reader, options.stopAfterSaves, 1, "a save count from 1");
     reader.Fail(name.starts_with("-") ? "unknown option " + name : "unexpected argument '" + name + "'");
     return false;
 }
@@ -166,6 +167,8 @@ const char* Options::Usage() {
            "                       components, looks, cameras, log or host (repeatable)\n"
            "  --screenshot FILE    after the last frame, save the window as a PNG (window only)\n"
            "  --server URL         the game server's host (http or https), kept as the setting \"serverHost\"\n"
+           "  --stop-after-saves N for kill tests: end the process (exit code 86) right after its\n"
+           "                       N-th save of the settings file, as if it were killed there\n"
            "  --help               show this text\n"
            "  --version            show the game's name and version\n";
 }

@@ -20,7 +20,8 @@ struct Options {
     std::string script;
     std::vector<std::string> dumps;  // written at exit, in order
     std::string screenshot;
-    std::string server;  // the game server's host
+    std::string server;                 // the game server's host
+    std::optional<int> stopAfterSaves;  // kill tests: the process ends after so many saves
 
     // Reads the arguments after the program name; empty, with the reason in error, when they do not read.
     static std::optional<Options> Parse(const std::vector<std::string>& arguments, std::string& error);

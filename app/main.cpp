@@ -158,6 +158,7 @@ int Run(const Options& options) {
         engine::PrefsStore::SetString("serverHost", options.server);
         engine::PrefsStore::Save();
     }
+    if (options.stopAfterSaves) engine::PrefsStore::StopAfterWrites(*options.stopAfterSaves);
     // In a window the desktop stands in for the phone's host; headless runs keep the scripted one.
     if (!options.headless) HostActivity::Use(std::make_unique<DesktopHost>(DataFile(options, "analytics.jsonl")));
     // The desktop answers a login: with a game server to sign in against, from a local account.

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -29,6 +30,10 @@ struct PrefsState {
     std::string defaultFolder;
     SettingValues values;
     bool dirty = false;
+    int batches = 0;    // Batches alive
+    bool held = false;  // a Save waits for the outermost Batch to end
+    int writes = 0;     // of the file, since the process started
+    int stopAfterWrites = 0;
     std::string readProblem;  // the file, or the folder for it, as Open or the app found it
     std::string saveProblem;  // the last Save failed
     std::string problem;      // both, a line each
@@ -478,14 +483,33 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Save() {
     auto& state = SharedPrefsState();
+    if (state.batches > 0) {
+        state.held = true;
+        return true;
+    }
     if (state.path.empty() || !state.dirty) return true;
     if (const std::string why = WriteReplacing(state.path, Dump()); !why.empty()) {
         SetSaveProblem(state, "Progress will not be kept: this file cannot be written (" + why + "):\n" + state.path);
         return false;
     }
     state.dirty = false;
+    if (++state.writes == state.stopAfterWrites) std::_Exit(kStoppedExitCode);
     SetSaveProblem(state, {});
     return true;
+}
+
+PrefsStore::Batch::Batch() { ++SharedPrefsState().batches; }
+
+PrefsStore::Batch::~Batch() {
+    auto& state = SharedPrefsState();
+    if (--state.batches > 0 || !state.held) return;
+    state.held = false;
+    Save();
+}
+
+void PrefsStore::StopAfterWrites(int count) {
+    auto& state = SharedPrefsState();
+    state.stopAfterWrites = count > 0 ? state.writes + count : 0;
 }
 
 std::string PrefsStore::Dump() {

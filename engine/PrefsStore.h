@@ -56,7 +56,23 @@ public:
     static void DeleteAll();
 
     // Writes the settings to the file; false, with a log line, when that failed (they stay in memory).
+    // Within a Batch it only marks them to be written when the outermost Batch ends.
     static bool Save();
+
+    // One change, one save: every Save made while a Batch lives is folded into one write at its end,
+    // so that a kill finds either none or all of the change on disk. Batches nest.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
+
+    // For kill tests only: the process ends at once, with kStoppedExitCode, right after its
+    // count-th write of the file is on disk (0: never).
+    static constexpr int kStoppedExitCode = 86;
+    static void StopAfterWrites(int count);
     // The settings as the file holds them.
     static std::string Dump();
 };

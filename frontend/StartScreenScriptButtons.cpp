@@ -74,6 +74,7 @@ bool StartScreenScript::RunLivesButton(const std::string& name) {
     }
     if (name == "buyLife") {
         if (LifeManager::lifeLeft > LifeManager::kMaxLives - 1) return true;
+        const engine::PrefsStore::Batch oneSave;  // the price and the life
         if (CoinManager::ReduceCoins(LifeManager::lifePrice)) {
             if (LifeManager::lifeLeft == LifeManager::kMaxLives - 1)
                 CloseLifeShop();
@@ -175,7 +176,7 @@ bool StartScreenScript::RunDialogButton(GameObject& button) {
     } else if (name == "collectDaily") {
         HidePopup("DailyScreen");
         SoundManager::PlaySound("soundDailyOut");
-        CoinManager::AddCoins(NotificationManager::CollectReward(button));
+        NotificationManager::CollectReward(button);
     } else if (name == "ButtonFBLogin" || name == "ButtonFBLogin2") {
         SoundManager::PlaySound("soundClick");
         if (ServerManager* server = Server("Login")) server->Login(name + " at " + std::to_string(engine::Time::time));

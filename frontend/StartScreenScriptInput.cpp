@@ -149,6 +149,7 @@ void StartScreenScript::BackKey() {
     if (kupovinaSrca) CloseLifeShop();
     if (NotificationManager::dailyOut) {
         NotificationManager::dailyOut = false;
+        NotificationManager::ForfeitReward();
         HidePopup("DailyScreen");
     } else if (inAppOut) {
         inAppOut = false;

@@ -4,7 +4,6 @@
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "frontend/SoundManager.h"
-#include "level/InGameManager.h"
 #include "services/CoinManager.h"
 
 GEMFALL_REGISTER_COMPONENT(AnimationHelper);
@@ -28,9 +27,7 @@ void AnimationHelper::PauseAtHalf(std::string ime) {
 void AnimationHelper::SkviciSvinja() { SoundManager::PlaySound("soundPrase"); }
 
 void AnimationHelper::AnimirajSvinju() {
-    engine::GameObject* root = engine::GameObject::Find("_Root_");
-    const auto* level = root ? root->GetComponent<InGameManager>() : nullptr;
-    CoinManager::AddCoins(level && level->win ? kCoinsAfterWin : kCoinsAfterLoss);
+    CoinManager::PayOwed();
     engine::Transform* holder = transform().childCount() > 0 ? transform().GetChild(0) : nullptr;
     engine::Transform* burst = holder && holder->childCount() > 0 ? holder->GetChild(0) : nullptr;
     if (auto* particles = burst ? burst->gameObject().GetComponent<engine::ParticleSystem>() : nullptr)

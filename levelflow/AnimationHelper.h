@@ -20,6 +20,6 @@ public:
     // Holds the clip ime of this object where it is until the map's next tap gives it speed again.
     void PauseAtHalf(std::string ime);
     void SkviciSvinja();
-    // The piggy bank pays 10 coins after a won level, 5 after a lost one.
+    // The piggy bank pays what the won level (10 coins) or the refused continue (5) owes.
     void AnimirajSvinju();
 };

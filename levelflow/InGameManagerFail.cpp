@@ -16,6 +16,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/AnimationHelper.h"
 #include "levelflow/LevelScreens.h"
 #include "levelflow/ShopPopups.h"
 #include "services/AnalyticsManager.h"
@@ -207,7 +208,13 @@ void InGameManager::EndButton() {
     DimLeavingButtons(false);
     Extensions::EnableCollider(Extensions::ChildOf(LevelScreens::kFailScreen, "ButtonRestart"), true);
     Extensions::EnableCollider(Extensions::ChildOf(LevelScreens::kFailScreen, "ButtonMenu"), true);
-    LifeManager::ReduceLifeOfKept();
+    {
+        // The life lost and the piggy bank's coins its clip pays later: one save.
+        const engine::PrefsStore::Batch oneSave;
+        CoinManager::Owe(AnimationHelper::kCoinsAfterLoss);
+        LifeManager::ReduceLifeOfKept();
+        engine::PrefsStore::Save();
+    }
     LevelScreens::PlayParticles("srce iznenadi");
     LevelScreens::PlayParticles("srce iznenadi2");
     LevelScreens::PlayClip("Kasica prasica");

@@ -58,6 +58,7 @@ void InGameManager::FrameStep() {
         if (kupovinaSrca) CloseHeartShop();
         if (NotificationManager::dailyOut) {
             ShopPopups::CloseDaily();
+            NotificationManager::ForfeitReward();
             return;
         }
         if (inAppOut) {

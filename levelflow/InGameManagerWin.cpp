@@ -24,11 +24,13 @@
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "level/InGameManager.h"
+#include "levelflow/AnimationHelper.h"
 #include "levelflow/LevelScreens.h"
 #include "levelflow/StarAward.h"
 #include "levelflow/StarRow.h"
 #include "pieces/GemScript.h"
 #include "services/AnalyticsManager.h"
+#include "services/CoinManager.h"
 #include "services/ServerManager.h"
 
 namespace {
@@ -67,6 +69,8 @@ void InGameManager::AnimiranjeKrajaPobeda() {
     SoundManager::PlaySound("soundLopovUzima");
     LevelScreens::PlayState("Sef", "Sef Animacija 2");
     ShowFigure(Lopov3, false);
+    // The stars, the next level and the piggy bank's coins (its clip pays them later): one save.
+    const engine::PrefsStore::Batch oneSave;
     engine::PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
 
     // The next-star button stays hidden unless this win raised the level to its second star.
@@ -74,6 +78,8 @@ void InGameManager::AnimiranjeKrajaPobeda() {
         Extensions::ShowButton(Extensions::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), false);
     const StarAward::Result award = StarAward::Award(world, level, startStars, tutorijalOnThisLevel);
     pustiPrase = award.pustiPrase;
+    if (pustiPrase) CoinManager::Owe(AnimationHelper::kCoinsAfterWin);
+    engine::PrefsStore::Save();
     if (award.showNextStar)
         Extensions::ShowButton(Extensions::ChildOf("Interfejs Gameplay_Kraj win", "ButtonNextStar"), true);
 

@@ -84,6 +84,7 @@ void ShopPopups::AddLife(bool openShopWhenShort) {
 
 void ShopPopups::BuyLife() {
     if (LifeManager::lifeLeft >= LifeManager::kMaxLives) return;
+    const PrefsStore::Batch oneSave;  // the price and the life
     if (!PayForLife()) {
         HideHeartShop();
         return;
@@ -96,6 +97,7 @@ void ShopPopups::BuyLife() {
 }
 
 bool ShopPopups::BuyOneLife() {
+    const PrefsStore::Batch oneSave;  // the price and the life
     if (!PayForLife()) return false;
     LifeManager::AddLifeToKept();
     return true;
@@ -158,7 +160,7 @@ void ShopPopups::CloseDaily() {
 void ShopPopups::CollectDaily(GameObject* button) {
     CloseDaily();
     SoundManager::PlaySound("soundDailyOut");
-    if (button) CoinManager::AddCoins(NotificationManager::CollectReward(*button));
+    if (button) NotificationManager::CollectReward(*button);
 }
 
 void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }

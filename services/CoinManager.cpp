@@ -17,6 +17,7 @@ GEMFALL_REGISTER_COMPONENT(CoinManager);
 
 namespace {
 constexpr const char* kCoinsKey = "coins";
+constexpr const char* kOwedKey = "coinsOwed";
 
 void PlayAnimation(engine::GameObject* object) {
     if (auto* animation = Extensions::Get<engine::Animation>(object)) animation->Play();
@@ -45,11 +46,25 @@ void CoinManager::SetUp() {
     ShowBalance();
     kintaAnim = engine::GameObject::Find("Dobio kintu");
     kintaAnimText = kintaAnim ? kintaAnim->GetComponentInChildren<engine::TextMesh>() : nullptr;
+    PayOwed();
 }
 
 void CoinManager::AddCoins(int x) {
+    const engine::PrefsStore::Batch oneSave;  // the report and the balance
     ReportCoins(x);
     Credit(x);
+}
+
+void CoinManager::Owe(int x) {
+    engine::PrefsStore::SetInt(
+        kOwedKey, Held(static_cast<long long>(engine::PrefsStore::GetInt(kOwedKey)) + x, "the owed coins"));
+}
+
+void CoinManager::PayOwed() {
+    if (!engine::PrefsStore::HasKey(kOwedKey)) return;
+    const int owed = Held(engine::PrefsStore::GetInt(kOwedKey), "the owed coins");
+    engine::PrefsStore::DeleteKey(kOwedKey);
+    AddCoins(owed);
 }
 
 void CoinManager::AddCoinsNoServer(int x) { Credit(x); }
@@ -60,6 +75,7 @@ bool CoinManager::ReduceCoins(int x) {
         return false;
     }
     if (coins < x) return false;
+    const engine::PrefsStore::Batch oneSave;  // the report and the balance
     ReportCoins(-x);
     coins -= x;
     Store();

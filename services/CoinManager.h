@@ -28,6 +28,10 @@ public:
     static void AddCoins(int x);
     // Bought coins: added and shown like AddCoins; the purchase report carries them.
     static void AddCoinsNoServer(int x);
+    // Coins an animation still to come pays (the piggy bank's): kept with the change that owes them,
+    // saved by its save, and paid by PayOwed, or at the next start where the game ended first.
+    static void Owe(int x);
+    static void PayOwed();
     // Spends x when the balance allows; false (and nothing changed) otherwise.
     [[nodiscard]] static bool ReduceCoins(int x);
     // The server's balance replaces the local one (after a sync), shown with the pop-up if asked.

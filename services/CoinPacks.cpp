@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/TextParse.h"
 #include "services/CoinManager.h"
 #include "services/OpenIABGoogleInappManager.h"
@@ -94,8 +95,9 @@ std::string CoinPacks::ProductForAmount(int amount) {
 
 bool CoinPacks::Credit(std::string_view productId, BurstTable table) {
     const std::optional<Match> match = ForProduct(productId, table);
-    if (!match || !Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag))
-        return false;
+    if (!match) return false;
+    const engine::PrefsStore::Batch oneSave;  // the purchase report and the coins
+    if (!Report(std::string(productId), match->pack->coins, match->pack->price, match->storeTag)) return false;
     if (!match->creditFirst) CoinManager::Burst(match->particles);
     WalletBridge::AddCoinsNoServer(match->pack->coins);
     if (match->creditFirst) CoinManager::Burst(match->particles);
@@ -110,6 +112,7 @@ bool CoinPacks::CreditPayByMobile(std::string_view coinsAndPrice) {
         engine::Log::Write("FortumoFinished: the answer holds no coin count from 1 to ", kLargestPayByMobile);
         return false;
     }
+    const engine::PrefsStore::Batch oneSave;  // the purchase report and the coins
     if (!Report("Fortume", *coins, std::string(parts[1]), "WP8Fortumo")) {
         engine::Log::Write("FortumoFinished: the purchase cannot be reported: nothing credited");
         return false;

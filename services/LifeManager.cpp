@@ -90,6 +90,7 @@ void LifeManager::CopyTimerTo(std::string_view objectName) {
 }
 
 void LifeManager::ReduceLife() {
+    const PrefsStore::Batch oneSave;  // the lives and the time they are full again
     lifeLeft = std::max(std::min(lifeLeft, kMaxLives) - 1, 0);
     SaveLives();
     ShowLives();
@@ -98,6 +99,7 @@ void LifeManager::ReduceLife() {
 }
 
 void LifeManager::AddLife() {
+    const PrefsStore::Batch oneSave;  // the lives and the time they are full again
     lifeLeft = std::min(lifeLeft + 1, kMaxLives);
     ShowLives();
     if (lifeLeft == kMaxLives) {

@@ -15,6 +15,7 @@
 #include "frontend/SoundManager.h"
 #include "frontend/TextMeshExtensions.h"
 #include "services/AndroidExtension.h"
+#include "services/CoinManager.h"
 #include "services/GameServerAddress.h"
 #include "services/ServerManager.h"
 
@@ -28,6 +29,8 @@ constexpr const char* kRewardButtonTexts[kDays] = {"largeText", "largeText", "me
 
 std::string StampKey() { return "LastDailyRewards" + ServerManager::userID; }
 std::string DayKey() { return "DailyRewadsLevel" + ServerManager::userID; }
+// The day of a reward shown and neither collected nor closed yet: saved with the showing's stamp.
+std::string OwedKey() { return "DailyRewardOwed" + ServerManager::userID; }
 
 }  // namespace
 
@@ -70,7 +73,7 @@ int NotificationManager::DayOf(std::string_view dayObjectName) {
 
 int NotificationManager::RewardFor(std::string_view dayObjectName) { return kCoinsPerDay * DayOf(dayObjectName); }
 
-int NotificationManager::CollectReward(engine::GameObject& button) {
+void NotificationManager::CollectReward(engine::GameObject& button) {
     const engine::Transform* parent = button.transform().parent();
     engine::GameObject* day = parent ? &parent->gameObject() : nullptr;
     const std::string dayName = day ? day->name() : "";
@@ -78,10 +81,27 @@ int NotificationManager::CollectReward(engine::GameObject& button) {
     Extensions::ShowButton(&button, false);
     Extensions::ShowButton(Extensions::ChildOf(day, kRewardButtonTexts[dayNumber - 1]), false);
     Extensions::ShowButton(Extensions::ChildOf(day, "CollectedText"), true);
-    PrefsStore::SetString(StampKey(), StampText(serverNow));
-    PrefsStore::SetInt(DayKey(), dayNumber);
+    PrefsStore::DeleteKey(OwedKey());
+    CoinManager::AddCoins(RewardFor(dayName));  // its save takes the paid mark with the coins
+}
+
+void NotificationManager::ForfeitReward() {
+    if (!PrefsStore::HasKey(OwedKey())) return;
+    PrefsStore::DeleteKey(OwedKey());
     PrefsStore::Save();
-    return RewardFor(dayName);
+}
+
+bool NotificationManager::OfferOwedReward() {
+    if (!PrefsStore::HasKey(OwedKey())) return false;
+    const int owed = PrefsStore::GetInt(OwedKey());
+    if (owed < 1 || owed > kDays) {
+        engine::Log::Write("DailyRewardOwed holds ", owed, ", not a day: dropped");
+        ForfeitReward();
+        return false;
+    }
+    engine::Log::Write("a daily reward shown before the game ended is offered again: day ", owed);
+    ShowDays(owed - 1);
+    return true;
 }
 
 void NotificationManager::SetUp() {
@@ -133,6 +153,8 @@ engine::Routine NotificationManager::CountSecounds() {
 }
 
 void NotificationManager::ChecklNotificationDailyRewards() {
+    const bool owedShown = !owedLooked_ && OfferOwedReward();
+    owedLooked_ = true;
     const std::string stampText = PrefsStore::GetString(StampKey());
     engine::Log::Write("Dailyy Stuff  ", stampText);
     std::optional<engine::LocalTime> stamp = ReadStamp(stampText);
@@ -142,9 +164,12 @@ void NotificationManager::ChecklNotificationDailyRewards() {
     }
     const engine::LocalTime due = *stamp + std::chrono::seconds(durationMultiPlicator);
     engine::Log::Write("check2");
+    // An owed reward on the screen is not replaced: one due meanwhile waits for the next check.
+    if (owedShown && serverNow > due) return;
     if (serverNow > due) {
         engine::Log::Write("check3");
         engine::Log::Write("Notifikacija daily rewards!");
+        PrefsStore::SetString(StampKey(), StampText(serverNow));  // saved with the day shown
         SendNotification(LanguageManager::dailyRewardText, durationMultiPlicator);
         ShowDailyRewards(due);
         return;
@@ -173,12 +198,18 @@ void NotificationManager::SendNotification(const std::string& text, int secDurat
 
 void NotificationManager::ShowDailyRewards(engine::LocalTime notyfDate) {
     engine::Log::Write("??????????????????????????????????????  ShowDailyRewards");
-    // The streak goes on with the day after the one collected last, unless that was day 5 or the reward
+    // The streak goes on with the day after the one shown last, unless that was day 5 or the reward
     // waited more than a day past its due time; a saved day outside 1 to 4 starts it again.
     const int shown = PrefsStore::GetInt(DayKey());
     const bool inTime = notyfDate + std::chrono::hours(24) >= serverNow;
     const int current = PrefsStore::HasKey(DayKey()) && shown >= 1 && shown <= kDays - 1 && inTime ? shown : 0;
+    ShowDays(current);
+    PrefsStore::SetInt(DayKey(), current + 1);
+    PrefsStore::SetInt(OwedKey(), current + 1);
+    PrefsStore::Save();
+}
 
+void NotificationManager::ShowDays(int current) {
     engine::GameObject* screen = engine::GameObject::Find("DailyScreen");
     for (int day = 0; day < kDays; ++day) {
         engine::GameObject* object = engine::GameObject::Find("day" + std::to_string(day + 1));

@@ -13,8 +13,10 @@ class GameObject;
 }  // namespace engine
 
 // The daily reward and the server clock, the second component on "LifeManager". A reward falls due
-// 86460 s after the previous one was collected; five days in a row pay 20, 40, 60, 80 and 100 coins.
-// A reward shown and not collected stays due: it shows again at the next check.
+// 86460 s after the previous one was shown; five days in a row pay 20, 40, 60, 80 and 100 coins.
+// Showing it stamps it, moves the streak on and marks its day owed, in one save; collecting pays the
+// owed day, closing it with the back key forfeits it. A day still owed when the game ended (a kill
+// while the screen showed) is offered again by the first check of the next start.
 class NotificationManager : public engine::Component {
     GEMFALL_COMPONENT(NotificationManager)
 public:
@@ -39,17 +41,26 @@ public:
     // The coins of a day's "collectDaily" by the name of its parent ("day3": 60).
     static int RewardFor(std::string_view dayObjectName);
     // A tap on a day's "collectDaily": the day is marked collected on the screen (its button off, so
-    // that it pays once), stamped and saved as the streak's last day. Returns the day's coins.
-    static int CollectReward(engine::GameObject& button);
+    // that it pays once) and its coins are paid through the wallet, in the save that ends the debt.
+    static void CollectReward(engine::GameObject& button);
+    // The screen closed without collecting: the owed coins are lost.
+    static void ForfeitReward();
 
     void SetUp() override;
     void PauseChanged(bool paused) override;
     void ChecklNotificationDailyRewards();
     void ShowDailyRewards(engine::LocalTime notyfDate);
+    // The five days on the screen with day current + 1 (0 to 4) to collect; the screen slides in.
+    void ShowDays(int current);
     void SendNotification(const std::string& text, int secDuration);
     void DateTimeNow();
     engine::Routine CheckServerTime();
     engine::Routine CountSecounds();
     engine::Routine ReciveNotificationDailyRewards(int secDuration);
     engine::Routine WaitToAllLoad();
+
+private:
+    // Shows the day still owed from an earlier run; false when none is.
+    bool OfferOwedReward();
+    bool owedLooked_ = false;  // the first check of the process looks for an owed day
 };

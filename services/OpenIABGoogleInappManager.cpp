@@ -81,9 +81,10 @@ void OpenIABGoogleInappManager::MakePurchase(int amount) {
 
 void OpenIABGoogleInappManager::Querry() { StoreBilling::Current().QueryInventory(); }
 
-// Credit first (the controller saves it), then record it, then consume. Unannounced, it stays owned.
+// Credit and record it in one save, then consume. Unannounced, it stays owned.
 void OpenIABGoogleInappManager::Take(const StorePurchase& purchase) {
     if (!Credited(purchase.orderId)) {
+        const PrefsStore::Batch oneSave;  // the coins and the mark that they were credited
         if (!PurchaseCredit::Announce(purchase.productId)) return;
         SetCredited(purchase.orderId, true);
     }

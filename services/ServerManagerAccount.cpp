@@ -103,17 +103,20 @@ engine::Routine ServerManager::isRegisterCoroutine() {
         TakeProfile(*reply);
         testCoins = *coins;
         if (!PrefsStore::HasKey("world1star1") || PrefsStore::HasKey("registered")) {
+            const PrefsStore::Batch oneSave;
             StartRoutine("StartInfo", StartInfo(Download::Merge));
             AddCoins(0);
             PrefsStore::DeleteKey("LastDailyRewards-1");
             TakeDailyStamp();
+            PrefsStore::SetInt("registered", 1);
+            PrefsStore::Save();
         } else {
+            // The device counts as registered once the choice is taken: a game that ends while the
+            // dialog asks asks again at the next sign-in.
             if (engine::GameObject* dialog = engine::GameObject::Find("keepProgres"))
                 if (auto* animator = dialog->GetComponent<engine::Animator>()) animator->Play("Inapp izlazi");
             MainCamera::Send("keepProgressOut");
         }
-        PrefsStore::SetInt("registered", 1);
-        PrefsStore::Save();
         co_return;
     }
     // The server does not know the account: it is registered again, from this device's progress, and
@@ -182,6 +185,7 @@ engine::Routine ServerManager::RegisterCoroutine() {
         co_return;
     }
     TakeProfile(*reply);
+    const PrefsStore::Batch oneSave;  // the balance registered, its renewed reports and the mark that it is
     if (deviceBalance) RenewReportIds();
     if (std::optional<int> coins = BalanceOf(*reply, "register.php"))
         WalletBridge::SetCoins(static_cast<int>(std::clamp<long long>(*coins + UnconfirmedCoins(), 0, kMostCoins)),

@@ -47,11 +47,16 @@ engine::Routine ServerManager::StartInfo(Download mode) {
     retrySync_ = !reply;
     if (reply && reply->ok()) {
         engine::Log::Write("finito start");
+        // The download, the balance it brings and the choice that asked for it: one save.
+        const PrefsStore::Batch oneSave;
         ApplyDownload(*reply, mode);
         serverReady = true;
         refusedReports_.clear();
         CheckStarVadility();
-        if (mode == Download::Replace) WalletBridge::SetCoins(testCoins, false);
+        if (mode == Download::Replace) {
+            WalletBridge::SetCoins(testCoins, false);
+            PrefsStore::SetInt("registered", 1);
+        }
         AddCoins(0);
         SendProgress();
     }

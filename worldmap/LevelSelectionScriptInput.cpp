@@ -77,6 +77,7 @@ bool LevelSelectionScript::EscapeOnPopups() {
     if (kupovinaSrca) Popups().HideHeartShop();
     if (NotificationManager::dailyOut) {
         ShopPopups::CloseDaily();
+        NotificationManager::ForfeitReward();
         return true;
     }
     if (inAppOut) {

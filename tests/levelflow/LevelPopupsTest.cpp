@@ -277,9 +277,12 @@ TEST_F(LevelPopups, TheBackKeyClosesTheDailyRewardFirstAndThenTheShop) {
     ASSERT_TRUE(root->inAppOut);
     PlayState("DailyScreen", "dailyIzlazi");
     NotificationManager::dailyOut = true;
+    PrefsStore::SetInt("DailyRewardOwed-1", 2);  // as the showing keeps it
     Play("at " + std::to_string(engine::Time::frameCount + 1) + " key back\n", 30);
     EXPECT_FALSE(NotificationManager::dailyOut);
     EXPECT_FALSE(OnScreen("DailyScreen"));
+    EXPECT_FALSE(PrefsStore::HasKey("DailyRewardOwed-1")) << "a closed reward is still owed";
+    EXPECT_EQ(CoinManager::coins, 20);
     EXPECT_TRUE(root->inAppOut);
     Play("at " + std::to_string(engine::Time::frameCount + 1) + " key back\n", 30);
     EXPECT_FALSE(root->inAppOut);

@@ -7,22 +7,20 @@
 #include "services/CoinManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
-// The piggy bank's animation event pays into the wallet by the level's outcome.
+// The piggy bank's animation event pays what the level's end owed it, once.
 class PiggyBank : public GameSceneFixture {};
 
-TEST_F(PiggyBank, PaysTenAfterAWonLevelAndFiveAfterALostOne) {
+TEST_F(PiggyBank, PaysWhatTheLevelsEndOwedOnce) {
     InGameManager* root = Load(1, 1, QuietTable());
     ASSERT_NE(root, nullptr);
     auto* piggy = engine::GameObject::Create("piggy")->AddComponent<AnimationHelper>();
-    const struct {
-        bool won;
-        int paid;
-    } cases[] = {{false, 5}, {true, 10}};
-    for (const auto& c : cases) {
-        root->win = c.won;
+    for (const int owed : {AnimationHelper::kCoinsAfterLoss, AnimationHelper::kCoinsAfterWin}) {
+        CoinManager::Owe(owed);
         const int before = CoinManager::coins;
         piggy->AnimirajSvinju();
-        EXPECT_EQ(CoinManager::coins - before, c.paid) << c.won;
-        EXPECT_EQ(engine::PrefsStore::GetInt("coins"), CoinManager::coins) << c.won;
+        EXPECT_EQ(CoinManager::coins - before, owed);
+        EXPECT_EQ(engine::PrefsStore::GetInt("coins"), CoinManager::coins);
+        piggy->AnimirajSvinju();
+        EXPECT_EQ(CoinManager::coins - before, owed) << "paid twice";
     }
 }

@@ -66,13 +66,14 @@ TEST_F(AccountFlowTest, ADeviceWithProgressChoosesAndKeepingTheServersWaitsForTh
     Launch();
     SignIn("12345");
     EXPECT_EQ(camera->heard.back(), "keepProgressOut");
-    EXPECT_EQ(PrefsStore::GetInt("registered"), 1);
+    EXPECT_FALSE(PrefsStore::HasKey("registered")) << "chosen before the choice";
     EXPECT_FALSE(ServerManager::serverReady);
-    // The download fails: nothing local is deleted.
+    // The download fails: nothing local is deleted, and the choice is still to take.
     server.Queue("startInfo.php", Fault::TransportError);
     manager->KeepServerProgres();
     Settle();
     EXPECT_EQ(PrefsStore::GetInt("world1star2"), 2);
+    EXPECT_FALSE(PrefsStore::HasKey("registered"));
     EXPECT_FALSE(ServerManager::serverReady);
     // It succeeds: the server's progress and balance replace the device's.
     manager->KeepServerProgres();
@@ -81,6 +82,7 @@ TEST_F(AccountFlowTest, ADeviceWithProgressChoosesAndKeepingTheServersWaitsForTh
     EXPECT_EQ(PrefsStore::GetInt("world1star2"), 0);
     EXPECT_FALSE(PrefsStore::HasKey("HighScoreW1L2"));
     EXPECT_EQ(TestWallet::Balance(), 700);
+    EXPECT_EQ(PrefsStore::GetInt("registered"), 1);
     EXPECT_TRUE(ServerManager::serverReady);
 }
 

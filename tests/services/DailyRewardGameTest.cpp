@@ -91,31 +91,46 @@ TEST_F(DailyRewardGame, ARewardDueAtLaunchShowsItsDayAndPaysItOnce) {
     }
 }
 
-// A reward closed with the back key, or lost with the game killed while it shows, is still due.
-TEST_F(DailyRewardGame, ARewardNotCollectedIsNotUsedUp) {
-    const struct {
-        const char* how;
-        std::string road;
-    } cases[] = {{"closed with the back key", "at " + std::to_string(kShown + 1) + " key back\n"},
-                 {"killed while it shows", ""}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.how);
-        savedSettings = Saved(2, 25);
-        road = c.road;
-        const int64_t left = kShown + 40;
-        const std::string out = RunTo(left, {"objects", "prefs"});
-        const std::string prefs = Block(out, "prefs", left);
-        EXPECT_EQ(Value(prefs, "coins"), "int:5000");
-        EXPECT_EQ(Value(prefs, "DailyRewadsLevel-1"), "int:2");
+// Closing the screen with the back key pays nothing, and the streak has moved on all the same.
+TEST_F(DailyRewardGame, TheBackKeyForfeitsTheRewardButTheStreakMovesOn) {
+    savedSettings = Saved(2, 25);
+    road = "at " + std::to_string(kShown + 1) + " key back\n";
+    const int64_t left = kShown + 40;
+    const std::string prefs = Block(RunTo(left, {"prefs"}), "prefs", left);
+    EXPECT_EQ(Value(prefs, "coins"), "int:5000");
+    EXPECT_EQ(Value(prefs, "DailyRewadsLevel-1"), "int:3");
 
-        savedSettings = Left();
-        road.clear();
-        const std::vector<Line> screen = ObjectsAt(kShown);
-        ASSERT_NE(Shown(screen, "DailyScreen"), nullptr);
-        EXPECT_EQ(Shown(screen, "DailyScreen")->x, 0.0f) << "the reward does not show again";
-        const int64_t collected = TapOn(screen, Collect(3), kShown + 1) + 60;
-        EXPECT_EQ(Value(Block(RunTo(collected, {"prefs"}), "prefs", collected), "coins"), "int:5060");
-    }
+    savedSettings = Left();
+    road.clear();
+    const std::vector<Line> screen = ObjectsAt(kShown);
+    ASSERT_NE(Shown(screen, "DailyScreen"), nullptr);
+    EXPECT_NE(Shown(screen, "DailyScreen")->x, 0.0f) << "a closed reward shows again";
+}
+
+// A reward shown when the game is killed, neither collected nor closed, is offered again at the next
+// start, once, for the same day.
+TEST_F(DailyRewardGame, ARewardLostToAKillWhileItShowsIsOfferedAgainOnce) {
+    savedSettings = Saved(2, 25);
+    const int64_t killed = kShown + 40;
+    const std::string prefs = Block(RunTo(killed, {"prefs"}), "prefs", killed);
+    EXPECT_EQ(Value(prefs, "coins"), "int:5000");
+
+    savedSettings = Left();
+    const std::string shown = Block(RunTo(kShown, {"objects"}), "objects", kShown);
+    const std::vector<Line> screen = Objects(shown);
+    ASSERT_NE(Shown(screen, "DailyScreen"), nullptr);
+    EXPECT_EQ(Shown(screen, "DailyScreen")->x, 0.0f) << "the reward is not offered again";
+    for (int day = 1; day <= 5; ++day)
+        EXPECT_EQ(DayParts(shown, day), day < 3 ? "C" : day == 3 ? "B" : "D") << "day " << day;
+    const int64_t collected = TapOn(screen, Collect(3), kShown + 1) + 60;
+    EXPECT_EQ(Value(Block(RunTo(collected, {"prefs"}), "prefs", collected), "coins"), "int:5060");
+
+    savedSettings = Left();
+    road.clear();
+    const std::vector<Line> after = ObjectsAt(kShown);
+    ASSERT_NE(Shown(after, "DailyScreen"), nullptr);
+    EXPECT_NE(Shown(after, "DailyScreen")->x, 0.0f) << "a collected reward is offered again";
+    EXPECT_EQ(Value(Block(RunTo(kShown, {"prefs"}), "prefs", kShown), "coins"), "int:5060");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/LanguageManager.h"
+#include "services/CoinManager.h"
 #include "tests/support/ServerFixture.h"
 
 namespace {
@@ -38,9 +39,11 @@ protected:
         engine::GameObject* found = DayPart(path);
         return found && found->GetComponent<engine::Renderer>()->enabled;
     }
-    // A tap on the day's collect button, as the scenes pass it on.
+    // A tap on the day's collect button, as the scenes pass it on; the coins it paid.
     static int Collect(int n) {
-        return NotificationManager::CollectReward(*DayPart("day" + std::to_string(n) + "/collectDaily"));
+        const int before = CoinManager::coins;
+        NotificationManager::CollectReward(*DayPart("day" + std::to_string(n) + "/collectDaily"));
+        return CoinManager::coins - before;
     }
     // Which of a day's parts show: C collected, B the button, D the day text.
     static std::string Day(int n) {
@@ -51,7 +54,7 @@ protected:
     }
 };
 
-TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsSchedulesTheNextAndIsStampedWhenCollected) {
+TEST_F(DailyRewardsTest, ARewardPastItsDueTimeIsStampedAndSchedulesTheNextWhenShown) {
     At(86461);
     Launch();
     EXPECT_TRUE(NotificationManager::dailyOut);
@@ -59,18 +62,17 @@ TEST_F(DailyRewardsTest, ARewardPastItsDueTimeShowsSchedulesTheNextAndIsStampedW
               (std::vector<std::string>{"SendNotification|" + LanguageManager::dailyRewardText + "|86460|1112332"}));
     EXPECT_EQ(Day(1), "Bb");
     EXPECT_EQ(Day(2), "D");
-    // Shown is not collected: the reward stays due, and the next check shows the same day again.
-    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-10 12:00:00");
-    EXPECT_FALSE(PrefsStore::HasKey("DailyRewadsLevel-1"));
-    NotificationManager::dailyOut = false;
-    engine::SendMessage(engine::GameObject::Find("LifeManager"), "ChecklNotificationDailyRewards");
-    EXPECT_TRUE(NotificationManager::dailyOut);
-    EXPECT_EQ(Day(1), "Bb");
-
-    EXPECT_EQ(Collect(1), 20);
+    // The showing stamps the reward and moves the streak on, so the notification and the next
+    // reward count from the same time; the next check finds nothing due.
     EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
     EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), 1);
+    NotificationManager::dailyOut = false;
+    engine::SendMessage(engine::GameObject::Find("LifeManager"), "ChecklNotificationDailyRewards");
+    EXPECT_FALSE(NotificationManager::dailyOut);
+
+    EXPECT_EQ(Collect(1), 20);
     EXPECT_EQ(Day(1), "C");  // its button off: a second tap finds nothing to collect
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-11 12:01:01");
 }
 
 TEST_F(DailyRewardsTest, ARewardNotYetDueWaitsUntilASecondAfterIt) {
@@ -99,10 +101,30 @@ TEST_F(DailyRewardsTest, TheStreakGoesOnAfterTheDayCollectedLastUnlessLateOrDone
         Launch();
         for (int day = 1; day <= 5; ++day)
             EXPECT_EQ(Day(day), day < c.current ? "C" : day == c.current ? "Bb" : "D") << c.stored << " " << day;
-        EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.stored) << "moved on before it was collected";
-        EXPECT_EQ(Collect(c.current), 20 * c.current);
         EXPECT_EQ(PrefsStore::GetInt("DailyRewadsLevel-1"), c.current) << c.stored;
+        EXPECT_EQ(Collect(c.current), 20 * c.current);
     }
+}
+
+// A day shown when the game ended, neither collected nor closed, is offered again by the first check
+// of the next start, and the next reward still falls due a day after the showing.
+TEST_F(DailyRewardsTest, ADayOwedFromTheLastRunIsOfferedAgainAndTheNextStillFallsDue) {
+    PrefsStore::SetInt("DailyRewadsLevel-1", 3);
+    PrefsStore::SetInt("DailyRewardOwed-1", 3);
+    At(86459);
+    Launch();
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    for (int day = 1; day <= 5; ++day) EXPECT_EQ(Day(day), day < 3 ? "C" : day == 3 ? "Bb" : "D") << day;
+    EXPECT_TRUE(Calls().empty()) << "the notification was scheduled when the day was first shown";
+    EXPECT_EQ(Collect(3), 60);
+    EXPECT_FALSE(PrefsStore::HasKey("DailyRewardOwed-1"));
+    EXPECT_EQ(PrefsStore::GetString("LastDailyRewards-1"), "2026-01-10 12:00:00");
+
+    NotificationManager::dailyOut = false;
+    Step(130);  // past the due time: the armed wait shows day 4
+    EXPECT_TRUE(NotificationManager::dailyOut);
+    EXPECT_EQ(Day(4), "Bb");
+    EXPECT_EQ(PrefsStore::GetInt("DailyRewardOwed-1"), 4);
 }
 
 TEST_F(DailyRewardsTest, TheServersTimeDecides) {

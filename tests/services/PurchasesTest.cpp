@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -10,6 +12,7 @@
 #include "services/OpenIABGoogleInappManager.h"
 #include "services/PurchaseCredit.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/ScratchDirectory.h"
 #include "tests/support/TestWallet.h"
 
 namespace {
@@ -78,6 +81,37 @@ TEST_F(PurchasesTest, APackIsCreditedOnceAndConsumedOnlyAfterItsCredit) {
     EXPECT_EQ(TestWallet::Balance(), 1900);
     store->events.consumeSucceeded(bought);
     EXPECT_FALSE(PrefsStore::HasKey("creditedPurchases"));
+}
+
+// The store delivers a purchase until it is consumed: a game killed at the save of its coins must
+// have saved with them that they were credited, or the next start credits them again.
+TEST_F(PurchasesTest, AStorePurchaseKilledAtItsSaveIsCreditedOnce) {
+    const ScratchDirectory folder("purchase-kill");
+    const std::string file = (folder / "prefs.txt").string();
+    PrefsStore::Open(file);
+    PrefsStore::SetInt("coins", 100);
+    PrefsStore::Save();
+    Billing();
+    Controller();
+    const StorePurchase bought{"vrellmedium", "order-1"};
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Log::SetEcho(false);
+        PrefsStore::StopAfterWrites(1);
+        store->events.purchaseSucceeded(bought);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), PrefsStore::kStoppedExitCode) << "the purchase saved nothing";
+
+    PrefsStore::Open(file);  // started again, and the store delivers the purchase once more
+    store->events.inventorySucceeded({bought});
+    EXPECT_EQ(TestWallet::Balance(), 1900);
+    EXPECT_EQ(store->asks.back(), "Consume order-1");
+    PrefsStore::Open("");
 }
 
 TEST_F(PurchasesTest, OnlyTablePacksChangeCoins) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/PrefsStore.h"
 #include "tests/support/GameRun.h"
 
 // The shipped game driven as a player drives it: the game program, headless, on the shipped scenes,
@@ -39,11 +40,16 @@ protected:
         for (const std::string& what : dumps) script += "at " + std::to_string(frame) + " dump " + what + "\n";
         std::ofstream(dir / "road.txt") << script;
         std::ofstream(dir / "prefs.txt") << savedSettings;
-        const RunResult run = RunGame("--headless --seed 1 --prefs " + Quote((dir / "prefs.txt").string()) +
-                                          " --script " + Quote((dir / "road.txt").string()) + " --frames " +
-                                          std::to_string(frame + 1) + (arguments.empty() ? "" : " " + arguments),
-                                      dir / "err.txt");
-        EXPECT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+        const RunResult run =
+            RunGame("--headless --seed 1 --prefs " + Quote((dir / "prefs.txt").string()) + " --script " +
+                        Quote((dir / "road.txt").string()) + " --frames " + std::to_string(frame + 1) +
+                        (arguments.empty() ? "" : " " + arguments) +
+                        (stopAfterSaves > 0 ? " --stop-after-saves " + std::to_string(stopAfterSaves) : ""),
+                    dir / "err.txt");
+        stopped = stopAfterSaves > 0 && run.exitCode == engine::PrefsStore::kStoppedExitCode;
+        if (!stopped) {
+            EXPECT_EQ(run.exitCode, 0) << ReadFile(dir / "err.txt");
+        }
         return run.out;
     }
 
@@ -153,6 +159,8 @@ protected:
     std::string savedSettings;  // the settings file each run starts from
     std::string road;           // the script so far
     std::string arguments;      // more of the command line: "--scene GameScene", "--server URL"
+    int stopAfterSaves = 0;     // the run ends right after so many saves of the settings (0: never)
+    bool stopped = false;       // the last run ended so
 
     // Each shipped scene as the game starts in it: the command line's words for it, a frame by which
     // it takes taps, and the heights its view shows.
