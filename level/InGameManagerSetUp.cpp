@@ -77,6 +77,8 @@ constexpr const char* kLevelFontedTexts[] = {
     // The labels of the two panels' best scores.
     "HighScoreFailLabel",
     "HighScorePassLabel",
+    // and of the goal popup's.
+    "HighScoreLabel",
 };
 
 // The texts of a row of buttons take the smallest character size among them.
@@ -124,15 +126,8 @@ void InGameManager::SetText(std::string_view objectName, const std::string& text
 
 void InGameManager::SetUpTexts() {
     // The fonts come first, so that every text is fitted in the font it is drawn with.
-    if (engine::GameObject::Find("LanguageManager")) {
-        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-        const auto give = [&](const std::string& font) {
-            for (const char* name : kLevelFontedTexts)
-                if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
-        };
-        // Where the regular font serves, the texts keep the scene's own.
-        if (store && &store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
-    }
+    for (const char* name : kLevelFontedTexts)
+        if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveChosenFont(*mesh);
 
     const LevelTextLine first[] = {
         {"PousedLife", &LanguageManager::outOfLivesText, true},
@@ -154,6 +149,7 @@ void InGameManager::SetUpTexts() {
         {"tuttText", &LanguageManager::tutorialText, true},
         {"HighScoreFailLabel", &LanguageManager::highScoreText, false},
         {"HighScorePassLabel", &LanguageManager::highScoreText, false},
+        {"HighScoreLabel", &LanguageManager::highScoreText, false},
     };
     for (const LevelTextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
     // The buttons of one panel read as a row: each takes the smallest size any of them was fitted to.
