@@ -25,6 +25,7 @@
 #include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/ShopPopups.h"
 #include "services/HostReceivers.h"
 
 #include "engine/Material.h"
@@ -158,6 +159,7 @@ void InGameManager::SetUpTexts() {
                             std::array<const char*, 3>{"Restart", "Menu", nullptr}})
         SameSize(row);
 
+    ShopPopups::ShowTexts();
     SetText("killText", LanguageManager::killPowerText, true);
     SetText("rateText", LanguageManager::doYouLikeText, true);
     SetText("rateButtonText", LanguageManager::rateText, true);

@@ -19,6 +19,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
 #include "services/HostReceivers.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
@@ -145,6 +146,7 @@ void LevelSelectionScript::SetMapTexts() {
         FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, false);
     FitText("getLifeText", LanguageManager::getLifeText, false);
     FitText("NoTnxText", LanguageManager::notHvalaText, false);
+    ShopPopups::ShowTexts();
     // The video buttons' texts are drawn as "No, Tnx!" is.
     const auto* noThanks = Extensions::Find<engine::TextMesh>("NoTnxText");
     const auto likeNoThanks = [noThanks](const char* objectName) {

@@ -16,7 +16,7 @@
 #include "frontend/LineBreakUnits.h"
 #include "frontend/RightToLeftText.h"
 #include "frontend/XmlTextContent.h"
-#include "tests/support/ShippedGame.h"
+#include "tests/support/LevelEndRoads.h"
 
 namespace {
 
@@ -98,6 +98,13 @@ std::u32string Letters(std::string_view text) {
     return letters;
 }
 
+// Latin capitals as small letters: a scene's English text may differ from the file's in case alone.
+std::u32string Folded(std::u32string text) {
+    for (char32_t& c : text)
+        if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    return text;
+}
+
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // The letters show the file's text with its "#" and "$" filled in by numbers.
@@ -120,10 +127,10 @@ std::string Utf8Of(char32_t c) {
     return out;
 }
 
-class EveryTextReadable : public ShippedGame, public testing::WithParamInterface<std::tuple<const char*, Scene>> {
+class EveryTextReadable : public LevelEndRoads, public testing::WithParamInterface<std::tuple<const char*, Scene>> {
 protected:
     void SetUp() override {
-        ShippedGame::SetUp();
+        LevelEndRoads::SetUp();
         language = std::get<0>(GetParam());
         english = FileTexts("_en");
         own = FileTexts(language);
@@ -166,17 +173,20 @@ protected:
     std::vector<Line> Check(const std::string& screen, int64_t frame) {
         const std::string out = RunTo(frame, {"objects", "looks", "cameras"});
         const std::array<float, 4> view = View(Block(out, "cameras", frame));
+        int inView = 0;
         for (const ShownText& shown : Texts(Block(out, "looks", frame))) {
             const float x = (shown.bounds[0] + shown.bounds[2]) / 2, y = (shown.bounds[1] + shown.bounds[3]) / 2;
             if (!shown.enabled || shown.alpha < 0.05f || x < view[0] || x > view[2] || y < view[1] || y > view[3])
                 continue;
             const std::u32string letters = Letters(shown.text);
             if (letters.empty()) continue;
+            ++inView;
             CheckGlyphs(screen, shown, letters);
             CheckTranslated(screen, shown, letters);
             CheckFits(screen, shown);
             CheckLineStarts(screen, shown);
         }
+        EXPECT_GT(inView, 0) << language << ", " << screen << ": no text in the view";
         return Objects(Block(out, "objects", frame));
     }
 
@@ -195,8 +205,9 @@ protected:
 
     void CheckTranslated(const std::string& screen, const ShownText& shown, const std::u32string& letters) {
         if (language == "_en") return;
+        const std::u32string folded = Folded(letters);
         for (size_t position = 0; position < english.size() && position < own.size(); ++position)
-            if (own[position] != english[position] && Shows(letters, english[position]))
+            if (Shows(folded, Folded(english[position])) && !Shows(folded, Folded(own[position])))
                 Report(screen, shown, "is English where the language file has its own text");
     }
 
@@ -261,17 +272,25 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             break;
         }
         case Scene::Map: {
-            // World 1 half won, world 2 locked; coins for a life.
-            savedSettings += "coins=int:1000\nLIVES=int:3\n";
+            // World 1 half won, world 2 locked; no coins for a life, so that its button opens the coin shop.
+            const std::string chosen = savedSettings;
+            savedSettings += "coins=int:0\nLIVES=int:3\n";
+            arguments = "--scene 'MAPA scena'";
+            int64_t frame = Tap(Check("map", 150), "addLife", 150) + 60;
+            Check("coin shop", frame);
+            // With coins, the heart shop.
+            road.clear();
+            savedSettings = chosen + "coins=int:1000\nLIVES=int:3\n";
             for (int level = 1; level <= 6; ++level) savedSettings += "world1star" + std::to_string(level) + "=int:3\n";
             savedSettings += "world1star7=int:0\n";
-            arguments = "--scene 'MAPA scena'";
-            int64_t frame = 150;
-            std::vector<Line> shown = Check("map", frame);
-            frame = Tap(shown, "addLife", frame) + 60;
+            frame = 150;
+            frame = Tap(Check("map", frame), "addLife", frame) + 60;
             frame = Tap(Check("heart shop", frame), "Srce Kupovna/buyLife", frame) + 60;
-            frame = Tap(Check("heart bought", frame), "AddCoins", frame) + 60;
-            frame = Tap(Check("coin shop", frame), "inAppScreen/cancel", frame) + 60;
+            Check("heart bought", frame);
+            // A tap beside the heart shop closes it.
+            road += "at " + std::to_string(frame + 1) + " tap 0 -7.9\n";
+            frame += 60;
+            std::vector<Line> shown;
             frame = Tap(Check("map again", frame), "Mapa Svetovi_1", frame) + 120;
             frame = Tap(Check("world 1", frame), "Nivoi/nivo7", frame) + 120;
             frame = Tap(Check("level panel", frame), "ButtonCancel", frame) + 60;
@@ -304,9 +323,22 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             Check("pause", frame);
             frame = Back(frame) + 60;
             Check("resumed", frame);
+            // Level 1 teaches the swaps.
             road.clear();
             arguments = "--scene GameScene --world 1 --level 1";
             for (int64_t at : {150, 300, 500}) Check("tutorial", at);
+            // Level 7 won with one swap.
+            road.clear();
+            arguments = "--scene GameScene --world 1 --level 7";
+            PlayTheWinningSwap();
+            for (int64_t wait : {300, 640, 900}) Check("won", kSwap + wait);
+            // Level 7's only move spent: the continue offer, then the fail screen.
+            road.clear();
+            arguments = "--scene GameScene --world 1 --level 7";
+            PlayTheLosingSwap();
+            frame = kSwap + 640;
+            frame = Tap(Check("continue offer", frame), "Interfejs Gameplay_Kraj fail/EndButton", frame) + 120;
+            Check("failed", frame);
             break;
         }
     }
