@@ -143,7 +143,7 @@ void LevelSelectionScript::SetMapTexts() {
     FitText("zakljucanText", LanguageManager::lockedPlanetText, true);
     FitText("josZvezdiceText", LanguageManager::moreStarsText, true);
     for (int world = 2; world <= kWorlds; ++world)
-        FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, false);
+        FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, true);
     FitText("getLifeText", LanguageManager::getLifeText, false);
     FitText("NoTnxText", LanguageManager::notHvalaText, false);
     ShopPopups::ShowTexts();

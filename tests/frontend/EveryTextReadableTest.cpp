@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -105,6 +107,13 @@ std::u32string Folded(std::u32string text) {
     return text;
 }
 
+// Anything but ASCII punctuation, dashes and the CJK and full-width marks.
+bool IsWordCharacter(char32_t c) {
+    if (c < 0x80) return std::isalnum(static_cast<int>(c)) != 0;
+    return !(c >= 0x2010 && c <= 0x2027) && !(c >= 0x3000 && c <= 0x3003) && !(c >= 0xFF01 && c <= 0xFF0F) &&
+           !(c >= 0xFF1A && c <= 0xFF1F);
+}
+
 bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
 
 // The letters show the file's text with its "#" and "$" filled in by numbers.
@@ -174,19 +183,24 @@ protected:
         const std::string out = RunTo(frame, {"objects", "looks", "cameras"});
         const std::array<float, 4> view = View(Block(out, "cameras", frame));
         int inView = 0;
+        std::vector<ShownText> seen;
         for (const ShownText& shown : Texts(Block(out, "looks", frame))) {
             const float x = (shown.bounds[0] + shown.bounds[2]) / 2, y = (shown.bounds[1] + shown.bounds[3]) / 2;
             if (!shown.enabled || shown.alpha < 0.05f || x < view[0] || x > view[2] || y < view[1] || y > view[3])
                 continue;
             const std::u32string letters = Letters(shown.text);
-            if (letters.empty()) continue;
+            // Nothing of a text scaled to nothing is seen.
+            if (letters.empty() || shown.bounds[3] <= shown.bounds[1]) continue;
             ++inView;
+            seen.push_back(shown);
             CheckGlyphs(screen, shown, letters);
             CheckTranslated(screen, shown, letters);
             CheckFits(screen, shown);
             CheckLineStarts(screen, shown);
+            CheckSize(screen, shown, view[3] - view[1]);
         }
         EXPECT_GT(inView, 0) << language << ", " << screen << ": no text in the view";
+        CheckOverlaps(screen, seen);
         return Objects(Block(out, "objects", frame));
     }
 
@@ -222,15 +236,64 @@ protected:
             Report(screen, shown, "overflows its box");
     }
 
-    // No line begins with a mark that closes what comes before it.
+    // A line is at least this share of the view's height: on a phone of 1280 pixels, 20 pixels.
+    static constexpr float kSmallestLine = 1.0f / 64;
+    void CheckSize(const std::string& screen, const ShownText& shown, float viewHeight) {
+        const float line = LineHeight(shown);
+        if (line < kSmallestLine * viewHeight)
+            Report(screen, shown,
+                   "is too small to read: its lines are " + std::to_string(line / viewHeight * 1280) +
+                       " pixels high on a 1280-pixel screen");
+    }
+
+    // No text of a screen covers another of it, but a shadow its own text. (A popup covers what is
+    // under it as a whole; texts of different roots are not compared.)
+    void CheckOverlaps(const std::string& screen, const std::vector<ShownText>& texts) {
+        const auto root = [](const std::string& path) { return path.substr(0, path.find('/')); };
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                const ShownText& a = texts[i];
+                const ShownText& b = texts[j];
+                if (a.text == b.text || root(a.path) != root(b.path) || b.path.starts_with(a.path + "/") ||
+                    a.path.starts_with(b.path + "/"))
+                    continue;
+                const float width = std::min(a.bounds[2], b.bounds[2]) - std::max(a.bounds[0], b.bounds[0]);
+                const float height = std::min(a.bounds[3], b.bounds[3]) - std::max(a.bounds[1], b.bounds[1]);
+                if (width > kOverlapSlack && height > kLeading * (LineHeight(a) + LineHeight(b)))
+                    Report(screen, a, "overlaps " + b.path + " \"" + b.text + "\"");
+            }
+    }
+    // Lines' boxes reach a little beyond the letters, and above and below them by their leading.
+    static constexpr float kOverlapSlack = 0.08f;
+    static constexpr float kLeading = 0.25f;
+    static float LineHeight(const ShownText& shown) {
+        return (shown.bounds[3] - shown.bounds[1]) / (1 + static_cast<float>(std::ranges::count(shown.text, '\n')));
+    }
+
+    // No line begins with a mark that closes what comes before it, nor is a mark alone.
     void CheckLineStarts(const std::string& screen, const ShownText& shown) {
         const std::string& text = shown.text;
         for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
-            size_t at = start;
-            if (at < text.size() && text[at] != '\n' && !LineBreakUnits::MayStartLine(engine::Utf8::Next(text, at)))
-                Report(screen, shown, "has a line that begins with " + text.substr(start, at - start));
+            const std::string line = text.substr(start, text.find('\n', start) - start);
+            size_t at = 0;
+            if (!line.empty() && !LineBreakUnits::MayStartLine(engine::Utf8::Next(line, at)))
+                Report(screen, shown, "has a line that begins with " + line.substr(0, at));
+            const std::u32string letters = Letters(line);
+            if (!letters.empty() && std::ranges::none_of(letters, IsWordCharacter))
+                Report(screen, shown, "has a line of marks alone: " + line);
             if (text.find('\n', start) == std::string::npos) break;
         }
+    }
+
+    // A popup's text leaves the button it points at to be seen.
+    void ExpectApart(const std::vector<Line>& lines, std::string_view text, std::string_view button) {
+        const Line* a = Shown(lines, text);
+        const Line* b = Shown(lines, button);
+        ASSERT_TRUE(a && a->box && b && b->box) << text << " or " << button << " is not shown";
+        const auto& p = *a->box;
+        const auto& q = *b->box;
+        EXPECT_TRUE(p[2] <= q[0] || q[2] <= p[0] || p[3] <= q[1] || q[3] <= p[1])
+            << language << ": " << text << " covers " << button;
     }
 
     int64_t Tap(const std::vector<Line>& lines, std::string_view button, int64_t frame) {
@@ -255,6 +318,10 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             savedSettings.clear();
             own = english;
             Check("first-run language list", 100);
+            // Over it, the notice of settings that cannot be kept: their folder cannot be made.
+            arguments = "--prefs /proc/gemfall/prefs.txt";
+            Check("settings notice over the language list", 240);
+            arguments.clear();
             own = FileTexts(language);
             // A daily reward is due.
             savedSettings = chosen + "coins=int:5000\nLastDailyRewards-1=string:2000-01-01 00:00:00\n";
@@ -281,8 +348,8 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             // With coins, the heart shop.
             road.clear();
             savedSettings = chosen + "coins=int:1000\nLIVES=int:3\n";
-            for (int level = 1; level <= 6; ++level) savedSettings += "world1star" + std::to_string(level) + "=int:3\n";
-            savedSettings += "world1star7=int:0\n";
+            for (int level = 1; level <= 7; ++level) savedSettings += "world1star" + std::to_string(level) + "=int:3\n";
+            savedSettings += "world1star8=int:0\n";
             frame = 150;
             frame = Tap(Check("map", frame), "addLife", frame) + 60;
             frame = Tap(Check("heart shop", frame), "Srce Kupovna/buyLife", frame) + 60;
@@ -292,8 +359,11 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             frame += 60;
             std::vector<Line> shown;
             frame = Tap(Check("map again", frame), "Mapa Svetovi_1", frame) + 120;
-            frame = Tap(Check("world 1", frame), "Nivoi/nivo7", frame) + 120;
-            frame = Tap(Check("level panel", frame), "ButtonCancel", frame) + 60;
+            // A collecting level and a scoring one.
+            for (const char* level : {"Nivoi/nivo7", "Nivoi/nivo8"}) {
+                frame = Tap(Check("world 1", frame), level, frame) + 120;
+                frame = Tap(Check(std::string("level panel of ") + level, frame), "ButtonCancel", frame) + 60;
+            }
             frame = Tap(Check("world 1 again", frame), "ButtonBackNesto", frame) + 120;
             shown = Check("out of world 1", frame);
             for (int slot = 2; slot <= 12; ++slot) {
@@ -301,7 +371,7 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
                 shown = Check("world slot " + std::to_string(slot), frame);
                 if (slot == 2) {
                     frame = Tap(shown, "Mapa Svetovi_2", frame) + 90;
-                    Check("locked planet hint", frame);
+                    ExpectApart(Check("locked planet hint", frame), "hint/zakljucanText", "otkljucaj2");
                     road += "at " + std::to_string(frame + 1) + " tap 0 6\n";
                     frame += 120;
                     shown = Check("hint gone", frame);
