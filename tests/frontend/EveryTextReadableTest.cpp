@@ -18,6 +18,7 @@
 #include "frontend/LineBreakUnits.h"
 #include "frontend/RightToLeftText.h"
 #include "frontend/XmlTextContent.h"
+#include "tests/support/GameServer.h"
 #include "tests/support/LevelEndRoads.h"
 
 namespace {
@@ -304,6 +305,12 @@ protected:
         return frame + 2;
     }
 
+    void TearDown() override {
+        server.Stop();
+        LevelEndRoads::TearDown();
+    }
+
+    GameServer server;
     std::string language;
     std::vector<std::u32string> english, own;
     std::set<std::string> reported;
@@ -336,6 +343,16 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
                 Check(std::string("opened by ") + button, frame);
                 frame = Back(frame) + 60;
             }
+            // Signed in with the game server: the coin shop opens, and the options offer Log Out.
+            road.clear();
+            savedSettings = chosen + "coins=int:5000\n";
+            ASSERT_TRUE(server.Start());
+            arguments = "--server " + server.host();
+            frame = Tap(Check("signed out", 100), "ButtonSignUp/ButtonFBLogin", 100) + 120;
+            frame = Tap(Check("signed in", frame), "AddCoins", frame) + 60;
+            frame = Tap(Check("coin shop", frame), "inAppScreen/cancel", frame) + 60;
+            frame = Tap(Check("signed in again", frame), "Options", frame) + 60;
+            Check("options signed in", frame);
             break;
         }
         case Scene::Map: {
