@@ -183,7 +183,7 @@ void LevelSelectionScript::ShowLabels() {
     }
     label(Extensions::Find<engine::TextMesh>("ButtonPlayText"), LanguageManager::playText, true);
     label(Extensions::Find<engine::TextMesh>("HighScoreLabel"), LanguageManager::highScoreText, false);
-    label(Extensions::Find<engine::TextMesh>("LevelLabel"), LanguageManager::levelText, false);
+    label(Extensions::Find<engine::TextMesh>("LevelLabel"), LanguageManager::levelText, true);
 }
 
 // The lives display made here on a map started by itself has not had the language's font yet.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -397,14 +398,14 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             break;
         }
         case Scene::Level: {
-            // Level 7 through the map's panel, which brings the goal popup.
+            // Level 7 through the map's panel.
             savedSettings += "coins=int:1000\nLIVES=int:5\nworld1star7=int:0\n";
             for (int level = 1; level <= 6; ++level) savedSettings += "world1star" + std::to_string(level) + "=int:3\n";
             arguments = "--scene 'MAPA scena'";
             int64_t frame = Tap(ObjectsAt(150), "Mapa Svetovi_1", 150) + 120;
             frame = Tap(ObjectsAt(frame), "Nivoi/nivo7", frame) + 120;
             frame = Tap(ObjectsAt(frame), "ButtonPlay", frame);
-            for (int64_t wait : {120, 160, 200}) Check("goal popup", frame + wait);
+            for (int64_t wait : {120, 160, 200}) Check("level from the map", frame + wait);
             frame += 400;
             frame = Tap(Check("level", frame), "ButtonPause", frame) + 60;
             Check("pause", frame);
@@ -418,7 +419,16 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             road.clear();
             arguments = "--scene GameScene --world 1 --level 7";
             PlayTheWinningSwap();
-            for (int64_t wait : {300, 640, 900}) Check("won", kSwap + wait);
+            for (int64_t wait : {300, 640}) Check("won", kSwap + wait);
+            // Next brings level 8 through the curtain with its goal popup.
+            frame = Tap(Check("won", kSwap + 900), "Interfejs Gameplay_Kraj win/ButtonNext", kSwap + 900);
+            bool popupSeen = false;
+            for (int64_t wait : {150, 200, 250, 300, 400}) {
+                const std::vector<Line> shown = Check("goal popup", frame + wait);
+                const Line* popup = Shown(shown, "Interfejs Mapa_0");
+                popupSeen = popupSeen || (popup && std::abs(popup->x - 4) < 1);
+            }
+            EXPECT_TRUE(popupSeen) << language << ": the goal popup did not come";
             // Level 7's only move spent: the continue offer, then the fail screen.
             road.clear();
             arguments = "--scene GameScene --world 1 --level 7";
