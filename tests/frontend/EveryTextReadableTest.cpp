@@ -249,15 +249,16 @@ protected:
     }
 
     // No text of a screen covers another of it, but a shadow its own text. (A popup covers what is
-    // under it as a whole; texts of different roots are not compared.)
+    // under it as a whole; texts of different roots are not compared, and copies of a template,
+    // such as the scores that fly off the board, are roots of their own.)
     void CheckOverlaps(const std::string& screen, const std::vector<ShownText>& texts) {
         const auto root = [](const std::string& path) { return path.substr(0, path.find('/')); };
         for (size_t i = 0; i < texts.size(); ++i)
             for (size_t j = i + 1; j < texts.size(); ++j) {
                 const ShownText& a = texts[i];
                 const ShownText& b = texts[j];
-                if (a.text == b.text || root(a.path) != root(b.path) || b.path.starts_with(a.path + "/") ||
-                    a.path.starts_with(b.path + "/"))
+                if (a.text == b.text || root(a.path) != root(b.path) || root(a.path).ends_with("(Clone)") ||
+                    b.path.starts_with(a.path + "/") || a.path.starts_with(b.path + "/"))
                     continue;
                 const float width = std::min(a.bounds[2], b.bounds[2]) - std::max(a.bounds[0], b.bounds[0]);
                 const float height = std::min(a.bounds[3], b.bounds[3]) - std::max(a.bounds[1], b.bounds[1]);
@@ -285,6 +286,18 @@ protected:
                 Report(screen, shown, "has a line of marks alone: " + line);
             if (text.find('\n', start) == std::string::npos) break;
         }
+    }
+
+    // Checks the screen every 50 frames from `from` until the popup stands in the level's view (its
+    // camera at x 4); the frame and the objects there.
+    std::pair<int64_t, std::vector<Line>> Until(const std::string& screen, std::string_view popup, int64_t from) {
+        for (int64_t frame = from; frame < from + 3000; frame += 50) {
+            std::vector<Line> shown = Check(screen, frame);
+            const Line* line = Shown(shown, popup);
+            if (line && std::abs(line->x - 4) < 0.5f) return {frame, std::move(shown)};
+        }
+        ADD_FAILURE() << language << ": " << popup << " did not come";
+        return {from, {}};
     }
 
     // A popup's text leaves the button it points at to be seen.
@@ -419,22 +432,17 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             road.clear();
             arguments = "--scene GameScene --world 1 --level 7";
             PlayTheWinningSwap();
-            for (int64_t wait : {300, 640}) Check("won", kSwap + wait);
+            Check("winning", kSwap + 300);
             // Next brings level 8 through the curtain with its goal popup.
-            frame = Tap(Check("won", kSwap + 900), "Interfejs Gameplay_Kraj win/ButtonNext", kSwap + 900);
-            bool popupSeen = false;
-            for (int64_t wait : {150, 200, 250, 300, 400}) {
-                const std::vector<Line> shown = Check("goal popup", frame + wait);
-                const Line* popup = Shown(shown, "Interfejs Mapa_0");
-                popupSeen = popupSeen || (popup && std::abs(popup->x - 4) < 1);
-            }
-            EXPECT_TRUE(popupSeen) << language << ": the goal popup did not come";
+            auto [won, winScreen] = Until("won", "Interfejs Gameplay_Kraj win", kSwap + 600);
+            frame = Tap(winScreen, "Interfejs Gameplay_Kraj win/ButtonNext", won);
+            Until("goal popup", "Interfejs Mapa_0", frame + 100);
             // Level 7's only move spent: the continue offer, then the fail screen.
             road.clear();
             arguments = "--scene GameScene --world 1 --level 7";
             PlayTheLosingSwap();
-            frame = kSwap + 640;
-            frame = Tap(Check("continue offer", frame), "Interfejs Gameplay_Kraj fail/EndButton", frame) + 120;
+            auto [lost, failScreen] = Until("continue offer", "Interfejs Gameplay_Kraj fail", kSwap + 200);
+            frame = Tap(failScreen, "Interfejs Gameplay_Kraj fail/EndButton", lost) + 120;
             Check("failed", frame);
             break;
         }
