@@ -5,12 +5,14 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/Utf8.h"
