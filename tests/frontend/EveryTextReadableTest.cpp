@@ -378,6 +378,12 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             arguments = "--scene 'MAPA scena'";
             int64_t frame = Tap(Check("map", 150), "addLife", 150) + 60;
             Check("coin shop", frame);
+            // Without lives, a level's button offers to wait for one.
+            road.clear();
+            savedSettings = chosen + "coins=int:0\nLIVES=int:0\n";
+            frame = Tap(ObjectsAt(150), "Mapa Svetovi_1", 150) + 120;
+            frame = Tap(ObjectsAt(frame), "Nivoi/nivo1", frame) + 120;
+            Check("out of lives", frame);
             // With coins, the heart shop.
             road.clear();
             savedSettings = chosen + "coins=int:1000\nLIVES=int:3\n";
@@ -446,6 +452,10 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             auto [lost, failScreen] = Until("continue offer", "Interfejs Gameplay_Kraj fail", kSwap + 200);
             frame = Tap(failScreen, "Interfejs Gameplay_Kraj fail/EndButton", lost) + 120;
             Check("failed", frame);
+            // Level 2 of world 2 gives 90 seconds from the first swap: the offer for more time.
+            road = "at 400 drag cell 0 0 cell 1 0\n";
+            arguments = "--scene GameScene --world 2 --level 2";
+            Until("out of time", "Interfejs Gameplay_Kraj fail", 400 + 90 * 60);
             break;
         }
     }
