@@ -369,6 +369,17 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             frame = Tap(Check("coin shop", frame), "inAppScreen/cancel", frame) + 60;
             frame = Tap(Check("signed in again", frame), "Options", frame) + 60;
             Check("options signed in", frame);
+            // An account the server knows, and progress on this device: which to keep.
+            GameServer::Account known;
+            known.coins = 1000;
+            known.levels[1] = {1, 500};
+            server.Put("5554001", known);
+            road.clear();
+            savedSettings = chosen + "desktopAccountId=string:5554001\nworld1star1=int:3\nHighScoreW1L1=int:4200\n";
+            TapOn(ObjectsAt(100), "ButtonSignUp/ButtonFBLogin", 101);
+            const std::vector<Line> asked = Check("keep-progress dialog", 300);
+            const Line* dialog = Shown(asked, "keepProgres");
+            EXPECT_TRUE(dialog && std::abs(dialog->x) < 0.5f) << language << ": the keep-progress dialog did not come";
             break;
         }
         case Scene::Map: {
