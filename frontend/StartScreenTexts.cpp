@@ -72,14 +72,19 @@ constexpr TextLine kButtonTexts[] = {
 
 constexpr float kRestoreCharacterSize = 0.21f;
 
+// The text mesh of the first object of that name, hidden ones too (Find sees shown ones only).
+engine::TextMesh* HiddenText(std::string_view object) {
+    for (const auto& candidate : engine::World::Current().objects())
+        if (candidate->name() == object)
+            if (auto* mesh = candidate->GetComponent<engine::TextMesh>()) return mesh;
+    return nullptr;
+}
+
 // The text mesh of a listed object, shown or not (a button hidden now shows its text later); a
 // missing one that the screen must have is logged.
 engine::TextMesh* Listed(const char* object, bool optional) {
     engine::TextMesh* mesh = StartScreenTexts::ComponentOf<engine::TextMesh>(object);
-    for (const auto& candidate : engine::World::Current().objects()) {
-        if (mesh) break;
-        if (candidate->name() == object) mesh = candidate->GetComponent<engine::TextMesh>();
-    }
+    if (!mesh) mesh = HiddenText(object);
     if (!mesh && !optional) engine::Log::Write("StartScreenScript: the start screen has no text \"", object, "\"");
     return mesh;
 }
