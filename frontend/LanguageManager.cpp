@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/TextMesh.h"
 #include "engine/Utf8.h"
+#include "frontend/LineBreakUnits.h"
 #include "frontend/RightToLeftText.h"
 #include "frontend/XmlTextContent.h"
 
@@ -121,6 +122,7 @@ constexpr std::array<std::string*, LanguageManager::kLoadedPositions> kTextsByPo
     &LM::playText,
     &LM::worldText,
     &LM::noMovesLongText,
+    &LM::levelText,
 };
 
 constexpr std::string_view kLanguageKey = "choosenLanguage";
@@ -153,6 +155,12 @@ const std::string& LanguageManager::ChosenFont() const {
 void LanguageManager::GiveFont(engine::TextMesh& mesh, const std::string& font) {
     mesh.font = font;
     mesh.SetSharedMaterial(engine::Material::OfFont(font));
+}
+
+void LanguageManager::GiveChosenFont(engine::TextMesh& mesh) {
+    const engine::GameObject* object = engine::GameObject::Find("LanguageManager");
+    const auto* store = object ? object->GetComponent<LanguageManager>() : nullptr;
+    if (store && &store->ChosenFont() != &store->regularFont) GiveFont(mesh, store->ChosenFont());
 }
 
 std::string* LanguageManager::LoadedText(size_t position) {
@@ -250,7 +258,7 @@ std::string LanguageManager::SplitTextIntoRows(std::string_view originalText, in
     const std::string_view joiner = everyCharacter ? "" : " ";
     std::vector<std::string> words;
     if (everyCharacter) {
-        for (std::string_view character : Characters(text)) words.emplace_back(character);
+        words = LineBreakUnits::Of(text, true);
     } else {
         size_t start = 0;
         while (start <= text.size()) {

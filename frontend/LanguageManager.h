@@ -24,6 +24,9 @@ public:
     const std::string& ChosenFont() const;
     // Gives a text mesh a font and that font's material.
     static void GiveFont(engine::TextMesh& mesh, const std::string& font);
+    // The font rule on a text a screen fills: the chosen language's font where it is not the regular
+    // one; where it is, the text keeps the scene's own cut. Nothing without the "LanguageManager".
+    static void GiveChosenFont(engine::TextMesh& mesh);
 
     // Font names of assets/fonts.xml: the fallback face list covers Arabic, Cyrillic, Greek and CJK.
     std::string regularFont = "DejaVuSans";
@@ -36,7 +39,7 @@ public:
     [[nodiscard]] static bool RefreshTexts();
     // The text field that the element at this position fills; none for position 90 and past the last.
     static std::string* LoadedText(size_t position);
-    static constexpr size_t kLoadedPositions = 95;
+    static constexpr size_t kLoadedPositions = 96;
 
     static constexpr std::string_view kLanguageFilePrefix = "xmls/inGameText/Language";
 
@@ -154,6 +157,8 @@ public:
     inline static std::string playText = "Play";
     inline static std::string worldText = "World #";
     inline static std::string noMovesLongText = "No move is left on the board!";
+    // The level panel's label before the level's number.
+    inline static std::string levelText = "Level";
     // Never loaded from a language file.
     inline static std::string loopText = "You got stuck in infinite loop!";
     inline static std::string andText = "&";

@@ -13,6 +13,28 @@ GEMFALL_REGISTER_COMPONENT(SettingsNotice);
 namespace {
 constexpr float kNoticeRayLength = 1000;
 constexpr float kBeforeCamera = 1.5f;  // nearer the camera than anything a scene shows
+
+// The camera drawn last (the highest depth; the main one among equals), so that nothing a scene
+// shows, such as the first run's language list, covers the notice.
+engine::Camera* TopCamera() {
+    engine::Camera* top = engine::Camera::main();
+    engine::Camera::ForEach([&top](engine::Camera& camera) {
+        if (camera.isActiveAndEnabled() && (!top || camera.depth > top->depth)) top = &camera;
+    });
+    return top;
+}
+
+// The lowest layer the camera shows.
+int LayerShownBy(const engine::Camera& camera) {
+    for (int layer = 0; layer < 32; ++layer)
+        if (camera.cullingMask & (1 << layer)) return layer;
+    return 0;
+}
+
+void PutOnLayer(engine::GameObject& object, int layer) {
+    object.layer = layer;
+    for (engine::Transform* child : object.transform().children()) PutOnLayer(child->gameObject(), layer);
+}
 }  // namespace
 
 void SettingsNotice::Describe(engine::TypeBuilder<SettingsNotice>& type) { type.Method("Hide", &SettingsNotice::Hide); }
@@ -39,7 +61,7 @@ void SettingsNotice::FrameStep() {
     if (!panel_ || !panel_->activeSelf()) return;
     Place();
     if (!Input::GetMouseButtonUp(0)) return;
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = TopCamera();
     const auto hit = camera ? engine::Physics::Raycast(*camera, Input::mousePosition, kNoticeRayLength) : std::nullopt;
     if (hit && hit->gameObject == ok_.get()) Invoke("Hide", 0);
 }
@@ -50,8 +72,8 @@ void SettingsNotice::Show() {
     Place();
     if (text_) {
         text_->text = engine::PrefsStore::Problem();
-        // Its lines as they come, a path on a line of its own: fitted by size alone.
-        TextMeshExtensions::AdjustFontSize(text_.get(), false, true, true, false);
+        // Wrapped at its blanks, so that a long path does not shrink the whole text to one line.
+        TextMeshExtensions::AdjustFontSize(text_.get(), true, true, true, true);
     }
 }
 
@@ -60,8 +82,9 @@ void SettingsNotice::Hide() {
 }
 
 void SettingsNotice::Place() {
-    const engine::Camera* camera = engine::Camera::main();
+    const engine::Camera* camera = TopCamera();
     if (!camera) return;
+    if (camera->cullingMask != -1) PutOnLayer(gameObject(), LayerShownBy(*camera));
     const engine::Vector3 eye = camera->transform().position();
     transform().SetPosition({eye.x, eye.y, eye.z + kBeforeCamera});
     const float scale = camera->orthographicSize / kLayoutCameraSize;

@@ -11,7 +11,7 @@ class TextMesh;
 }  // namespace engine
 
 // Tells the player, over every scene, why saved settings cannot be read or kept (the saved
-// settings' problem): a panel before the main camera, "settingsNoticePanel" with the text
+// settings' problem): a panel before the camera drawn last, "settingsNoticePanel" with the text
 // "settingsNoticeText", that stays until its button "settingsNoticeOk" is tapped. A new problem
 // shows it again. The object lives across scenes.
 class SettingsNotice : public engine::Component {
@@ -29,7 +29,7 @@ public:
 
 private:
     void Show();
-    // Before the main camera, at its scale.
+    // Before the camera drawn last, on a layer it shows, at its scale.
     void Place();
 
     engine::Ref<engine::GameObject> panel_;

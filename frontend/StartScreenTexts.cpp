@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/TextMesh.h"
+#include "engine/World.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SetRenderQueue.h"
 #include "frontend/TextMeshExtensions.h"
@@ -71,9 +72,19 @@ constexpr TextLine kButtonTexts[] = {
 
 constexpr float kRestoreCharacterSize = 0.21f;
 
-// The text mesh of a listed object; a missing one that the screen must have is logged.
+// The text mesh of the first object of that name, hidden ones too (Find sees shown ones only).
+engine::TextMesh* HiddenText(std::string_view object) {
+    for (const auto& candidate : engine::World::Current().objects())
+        if (candidate->name() == object)
+            if (auto* mesh = candidate->GetComponent<engine::TextMesh>()) return mesh;
+    return nullptr;
+}
+
+// The text mesh of a listed object, shown or not (a button hidden now shows its text later); a
+// missing one that the screen must have is logged.
 engine::TextMesh* Listed(const char* object, bool optional) {
     engine::TextMesh* mesh = StartScreenTexts::ComponentOf<engine::TextMesh>(object);
+    if (!mesh) mesh = HiddenText(object);
     if (!mesh && !optional) engine::Log::Write("StartScreenScript: the start screen has no text \"", object, "\"");
     return mesh;
 }
@@ -117,8 +128,8 @@ void StartScreenTexts::ApplyFonts(FontTime when) {
 namespace {
 // The second logout text copies the first, fitted, then takes its font and material.
 void CopyLogOutText() {
-    auto* copy = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText2");
-    auto* original = StartScreenTexts::ComponentOf<engine::TextMesh>("ButtonFBLogOutText");
+    auto* copy = Listed("ButtonFBLogOutText2", true);
+    auto* original = Listed("ButtonFBLogOutText", true);
     if (copy && original) {
         copy->text = original->text;
         TextMeshExtensions::Fit(*copy, false);

@@ -11,6 +11,7 @@
 #include "engine/TextMesh.h"
 #include "engine/Utf8.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/LineBreakUnits.h"
 #include "frontend/TextFitCache.h"
 
 namespace {
@@ -65,21 +66,14 @@ void Shrink(const Fitting& fit) {
     }
 }
 
-// Words split at every space, or every character (UTF-8 code point) of a text without spaces.
+// Words split at every space, or the pieces of a text without spaces that a line may break between.
 std::vector<std::string> Units(const std::string& text, bool hasWhiteSpaces) {
+    if (!hasWhiteSpaces) return LineBreakUnits::Of(text, false);
     std::vector<std::string> units;
-    if (hasWhiteSpaces) {
-        size_t from = 0;
-        for (size_t blank; (blank = text.find(' ', from)) != std::string::npos; from = blank + 1)
-            units.push_back(text.substr(from, blank - from));
-        units.push_back(text.substr(from));
-        return units;
-    }
-    for (size_t at = 0; at < text.size();) {
-        const size_t from = at;
-        engine::Utf8::Next(text, at);
-        units.push_back(text.substr(from, at - from));
-    }
+    size_t from = 0;
+    for (size_t blank; (blank = text.find(' ', from)) != std::string::npos; from = blank + 1)
+        units.push_back(text.substr(from, blank - from));
+    units.push_back(text.substr(from));
     return units;
 }
 

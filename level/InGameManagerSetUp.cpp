@@ -25,6 +25,7 @@
 #include "frontend/StartScreenScript.h"
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
+#include "levelflow/ShopPopups.h"
 #include "services/HostReceivers.h"
 
 #include "engine/Material.h"
@@ -77,6 +78,8 @@ constexpr const char* kLevelFontedTexts[] = {
     // The labels of the two panels' best scores.
     "HighScoreFailLabel",
     "HighScorePassLabel",
+    // and of the goal popup's.
+    "HighScoreLabel",
 };
 
 // The texts of a row of buttons take the smallest character size among them.
@@ -124,15 +127,8 @@ void InGameManager::SetText(std::string_view objectName, const std::string& text
 
 void InGameManager::SetUpTexts() {
     // The fonts come first, so that every text is fitted in the font it is drawn with.
-    if (engine::GameObject::Find("LanguageManager")) {
-        const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-        const auto give = [&](const std::string& font) {
-            for (const char* name : kLevelFontedTexts)
-                if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveFont(*mesh, font);
-        };
-        // Where the regular font serves, the texts keep the scene's own.
-        if (store && &store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
-    }
+    for (const char* name : kLevelFontedTexts)
+        if (engine::TextMesh* mesh = TextOf(name)) LanguageManager::GiveChosenFont(*mesh);
 
     const LevelTextLine first[] = {
         {"PousedLife", &LanguageManager::outOfLivesText, true},
@@ -154,6 +150,7 @@ void InGameManager::SetUpTexts() {
         {"tuttText", &LanguageManager::tutorialText, true},
         {"HighScoreFailLabel", &LanguageManager::highScoreText, false},
         {"HighScorePassLabel", &LanguageManager::highScoreText, false},
+        {"HighScoreLabel", &LanguageManager::highScoreText, false},
     };
     for (const LevelTextLine& line : first) SetText(line.object, *line.text, line.rowSplit);
     // The buttons of one panel read as a row: each takes the smallest size any of them was fitted to.
@@ -162,6 +159,7 @@ void InGameManager::SetUpTexts() {
                             std::array<const char*, 3>{"Restart", "Menu", nullptr}})
         SameSize(row);
 
+    ShopPopups::ShowTexts();
     SetText("killText", LanguageManager::killPowerText, true);
     SetText("rateText", LanguageManager::doYouLikeText, true);
     SetText("rateButtonText", LanguageManager::rateText, true);

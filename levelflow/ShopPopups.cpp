@@ -8,8 +8,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/TextMesh.h"
+#include "frontend/Extensions.h"
+#include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/SystemMessaging.h"
+#include "frontend/TextMeshExtensions.h"
 #include "levelflow/LevelScreens.h"
 #include "platform/HostActivity.h"
 #include "services/AnalyticsManager.h"
@@ -181,4 +185,16 @@ void ShopPopups::ConfirmFreeLife() {
 bool ShopPopups::ParentNameHas(const GameObject* button, std::string_view text) {
     const engine::Transform* parent = button ? button->transform().parent() : nullptr;
     return parent && parent->gameObject().name().find(text) != std::string::npos;
+}
+
+void ShopPopups::ShowTexts() {
+    for (const auto& [name, text] : {std::pair{"inAppScreen naslov tekst", &LanguageManager::buyCoinsText},
+                                     std::pair{"inAppScreen besplatno", &LanguageManager::freeCoinsText},
+                                     std::pair{"fortumo tekst", &LanguageManager::fortumoText}}) {
+        auto* mesh = Extensions::Find<engine::TextMesh>(name);
+        if (!mesh) continue;
+        LanguageManager::GiveChosenFont(*mesh);
+        mesh->text = *text;
+        TextMeshExtensions::Fit(*mesh, false);
+    }
 }

@@ -37,6 +37,8 @@ public:
     // The offer-wall buttons other than the packs: reported, the shop closed with "soundInappOut",
     // then the wall opened. False for a name that is no offer wall.
     bool OpenOfferWall(std::string_view button);
+    // The coin shop's title, free-coins heading and pay-by-mobile button in the chosen language.
+    static void ShowTexts();
     // The offer-wall client shows its offers.
     static void ShowOffers();
     // The analytics event "OpenFreeCoins" of an offer wall opened.

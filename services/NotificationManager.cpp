@@ -228,8 +228,11 @@ void NotificationManager::ShowDays(int current) {
         Extensions::ShowButton(Extensions::ChildOf(object, "collectDaily"), day == current);
         Extensions::ShowButton(collected, day < current);
         Extensions::ShowButton(dayText, day > current);
-        for (engine::GameObject* fitted : {collected, buttonText})
-            if (engine::TextMesh* text = Extensions::TextMesh(fitted)) TextMeshExtensions::Fit(*text, true);
+        for (engine::GameObject* fitted : {dayText, collected, buttonText})
+            if (engine::TextMesh* text = Extensions::TextMesh(fitted)) {
+                LanguageManager::GiveChosenFont(*text);
+                TextMeshExtensions::Fit(*text, true);
+            }
     }
     if (SoundManager::soundOn) SoundManager::PlaySound("soundDailyIn");
     dailyOut = true;

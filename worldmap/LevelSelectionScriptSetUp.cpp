@@ -19,6 +19,7 @@
 #include "frontend/TextMeshExtensions.h"
 #include "level/InGameManager.h"
 #include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
 #include "services/HostReceivers.h"
 #include "services/KestrovaCMS.h"
 #include "worldmap/LevelSelectionScript.h"
@@ -124,18 +125,12 @@ void LevelSelectionScript::ReEnterWorld(int world) {
 }
 
 void LevelSelectionScript::SetMapFonts() {
-    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-    if (!store) return;
     std::vector<std::string> texts = {"PousedLife",  "RestartLife",  "Goal",          "Goal2",          "TypeOfGame",
                                       "TypeOfGame2", "moreAppsText", "zakljucanText", "josZvezdiceText"};
     for (int world = 2; world <= kWorlds; ++world) texts.push_back("coinNeeded" + std::to_string(world));
     texts.insert(texts.end(), {"getLifeText", "NoTnxText"});
-    const auto give = [&](const std::string& font) {
-        for (const std::string& name : texts)
-            if (auto* mesh = Extensions::Find<engine::TextMesh>(name)) LanguageManager::GiveFont(*mesh, font);
-    };
-    // Where the regular font serves, the texts keep the scene's own.
-    if (&store->ChosenFont() != &store->regularFont) give(store->ChosenFont());
+    for (const std::string& name : texts)
+        if (auto* mesh = Extensions::Find<engine::TextMesh>(name)) LanguageManager::GiveChosenFont(*mesh);
 }
 
 void LevelSelectionScript::SetMapTexts() {
@@ -148,9 +143,10 @@ void LevelSelectionScript::SetMapTexts() {
     FitText("zakljucanText", LanguageManager::lockedPlanetText, true);
     FitText("josZvezdiceText", LanguageManager::moreStarsText, true);
     for (int world = 2; world <= kWorlds; ++world)
-        FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, false);
+        FitText(("coinNeeded" + std::to_string(world)).c_str(), LanguageManager::buyText, true);
     FitText("getLifeText", LanguageManager::getLifeText, false);
     FitText("NoTnxText", LanguageManager::notHvalaText, false);
+    ShopPopups::ShowTexts();
     // The video buttons' texts are drawn as "No, Tnx!" is.
     const auto* noThanks = Extensions::Find<engine::TextMesh>("NoTnxText");
     const auto likeNoThanks = [noThanks](const char* objectName) {
@@ -171,16 +167,11 @@ void LevelSelectionScript::SetMapTexts() {
     ShowLabels();
 }
 
-// The planets' names, the level panel's Play and best-score label, in the chosen language.
+// The planets' names, the level panel's Play, level and best-score labels, in the chosen language.
 void LevelSelectionScript::ShowLabels() {
-    const auto* store = Extensions::Find<LanguageManager>("LanguageManager");
-    const auto label = [store](engine::TextMesh* mesh, const std::string& text, bool fit) {
+    const auto label = [](engine::TextMesh* mesh, const std::string& text, bool fit) {
         if (!mesh) return;
-        // Where the regular font serves, the labels keep the scene's bold face.
-        if (store && &store->ChosenFont() != &store->regularFont) {
-            mesh->font = store->ChosenFont();
-            mesh->SetSharedMaterial(engine::Material::OfFont(mesh->font));
-        }
+        LanguageManager::GiveChosenFont(*mesh);
         mesh->text = text;
         if (fit) TextMeshExtensions::Fit(*mesh, false);
     };
@@ -192,6 +183,7 @@ void LevelSelectionScript::ShowLabels() {
     }
     label(Extensions::Find<engine::TextMesh>("ButtonPlayText"), LanguageManager::playText, true);
     label(Extensions::Find<engine::TextMesh>("HighScoreLabel"), LanguageManager::highScoreText, false);
+    label(Extensions::Find<engine::TextMesh>("LevelLabel"), LanguageManager::levelText, true);
 }
 
 // The lives display made here on a map started by itself has not had the language's font yet.

@@ -126,5 +126,6 @@ void LevelSelectionScript::ShowJokeText() {
         text->text = LanguageManager::cherryCakeText;
     else
         text->text = LanguageManager::myCakeText;
+    LanguageManager::GiveChosenFont(*text);
     TextMeshExtensions::AdjustFontSize(text, true, true, true, false);
 }

@@ -139,13 +139,26 @@ void AppendColor(std::string& text, Color color) {
     AppendNumbers(text, {color.r, color.g, color.b, color.a});
 }
 
+// A text: its font, character size and height, tint, bold cut, bounds in the world, collider box,
+// whether it is drawn and its text; a sprite: its name, tint and whether it is drawn.
 void AppendLooks(std::string& text, const GameObject& object, const std::string& parentPath) {
     if (!object.activeSelf()) return;
     const std::string path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
     if (const auto* mesh = object.GetComponent<TextMesh>()) {
+        const Bounds bounds = mesh->bounds();
         text += path + " font=" + mesh->font + " size=";
-        AppendNumbers(text, {mesh->characterSize, mesh->bounds().size.y});
+        AppendNumbers(text, {mesh->characterSize, bounds.size.y});
         AppendColor(text, mesh->color);
+        if (mesh->fontStyle == FontStyle::Bold || mesh->fontStyle == FontStyle::BoldAndItalic) text += " bold=1";
+        text += " bounds=";
+        AppendNumbers(text, {bounds.min().x, bounds.min().y, bounds.max().x, bounds.max().y});
+        if (const auto* collider = object.GetComponent<BoxCollider>()) {
+            const Bounds box = collider->bounds();
+            text += " box=";
+            AppendNumbers(text, {box.min().x, box.min().y, box.max().x, box.max().y});
+        }
+        text += mesh->enabled ? " enabled=1 text=" : " enabled=0 text=";
+        AppendQuoted(text, mesh->text);
         text += '\n';
     }
     if (const auto* sprite = object.GetComponent<SpriteRenderer>()) {

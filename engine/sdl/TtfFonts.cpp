@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxSize = 512;
+// Whether a face has a character does not depend on its size.
+constexpr int kAnySize = 32;
 constexpr size_t kCopiesPerFace = 2;
 // Files up to this size may have a second copy of a face opened.
 constexpr uintmax_t kMostBytesCopied = 4 << 20;
@@ -160,6 +162,13 @@ std::vector<TtfFonts::Segment> TtfFonts::Cut(FaceList& faces, std::string_view l
         segments.back().text.append(line.substr(start, at - start));
     }
     return segments;
+}
+
+bool TtfFonts::HasGlyph(std::string_view font, bool bold, char32_t code) {
+    FaceList faces = Faces(font, kAnySize, Style(bold, false));
+    for (size_t i = 0; faces.first && i < faces.faces->size(); ++i)
+        if (const SizedFace* face = Face(faces, i); face && Provides(*face, code)) return true;
+    return faces.first && Provides(*faces.first, code);
 }
 
 TextMetrics::LineSize TtfFonts::Measure(std::string_view font, int size, bool bold, std::string_view line) {

@@ -91,6 +91,8 @@ public:
     // Pixel width and line height of one line; a font that cannot be opened at all is measured
     // by the default metrics.
     TextMetrics::LineSize Measure(std::string_view font, int size, bool bold, std::string_view line);
+    // Whether a face of the font (the default font's, when none of them opens) has the character.
+    bool HasGlyph(std::string_view font, bool bold, char32_t code);
     // The line drawn white on a transparent surface, put into display order (right-to-left runs
     // reversed); null for an empty line or no usable font.
     SDL_Surface* Render(std::string_view font, int size, bool bold, bool italic, std::string_view line);

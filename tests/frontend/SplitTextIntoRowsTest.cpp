@@ -36,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitTextIntoRows,
                                            // every character is a word, joined without spaces
                                            RowCase{"_jp", "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\xE3\x81\x88", 3,
                                                    "\xE3\x81\x82\xE3\x81\x84\n\xE3\x81\x86\xE3\x81\x88"},
-                                           RowCase{"_zh", "abcde", 3, "ab\ncd\ne"}));
+                                           // but a word of Latin letters stays whole
+                                           RowCase{"_zh", "abcde", 3, "abcde"},
+                                           // and no row begins with a full stop or a comma
+                                           RowCase{"_jp", "\u3042\u3044\u3002\u3046\u3001\u3048", 3,
+                                                   "\u3042\n\u3044\u3002\n\u3046\u3001\n\u3048"}));
 
 TEST(LanguageManagerStrings, ReverseStringReversesCharactersNotBytes) {
     EXPECT_EQ(LanguageManager::ReverseString("abc"), "cba");

@@ -98,10 +98,15 @@ TEST_F(DumpBlocks, LooksShowTheFontSizeAndTintOfShownTextsAndSprites) {
     auto* label = GameObject::Create("label", panel)->AddComponent<TextMesh>();
     label->font = "Fallback";
     label->characterSize = 0.25f;
+    label->fontStyle = FontStyle::Bold;
+    label->text = "Say \"hi\"";
     GameObject::Create("gone", panel)->AddComponent<TextMesh>()->gameObject().SetActive(false);
     const std::string looks = Dumps::Looks();
     EXPECT_NE(looks.find("Panel sprite=button_panel color=1,1,1,0.4 enabled=1\n"), std::string::npos) << looks;
     EXPECT_NE(looks.find("Panel/label font=Fallback size=0.25,"), std::string::npos) << looks;
+    // A text also says its cut, its box in the world, whether it is drawn and what it says.
+    EXPECT_NE(looks.find(" bold=1 bounds="), std::string::npos) << looks;
+    EXPECT_NE(looks.find(" enabled=1 text=\"Say \\\"hi\\\"\"\n"), std::string::npos) << looks;
     EXPECT_EQ(looks.find("gone"), std::string::npos) << "an inactive object is not shown";
 }
 

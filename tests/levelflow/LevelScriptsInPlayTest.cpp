@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/levelflow/ShippedLevel.h"
+#include "tests/support/ShippedLevel.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
-#include "tests/levelflow/ShippedLevel.h"
+#include "tests/support/ShippedLevel.h"
 #include "tests/support/GameServer.h"
 
 namespace {
