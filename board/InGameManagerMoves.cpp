@@ -66,6 +66,10 @@ bool InGameManager::checkForAvaiableMoves() {
     return false;
 }
 
+bool InGameManager::BoardAtRest() const {
+    return brojLopticaKojeSeKrecu.empty() && !proveriRupe && !proveriLance && !proveriLanceSmall && jumping == 0;
+}
+
 void InGameManager::CheckForRandomMove() {
     if (FirstPlay(6)) return;
     StopHint(animirana1, true);

@@ -91,8 +91,8 @@ protected:
             EXPECT_FALSE(engine::PrefsStore::HasKey(ProgressKeys::HighScoreKey(world, level))) << play;
         }
         // However the level ended, what still moves comes to rest.
-        for (int frames = 0; !InGameManager::brojLopticaKojeSeKrecu.empty(); ++frames, PlayBot::Frame())
-            ASSERT_LT(frames, kSettleBound) << play << ": the moving list never emptied after move " << outcome.moves;
+        EXPECT_GE(PlayBot::DrainMovingList(kSettleBound), 0)
+            << play << ": the moving list never emptied after move " << outcome.moves;
     }
 };
 
