@@ -2,6 +2,7 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -34,7 +35,9 @@ bool Shuffles(const GemScript& piece) {
 }  // namespace
 
 bool InGameManager::checkForAvaiableMoves() {
-    checkForMoves = false;
+    // A board still in motion reads wrong: the check waits for the phase machine to find it at rest.
+    checkForMoves = !BoardAtRest();
+    if (checkForMoves) return false;
     const SwapGrid& grid = moveGrid_.Read(*this);
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
@@ -143,6 +146,7 @@ void InGameManager::DealShuffledPieces() {
 
 engine::Routine InGameManager::ShuffleBoard() {
     if (restarting || shuffling || endOfGame) co_return;
+    engine::Check(BoardAtRest(), "a reshuffle begins only on a board at rest");
     shufflingStart = engine::Time::time;
     shuffling = true;
     AnnounceShuffle();
