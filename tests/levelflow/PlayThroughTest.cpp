@@ -154,7 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
                              NamedPlay{"Greedy10_3Seed49", 10, 3, 49, Strategy::Greedy},
                              // The board build's own check, while the first scan was still due.
                              NamedPlay{"Greedy5_14Seed27", 5, 14, 27, Strategy::Greedy},
-                             NamedPlay{"Random7_13Seed24", 7, 13, 24, Strategy::Random}),
+                             NamedPlay{"Random7_13Seed24", 7, 13, 24, Strategy::Random},
+                             // A dig scroll left top-row cells empty on the board at rest.
+                             NamedPlay{"Greedy7_7Seed26", 7, 7, 26, Strategy::Greedy},
+                             NamedPlay{"Random9_14Seed23", 9, 14, 23, Strategy::Random},
+                             NamedPlay{"Greedy10_16Seed169", 10, 16, 169, Strategy::Greedy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,7 +2,9 @@
 // worker processes across the cores, and checks the board after every move that comes to rest.
 // Each fault names the bot, level, seed and move, so that the one play can be replayed alone.
 //   gemfall_sweep [--world W] [--level L] [--seeds A[-B]] [--bot greedy|random|both] [--jobs N]
+//                 [--dumps]
 //   (default: every level, seeds 1-100, both bots, one worker a core); exits 1 on any fault.
+//   --dumps adds the board and the level's state to each fault.
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -51,12 +53,17 @@ struct Options {
     int lastSeed = 100;
     std::vector<Strategy> strategies = {Strategy::Greedy, Strategy::Random};
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    bool dumps = false;  // each fault with the board and the level's state where it was found
 };
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
+        if (option == "--dumps") {
+            options.dumps = true;
+            continue;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const std::string_view value = argv[++i];
         if (option == "--world") {
@@ -109,7 +116,7 @@ std::vector<std::string>& BrokenInvariants() {
 }
 
 // What went wrong in one play; empty when nothing did.
-std::string Fault(const Play& play) {
+std::string Fault(const Play& play, bool dumps) {
     PlayBot::FreshRun(play.world, play.level);
     BrokenInvariants().clear();
     PlayBot bot(static_cast<uint32_t>(play.seed), play.strategy);
@@ -121,12 +128,13 @@ std::string Fault(const Play& play) {
     if (fault.empty() && PlayBot::DrainMovingList(kSettleBound) < 0)
         fault = "the moving list never emptied after the end, move " + std::to_string(outcome.moves);
     for (const std::string& message : BrokenInvariants()) fault += "\n    " + message;
+    if (dumps && !fault.empty()) fault += "\n" + bot.root().BoardDump() + bot.root().StateDump();
     return fault;
 }
 
 // One worker: takes the next play from the shared counter until none is left, and writes a line
 // for each fault and one with its count of plays.
-void Work(const std::vector<Play>& plays, std::atomic<size_t>& next, int out) {
+void Work(const std::vector<Play>& plays, bool dumps, std::atomic<size_t>& next, int out) {
     engine::Log::SetEcho(false);
     engine::Invariant::SetHandler([](std::string_view message) { BrokenInvariants().emplace_back(message); });
     engine::SceneManager::SetBuildList({"Intro", "MAPA scena", "GameScene"});
@@ -134,7 +142,7 @@ void Work(const std::vector<Play>& plays, std::atomic<size_t>& next, int out) {
     std::string lines;
     for (size_t index = next++; index < plays.size(); index = next++) {
         const Play& play = plays[index];
-        const std::string fault = Fault(play);
+        const std::string fault = Fault(play, dumps);
         ++done;
         if (fault.empty()) continue;
         lines = "fault " + std::to_string(index) + " " + BotName(play.strategy) + " " + std::to_string(play.world) +
@@ -192,7 +200,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options) {
         std::cerr << "usage: gemfall_sweep [--world 1..11] [--level 1..20] [--seeds A[-B]] "
-                     "[--bot greedy|random|both] [--jobs N]\n";
+                     "[--bot greedy|random|both] [--jobs N] [--dumps]\n";
         return 2;
     }
     const std::vector<Play> plays = PlaysOf(*options);
@@ -222,7 +230,7 @@ int main(int argc, char** argv) {
         if (pid == 0) {
             close(ends[0]);
             for (const int fd : pipes) close(fd);
-            Work(plays, *next, ends[1]);
+            Work(plays, options->dumps, *next, ends[1]);
             close(ends[1]);
             _exit(0);
         }
