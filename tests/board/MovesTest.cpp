@@ -219,6 +219,24 @@ TEST_F(Moves, AReshuffleThatEndsWithAMoveAsksForAScanAndRestartsTheHintClock) {
     EXPECT_TRUE(InGameManager::potezDozvoljen);
 }
 
+// A check while the pieces fly, with the reshuffles used up, fails nothing: the out-of-moves fail
+// comes only from a check on the board at rest, so its screen never stands over empty cells.
+TEST_F(Moves, NoFailCutsAReshuffleShortInFlight) {
+    InGameManager* root = Painted(kSquare4, kNoMove);
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->checkForAvaiableMoves());
+    Step(30);
+    ASSERT_FALSE(InGameManager::brojLopticaKojeSeKrecu.empty()) << "the pieces are off the board";
+    root->toRememberShuffle = 9;
+    EXPECT_FALSE(root->checkForAvaiableMoves());
+    EXPECT_FALSE(InGameManager::endOfGame);
+    for (int frame = 0; frame < 240 && root->shuffling; ++frame) Step();
+    EXPECT_FALSE(root->shuffling);
+    EXPECT_EQ(root->listaZaShuffle.size(), 0u);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) EXPECT_NE(root->PieceAt(column, row), nullptr) << column << ":" << row;
+}
+
 TEST_F(Moves, AStoppedReshuffleLeavesItsPiecesOff) {
     InGameManager* root = Painted(kSquare4, kNoMove);
     ASSERT_NE(root, nullptr);

@@ -127,6 +127,9 @@ std::string Fault(const Play& play, bool dumps) {
         fault = "the play has not ended after " + std::to_string(outcome.moves) + " moves";
     if (fault.empty() && PlayBot::DrainMovingList(kSettleBound) < 0)
         fault = "the moving list never emptied after the end, move " + std::to_string(outcome.moves);
+    // The out-of-moves fail shows its screen over a whole board.
+    if (fault.empty() && bot.root().killedByNoMoves)
+        if (const std::string board = bot.Check(); !board.empty()) fault = "behind the out-of-moves fail:" + board;
     for (const std::string& message : BrokenInvariants()) fault += "\n    " + message;
     if (dumps && !fault.empty()) fault += "\n" + bot.root().BoardDump() + bot.root().StateDump();
     return fault;
