@@ -36,9 +36,19 @@ void InGameManager::PopuniTablu2() {
                     proveriRupe = true;
             }
     } else {
+        // A hole whose route the pass could not find among the holes above it (the search has a
+        // budget) may find one once these have been filled: one more pass follows once the board
+        // has settled, as long as a pass fills something.
+        bool filled = false;
+        bool skipped = false;
         for (int y = 0; y < brojVrsta; ++y)
-            for (int x = 0; x < brojKolona; ++x)
-                if (!proveriPozicijuUMatrici(x, y)) FillHole(x, y);
+            for (int x = 0; x < brojKolona; ++x) {
+                if (proveriPozicijuUMatrici(x, y)) continue;
+                const size_t moving = brojLopticaKojeSeKrecu.size();
+                FillHole(x, y);
+                (brojLopticaKojeSeKrecu.size() > moving ? filled : skipped) = true;
+            }
+        if (filled && skipped) proveriRupe = true;
     }
     overTable.assign(brojKolona, 0);
 

@@ -158,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
                              // A dig scroll left top-row cells empty on the board at rest.
                              NamedPlay{"Greedy7_7Seed26", 7, 7, 26, Strategy::Greedy},
                              NamedPlay{"Random9_14Seed23", 9, 14, 23, Strategy::Random},
-                             NamedPlay{"Greedy10_16Seed169", 10, 16, 169, Strategy::Greedy}),
+                             NamedPlay{"Greedy10_16Seed169", 10, 16, 169, Strategy::Greedy},
+                             // A refill pass that found no route for a hole under a cascade never came back to it.
+                             NamedPlay{"Greedy8_2Seed92", 8, 2, 92, Strategy::Greedy},
+                             NamedPlay{"Random8_14Seed88", 8, 14, 88, Strategy::Random}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
