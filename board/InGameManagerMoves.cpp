@@ -184,6 +184,7 @@ engine::Routine InGameManager::ShuffleBoard() {
         proveriLance = true;
         idle = 0;
     }
-    // A rocket spawn still due gives the move back once it has handed the board back.
-    if (!IsInvoking("EndOfmoveRocket")) potezDozvoljen = true;
+    // A rocket spawn still due gives the move back once it has handed the board back; the next
+    // reshuffle, begun by the check, gives it back at its own end.
+    if (!IsInvoking("EndOfmoveRocket") && !shuffling) potezDozvoljen = true;
 }

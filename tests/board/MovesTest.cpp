@@ -237,6 +237,20 @@ TEST_F(Moves, NoFailCutsAReshuffleShortInFlight) {
         for (int row = 0; row < 4; ++row) EXPECT_NE(root->PieceAt(column, row), nullptr) << column << ":" << row;
 }
 
+// The check at the end of a fruitless reshuffle begins the next one, and the move stays withheld
+// through it: no hint and no swap reaches into pieces that fly again.
+TEST_F(Moves, AReshuffleThatFindsNoMoveKeepsTheMoveWithheldThroughTheNext) {
+    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}));
+    ASSERT_NE(root, nullptr);
+    root->proveriLance = false;
+    ASSERT_FALSE(root->checkForAvaiableMoves());
+    for (int frame = 0; frame < 60 * 5 && root->toRememberShuffle < 3; ++frame) {
+        Step();
+        EXPECT_FALSE(InGameManager::potezDozvoljen) << "frame " << frame;
+    }
+    EXPECT_EQ(root->toRememberShuffle, 3);
+}
+
 TEST_F(Moves, AStoppedReshuffleLeavesItsPiecesOff) {
     InGameManager* root = Painted(kSquare4, kNoMove);
     ASSERT_NE(root, nullptr);

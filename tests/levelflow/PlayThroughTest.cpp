@@ -161,7 +161,11 @@ INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
                              NamedPlay{"Greedy10_16Seed169", 10, 16, 169, Strategy::Greedy},
                              // A refill pass that found no route for a hole under a cascade never came back to it.
                              NamedPlay{"Greedy8_2Seed92", 8, 2, 92, Strategy::Greedy},
-                             NamedPlay{"Random8_14Seed88", 8, 14, 88, Strategy::Random}),
+                             NamedPlay{"Random8_14Seed88", 8, 14, 88, Strategy::Random},
+                             NamedPlay{"Random11_18Seed293", 11, 18, 293, Strategy::Random},
+                             // A fruitless reshuffle gave the move back while the next one it had begun ran.
+                             NamedPlay{"Random8_2Seed253", 8, 2, 253, Strategy::Random},
+                             NamedPlay{"Random8_13Seed250", 8, 13, 250, Strategy::Random}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
