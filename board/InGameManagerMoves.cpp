@@ -180,11 +180,11 @@ engine::Routine InGameManager::ShuffleBoard() {
     }
     shuffling = false;
     shufflingStart = 0;
-    if (checkForAvaiableMoves()) {
-        proveriLance = true;
-        idle = 0;
-    }
-    // A rocket spawn still due gives the move back once it has handed the board back; the next
-    // reshuffle, begun by the check, gives it back at its own end.
-    if (!IsInvoking("EndOfmoveRocket") && !shuffling) potezDozvoljen = true;
+    // The new arrangement may hold chains: the scan clears them first, and the move check follows
+    // on the board at rest, so that a move the scan takes away counts as none.
+    proveriLance = true;
+    checkForMoves = true;
+    idle = 0;
+    // A rocket spawn still due gives the move back once it has handed the board back.
+    if (!IsInvoking("EndOfmoveRocket")) potezDozvoljen = true;
 }

@@ -128,14 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Moves, NineFruitlessReshufflesFailTheLevel) {
     engine::GameObject* text = engine::GameObject::Create("outOfMovesText");
     text->AddComponent<engine::TextMesh>()->text = "-";
-    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}));
+    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}), false);
     ASSERT_NE(root, nullptr);
     const std::string board = root->BoardDump();
-    // The set-up leaves the check to the board at rest, after its first scan.
-    ASSERT_EQ(root->toRememberShuffle, 0);
-    root->proveriLance = false;
-    ASSERT_FALSE(root->checkForAvaiableMoves());
-    ASSERT_EQ(root->toRememberShuffle, 1);
+    ASSERT_EQ(root->toRememberShuffle, 1);  // the first frame at rest found no move
     std::vector<int> counts = {1};
     for (int frame = 0; frame < 60 * 20 && root->toRememberShuffle != 0; ++frame) {
         Step();
@@ -200,7 +196,7 @@ TEST_F(Moves, AReshuffleDealsTheTakenPiecesOverTheTakenCells) {
     EXPECT_EQ(root->pozicijeZaShuffle.size(), 18u);
 }
 
-TEST_F(Moves, AReshuffleThatEndsWithAMoveAsksForAScanAndRestartsTheHintClock) {
+TEST_F(Moves, AReshuffleEndsWithAScanThenTheMoveCheckAndRestartsTheHintClock) {
     InGameManager* root = Painted(kSquare4, kNoMove);
     ASSERT_NE(root, nullptr);
     root->proveriLance = false;
@@ -214,9 +210,12 @@ TEST_F(Moves, AReshuffleThatEndsWithAMoveAsksForAScanAndRestartsTheHintClock) {
     Step(2);
     EXPECT_FALSE(root->shuffling);
     EXPECT_TRUE(root->proveriLance);
+    EXPECT_TRUE(root->checkForMoves) << "the move check follows the scan, on the board at rest";
     EXPECT_EQ(root->idle, 0);
-    EXPECT_EQ(root->toRememberShuffle, 0);
     EXPECT_TRUE(InGameManager::potezDozvoljen);
+    root->proveriLance = false;
+    EXPECT_TRUE(root->checkForAvaiableMoves());
+    EXPECT_EQ(root->toRememberShuffle, 0);
 }
 
 // A check while the pieces fly, with the reshuffles used up, fails nothing: the out-of-moves fail
@@ -237,16 +236,16 @@ TEST_F(Moves, NoFailCutsAReshuffleShortInFlight) {
         for (int row = 0; row < 4; ++row) EXPECT_NE(root->PieceAt(column, row), nullptr) << column << ":" << row;
 }
 
-// The check at the end of a fruitless reshuffle begins the next one, and the move stays withheld
-// through it: no hint and no swap reaches into pieces that fly again.
-TEST_F(Moves, AReshuffleThatFindsNoMoveKeepsTheMoveWithheldThroughTheNext) {
-    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}));
+// Fruitless reshuffles follow one another with no swap taken between them: none reaches into
+// pieces that fly again.
+TEST_F(Moves, NoSwapIsTakenBetweenFruitlessReshuffles) {
+    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}), false);
     ASSERT_NE(root, nullptr);
     root->proveriLance = false;
     ASSERT_FALSE(root->checkForAvaiableMoves());
-    for (int frame = 0; frame < 60 * 5 && root->toRememberShuffle < 3; ++frame) {
+    for (int frame = 0; frame < 60 * 10 && root->toRememberShuffle < 3; ++frame) {
         Step();
-        EXPECT_FALSE(InGameManager::potezDozvoljen) << "frame " << frame;
+        EXPECT_FALSE(root->TakesSwap()) << "frame " << frame;
     }
     EXPECT_EQ(root->toRememberShuffle, 3);
 }

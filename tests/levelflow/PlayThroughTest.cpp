@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
                              NamedPlay{"Random11_18Seed293", 11, 18, 293, Strategy::Random},
                              // A fruitless reshuffle gave the move back while the next one it had begun ran.
                              NamedPlay{"Random8_2Seed253", 8, 2, 253, Strategy::Random},
-                             NamedPlay{"Random8_13Seed250", 8, 13, 250, Strategy::Random}),
+                             NamedPlay{"Random8_13Seed250", 8, 13, 250, Strategy::Random},
+                             // Reshuffles whose arrangements held chains counted each as a move found, and went on
+                             // past every bound.
+                             NamedPlay{"Greedy8_2Seed240", 8, 2, 240, Strategy::Greedy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
