@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -163,6 +164,7 @@ void Work(const std::vector<Play>& plays, bool dumps, std::atomic<size_t>& next,
 // Reads every worker's lines until each pipe closes: the faults by play, the plays done.
 size_t Collect(const std::vector<int>& pipes, std::map<size_t, std::string>& faults) {
     std::vector<pollfd> open;
+    open.reserve(pipes.size());
     for (const int fd : pipes) open.push_back({fd, POLLIN, 0});
     std::vector<std::string> pending(pipes.size());
     size_t done = 0;
@@ -252,8 +254,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (const auto& [index, fault] : faults) std::cout << fault << '\n';
     std::cout << "sweep: " << done << " of " << plays.size() << " plays, " << faults.size() << " faults, "
-              << static_cast<int>(seconds + 0.5) << " s on " << jobs << " workers, "
-              << static_cast<int>(static_cast<double>(done) / seconds + 0.5) << " plays/s\n";
+              << std::lround(seconds) << " s on " << jobs << " workers, "
+              << std::lround(static_cast<double>(done) / seconds) << " plays/s\n";
     if (crashed > 0 || done != plays.size())
         std::cout << "sweep: " << crashed << " workers died, " << plays.size() - done << " plays not reported\n";
     return faults.empty() && crashed == 0 && done == plays.size() ? 0 : 1;
