@@ -2,6 +2,7 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/Invariant.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SpriteRenderer.h"
@@ -34,7 +35,9 @@ bool Shuffles(const GemScript& piece) {
 }  // namespace
 
 bool InGameManager::checkForAvaiableMoves() {
-    checkForMoves = false;
+    // A board still in motion reads wrong: the check waits for the phase machine to find it at rest.
+    checkForMoves = !BoardAtRest();
+    if (checkForMoves) return false;
     const SwapGrid& grid = moveGrid_.Read(*this);
     for (int x = 0; x < brojKolona; ++x)
         for (int y = 0; y + 1 < brojVrsta; ++y)
@@ -64,6 +67,10 @@ bool InGameManager::checkForAvaiableMoves() {
         ++toRememberShuffle;
     }
     return false;
+}
+
+bool InGameManager::BoardAtRest() const {
+    return brojLopticaKojeSeKrecu.empty() && !proveriRupe && !proveriLance && !proveriLanceSmall && jumping == 0;
 }
 
 void InGameManager::CheckForRandomMove() {
@@ -139,6 +146,7 @@ void InGameManager::DealShuffledPieces() {
 
 engine::Routine InGameManager::ShuffleBoard() {
     if (restarting || shuffling || endOfGame) co_return;
+    engine::Check(BoardAtRest(), "a reshuffle begins only on a board at rest");
     shufflingStart = engine::Time::time;
     shuffling = true;
     AnnounceShuffle();
@@ -172,10 +180,11 @@ engine::Routine InGameManager::ShuffleBoard() {
     }
     shuffling = false;
     shufflingStart = 0;
-    if (checkForAvaiableMoves()) {
-        proveriLance = true;
-        idle = 0;
-    }
+    // The new arrangement may hold chains: the scan clears them first, and the move check follows
+    // on the board at rest, so that a move the scan takes away counts as none.
+    proveriLance = true;
+    checkForMoves = true;
+    idle = 0;
     // A rocket spawn still due gives the move back once it has handed the board back.
     if (!IsInvoking("EndOfmoveRocket")) potezDozvoljen = true;
 }

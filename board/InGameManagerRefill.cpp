@@ -18,6 +18,17 @@ void InGameManager::PopuniTablu2() {
     proveriRupe = false;
     if (overTable.size() != static_cast<size_t>(brojKolona)) overTable.assign(brojKolona, 0);
 
+    // A hole whose route the pass could not find among the holes above it (the search has a
+    // budget) may find one once these have been filled: one more pass follows once the board has
+    // settled, as long as a pass fills something.
+    bool filled = false;
+    bool skipped = false;
+    const auto fill = [&](int x, int y) {
+        const size_t moving = brojLopticaKojeSeKrecu.size();
+        const std::optional<Cell> emptied = FillHole(x, y);
+        (brojLopticaKojeSeKrecu.size() > moving ? filled : skipped) = true;
+        return emptied;
+    };
     if (teleporteri) {
         // Every second pass asks for one more once the board has settled.
         if (!everyOther) proveriRupe = true;
@@ -31,15 +42,16 @@ void InGameManager::PopuniTablu2() {
                 const int x = static_cast<int>(cell.x);
                 const int y = static_cast<int>(cell.y);
                 if (proveriPozicijuUMatrici(x, y)) continue;
-                if (const std::optional<Cell> emptied = FillHole(x, y);
+                if (const std::optional<Cell> emptied = fill(x, y);
                     emptied && std::find(visited.begin(), visited.end(), *emptied) != visited.end())
                     proveriRupe = true;
             }
     } else {
         for (int y = 0; y < brojVrsta; ++y)
             for (int x = 0; x < brojKolona; ++x)
-                if (!proveriPozicijuUMatrici(x, y)) FillHole(x, y);
+                if (!proveriPozicijuUMatrici(x, y)) fill(x, y);
     }
+    if (filled && skipped) proveriRupe = true;
     overTable.assign(brojKolona, 0);
 
     if (destroyBombAgain) {

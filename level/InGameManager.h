@@ -508,6 +508,9 @@ private:
 public:
     // ---- Available moves, the hint and the reshuffle: board/InGameManagerMoves.cpp ----
     bool checkForAvaiableMoves();
+    // Nothing moves, no scan is due and no jumper hops: the only board the move check reads
+    // truly and a reshuffle may start on.
+    bool BoardAtRest() const;
     void CheckForRandomMove();
     void StopAnimiranjeHinta();
     engine::Routine ShuffleBoard();

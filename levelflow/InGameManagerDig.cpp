@@ -114,6 +114,8 @@ engine::Routine InGameManager::AnimateTableUp() {
     NapraviNovRed();
     co_await engine::Seconds{0.4f};
     animatingMovement = false;
+    // A cell the scroll left empty is filled before the scan for the chains the scroll made.
+    proveriRupe = true;
     proveriLance = true;
 }
 

@@ -58,12 +58,6 @@ bool OpeningLevel(int maxLevel) {
     return InGameManager::LoadWorld == 1 && InGameManager::LoadLevel <= maxLevel && InGameManager::startStars == 1;
 }
 
-// The player can move only once the board is at rest; a resume mid-cascade leaves that to the end of move.
-bool BoardAtRest(const InGameManager& level) {
-    return InGameManager::brojLopticaKojeSeKrecu.empty() && !level.proveriRupe && !level.proveriLance &&
-           !level.proveriLanceSmall && !level.checkForMoves;
-}
-
 // A switch of the level's music or sound, flipped to `on`: its sound and its button's face, and
 // Varider cools off with both switches off or sings with only this one on.
 void ShowSwitch(std::string_view button, bool on, bool otherOn, const std::string& onFace, const std::string& offFace) {
@@ -95,7 +89,8 @@ void InGameManager::TogglePause(bool byButton) {
     }
     if (paused) {
         MapHandOver::onPauseExit = false;
-        if (BoardAtRest(*this)) potezDozvoljen = true;
+        // The player can move only once the board is at rest; a resume mid-cascade leaves that to the end of move.
+        if (BoardAtRest() && !checkForMoves) potezDozvoljen = true;
         paused = false;
         LevelScreens::Hide(kPauseScreen, kPauseClip);
         return;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ const std::vector<std::string> kSquare4 = {"RRRR", "RRRR", "RRRR", "RRRR"};
 
 class Moves : public RefillFixture {
 protected:
-    // A board painted as given, with no reshuffle left over from the set-up.
+    // A board painted as given and at rest, with no reshuffle or scan left over from the set-up.
     InGameManager* Painted(const std::vector<std::string>& board, const std::vector<std::string>& paint,
                            bool still = true) {
         InGameManager* root = Build(Board(board), still);
@@ -32,6 +33,8 @@ protected:
         root->shuffling = false;
         root->shufflingStart = 0;
         root->toRememberShuffle = 0;
+        root->proveriLance = false;
+        root->checkForMoves = false;
         return root;
     }
 };
@@ -72,15 +75,63 @@ TEST_F(Moves, NoReshuffleStartsWhileTheBoardIsRebuiltOrAJumperFlies) {
     EXPECT_EQ(root->toRememberShuffle, 0);
 }
 
+// A board that still moves, or has a scan due, reads as it will not stay: the check waits for the
+// phase machine to find it at rest, and only then may a reshuffle start.
+struct UnrestCase {
+    const char* name;
+    void (*unsettle)(InGameManager&);
+    void (*settle)(InGameManager&);
+    friend void PrintTo(const UnrestCase& unrest, std::ostream* out) { *out << unrest.name; }
+};
+
+class MovesOffRest : public Moves, public ::testing::WithParamInterface<UnrestCase> {};
+
+TEST_P(MovesOffRest, NoMoveCheckNorReshuffleBeginsUntilTheBoardRests) {
+    InGameManager* root = Painted(kSquare4, kNoMove);
+    ASSERT_NE(root, nullptr);
+    root->enabled = true;
+    InGameManager::potezDozvoljen = true;
+    root->toRememberShuffle = 9;  // one fruitless check more would fail the level
+    GetParam().unsettle(*root);
+    EXPECT_FALSE(root->checkForAvaiableMoves());
+    root->CheckForRandomMove();  // the idle hint finds no pair either
+    EXPECT_FALSE(root->shuffling);
+    EXPECT_FALSE(InGameManager::endOfGame);
+    EXPECT_EQ(root->toRememberShuffle, 9);
+    EXPECT_TRUE(root->checkForMoves) << "the check is left to the phase machine";
+    root->toRememberShuffle = 0;
+    GetParam().settle(*root);
+    Step();
+    EXPECT_TRUE(root->shuffling) << "at rest the board without a move is reshuffled";
+    EXPECT_EQ(root->toRememberShuffle, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unrest, MovesOffRest,
+    ::testing::Values(UnrestCase{"APieceMoves",
+                                 [](InGameManager& root) {
+                                     InGameManager::brojLopticaKojeSeKrecu.emplace_back(root.PieceAt(1, 1));
+                                 },
+                                 [](InGameManager&) { InGameManager::brojLopticaKojeSeKrecu.clear(); }},
+                      UnrestCase{"AChainScanIsDue", [](InGameManager& root) { root.proveriLance = true; },
+                                 [](InGameManager& root) { root.proveriLance = false; }},
+                      UnrestCase{"ASwapScanIsDue", [](InGameManager& root) { root.proveriLanceSmall = true; },
+                                 [](InGameManager& root) { root.proveriLanceSmall = false; }},
+                      UnrestCase{"ARefillIsDue", [](InGameManager& root) { root.proveriRupe = true; },
+                                 [](InGameManager& root) { root.proveriRupe = false; }},
+                      UnrestCase{"AJumperHops", [](InGameManager& root) { root.jumping = 1; },
+                                 [](InGameManager& root) { root.jumping = 0; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Every piece frozen: nothing can be swapped and nothing can be reshuffled. Nine reshuffles run
 // one after the other; the check after the ninth fails the level with the out-of-moves text.
 TEST_F(Moves, NineFruitlessReshufflesFailTheLevel) {
     engine::GameObject* text = engine::GameObject::Create("outOfMovesText");
     text->AddComponent<engine::TextMesh>()->text = "-";
-    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}));
+    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}), false);
     ASSERT_NE(root, nullptr);
     const std::string board = root->BoardDump();
-    ASSERT_EQ(root->toRememberShuffle, 1);  // the set-up found no move
+    ASSERT_EQ(root->toRememberShuffle, 1);  // the first frame at rest found no move
     std::vector<int> counts = {1};
     for (int frame = 0; frame < 60 * 20 && root->toRememberShuffle != 0; ++frame) {
         Step();
@@ -145,7 +196,7 @@ TEST_F(Moves, AReshuffleDealsTheTakenPiecesOverTheTakenCells) {
     EXPECT_EQ(root->pozicijeZaShuffle.size(), 18u);
 }
 
-TEST_F(Moves, AReshuffleThatEndsWithAMoveAsksForAScanAndRestartsTheHintClock) {
+TEST_F(Moves, AReshuffleEndsWithAScanThenTheMoveCheckAndRestartsTheHintClock) {
     InGameManager* root = Painted(kSquare4, kNoMove);
     ASSERT_NE(root, nullptr);
     root->proveriLance = false;
@@ -159,9 +210,44 @@ TEST_F(Moves, AReshuffleThatEndsWithAMoveAsksForAScanAndRestartsTheHintClock) {
     Step(2);
     EXPECT_FALSE(root->shuffling);
     EXPECT_TRUE(root->proveriLance);
+    EXPECT_TRUE(root->checkForMoves) << "the move check follows the scan, on the board at rest";
     EXPECT_EQ(root->idle, 0);
-    EXPECT_EQ(root->toRememberShuffle, 0);
     EXPECT_TRUE(InGameManager::potezDozvoljen);
+    root->proveriLance = false;
+    EXPECT_TRUE(root->checkForAvaiableMoves());
+    EXPECT_EQ(root->toRememberShuffle, 0);
+}
+
+// A check while the pieces fly, with the reshuffles used up, fails nothing: the out-of-moves fail
+// comes only from a check on the board at rest, so its screen never stands over empty cells.
+TEST_F(Moves, NoFailCutsAReshuffleShortInFlight) {
+    InGameManager* root = Painted(kSquare4, kNoMove);
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->checkForAvaiableMoves());
+    Step(30);
+    ASSERT_FALSE(InGameManager::brojLopticaKojeSeKrecu.empty()) << "the pieces are off the board";
+    root->toRememberShuffle = 9;
+    EXPECT_FALSE(root->checkForAvaiableMoves());
+    EXPECT_FALSE(InGameManager::endOfGame);
+    for (int frame = 0; frame < 240 && root->shuffling; ++frame) Step();
+    EXPECT_FALSE(root->shuffling);
+    EXPECT_EQ(root->listaZaShuffle.size(), 0u);
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row) EXPECT_NE(root->PieceAt(column, row), nullptr) << column << ":" << row;
+}
+
+// Fruitless reshuffles follow one another with no swap taken between them: none reaches into
+// pieces that fly again.
+TEST_F(Moves, NoSwapIsTakenBetweenFruitlessReshuffles) {
+    InGameManager* root = Build(Board({"FFF", "FFF", "FFF"}), false);
+    ASSERT_NE(root, nullptr);
+    root->proveriLance = false;
+    ASSERT_FALSE(root->checkForAvaiableMoves());
+    for (int frame = 0; frame < 60 * 10 && root->toRememberShuffle < 3; ++frame) {
+        Step();
+        EXPECT_FALSE(root->TakesSwap()) << "frame " << frame;
+    }
+    EXPECT_EQ(root->toRememberShuffle, 3);
 }
 
 TEST_F(Moves, AStoppedReshuffleLeavesItsPiecesOff) {

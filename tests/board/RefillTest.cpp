@@ -191,6 +191,7 @@ TEST_F(Refill, ADueSecondColourWaveStartsInsteadOfTheScan) {
     InGameManager* root = Build(Board({"RRR", "RRR", "RRR"}));
     ASSERT_NE(root, nullptr);
     root->proveriLance = false;
+    root->checkForMoves = false;
     InGameManager::destroyAgain = true;
     root->PopuniTablu2();
     InGameManager::destroyAgain = false;

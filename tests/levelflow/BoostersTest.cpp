@@ -67,7 +67,10 @@ TEST_F(Boosters, MakeSpecialTurnsOnePieceIntoAColourBombOnceWhileOneStands) {
 }
 
 TEST_F(Boosters, MakeSpecialChargesNothingWhenNoPieceCanBeTurned) {
-    Start(300, std::vector<std::string>(5, "L1 L1 L1 L1 L1"));
+    // Stones and two stripes: the stripes' swap is the board's one move.
+    std::vector<std::string> board(5, "L1 L1 L1 L1 L1");
+    board[4] = "RV RH L1 L1 L1";
+    Start(300, board);
     Tap("MakeButton");
     EXPECT_EQ(CoinManager::coins, 300);
     EXPECT_EQ(State("numberOfSpecial"), "0");
@@ -126,18 +129,18 @@ TEST_F(Boosters, TheHammerArmsFromItsPriceAndItsHitTakesThePieceAfterItsDelay) {
     };
     for (const Case c : {Case{199, false}, Case{200, true}}) {
         std::vector<std::string> board = kQuietBoard;
-        board[0].replace(0, 2, "L3");  // a three-layer stone at (0, 4)
+        board[0].replace(12, 2, "L3");  // a three-layer stone at (4, 4), off the board's one move
         Start(c.coins, board);
         Tap("KillOneButton");
         EXPECT_EQ(State("killSwitch"), c.arms ? "true" : "false") << c.coins;
         if (!c.arms) continue;
-        Play("at " + std::to_string(engine::Time::frameCount + 1) + " tap cell 0 4\n", 3);
+        Play("at " + std::to_string(engine::Time::frameCount + 1) + " tap cell 4 4\n", 3);
         EXPECT_EQ(State("killSwitch"), "false");
-        EXPECT_NE(At(0, 4), nullptr);  // the hit lands after its delay
+        EXPECT_NE(At(4, 4), nullptr);  // the hit lands after its delay
         Rest();
         EXPECT_EQ(CoinManager::coins, 0);
-        EXPECT_NE(At(0, 4)->tipLoptice.gemType, Kind::Stone3);
-        EXPECT_FALSE(At(0, 4)->tipLoptice.IsStone());
+        EXPECT_NE(At(4, 4)->tipLoptice.gemType, Kind::Stone3);
+        EXPECT_FALSE(At(4, 4)->tipLoptice.IsStone());
     }
 }
 

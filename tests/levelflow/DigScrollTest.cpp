@@ -36,6 +36,12 @@ protected:
         rows[4].replace(0, 2, "..");  // the stone stays
         Paint(rows);
     }
+    // The quiet board's one move is in its top row, which the scroll takes away; these reds make
+    // one in the row below (swap (3, 3) with (3, 2)), so that the risen board keeps a move.
+    void KeepAMoveAfterTheScroll() {
+        ASSERT_TRUE(root->PaintCell(1, 3, 'R', 'R'));
+        ASSERT_TRUE(root->PaintCell(3, 2, 'R', 'R'));
+    }
     static std::string At(int64_t frame, const std::string& action) {
         return "at " + std::to_string(frame) + " " + action + "\n";
     }
@@ -79,12 +85,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstRow,
 // top take their counts and handlers with them.
 TEST_F(DigScroll, AClearedRowScrollsTheBoardUpAndBringsTheFirstDigRow) {
     LoadDig();
+    KeepAMoveAfterTheScroll();
     ASSERT_TRUE(root->PaintCell(4, 4, 'B', 'K'));
     root->PieceAt(4, 4)->ActivateBomb(9);
     ASSERT_TRUE(root->PaintCell(3, 4, 'B', 'J'));
     const int64_t start = engine::Time::frameCount;
     const std::string dumps =
         Play(At(start + 5, "dump board") + At(start + 5, "dump state") + At(start + 6, "paint cell 0 0 RR") +
+
                  At(start + 80, "dump board") + At(start + 80, "dump state"),
              81);
     const std::string before = Block(dumps, "state", start + 5);
@@ -104,6 +112,21 @@ TEST_F(DigScroll, AClearedRowScrollsTheBoardUpAndBringsTheFirstDigRow) {
     EXPECT_EQ(StateValue(after, "bombOnScreen"), "1") << "the bomb pushed off the top is no longer counted";
     EXPECT_EQ(StateValue(after, "EndOfMove"), "1") << "only the new bomb ticks";
     EXPECT_EQ(StateValue(after, "EndOfMoveRocket"), "0") << "the jumper pushed off the top hops no more";
+}
+
+// A cell left empty with no refill due rises with the board to the top row; the scroll ends with
+// the refill, so the board comes to rest whole.
+TEST_F(DigScroll, ACellTheScrollLeavesEmptyIsFilled) {
+    LoadDig();
+    KeepAMoveAfterTheScroll();
+    GemScript* piece = root->PieceAt(4, 3);
+    engine::Destroy(&piece->gameObject());
+    root->SetPieceAt(InGameManager::CellAt(4, 3), nullptr);
+    Play(At(engine::Time::frameCount + 1, "paint cell 0 0 RR"), 150);
+    ASSERT_EQ(root->currentDigLevel, 2);
+    ASSERT_TRUE(root->TakesSwap());
+    for (int column = 0; column < 5; ++column)
+        for (int row = 0; row < 5; ++row) EXPECT_NE(root->PieceAt(column, row), nullptr) << column << ":" << row;
 }
 
 TEST_F(DigScroll, AfterAsManyRowsAsTheBoardHasTheDigRowsStartAgain) {

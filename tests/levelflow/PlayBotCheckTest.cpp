@@ -1,5 +1,6 @@
-// The play-through bot's board check names a count that no longer matches the pieces: a leak such
-// as a countdown bomb made plain without being disarmed shows after the move that caused it.
+// The play-through bot's board check names a count that no longer matches the pieces, or a piece
+// the grid lost: a leak such as a countdown bomb made plain without being disarmed shows after the
+// move that caused it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,22 +46,24 @@ TEST_P(PlayBotCheck, NamesACountThatNoLongerMatchesTheBoard) {
     EXPECT_NE(bot.Check().find(GetParam().named), std::string::npos) << bot.Check();
 }
 
-INSTANTIATE_TEST_SUITE_P(Leaks, PlayBotCheck,
-                         ::testing::Values(LeakCase{"ABombMadePlainUndisarmed",
-                                                    [](InGameManager& root) {
-                                                        root.PieceAt(4, 3)->tipLoptice.gemType = GemTypeEnum::Regular;
-                                                    },
-                                                    "bombOnScreen is 1 for 0 countdown bombs"},
-                                           LeakCase{"AHandlerLeftBehind",
-                                                    [](InGameManager& root) {
-                                                        GemScript* bomb = root.PieceAt(4, 3);
-                                                        InGameManager::EndOfMove.Unsubscribe(bomb,
-                                                                                             &GemScript::KrajPoteza);
-                                                    },
-                                                    "EndOfMove has 0 handlers for 1 countdown bombs"},
-                                           LeakCase{"AColourBombCountedTwice",
-                                                    [](InGameManager& root) { ++root.numberOfSpecial; },
-                                                    "numberOfSpecial is 1 for 0 colour bombs"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Leaks, PlayBotCheck,
+    ::testing::Values(LeakCase{"ABombMadePlainUndisarmed",
+                               [](InGameManager& root) {
+                                   root.PieceAt(4, 3)->tipLoptice.gemType = GemTypeEnum::Regular;
+                               },
+                               "bombOnScreen is 1 for 0 countdown bombs"},
+                      LeakCase{"AHandlerLeftBehind",
+                               [](InGameManager& root) {
+                                   GemScript* bomb = root.PieceAt(4, 3);
+                                   InGameManager::EndOfMove.Unsubscribe(bomb, &GemScript::KrajPoteza);
+                               },
+                               "EndOfMove has 0 handlers for 1 countdown bombs"},
+                      LeakCase{"AColourBombCountedTwice", [](InGameManager& root) { ++root.numberOfSpecial; },
+                               "numberOfSpecial is 1 for 0 colour bombs"},
+                      LeakCase{"APieceNoCellHolds",
+                               [](InGameManager& root) { root.SetPieceAt(InGameManager::CellAt(0, 0), nullptr); },
+                               "1 live pieces are in no cell (Regular at 0:0)"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -37,7 +38,7 @@ constexpr int kWinSequenceBound = 3600;
 
 using Strategy = PlayBot::Strategy;
 
-class PlayThrough : public GameFixture, public ::testing::WithParamInterface<std::tuple<int, Strategy, int>> {
+class PlayThroughFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -91,10 +92,12 @@ protected:
             EXPECT_FALSE(engine::PrefsStore::HasKey(ProgressKeys::HighScoreKey(world, level))) << play;
         }
         // However the level ended, what still moves comes to rest.
-        for (int frames = 0; !InGameManager::brojLopticaKojeSeKrecu.empty(); ++frames, PlayBot::Frame())
-            ASSERT_LT(frames, kSettleBound) << play << ": the moving list never emptied after move " << outcome.moves;
+        EXPECT_GE(PlayBot::DrainMovingList(kSettleBound), 0)
+            << play << ": the moving list never emptied after move " << outcome.moves;
     }
 };
+
+class PlayThrough : public PlayThroughFixture, public ::testing::WithParamInterface<std::tuple<int, Strategy, int>> {};
 
 // One case a quarter of a world and a player, so that the cases run side by side.
 TEST_P(PlayThrough, EveryLevelOfTheWorldPlaysToItsEndWithTheBoardIntact) {
@@ -116,5 +119,56 @@ INSTANTIATE_TEST_SUITE_P(Worlds, PlayThrough,
                                     (std::get<1>(info.param) == Strategy::Greedy ? "Greedy" : "Random") + "Levels" +
                                     std::to_string(5 * quarter - 4) + "To" + std::to_string(5 * quarter);
                          });
+
+}  // namespace
+
+namespace {
+
+// Plays of other seeds that once broke the board, each replayed on its own.
+struct NamedPlay {
+    const char* name;
+    int world;
+    int level;
+    uint32_t seed;
+    Strategy strategy;
+    friend void PrintTo(const NamedPlay& play, std::ostream* out) { *out << play.name; }
+};
+
+class PlayThroughRegression : public PlayThroughFixture, public ::testing::WithParamInterface<NamedPlay> {};
+
+TEST_P(PlayThroughRegression, ThePlayEndsWithTheBoardIntact) {
+    const NamedPlay& play = GetParam();
+    Play(play.world, play.level, play.seed, play.strategy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
+                         ::testing::Values(
+                             // A reshuffle's cascade let the hint clock start another, and each waited out the limit.
+                             NamedPlay{"Greedy11_19Seed81", 11, 19, 81, Strategy::Greedy},
+                             // A reshuffle in the frame of two jumper hops left pieces outside the grid.
+                             NamedPlay{"Greedy11_16Seed223", 11, 16, 223, Strategy::Greedy},
+                             // Reshuffles while rockets climb.
+                             NamedPlay{"Random10_3Seed31", 10, 3, 31, Strategy::Random},
+                             NamedPlay{"Random10_3Seed39", 10, 3, 39, Strategy::Random},
+                             NamedPlay{"Greedy10_3Seed48", 10, 3, 48, Strategy::Greedy},
+                             NamedPlay{"Greedy10_3Seed49", 10, 3, 49, Strategy::Greedy},
+                             // The board build's own check, while the first scan was still due.
+                             NamedPlay{"Greedy5_14Seed27", 5, 14, 27, Strategy::Greedy},
+                             NamedPlay{"Random7_13Seed24", 7, 13, 24, Strategy::Random},
+                             // A dig scroll left top-row cells empty on the board at rest.
+                             NamedPlay{"Greedy7_7Seed26", 7, 7, 26, Strategy::Greedy},
+                             NamedPlay{"Random9_14Seed23", 9, 14, 23, Strategy::Random},
+                             NamedPlay{"Greedy10_16Seed169", 10, 16, 169, Strategy::Greedy},
+                             // A refill pass that found no route for a hole under a cascade never came back to it.
+                             NamedPlay{"Greedy8_2Seed92", 8, 2, 92, Strategy::Greedy},
+                             NamedPlay{"Random8_14Seed88", 8, 14, 88, Strategy::Random},
+                             NamedPlay{"Random11_18Seed293", 11, 18, 293, Strategy::Random},
+                             // A fruitless reshuffle gave the move back while the next one it had begun ran.
+                             NamedPlay{"Random8_2Seed253", 8, 2, 253, Strategy::Random},
+                             NamedPlay{"Random8_13Seed250", 8, 13, 250, Strategy::Random},
+                             // Reshuffles whose arrangements held chains counted each as a move found, and went on
+                             // past every bound.
+                             NamedPlay{"Greedy8_2Seed240", 8, 2, 240, Strategy::Greedy}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

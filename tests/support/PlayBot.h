@@ -8,9 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "board/EnumNames.h"
 #include "board/SwapGrid.h"
 #include "engine/GameObject.h"
+#include "engine/Invariant.h"
+#include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Random.h"
+#include "engine/ResetEngine.h"
 #include "engine/SceneManager.h"
 #include "engine/TextParse.h"
 #include "engine/Time.h"
@@ -21,6 +26,7 @@
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/ProgressKeys.h"
 
 // A player that makes a valid swap whenever the level allows a move, on the shipped level scene
 // run at the headless frame time; it checks the board after every move. The random player takes
@@ -34,9 +40,22 @@ public:
         engine::Random::InitState(seed);
     }
 
+    // A fresh process state for one play outside the test binary: a new engine, no saved
+    // settings but the level open, the log quiet.
+    static void FreshRun(int world, int level) {
+        engine::ResetEngine();
+        engine::Log::SetEcho(false);
+        engine::Log::Clear();
+        GameRunState::Reset();
+        engine::PrefsStore::Open("");
+        engine::PrefsStore::DeleteAll();
+        engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
+    }
+
     // Loads "GameScene" for (world, level) in a fresh run; false when the scene or its controller
     // is missing.
     bool Load(int world, int level) {
+        brokenAtLoad_ = engine::Invariant::BrokenCount();
         GameRunState::Reset();
         InGameManager::LoadWorld = world;
         InGameManager::LoadLevel = level;
@@ -92,7 +111,17 @@ public:
     Outcome PlayToEnd(int moveBound, int settleBound, int idleBound, bool checkBoard) {
         Outcome outcome;
         int idle = 0;
+        // Invariants the game broke since the level began to load, as a problem of the move under way.
+        const auto brokeNow = [&] {
+            const int now = engine::Invariant::BrokenCount();
+            if (!checkBoard || now == brokenAtLoad_) return false;
+            outcome.problem = (outcome.moves == 0 ? std::string("before the first move")
+                                                  : "during move " + std::to_string(outcome.moves)) +
+                              ": " + std::to_string(now - brokenAtLoad_) + " invariants broke";
+            return true;
+        };
         while (!InGameManager::endOfGame && outcome.moves < moveBound) {
+            if (brokeNow()) return outcome;
             if (!MayMove() || !Move()) {
                 if (++idle >= idleBound) {
                     outcome.problem = "no move was allowed for " + std::to_string(idleBound) + " frames";
@@ -102,7 +131,9 @@ public:
                 continue;
             }
             ++outcome.moves;
-            if (Settle(settleBound) < 0) {
+            const bool rests = Settle(settleBound) >= 0;
+            if (brokeNow()) return outcome;
+            if (!rests) {
                 outcome.problem = "move " + std::to_string(outcome.moves) + " did not come to rest";
                 return outcome;
             }
@@ -114,6 +145,7 @@ public:
                 }
             }
         }
+        brokeNow();
         outcome.ended = InGameManager::endOfGame;
         outcome.won = root_->win;
         return outcome;
@@ -125,6 +157,13 @@ public:
             Frame();
             if (InGameManager::endOfGame || MayMove()) return frames;
         }
+        return -1;
+    }
+
+    // Frames until the moving list empties after the level ended; -1 past the bound.
+    static int DrainMovingList(int bound) {
+        for (int frames = 0; frames <= bound; ++frames, Frame())
+            if (InGameManager::brojLopticaKojeSeKrecu.empty()) return frames;
         return -1;
     }
 
@@ -153,11 +192,27 @@ public:
         }
         for (const engine::Ref<GemScript>& entry : InGameManager::brojLopticaKojeSeKrecu)
             if (!entry) problems << " the moving list refers to a destroyed piece;";
+        // Jelly lies in its own layer under the pieces.
+        for (const auto& column : root_->jellyMatrica)
+            for (const engine::Ref<GemScript>& jelly : column) seen.insert(jelly.get());
+        CheckStrays(seen, problems);
         CheckCounts(problems);
         return problems.str();
     }
 
 private:
+    // Every live piece of the level stands in a cell of the grid or of the jelly layer.
+    static void CheckStrays(const std::set<const GemScript*>& inGrid, std::ostringstream& problems) {
+        int strays = 0;
+        std::ostringstream kinds;
+        GemScript::ForEach([&](const GemScript& piece) {
+            if (piece.markedForDestroy || piece.gameObject().destroyPending() || inGrid.count(&piece) > 0) return;
+            kinds << (strays++ == 0 ? "" : ", ") << ToString(piece.tipLoptice.gemType) << " at "
+                  << piece.polozajUmatrici.x << ":" << piece.polozajUmatrici.y;
+        });
+        if (strays > 0) problems << " " << strays << " live pieces are in no cell (" << kinds.str() << ");";
+    }
+
     // The counts the level keeps against the board: every countdown bomb counted once and ticked
     // by one handler, every colour bomb counted once.
     void CheckCounts(std::ostringstream& problems) const {
@@ -254,6 +309,7 @@ private:
     Strategy strategy_;
     InGameManager* root_ = nullptr;
     std::set<std::pair<int, int>> emptyAtStart_;
+    int brokenAtLoad_ = 0;
     std::vector<std::pair<Cell, Cell>> pairs_;
     SwapGrid grid_;
 };

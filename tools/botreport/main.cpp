@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/PrefsStore.h"
-#include "engine/ResetEngine.h"
 #include "engine/SceneManager.h"
 #include "engine/TextParse.h"
-#include "level/GameRunState.h"
 #include "level/InGameManager.h"
 #include "level/LevelTable.h"
 #include "services/ProgressKeys.h"
@@ -80,12 +77,7 @@ std::map<std::string, double> GoalLeft(const InGameManager& root) {
 // Nothing when the level does not load (no assets found, a table that does not build).
 std::optional<PlayBot::Outcome> PlayOnce(int world, int level, uint32_t seed, PlayBot::Strategy strategy,
                                          LevelResult* why = nullptr) {
-    engine::ResetEngine();
-    engine::Log::SetEcho(false);
-    GameRunState::Reset();
-    engine::PrefsStore::Open("");
-    engine::PrefsStore::DeleteAll();
-    engine::PrefsStore::SetInt(ProgressKeys::StarKey(world, level), 0);
+    PlayBot::FreshRun(world, level);
     PlayBot bot(seed, strategy);
     if (!bot.Load(world, level)) return std::nullopt;
     PlayBot::Outcome outcome = bot.PlayToEnd(kMoveBound, kSettleBound, kIdleBound, false);
