@@ -395,7 +395,16 @@ float AnimationClip::PhaseAt(float elapsed) const {
 }
 
 void AnimationClip::Send(GameObject& target, const std::vector<AnimationEvent>& passed) {
-    for (const AnimationEvent& event : passed) target.SendMessage(event.method, event.arg);
+    for (const AnimationEvent& event : passed) {
+        raised_.insert(target.name() + " | " + event.method);
+        target.SendMessage(event.method, event.arg);
+    }
+}
+
+std::string AnimationClip::RaisedEvents() {
+    std::string text;
+    for (const std::string& event : raised_) text += event + '\n';
+    return text;
 }
 
 }  // namespace engine
