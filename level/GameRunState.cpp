@@ -15,6 +15,7 @@
 #include "pieces/GemScript.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
+#include "services/NotificationManager.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ const std::vector<Restore> GameRunState::restorers = [] {
         Keep(CoinManager::coins),
         Keep(LifeManager::lifeLeft),
         Keep(LifeManager::lifePrice),
+        Keep(NotificationManager::dailyOut),
     };
     for (Restore& text : LanguageTexts()) list.push_back(std::move(text));
     return list;
