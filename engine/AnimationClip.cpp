@@ -395,8 +395,11 @@ float AnimationClip::PhaseAt(float elapsed) const {
 }
 
 void AnimationClip::Send(GameObject& target, const std::vector<AnimationEvent>& passed) {
+    // The key is built in a kept buffer: an event raised before costs no allocation.
+    static std::string key;
     for (const AnimationEvent& event : passed) {
-        raised_.insert(target.name() + " | " + event.method);
+        key.assign(target.name()).append(" | ").append(event.method);
+        if (!raised_.contains(key)) raised_.insert(key);
         target.SendMessage(event.method, event.arg);
     }
 }
