@@ -55,7 +55,7 @@ void InGameManager::CheckLopticeKojeSeKrecu() {
     brojLopticaKojeSeKrecu = {};
     for (const Cell cell : bombs) {
         GemScript* piece = PieceAt(cell);
-        if (piece && IsSecondStageBomb(*piece) && !piece->krecemSe) piece->krecemSe = true;
+        if (piece && IsSecondStageBomb(*piece) && !piece->krecemSe) piece->LandAgainAt(cell);
     }
 }
 

@@ -60,7 +60,7 @@ void InGameManager::PopuniTablu2() {
             destroyBombAgain = false;
             engine::Log::Line("Revert!!!");
             // Landing again sets off its second explosion.
-            if (!bomb->markedForDestroy && bomb->tipLoptice.gemType == GemTypeEnum::Bomb) bomb->krecemSe = true;
+            if (!bomb->markedForDestroy && bomb->tipLoptice.gemType == GemTypeEnum::Bomb) bomb->LandAgainAt(wherebomb);
         }
     }
 

@@ -395,7 +395,19 @@ float AnimationClip::PhaseAt(float elapsed) const {
 }
 
 void AnimationClip::Send(GameObject& target, const std::vector<AnimationEvent>& passed) {
-    for (const AnimationEvent& event : passed) target.SendMessage(event.method, event.arg);
+    // The key is built in a kept buffer: an event raised before costs no allocation.
+    static std::string key;
+    for (const AnimationEvent& event : passed) {
+        key.assign(target.name()).append(" | ").append(event.method);
+        if (!raised_.contains(key)) raised_.insert(key);
+        target.SendMessage(event.method, event.arg);
+    }
+}
+
+std::string AnimationClip::RaisedEvents() {
+    std::string text;
+    for (const std::string& event : raised_) text += event + '\n';
+    return text;
 }
 
 }  // namespace engine

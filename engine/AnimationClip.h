@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -149,8 +150,11 @@ public:
         return phase;
     }
 
-    // Calls each event's method on every component of the object.
+    // Calls each event's method on every component of the object, and keeps it among the raised.
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
+    // The events raised since the run began, one "OBJECT | METHOD" a line, sorted (the `events` dump).
+    static std::string RaisedEvents();
+    static void ForgetRaised() { raised_.clear(); }
 
 private:
     // Move for a clip that wraps, has no length or sends events.
@@ -164,6 +168,7 @@ private:
     void CollectFromTimeline(float from, float to, bool includeFrom, std::vector<AnimationEvent>& passed) const;
 
     inline static uint64_t loadGeneration_ = 1;
+    inline static std::set<std::string> raised_;
     ClipSampler sampler_;  // the bindings laid out for Sample
     // Event times over one period (a ping-pong clip's way back mirrors them), sorted.
     std::vector<std::pair<float, size_t>> timeline_;

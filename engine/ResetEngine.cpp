@@ -30,6 +30,7 @@ void ResetEngine() {
     Log::SetEcho(true);
     Resources::SetSearchPaths({Resources::ShippedFolder()});
     AnimationClip::ForgetLoaded();
+    AnimationClip::ForgetRaised();
     SceneLoader::ForgetTemplates();
     Material::ForgetShared();
     SpriteCatalog::Current().Reload();

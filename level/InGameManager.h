@@ -242,6 +242,8 @@ public:
     bool continueOfferOpen = false;
     // A way out has started (a curtain closes): no more input reaches the level.
     bool leavingLevel = false;
+    // The rate prompt is out over the closed transition curtain: only it takes input.
+    bool ratePromptOut = false;
 
     // ---- Tutorials ----
     bool tutorijalActive = false;
@@ -805,6 +807,9 @@ public:
     void AddCoins();
     void cancel();
     void RateButton();
+    // The closed transition curtain shows the rate prompt over itself instead of the next level;
+    // the prompt's two buttons and the back key go on to it.
+    void ShowRatePrompt();
     void cancelLife();
     void ButtonConfirm();
     void fortumo();
@@ -831,6 +836,10 @@ public:
 private:
     // The popups with this level's flags.
     ShopPopups Popups();
+    // The rate prompt's "cancel", and the back key while it is out.
+    void CancelRatePrompt();
+    // A rate prompt button was pressed: the prompt leaves and the next level loads 1.2 s on.
+    void LeaveRatePrompt();
 
 public:
     // ---- Pause, the back key and the level-end buttons: levelflow/InGameManagerScreens.cpp ----

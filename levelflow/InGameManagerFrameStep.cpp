@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "frontend/ButtonPress.h"
 #include "frontend/Input.h"
 #include "frontend/TwoCameraRay.h"
@@ -41,6 +42,13 @@ constexpr std::array<std::string_view, 12> kTableB = {
 
 bool IsPiece(const engine::GameObject* object) { return object && object->name() == kPiece; }
 
+// The object or one of its parents bears that name.
+bool IsWithin(const engine::GameObject* object, std::string_view name) {
+    for (const engine::Transform* at = object ? &object->transform() : nullptr; at; at = at->parent())
+        if (at->gameObject().name() == name) return true;
+    return false;
+}
+
 bool Contains(const auto& table, std::string_view name) {
     return std::find(table.begin(), table.end(), name) != table.end();
 }
@@ -63,6 +71,10 @@ void InGameManager::FrameStep() {
         }
         if (inAppOut) {
             Popups().CloseCoinShop({});
+            return;
+        }
+        if (ratePromptOut) {
+            CancelRatePrompt();
             return;
         }
     }
@@ -169,6 +181,8 @@ engine::GameObject* InGameManager::RaycastFunct(engine::Vector3 point) {
     const TwoCameraRay::Tap tap = TwoCameraRay::CastTap({point.x, point.y, point.z + 10}, 500, (1 << 0) | (1 << 13),
                                                         engine::Physics::kDefaultRaycastLayers);
     if (kupovinaSrca && tap.leavesHeartShop) CloseHeartShop();
+    // Over the closed transition curtain only the rate prompt is there to be pressed.
+    if (ratePromptOut && !IsWithin(tap.object, "RateScreen")) return nullptr;
     return tap.object;
 }
 

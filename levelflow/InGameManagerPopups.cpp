@@ -40,9 +40,7 @@ void InGameManager::AddCoins() {
 
 void InGameManager::cancel() {
     if (ShopPopups::ParentNameHas(clickedOn.get(), "Rate")) {
-        ShopPopups::HideRateScreen();
-        if (!outOfLives) SoundManager::PlaySound("soundRateOut");
-        Invoke("ContinueLoading", kRateToNextLevel);
+        CancelRatePrompt();
         return;
     }
     Popups().CloseCoinShop(outOfLives ? "soundInappOut" : "soundRateOut");
@@ -50,6 +48,24 @@ void InGameManager::cancel() {
 
 void InGameManager::RateButton() {
     ShopPopups::RateGame();
+    LeaveRatePrompt();
+}
+
+void InGameManager::ShowRatePrompt() {
+    ShopPopups::ShowRateScreen();
+    ratePromptOut = true;
+    leavingLevel = false;
+}
+
+void InGameManager::CancelRatePrompt() {
+    ShopPopups::HideRateScreen();
+    if (!outOfLives) SoundManager::PlaySound("soundRateOut");
+    LeaveRatePrompt();
+}
+
+void InGameManager::LeaveRatePrompt() {
+    ratePromptOut = false;
+    leavingLevel = true;
     Invoke("ContinueLoading", kRateToNextLevel);
 }
 

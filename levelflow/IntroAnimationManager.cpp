@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
 #include "engine/Renderer.h"
@@ -38,6 +37,6 @@ void IntroAnimationManager::funkOdlazi() {
         engine::SceneManager::LoadScene("GameScene");
         return;
     }
-    if (auto* prompt = Extensions::Animator(engine::GameObject::Find("RateScreen"))) prompt->Play("Inapp izlazi");
+    if (auto* level = Extensions::Find<InGameManager>("_Root_")) level->ShowRatePrompt();
     brojac = 0;
 }

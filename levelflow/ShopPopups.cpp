@@ -8,12 +8,14 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
 #include "engine/TextMesh.h"
 #include "frontend/Extensions.h"
 #include "frontend/LanguageManager.h"
 #include "frontend/SoundManager.h"
 #include "frontend/SystemMessaging.h"
 #include "frontend/TextMeshExtensions.h"
+#include "levelflow/IntroAnimationManager.h"
 #include "levelflow/LevelScreens.h"
 #include "platform/HostActivity.h"
 #include "services/AnalyticsManager.h"
@@ -165,6 +167,15 @@ void ShopPopups::CollectDaily(GameObject* button) {
     CloseDaily();
     SoundManager::PlaySound("soundDailyOut");
     if (button) NotificationManager::CollectReward(*button);
+}
+
+void ShopPopups::ShowRateScreen() {
+    GameObject* prompt = GameObject::Find("RateScreen");
+    if (!prompt) return;
+    prompt->ForEachInChildren<engine::Renderer>(true, [](engine::Renderer& renderer) {
+        renderer.material().renderQueue = IntroAnimationManager::kRenderQueue + 1;
+    });
+    LevelScreens::PlayState(prompt, "Inapp izlazi");
 }
 
 void ShopPopups::HideRateScreen() { LevelScreens::PlayState("RateScreen", "Inapp izlazi 0"); }

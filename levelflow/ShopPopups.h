@@ -47,6 +47,8 @@ public:
     static void CloseDaily();
     // "collectDaily": the daily screen leaves and pays by the day digit of the button's parent.
     static void CollectDaily(engine::GameObject* button);
+    // The rate prompt slides in over the closed transition curtain, drawn above it.
+    static void ShowRateScreen();
     // The rate prompt leaves; "RateButton" first opens the store page and records "Rate".
     static void HideRateScreen();
     static void RateGame();

@@ -134,6 +134,9 @@ public:
     void switchToContagiuos();
     // A second-stage bomb that has landed waits for a still board and rejoins as a chain member.
     engine::Routine WaitToBomb();
+    // Sets a second-stage bomb that cannot fall moving in the cell the grid holds it in: it lands
+    // there in its next step, not along the route of an earlier fall or swap.
+    void LandAgainAt(engine::Vector2 cell);
     // Ice and stone hits of beams, explosions and neighbour hits.
     void UnFreeze();
     void UnFreezeBomb();

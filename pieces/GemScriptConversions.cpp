@@ -244,6 +244,15 @@ void GemScript::StopAnimTip() {
     if (sprtRenderer) sprtRenderer->color = engine::Color::white();
 }
 
+void GemScript::LandAgainAt(engine::Vector2 cell) {
+    Path.clear();
+    currentPointOnPath = 0;
+    smerKretanja = {0, 0};
+    polozajUmatrici = cell;
+    targetPolozajUmatrici = cell;
+    krecemSe = true;
+}
+
 engine::Routine GemScript::WaitToBomb() {
     InGameManager::TakeOffMovingList(*this);
     while (!InGameManager::brojLopticaKojeSeKrecu.empty()) {

@@ -37,6 +37,8 @@ void LevelSelectionScript::PlanetTapped(GameObject& planet) {
         return;
     }
     if (!IsWhite(planet)) {
+        // A locked planet bounces and shows the hint how to open it.
+        LevelScreens::PlayClipOn(&planet, "Planet klik");
         LevelScreens::PlayClipOn("dodaci novi_4", "");
         nastavi2 = true;
         return;

@@ -29,8 +29,13 @@ std::string LogLines() {
 
 std::map<std::string, Dumps::Writer, std::less<>>& Writers() {
     static std::map<std::string, Dumps::Writer, std::less<>> writers = {
-        {"objects", &Dumps::Objects}, {"components", &Dumps::Components}, {"looks", &Dumps::Looks},
-        {"cameras", &Dumps::Cameras}, {"prefs", &PrefsStore::Dump},       {"log", &LogLines},
+        {"objects", &Dumps::Objects},
+        {"components", &Dumps::Components},
+        {"looks", &Dumps::Looks},
+        {"cameras", &Dumps::Cameras},
+        {"prefs", &PrefsStore::Dump},
+        {"log", &LogLines},
+        {"events", &AnimationClip::RaisedEvents},
     };
     return writers;
 }

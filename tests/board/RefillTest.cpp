@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Transform.h"
 #include "tests/board/RefillFixture.h"
 
 namespace {
@@ -216,6 +218,44 @@ TEST_F(Refill, ABombWaitingForItsSecondExplosionIsSetMovingOnceItsCellHoldsIt) {
     EXPECT_TRUE(root->PieceAt(1, 1)->krecemSe);
     EXPECT_TRUE(InGameManager::brojLopticaKojeSeKrecu.empty());
 }
+
+// A bomb waiting for its second explosion keeps the route of its last fall or swap; a reshuffle
+// moves it without one. Set moving again where it cannot fall, it lands in the cell the grid
+// holds it in, in its next step, and never flies that old route while the board takes swaps.
+struct RearmCase {
+    const char* name;
+    std::function<void(InGameManager&)> rearm;
+};
+
+class RearmedBomb : public RefillFixture, public testing::WithParamInterface<RearmCase> {};
+
+TEST_P(RearmedBomb, LandsInItsOwnCellAtOnceWhateverRouteItLastCameBy) {
+    InGameManager* root = Build(Board({"RRR", "RRR", "RRR"}));
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->PaintCell(1, 0, 'G', 'B'));
+    GemScript& bomb = *root->PieceAt(1, 0);
+    bomb.bombCounter = 0;
+    // It came down to 2:1 once, then the reshuffle brought it to 1:0.
+    bomb.Path = {{2, 2}, {2, 1}};
+    bomb.smerKretanja = {0, -1};
+    root->destroyBombAgain = true;
+    root->wherebomb = {1, 0};
+    GetParam().rearm(*root);
+    ASSERT_TRUE(bomb.krecemSe);
+    Step();
+    EXPECT_EQ(bomb.polozajUmatrici, engine::Vector2(1, 0));
+    EXPECT_EQ(bomb.transform().position(), engine::Vector3(1, 0, 0));
+    EXPECT_EQ(root->PieceAt(1, 0), &bomb);
+    // Landed on a still board, it has rejoined as the first member of a chain.
+    EXPECT_TRUE(bomb.lanacUspesan);
+    EXPECT_EQ(bomb.redniBrojUlancu, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rearms, RearmedBomb,
+                         testing::Values(RearmCase{"ByTheRefill", [](InGameManager& root) { root.PopuniTablu2(); }},
+                                         RearmCase{"ByTheMovingListRepair",
+                                                   [](InGameManager& root) { root.CheckLopticeKojeSeKrecu(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Drop odds: every roll is one real drawn in [0, rate + colours], a success at colours or
 // above, made only when the conditions before it hold; the colour is drawn after the kind.

@@ -105,6 +105,20 @@ TEST_F(AnimationClips, EventsFireOncePerCrossingInEitherDirection) {
     }
 }
 
+// The events dump lists each event raised once, by the object that raised it, whether or not a
+// component answers it; a fresh run forgets them.
+TEST_F(AnimationClips, RaisedEventsAreListedOnceByTheirObject) {
+    clips_.Write("raised", R"(<clip length="0.5" wrap="loop">
+        <event time="0.25" method="Mark" string="a"/> <event time="0.5" method="Unanswered"/></clip>)");
+    ASSERT_TRUE(Animated("raiser")->Play("raised"));
+    EXPECT_EQ(AnimationClip::RaisedEvents(), "");
+    Step(80);
+    EXPECT_GT(probe_->marks.size(), 1u);
+    EXPECT_EQ(AnimationClip::RaisedEvents(), "raiser | Mark\nraiser | Unanswered\n");
+    AnimationClip::ForgetRaised();
+    EXPECT_EQ(AnimationClip::RaisedEvents(), "");
+}
+
 TEST_F(AnimationClips, SpeedZeroHoldsTimeAndPoseWhilePlaying) {
     clips_.Write("slide", kSlide);
     Animation* animation = Animated();

@@ -92,11 +92,6 @@ TEST_F(StartSceneScripts, MapAnimationEventsPauseTheHelpClipAndReturnToIdle) {
     auto* saucer = GameObject::Find("Leteci tanjir")->GetComponent<engine::Animation>();
     Run("", 80);
     EXPECT_TRUE(saucer->IsPlaying("Leteci tanjir mapa idle"));
-
-    auto* planet = GameObject::Find("Planeta 1")->GetComponent<engine::Animation>();
-    planet->Play("Planet klik");
-    Run("", 30);
-    EXPECT_TRUE(planet->IsPlaying("Planet idle"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,11 +10,14 @@
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
 #include "engine/PrefsStore.h"
+#include "engine/Renderer.h"
 #include "engine/SceneManager.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/headless/Dumps.h"
 #include "frontend/SoundManager.h"
 #include "level/MapHandOver.h"
+#include "levelflow/IntroAnimationManager.h"
+#include "levelflow/ShopPopups.h"
 #include "platform/ScriptedHost.h"
 #include "services/CoinManager.h"
 #include "services/LifeManager.h"
@@ -514,5 +519,83 @@ TEST_F(LevelEndButtons, TheTransitionCurtainWaitsOpenBesideTheView) {
     EXPECT_FLOAT_EQ(curtain->transform().position().x, view.x);
     EXPECT_FLOAT_EQ(curtain->transform().position().y, view.y);
 }
+
+// How the player answers the rate prompt.
+struct RateAnswer {
+    const char* name;
+    const char* button;  // of the prompt; none: the back key
+    bool rated;
+};
+
+// A player who has never rated wins eleven levels in a row through the win screen's Next: ten
+// reloads, then on the eleventh the rate prompt slides in over the closed curtain; each answer
+// goes on to the next level, which plays on.
+class ElevenWinsInARow : public LevelEndButtons, public ::testing::WithParamInterface<RateAnswer> {
+protected:
+    static constexpr int kFirstLevel = 3;
+    static constexpr int kWins = 11;
+
+    void SetUp() override {
+        LevelEndButtons::SetUp();
+        for (int level = kFirstLevel; level <= kFirstLevel + kWins; ++level) {
+            PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
+            std::ofstream(scratch_ / ("Tables/TableLevel" + std::to_string(level + 20) + ".txt"), std::ios::binary)
+                << QuietTable(kOneMoveWon);
+        }
+    }
+    // The goal popup's play button, the one move, the win screen's Next.
+    void WinAndNext() {
+        Play("", 120);
+        Play(Tap("Interfejs Mapa_0", "ButtonPlay"), 60);
+        ASSERT_FALSE(root->waitForNext);
+        Paint(kQuietBoard);
+        Play("at " + std::to_string(engine::Time::frameCount + 2) + " drag cell 2 3 cell 2 4\n", 1500);
+        ASSERT_TRUE(root->win);
+        ASSERT_TRUE(root->animiranjeDoKraja);
+        Play(Tap(kWin, "ButtonNext"), 30);
+    }
+    static bool RatePromptUp() { return ScreenUp("RateScreen"); }
+};
+
+TEST_P(ElevenWinsInARow, TheEleventhNextShowsTheRatePromptWhoseAnswerGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(Won(2, kFirstLevel));
+    Play(Tap(kWin, "ButtonNext"), 30);
+    for (int win = 2; win <= kWins; ++win) {
+        SCOPED_TRACE(win);
+        ASSERT_TRUE(ReloadsTheLevel());
+        ASSERT_EQ(InGameManager::LoadLevel, kFirstLevel + win - 1);
+        ASSERT_NO_FATAL_FAILURE(WinAndNext());
+    }
+    const engine::Ref<InGameManager> played = root;
+    Play("", 240);
+    ASSERT_TRUE(played) << "the eleventh Next shows the prompt instead of the reload";
+    ASSERT_TRUE(RatePromptUp());
+    // It shows over the closed curtain, and it alone takes a tap there.
+    engine::GameObject::Find("RateScreen")->ForEachInChildren<engine::Renderer>(true, [](engine::Renderer& shown) {
+        EXPECT_GT(shown.renderQueue(), IntroAnimationManager::kRenderQueue) << shown.name();
+    });
+    Play(Tap("ShopButtons", "AddCoins"), 30);
+    EXPECT_FALSE(PrefsStore::HasKey("fistAppOpen")) << "the coin button behind the curtain took the tap";
+    Play(GetParam().button ? Tap("RateScreen", GetParam().button) : Back(), 30);
+    EXPECT_FALSE(RatePromptUp());
+    EXPECT_EQ(PrefsStore::HasKey("Rate"), GetParam().rated);
+    const std::vector<std::string> calls = Calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), std::string("OpenURL|") + ShopPopups::kStorePage),
+              GetParam().rated ? 1 : 0);
+    Play("", 60);
+    EXPECT_FALSE(played) << "the next level loads 1.2 s after the answer";
+    root = Extensions::Find<InGameManager>("_Root_");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(InGameManager::LoadLevel, kFirstLevel + kWins);
+    EXPECT_TRUE(root->waitForNext);
+    ASSERT_NO_FATAL_FAILURE(WinAndNext());
+    EXPECT_TRUE(ReloadsTheLevel()) << "the count starts again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ElevenWinsInARow,
+                         ::testing::Values(RateAnswer{"Rate", "RateButton", true},
+                                           RateAnswer{"Cancel", "cancel", false},
+                                           RateAnswer{"BackKey", nullptr, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

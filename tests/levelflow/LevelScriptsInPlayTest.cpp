@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/SceneInventory.h"
 #include "tests/support/ShippedLevel.h"
 
 namespace {
@@ -48,6 +49,17 @@ TEST_F(LevelScriptsInPlay, ThePiggyBankPaysOnceByHowTheLevelEnded) {
         EXPECT_EQ(Coins(out, after), 1000 + c.paid);
         EXPECT_EQ(Coins(out, later), 1000 + c.paid);
     }
+}
+
+// Every clip event the level scene's inventory names is raised on the road of a won level left by
+// its Next: the figures on the stage, the piggy bank and the transition curtain.
+TEST_F(LevelScriptsInPlay, EveryEventOfTheSceneIsRaisedOnTheWayToTheNextLevel) {
+    savedSettings = "choosenLanguage=string:_en\nworld1star7=int:0\n";
+    PlayTheWinningSwap();
+    const int64_t next = TapOn("Interfejs Gameplay_Kraj win/ButtonNext", kSwap + 640);
+    const int64_t end = next + 900;
+    EXPECT_EQ(scene_inventory::Unraised("GameScene", Block(RunTo(end, {"events"}), "events", end)),
+              std::vector<std::string>{});
 }
 
 TEST_F(LevelScriptsInPlay, TheMovesCounterCountsDownTheMovesTurnedIntoSpecials) {

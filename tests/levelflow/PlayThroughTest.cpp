@@ -120,6 +120,29 @@ INSTANTIATE_TEST_SUITE_P(Worlds, PlayThrough,
                                     std::to_string(5 * quarter - 4) + "To" + std::to_string(5 * quarter);
                          });
 
+struct KnownPlay {
+    int world, level;
+    Strategy strategy;
+    uint32_t seed;
+    const char* name;
+};
+
+class PlayThroughKnown : public PlayThrough {};
+
+// Plays that once broke the board, each replayed as it went.
+TEST_F(PlayThroughKnown, PlaysThatOnceBrokeTheBoardEndWithItIntact) {
+    const KnownPlay plays[] = {
+        // A bomb waiting for its second explosion, moved by a reshuffle, flew its old fall route
+        // after move 24 while the board took swaps.
+        {11, 19, Strategy::Greedy, 34, "a re-armed bomb flies its old route"},
+    };
+    for (const KnownPlay& play : plays) {
+        SCOPED_TRACE(play.name);
+        Play(play.world, play.level, play.seed, play.strategy);
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -1,11 +1,17 @@
 // A swap is taken only on a board at rest: a drag made while the board is busy (a reshuffle, a
 // restart, a dig scroll, a pause, a scan still due, a piece still moving, a rocket about to
-// explode) swaps nothing and spends no move, and the same drag is taken once the board rests.
+// explode) or under a popup swaps nothing and spends no move, and the same drag is taken once the
+// board rests and the popup has gone.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/PrefsStore.h"
+#include "levelflow/LevelScreens.h"
+#include "levelflow/ShopPopups.h"
+#include "services/NotificationManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
 namespace {
@@ -20,9 +26,27 @@ struct BusyCase {
 
 class SwapAtRest : public GameSceneFixture, public ::testing::WithParamInterface<BusyCase> {
 public:
+    using GameSceneFixture::Play;
     void Key() { Play("at " + std::to_string(engine::Time::frameCount + 1) + " key back\n", 2); }
     InGameManager& Root() const { return *root; }
     GemScript& Piece(int column, int row) const { return *At(column, row); }
+    ShopPopups Popups() const { return {root->inAppOut, root->kupovinaSrca}; }
+    // Taps an object of a popup where it stands, then lets the popup's clip play out.
+    void Tap(const char* popup, const char* button) {
+        engine::GameObject* parent = engine::GameObject::Find(popup);
+        ASSERT_NE(parent, nullptr) << popup;
+        engine::Transform* found = parent->transform().Find(button);
+        ASSERT_NE(found, nullptr) << popup << "/" << button;
+        const engine::Vector3 at = found->position();
+        Play("at " + std::to_string(engine::Time::frameCount + 1) + " tap " + std::to_string(at.x) + " " +
+                 std::to_string(at.y) + "\n",
+             40);
+    }
+    // Shows a popup as its own opening does, and lets it slide in.
+    void Show(const char* popup, const char* state) {
+        LevelScreens::PlayState(popup, state);
+        Play("", 40);
+    }
 };
 
 void Nothing(SwapAtRest&) {}
@@ -61,7 +85,48 @@ INSTANTIATE_TEST_SUITE_P(
                           [](SwapAtRest& t) { InGameManager::brojLopticaKojeSeKrecu.emplace_back(&t.Piece(0, 0)); },
                           [](SwapAtRest&) { InGameManager::brojLopticaKojeSeKrecu.clear(); }},
                       BusyCase{"RocketAboutToExplode", [](SwapAtRest& t) { t.Root().readyToFinish = true; },
-                               [](SwapAtRest& t) { t.Root().readyToFinish = false; }}),
+                               [](SwapAtRest& t) { t.Root().readyToFinish = false; }},
+                      // The popups the level shows over the board, each opened and closed as in play.
+                      BusyCase{"GoalPopup",
+                               [](SwapAtRest& t) {
+                                   t.Root().waitForNext = true;
+                                   t.Root().SetInfo();
+                                   t.Play("", 90);
+                               },
+                               [](SwapAtRest& t) { t.Tap("Interfejs Mapa_0", "ButtonPlay"); }},
+                      BusyCase{"CoinShop",
+                               [](SwapAtRest& t) {
+                                   t.Popups().OpenCoinShop();
+                                   t.Play("", 40);
+                               },
+                               [](SwapAtRest& t) { t.Tap("inAppScreen", "cancel"); }},
+                      BusyCase{"HeartShop",
+                               [](SwapAtRest& t) {
+                                   t.Popups().ShowHeartShop();
+                                   t.Play("", 40);
+                               },
+                               [](SwapAtRest& t) { t.Root().CloseHeartShop(); }},
+                      BusyCase{"DailyScreen",
+                               [](SwapAtRest& t) {
+                                   NotificationManager::dailyOut = true;
+                                   t.Show("DailyScreen", "dailyIzlazi");
+                               },
+                               [](SwapAtRest& t) { t.Key(); }},
+                      BusyCase{"RatePrompt", [](SwapAtRest& t) { t.Show("RateScreen", "Inapp izlazi"); },
+                               [](SwapAtRest& t) { t.Show("RateScreen", "Inapp izlazi 0"); }},
+                      BusyCase{"ConfirmScreen",
+                               [](SwapAtRest& t) {
+                                   LevelScreens::Show("ConfirmScreen", "CoinsbuY");
+                                   t.Play("", 40);
+                               },
+                               [](SwapAtRest& t) { t.Tap("ConfirmScreen", "cancelLife"); }},
+                      BusyCase{"SettingsNotice",
+                               [](SwapAtRest& t) {
+                                   engine::Instantiate("SettingsNotice");
+                                   engine::PrefsStore::ReportProblem("Saved progress cannot be kept");
+                                   t.Play("", 2);
+                               },
+                               [](SwapAtRest& t) { t.Tap("SettingsNotice", "settingsNoticePanel/settingsNoticeOk"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using RestartInPlace = GameSceneFixture;

@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Transform.h"
 #include "frontend/LanguageManager.h"
+#include "frontend/SoundManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 
 namespace {
@@ -208,6 +209,33 @@ TEST_F(Tutorial, LevelSixKeepsItsMovesAndPraisesTheJellyAfterTheFirstMatch) {
     EXPECT_EQ(InGameManager::movesSoFar, moves - 1);
     EXPECT_EQ(Shown("tutText"), LanguageManager::GJJellyText);
 }
+
+// The dark overlay keeps taps off the board's other cells, not off the switches in the corner: the
+// pause answers there while no tutorial flag holds it back (level 6), the sound switch always.
+struct CornerTapCase {
+    int level;
+    const char* button;
+    bool paused, soundOn;
+};
+
+class TutorialCornerTap : public Tutorial, public testing::WithParamInterface<CornerTapCase> {};
+
+TEST_P(TutorialCornerTap, ReachesTheSwitchesOverTheOverlay) {
+    ASSERT_NE(LoadShipped(GetParam().level), nullptr);
+    SoundManager::soundOn = true;
+    Play("", 160);
+    ASSERT_GT(OverlayAlpha(), 0.6f) << "the overlay is up";
+    const engine::Vector3 at = engine::GameObject::Find(GetParam().button)->transform().position();
+    Play(Frames(engine::Time::frameCount + 1) + "tap " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n", 5);
+    EXPECT_EQ(InGameManager::paused, GetParam().paused);
+    EXPECT_EQ(SoundManager::soundOn, GetParam().soundOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corner, TutorialCornerTap,
+                         testing::Values(CornerTapCase{6, "ButtonPause", true, true},
+                                         CornerTapCase{1, "ButtonPause", false, true},
+                                         CornerTapCase{1, "ButtonSound", false, false},
+                                         CornerTapCase{6, "ButtonSound", false, false}));
 
 TEST_F(Tutorial, AWonLevelIsNotGuidedAgain) {
     engine::PrefsStore::SetInt("tutorijalNivo2", 1);

@@ -141,4 +141,16 @@ inline std::string Describe(const std::string& scene, const Entry& entry) {
     return text + " (inventory line " + std::to_string(entry.line) + ")";
 }
 
+// The events the scene's inventory names that the `events` dump block does not list as raised,
+// one "OBJECT | METHOD" each.
+inline std::vector<std::string> Unraised(const std::string& scene, const std::string& raisedBlock) {
+    std::vector<std::string> missing;
+    for (const Entry& entry : Read(scene)) {
+        if (entry.kind != "event") continue;
+        const std::string line = entry.name + " | " + entry.detail;
+        if (raisedBlock.find(line + "\n") == std::string::npos) missing.push_back(line);
+    }
+    return missing;
+}
+
 }  // namespace scene_inventory

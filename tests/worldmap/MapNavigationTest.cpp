@@ -203,7 +203,16 @@ TEST_F(MapNavigationTest, ALockedPlanetPlaysItsHintWhichWaitsHalfWayForTheNextTa
     PressAt(body);
     ReleaseAt(body);
     EXPECT_TRUE(map->nastavi2);
-    Frames(90);
+    // The planet bounces, and the bounce's end puts it back to its idle clip at its own size.
+    auto* planet = Extensions::Get<engine::Animation>(LevelSelectionScript::Planet(2));
+    ASSERT_NE(planet, nullptr);
+    EXPECT_TRUE(planet->IsPlaying("Planet klik"));
+    Frames(12);
+    EXPECT_GT(LevelSelectionScript::Planet(2)->transform().localScale.x, 1.3f);
+    Frames(78);
+    EXPECT_TRUE(planet->IsPlaying("Planet idle"));
+    EXPECT_FALSE(planet->IsPlaying("Planet klik"));
+    EXPECT_FLOAT_EQ(LevelSelectionScript::Planet(2)->transform().localScale.x, 1.25f);
     auto* hint = Extensions::Find<engine::Animation>("dodaci novi_4");
     ASSERT_NE(hint, nullptr);
     ASSERT_TRUE(LevelSelectionScript::aktivanNastavi);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/SceneInventory.h"
 #include "tests/support/ShippedGame.h"
 
 namespace {
@@ -48,6 +51,35 @@ TEST_F(ShippedMap, ALockedPlanetAnswersATapWithItsHint) {
     const Line* gone = Shown(after, "dodaci novi_4/hint");
     ASSERT_NE(gone, nullptr);
     EXPECT_LT(gone->y, -10.0f) << "the hint left after the tap";
+}
+
+// Every clip event the start scene's and the map's inventories name is raised on the way from the
+// start to a tap on a locked planet, but the three-star help's pause: only a world's upgrade
+// plays that clip (the next test).
+TEST_F(ShippedMap, EveryEventOfTheStartSceneAndTheMapIsRaisedOnTheWayToALockedPlanet) {
+    int64_t frame = StepRight(1, ToTheMap());
+    frame = TapOn(ObjectsAt(frame), "Mapa Svetovi_2", frame + 1) + 120;
+    const std::string raised = Block(RunTo(frame, {"events"}), "events", frame);
+    EXPECT_EQ(scene_inventory::Unraised("Intro", raised), std::vector<std::string>{});
+    EXPECT_EQ(scene_inventory::Unraised("MAPA scena", raised), std::vector<std::string>{"dodaci novi_5 | PauseAtHalf"});
+}
+
+// The last level of world 1 won in its one move and left by Next: the map plays the world's
+// three-star upgrade, whose help clip raises its pause.
+TEST_F(ShippedMap, AWorldsUpgradeRaisesTheThreeStarHelpsPause) {
+    std::filesystem::create_directories(dir / "overlay" / "Tables");
+    std::ofstream(dir / "overlay" / "Tables" / "TableLevel20.txt")
+        << "5\n5\n5\nRRRRR\nRRRRR\nRRRRR\nRRRRR\nRRRRR\nScoreInTurns\n10\n20\n30\n1\n";
+    // No run on it, and one move: red (2, 3) up next to the two reds of the top row.
+    std::ofstream(dir / "board.txt")
+        << "RR RR OR PR YR\nYR OR RR YR OR\nOR PR YR OR PR\nPR YR OR PR YR\nYR OR PR YR OR\n";
+    savedSettings += "world1star20=int:0\n";
+    arguments = "--world 1 --level 20 --assets " + Quote((dir / "overlay").string());
+    road = "at 150 paintboard " + (dir / "board.txt").string() + "\nat 152 drag cell 2 3 cell 2 4\n";
+    const int64_t next = TapOn("Interfejs Gameplay_Kraj win/ButtonNext", 1650);
+    const int64_t end = next + 900;
+    const std::string raised = Block(RunTo(end, {"events"}), "events", end);
+    EXPECT_NE(raised.find("dodaci novi_5 | PauseAtHalf\n"), std::string::npos) << raised;
 }
 
 // The strip's last slot asks the host to open the promotion link in the browser.
