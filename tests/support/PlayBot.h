@@ -134,7 +134,7 @@ public:
             const bool rests = Settle(settleBound) >= 0;
             if (brokeNow()) return outcome;
             if (!rests) {
-                outcome.problem = "move " + std::to_string(outcome.moves) + " did not come to rest";
+                outcome.problem = "move " + std::to_string(outcome.moves) + " did not come to rest;" + StillMoving();
                 return outcome;
             }
             if (checkBoard && !InGameManager::endOfGame) {
@@ -201,6 +201,21 @@ public:
     }
 
 private:
+    // The pieces on the moving list: kind, the cell each thinks it is in and whether it moves.
+    static std::string StillMoving() {
+        std::ostringstream list;
+        for (const engine::Ref<GemScript>& entry : InGameManager::brojLopticaKojeSeKrecu) {
+            if (!entry) {
+                list << " a destroyed piece is on the moving list;";
+                continue;
+            }
+            list << " " << ToString(entry->tipLoptice.gemType) << " at " << entry->polozajUmatrici.x << ":"
+                 << entry->polozajUmatrici.y << (entry->krecemSe ? " moving" : " standing")
+                 << " is on the moving list;";
+        }
+        return list.str();
+    }
+
     // Every live piece of the level stands in a cell of the grid or of the jelly layer.
     static void CheckStrays(const std::set<const GemScript*>& inGrid, std::ostringstream& problems) {
         int strays = 0;
