@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/Clock.h"
-#include "tests/support/ShippedLevel.h"
 #include "tests/support/GameServer.h"
+#include "tests/support/ShippedLevel.h"
 
 namespace {
 
