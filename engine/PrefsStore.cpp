@@ -504,7 +504,12 @@ PrefsStore::Batch::~Batch() {
     auto& state = SharedPrefsState();
     if (--state.batches > 0 || !state.held) return;
     state.held = false;
-    Save();
+    // A destructor must not throw: a save that fails so leaves the settings in memory, as a failed write does.
+    try {
+        Save();
+    } catch (const std::exception& error) {
+        Log::Write("PrefsStore: the batched save failed: ", error.what());
+    }
 }
 
 void PrefsStore::StopAfterWrites(int count) {

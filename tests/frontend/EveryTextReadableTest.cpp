@@ -127,8 +127,9 @@ bool Shows(const std::u32string& shown, const std::u32string& text) {
         if (c == '#' || c == '$') {
             if (at >= shown.size() || !IsDigit(shown[at])) return false;
             while (at < shown.size() && IsDigit(shown[at])) ++at;
-        } else if (at >= shown.size() || shown[at++] != c) {
-            return false;
+        } else {
+            if (at >= shown.size() || shown[at] != c) return false;
+            ++at;
         }
     }
     return at == shown.size();
