@@ -41,9 +41,11 @@ void InGameManager::CheckLopticeKojeSeKrecu() {
     engine::Log::Write("AAAAAAAAAAAAAAAAAAAAAA", MovingListText());
     int moving = 0;
     std::vector<Cell> bombs;
+    // An entry of a piece gone never leaves by itself.
+    std::erase_if(brojLopticaKojeSeKrecu, [](const engine::Ref<GemScript>& entry) { return !entry; });
     ForEachLivePiece([&](GemScript& piece, Cell cell) {
         if (piece.krecemSe) {
-            brojLopticaKojeSeKrecu.push_back(&piece);
+            if (!OnMovingList(piece)) brojLopticaKojeSeKrecu.push_back(&piece);
             ++moving;
         } else if (IsSecondStageBomb(piece)) {
             bombs.push_back(cell);
@@ -82,7 +84,13 @@ void InGameManager::TakeAsChainMember(GemScript& piece, int order) {
     piece.lanacUspesan = true;
     piece.vecProverena = true;
     piece.redniBrojUlancu = order;
-    brojLopticaKojeSeKrecu.emplace_back(&piece);
+    // Two runs may take the same piece; its removal takes one entry off.
+    if (!OnMovingList(piece)) brojLopticaKojeSeKrecu.emplace_back(&piece);
+}
+
+bool InGameManager::OnMovingList(const GemScript& piece) {
+    return std::any_of(brojLopticaKojeSeKrecu.begin(), brojLopticaKojeSeKrecu.end(),
+                       [&](const engine::Ref<GemScript>& entry) { return entry.get() == &piece; });
 }
 
 void InGameManager::TakeOffMovingList(GemScript& piece) {
@@ -141,5 +149,8 @@ void InGameManager::MovingListWatchdog() {
         reapeat = 0;
         previousLoptice = count;
     }
-    if (reapeat == kStallFrames) CheckLopticeKojeSeKrecu();
+    if (reapeat != kStallFrames) return;
+    // Re-armed after the repair: a list back at the same size by the next frame stalls again.
+    reapeat = 0;
+    CheckLopticeKojeSeKrecu();
 }

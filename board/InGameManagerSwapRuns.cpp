@@ -122,11 +122,7 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
                 if (i + 1 == row.size()) {
                     // The special is removed by its flags alone; the bomb goes to the cell before it.
                     if (GemScript* before = root.PieceAt(row[i - 1])) {
-                        before->krecemSe = false;
-                        before->lanacUspesan = false;
-                        before->vecProverena = false;
                         before->redniBrojUlancu = order + 1;
-                        InGameManager::TakeOffMovingList(*before);
                         before->switchToBomb();
                         at = row[i - 1];
                         scored = before;
@@ -140,7 +136,6 @@ void SwapWalk::FiveCells(const Cells& row, const Cells& column, size_t shared, b
             } else {
                 if (secondRow) engine::Log::Write("NapravioBombu");
                 piece->switchToBomb();
-                InGameManager::TakeOffMovingList(*piece);
                 pendingSmallSpecial = false;
             }
             root.AddPoints(at, Points(row, column), scored->tipLoptice.VratiBoju(), true, true);

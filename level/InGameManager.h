@@ -459,16 +459,19 @@ public:
     // the bombs that wait for their second explosion.
     // The moving list as text, for the developer log.
     static std::string MovingListText();
-    // Rebuilds the moving list from the pieces that move; with none, clears the bomb state and
-    // sets the second-stage bombs going.
+    // Repairs a moving list that stopped changing: entries of pieces gone are dropped and moving
+    // pieces not listed are added; with none moving, clears the list and the bomb state and sets
+    // the second-stage bombs going.
     void CheckLopticeKojeSeKrecu();
     // Puts every second-stage bomb on the moving list as a chain member of order 0.
     void NadjiBombe();
-    // Makes the piece a chain member of that order and adds it to the moving list; its own frame
-    // step removes it. A cleared piece is a broken invariant and is not taken.
+    // Makes the piece a chain member of that order and adds it to the moving list once; its own
+    // frame step removes it. A cleared piece is a broken invariant and is not taken.
     void TakeAsChainMember(GemScript& piece, int order);
     // Takes one entry of the piece off the moving list, if it has one.
     static void TakeOffMovingList(GemScript& piece);
+    // True when the piece has an entry on the moving list.
+    static bool OnMovingList(const GemScript& piece);
 
 private:
     void BombWatchdog();

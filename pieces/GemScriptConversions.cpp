@@ -49,6 +49,8 @@ engine::AudioSource* MadeSound(const InGameManager& root, Kind kind) {
 }  // namespace
 
 void GemScript::switchToBomb() {
+    // A chain member made the new bomb is no longer removed: its entry would hold the list.
+    InGameManager::TakeOffMovingList(*this);
     vecProverena = false;
     krecemSe = false;
     lanacUspesan = false;

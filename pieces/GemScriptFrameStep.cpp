@@ -250,6 +250,9 @@ void LeaveAfterLanding(GemScript& gem) {
     if (gem.tipLoptice.gemType == Kind::Bomb && gem.bombCounter == 0) {
         gem.vecProverena = true;
         InGameManager::killBomb = true;
+        // A bomb set landing again by the list's repair is already waiting: the older wait would
+        // list it once more after its explosion, an entry nothing takes off.
+        gem.StopRoutine("WaitToBomb");
         gem.StartRoutine("WaitToBomb");
     } else {
         gem.LeaveMovingList();

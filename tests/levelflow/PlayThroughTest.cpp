@@ -191,7 +191,12 @@ INSTANTIATE_TEST_SUITE_P(Plays, PlayThroughRegression,
                              NamedPlay{"Random8_13Seed250", 8, 13, 250, Strategy::Random},
                              // Reshuffles whose arrangements held chains counted each as a move found, and went on
                              // past every bound.
-                             NamedPlay{"Greedy8_2Seed240", 8, 2, 240, Strategy::Greedy}),
+                             NamedPlay{"Greedy8_2Seed240", 8, 2, 240, Strategy::Greedy},
+                             // A waiting bomb set landing again by the list's repair waited twice, and the second
+                             // wait listed it again after its explosion; the repair did not come back.
+                             NamedPlay{"Greedy1_12Seed162", 1, 12, 162, Strategy::Greedy},
+                             NamedPlay{"Random5_7Seed66", 5, 7, 66, Strategy::Random},
+                             NamedPlay{"Greedy7_6Seed233", 7, 6, 233, Strategy::Greedy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

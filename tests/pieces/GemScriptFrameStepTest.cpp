@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,69 @@ TEST_F(PieceFrameStep, APieceListedTwiceKeepsTheListBusyUntilTheRepair) {
     EXPECT_TRUE(InGameManager::brojLopticaKojeSeKrecu.empty());
     Play("", 1);
     EXPECT_TRUE(InGameManager::potezDozvoljen) << "play goes on once the list is empty";
+}
+
+TEST_F(PieceFrameStep, TheRepairIsMadeAgainWhenTheListIsBackAtTheSameSizeTheNextFrame) {
+    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
+    moving.push_back(At(0, 4));  // standing: nothing takes its entry off
+    int frames = 0;
+    while (!moving.empty() && frames < 120) {
+        Play("", 1);
+        ++frames;
+    }
+    ASSERT_TRUE(moving.empty()) << "the first repair";
+    // Another standing entry before the next frame: the size the watchdog sees has not changed.
+    moving.push_back(At(4, 4));
+    Play("", 92);
+    EXPECT_TRUE(moving.empty());
+}
+
+// A piece on the moving list whose turn ends in one of these ways leaves no entry behind.
+struct ListedCase {
+    const char* name;
+    std::function<void(InGameManager&, GemScript&)> act;
+};
+
+class ListedPiece : public PieceFrameStep, public testing::WithParamInterface<ListedCase> {};
+
+TEST_P(ListedPiece, LeavesTheMovingListEmptyOnceItsTurnIsDone) {
+    root->enabled = false;  // only the pieces step
+    GemScript& piece = *At(2, 2);
+    root->TakeAsChainMember(piece, 0);
+    GetParam().act(*root, piece);
+    Play("", 20);
+    EXPECT_TRUE(InGameManager::brojLopticaKojeSeKrecu.empty()) << InGameManager::MovingListText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, ListedPiece,
+    testing::Values(ListedCase{"TakenByASecondRun",
+                               [](InGameManager& root, GemScript& piece) { root.TakeAsChainMember(piece, 1); }},
+                    ListedCase{"MadeTheNewBomb", [](InGameManager&, GemScript& piece) { piece.switchToBomb(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PieceFrameStep, ABombSetLandingAgainWhileItWaitsGoesWithItsEntry) {
+    root->enabled = false;  // only the pieces step
+    ASSERT_TRUE(root->PaintCell(2, 0, 'R', 'B'));
+    GemScript* bomb = At(2, 0);
+    // Its first explosion takes its neighbours; it stays as a second-stage bomb.
+    bomb->bombCounter = 1;
+    MakeChainMember(*bomb, 0);
+    Play("", 30);
+    ASSERT_EQ(bomb->bombCounter, 0);
+    auto& moving = InGameManager::brojLopticaKojeSeKrecu;
+    ASSERT_TRUE(moving.empty());
+    // Landed while a standing entry holds the list, it waits for a still board.
+    moving.push_back(At(0, 4));
+    bomb->LandAgainAt({2, 0});
+    Play("", 1);
+    ASSERT_FALSE(bomb->lanacUspesan);
+    // Nothing moves: the repair empties the list and sets the bomb landing once more.
+    root->CheckLopticeKojeSeKrecu();
+    const engine::Ref<GemScript> ref(bomb);
+    Play("", 30);
+    EXPECT_FALSE(ref) << "its second explosion is done";
+    EXPECT_TRUE(moving.empty()) << InGameManager::MovingListText();
 }
 
 TEST_F(PieceFrameStep, ATeleporterWaypointHidesThePieceUntilItReappearsAtTheExit) {
