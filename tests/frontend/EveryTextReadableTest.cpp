@@ -538,6 +538,10 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
                 road += QuietLevel::QuietSwap(150 + 300 * move);
             }
             Until("rocket at the top", "Interfejs Gameplay_Kraj fail", 800);
+            // Two pieces among stones: no reshuffle finds a move.
+            road.clear();
+            Overlay("Tables/TableLevel23.txt", QuietLevel::Table(5, {"11111", "11111", "11R11", "11111", "1111R"}));
+            Until("no move after reshuffles", "Interfejs Gameplay_Kraj fail", 900);
             // The last life taken by a restart from the pause: the out-of-lives screen, whose +1 opens
             // the coin shop to a player without the coins for a life.
             road.clear();
