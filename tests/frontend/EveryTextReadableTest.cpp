@@ -587,7 +587,8 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
                 frame += WinStreak::kWinScreenUp;
                 frame = Tap(winScreen, "Interfejs Gameplay_Kraj win/ButtonNext", frame) - 1;
             }
-            Until("rate prompt", "RateScreen", frame + 100);
+            ExpectApart(Until("rate prompt", "RateScreen", frame + 100).second, "RateScreen/rateText",
+                        "RateCancel/cancel");
             break;
         }
     }
