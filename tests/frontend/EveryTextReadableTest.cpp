@@ -508,7 +508,8 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
         case Scene::LevelEnds: {
             // A countdown bomb one move from going off, in the quiet level's bottom left corner.
             std::string bombTable = QuietLevel::Table(5, {"RRRRR", "RRRRR", "RRRRR", "RRRRR", "KRRRR"});
-            bombTable += "\n0\n0\n0\n";  // no magic breakers or bombs drop; their countdown
+            bombTable += "\n0\n0\n0\n";  // no magic breakers or bombs drop
+            // Countdowns, two digits a cell, top row first: the bomb's is 1.
             for (int row = 4; row >= 0; --row) bombTable += row == 0 ? "0100000000\n" : "0000000000\n";
             bombTable += "0:0$1:0$2:0$3:0$4:0$\n0\n0\n";                          // no rockets, no chameleons
             for (int row = 0; row < 10; ++row) bombTable += "NNNNNNNNNNNNNNN\n";  // no teleporters
@@ -531,8 +532,7 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             // A rocket two rows under the top climbs a row after each move, and blows up at the top.
             road.clear();
             arguments = "--scene GameScene --world 2 --level 3";
-            Overlay("Tables/TableLevel23.txt", QuietLevel::Table(5, {"RRRRR", "RRRRR", "RRRRO", "RRRRR", "RRRRR"},
-                                                                 "ScoreInTurns\n100000\n200000\n300000\n20"));
+            Overlay("Tables/TableLevel23.txt", QuietLevel::Table(5, {"RRRRR", "RRRRR", "RRRRO", "RRRRR", "RRRRR"}));
             for (int move = 0; move < 3; ++move) {
                 PaintQuiet(100 + 300 * move, {{4, 2 + move}});
                 road += QuietLevel::QuietSwap(150 + 300 * move);
