@@ -116,12 +116,14 @@ void InGameManager::AnimiranjeKrajaFail() {
         // The price's coin goes with the price.
         for (std::string_view part : {"ContinuePriceText", "ContinueText", "dodaci novi_3"})
             LevelScreens::EnableRenderer(part, false);
+    } else if (killedByLoop || vagicaFail) {
+        headline = LanguageManager::balanceDieText;
+        longText = killedByLoop ? LanguageManager::loopText : LanguageManager::balanceDieLongText;
     } else {
+        // The bomb's headline is the same in every language: the plain face, or the alien one.
         fontByLists = false;
-        headline = killedByLoop || vagicaFail ? LanguageManager::balanceDieText : "Booom!";
-        longText = killedByLoop ? LanguageManager::loopText
-                   : vagicaFail ? LanguageManager::balanceDieLongText
-                                : LanguageManager::continueLongBombText;
+        headline = "Booom!";
+        longText = LanguageManager::continueLongBombText;
     }
     GameObject* headlineObject = GameObject::Find("outOfMovesText");
     if (auto* mesh = Extensions::TextMesh(headlineObject)) {

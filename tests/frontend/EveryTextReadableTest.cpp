@@ -5,6 +5,8 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -22,7 +24,9 @@
 #include "frontend/RightToLeftText.h"
 #include "frontend/XmlTextContent.h"
 #include "tests/support/GameServer.h"
+#include "tests/support/QuietLevel.h"
 #include "tests/support/ShippedLevel.h"
+#include "tests/support/WinStreak.h"
 
 namespace {
 
@@ -30,9 +34,18 @@ using LM = LanguageManager;
 
 // Every shipped language and the made-up one, which has no file of its own.
 const char* const kLanguages[] = {"_en", "_de", "_es", "_srb", "_ar", "_jp", "_kor", "_zh", "_alien"};
-enum class Scene { Start, Map, Level };
-constexpr std::array kScenes = {Scene::Start, Scene::Map, Scene::Level};
-const char* NameOf(Scene scene) { return scene == Scene::Start ? "Start" : scene == Scene::Map ? "Map" : "Level"; }
+enum class Scene { Start, Map, Level, LevelEnds, RatePrompt };
+constexpr std::array kScenes = {Scene::Start, Scene::Map, Scene::Level, Scene::LevelEnds, Scene::RatePrompt};
+const char* NameOf(Scene scene) {
+    switch (scene) {
+        case Scene::Start: return "Start";
+        case Scene::Map: return "Map";
+        case Scene::Level: return "Level";
+        case Scene::LevelEnds: return "LevelEnds";
+        case Scene::RatePrompt: return "RatePrompt";
+    }
+    return "?";
+}
 
 // A shown text as the looks dump writes it.
 struct ShownText {
@@ -322,6 +335,29 @@ protected:
         return frame + 2;
     }
 
+    // Writes a file of the overlay laid over the shipped assets, and lays it over them.
+    void Overlay(const std::string& name, const std::string& text) {
+        const std::filesystem::path file = dir / "overlay" / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        if (arguments.find(" --assets ") == std::string::npos)
+            arguments += " --assets " + Quote((dir / "overlay").string());
+    }
+    // Paints the quiet board at `frame`, but for the cells `keep` (column, row) leaves as they are;
+    // its red pieces, and so the run its one move makes, take the colour `run`.
+    void PaintQuiet(int64_t frame, const std::vector<std::pair<int, int>>& keep = {}, char run = 'R') {
+        std::vector<std::string> rows = QuietLevel::kQuietBoard;
+        for (std::string& row : rows)
+            for (size_t at = 0; at < row.size(); at += 3)
+                if (row[at] == 'R' || row[at] == run) row[at] = row[at] == 'R' ? run : 'R';
+        for (auto [column, row] : keep)
+            rows[static_cast<size_t>(4 - row)].replace(3 * static_cast<size_t>(column), 2, "..");
+        const std::filesystem::path file = dir / ("quiet-board-" + std::to_string(frame) + ".txt");
+        std::ofstream board(file);
+        for (const std::string& row : rows) board << row << "\n";
+        road += "at " + std::to_string(frame) + " paintboard " + file.string() + "\n";
+    }
+
     void TearDown() override {
         server.Stop();
         ShippedLevel::TearDown();
@@ -468,6 +504,92 @@ TEST_P(EveryTextReadable, EveryScreenShowsReadableTextsInTheLanguage) {
             road = "at 400 drag cell 0 0 cell 1 0\n";
             arguments = "--scene GameScene --world 2 --level 2";
             Until("out of time", "Interfejs Gameplay_Kraj fail", 400 + 90 * 60);
+            break;
+        }
+        case Scene::LevelEnds: {
+            // A countdown bomb one move from going off, in the quiet level's bottom left corner.
+            std::string bombTable = QuietLevel::Table(5, {"RRRRR", "RRRRR", "RRRRR", "RRRRR", "KRRRR"});
+            bombTable += "\n0\n0\n0\n";  // no magic breakers or bombs drop
+            // Countdowns, two digits a cell, top row first: the bomb's is 1.
+            for (int row = 4; row >= 0; --row) bombTable += row == 0 ? "0100000000\n" : "0000000000\n";
+            bombTable += "0:0$1:0$2:0$3:0$4:0$\n0\n0\n";                          // no rockets, no chameleons
+            for (int row = 0; row < 10; ++row) bombTable += "NNNNNNNNNNNNNNN\n";  // no teleporters
+            arguments = "--scene GameScene --world 2 --level 3";
+            Overlay("Tables/TableLevel23.txt", bombTable);
+            PaintQuiet(1, {{0, 0}});
+            road += QuietLevel::QuietSwap(150);
+            auto [lost, failScreen] = Until("bomb gone off", "Interfejs Gameplay_Kraj fail", 200);
+            int64_t frame = Tap(failScreen, "Interfejs Gameplay_Kraj fail/EndButton", lost) + 120;
+            Check("failed by the bomb", frame);
+            // The scale's pans drift apart: the quiet run, in the left pan's colour, empties it.
+            road.clear();
+            arguments = "--scene GameScene --world 6 --level 1";
+            savedSettings += "tutorijalBalance=int:1\ntutorijalNivo1=int:1\n";
+            Overlay("Tables/TableLevel101.txt", QuietLevel::QuietTable("BalanceInTurns\n2/4\n2/4\n2/4\n20\n3"));
+            const std::string leftPan = Value(Block(RunTo(100, {"state"}), "state", 100), "collectCandy[0].boja");
+            PaintQuiet(101, {}, leftPan.front());
+            road += QuietLevel::QuietSwap(150);
+            Until("scale tipped", "Interfejs Gameplay_Kraj fail", 200);
+            // A rocket two rows under the top climbs a row after each move, and blows up at the top.
+            road.clear();
+            arguments = "--scene GameScene --world 2 --level 3";
+            Overlay("Tables/TableLevel23.txt", QuietLevel::Table(5, {"RRRRR", "RRRRR", "RRRRO", "RRRRR", "RRRRR"}));
+            for (int move = 0; move < 3; ++move) {
+                PaintQuiet(100 + 300 * move, {{4, 2 + move}});
+                road += QuietLevel::QuietSwap(150 + 300 * move);
+            }
+            Until("rocket at the top", "Interfejs Gameplay_Kraj fail", 800);
+            // Two pieces among stones: no reshuffle finds a move.
+            road.clear();
+            Overlay("Tables/TableLevel23.txt", QuietLevel::Table(5, {"11111", "11111", "11R11", "11111", "1111R"}));
+            Until("no move after reshuffles", "Interfejs Gameplay_Kraj fail", 900);
+            // The last life taken by a restart from the pause: the out-of-lives screen, whose +1 opens
+            // the coin shop to a player without the coins for a life.
+            road.clear();
+            const std::string settings = savedSettings;
+            savedSettings = settings + "LIVES=int:1\ncoins=int:0\n";
+            arguments = "--scene GameScene --world 1 --level 7";
+            frame = Tap(Check("level", 400), "ButtonPause", 400) + 60;
+            frame = Tap(Check("pause", frame), "Interfejs Gameplay_pauza/ButtonRestart", frame);
+            auto [empty, outOfLives] = Until("out of lives", "Interfejs Gameplay_time", frame + 10);
+            frame = Tap(outOfLives, "Interfejs Gameplay_time/GetButton", empty);
+            Until("coin shop over out of lives", "inAppScreen", frame + 10);
+            // With coins and a life to fill, the heart button opens the heart shop over the level.
+            road.clear();
+            savedSettings = settings + "LIVES=int:3\ncoins=int:1000\n";
+            frame = Tap(Check("level", 400), "ShopButtons/addLife", 400) + 60;
+            const std::vector<Line> shop = Check("heart shop in the level", frame);
+            const Line* heart = Shown(shop, "Srce Kupovna");
+            EXPECT_TRUE(heart && heart->box && (*heart->box)[2] > (*heart->box)[0] + 1)
+                << language << ": the heart shop did not open";
+            break;
+        }
+        case Scene::RatePrompt: {
+            // A player who has never rated wins eleven levels in a row through the win screens' Next.
+            arguments = "--scene GameScene --world " + std::to_string(WinStreak::kWorld) + " --level " +
+                        std::to_string(WinStreak::kFirstLevel);
+            for (int level = WinStreak::kFirstLevel; level <= WinStreak::kFirstLevel + WinStreak::kWins; ++level) {
+                savedSettings += WinStreak::TutorialSeen(level) + "=int:1\n";
+                Overlay(WinStreak::TableFile(level), QuietLevel::QuietTable(WinStreak::kOneMoveWon));
+            }
+            PaintQuiet(1);
+            road += QuietLevel::QuietSwap(WinStreak::kFirstSwap);
+            int64_t frame = WinStreak::kFirstSwap + WinStreak::kWinScreenUp;
+            // The screens look the same each time: the first win's are checked, their buttons kept.
+            const std::vector<Line> winScreen = Check("won in a row", frame);
+            frame = Tap(winScreen, "Interfejs Gameplay_Kraj win/ButtonNext", frame) - 1;
+            std::vector<Line> goalPopup;
+            for (int win = 2; win <= WinStreak::kWins; ++win) {
+                frame += WinStreak::kNextLoads + WinStreak::kGoalPopupUp;
+                if (goalPopup.empty()) goalPopup = Check("goal popup in a row", frame);
+                frame = Tap(goalPopup, "Interfejs Mapa_0/ButtonPlay", frame) - 1 + WinStreak::kDoorsOpen;
+                PaintQuiet(frame - 1);
+                road += QuietLevel::QuietSwap(frame);
+                frame += WinStreak::kWinScreenUp;
+                frame = Tap(winScreen, "Interfejs Gameplay_Kraj win/ButtonNext", frame) - 1;
+            }
+            ExpectApart(Until("rate prompt", "RateScreen", frame + 100).second, "RateScreen/rateText",
+                        "RateCancel/cancel");
             break;
         }
     }

@@ -27,11 +27,12 @@
 #include "pieces/GemScript.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PlayBot.h"
+#include "tests/support/QuietLevel.h"
 #include "tests/support/ScratchDirectory.h"
 
 // The shipped level scene over level tables written to a scratch folder that is searched before
 // the shipped assets, played frame by frame as the headless runner does, with a script.
-class GameSceneFixture : public GameFixture {
+class GameSceneFixture : public GameFixture, public QuietLevel {
 protected:
     // A board dump with the kind letters only: new pieces take random colours.
     static std::string Kinds(const std::string& board) {
@@ -66,21 +67,6 @@ protected:
         engine::InputState::Reset();
         engine::Resources::SetSearchPaths({engine::Resources::ShippedFolder()});
         engine::SceneLoader::ForgetTemplates();
-    }
-
-    // A table of one board (top row first) and its mission blocks; cells are table letters.
-    static std::string Table(int colours, const std::vector<std::string>& rows,
-                             std::string_view missions = "ScoreInTurns\n100000\n200000\n300000\n20") {
-        std::string text = std::to_string(rows.empty() ? 0 : rows[0].size()) + "\n" + std::to_string(rows.size()) +
-                           "\n" + std::to_string(colours);
-        for (const std::string& row : rows) text += "\n" + row;
-        return text + "\n" + std::string(missions);
-    }
-
-    // The table of a plain 5 x 5 level, for the quiet board to be painted over; the quiet board's
-    // own rows are paint cells, not table letters ("O" would make a rocket).
-    static std::string QuietTable(std::string_view missions = "ScoreInTurns\n100000\n200000\n300000\n20") {
-        return Table(5, std::vector<std::string>(5, "RRRRR"), missions);
     }
 
     // Loads "GameScene" for (world, level) with that table and runs its first frame.
@@ -190,15 +176,6 @@ protected:
             [&](const GemScript& piece, InGameManager::Cell) { count += piece.tipLoptice.gemType == kind; });
         return count;
     }
-
-    // A 5 x 5 board with no run on it and one move: red (2, 3) up next to the two reds of the top row.
-    inline static const std::vector<std::string> kQuietBoard = {
-        "RR RR OR PR YR",  // row 4
-        "YR OR RR YR OR",  // row 3
-        "OR PR YR OR PR",  // row 2
-        "PR YR OR PR YR",  // row 1
-        "YR OR PR YR OR",  // row 0
-    };
 
     // Makes a piece a chain member of that order, as the chain finders do.
     static void MakeChainMember(GemScript& piece, int order) {

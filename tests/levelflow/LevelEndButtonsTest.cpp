@@ -25,6 +25,7 @@
 #include "services/ServerManager.h"
 #include "tests/levelflow/GameSceneFixture.h"
 #include "tests/support/HostFixture.h"
+#include "tests/support/WinStreak.h"
 
 using engine::PrefsStore;
 
@@ -35,7 +36,7 @@ constexpr const char* kFail = "Interfejs Gameplay_Kraj fail";
 constexpr const char* kWin = "Interfejs Gameplay_Kraj win";
 constexpr const char* kOutOfLives = "Interfejs Gameplay_time";
 constexpr const char* kOneMove = "ScoreInTurns\n100000\n200000\n300000\n1";
-constexpr const char* kOneMoveWon = "ScoreInTurns\n10\n20\n30\n1";
+constexpr const char* kOneMoveWon = WinStreak::kOneMoveWon;
 
 // The level scene with the ad service and a host that records its calls; buttons are reached as a
 // player reaches them: a tap on the centre of the collider box the `objects` dump shows.
@@ -147,7 +148,7 @@ protected:
         PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
         ASSERT_NE(Load(world, level, QuietTable(kOneMoveWon)), nullptr);
         Paint(kQuietBoard);
-        Play("at 150 drag cell 2 3 cell 2 4\n", 1500);
+        Play(QuietSwap(WinStreak::kFirstSwap), WinStreak::kWinScreenUp);
         ASSERT_TRUE(root->win);
         ASSERT_TRUE(root->animiranjeDoKraja);
     }
@@ -532,24 +533,23 @@ struct RateAnswer {
 // goes on to the next level, which plays on.
 class ElevenWinsInARow : public LevelEndButtons, public ::testing::WithParamInterface<RateAnswer> {
 protected:
-    static constexpr int kFirstLevel = 3;
-    static constexpr int kWins = 11;
+    static constexpr int kFirstLevel = WinStreak::kFirstLevel;
+    static constexpr int kWins = WinStreak::kWins;
 
     void SetUp() override {
         LevelEndButtons::SetUp();
         for (int level = kFirstLevel; level <= kFirstLevel + kWins; ++level) {
-            PrefsStore::SetInt("tutorijalNivo" + std::to_string(level), 1);
-            std::ofstream(scratch_ / ("Tables/TableLevel" + std::to_string(level + 20) + ".txt"), std::ios::binary)
-                << QuietTable(kOneMoveWon);
+            PrefsStore::SetInt(WinStreak::TutorialSeen(level), 1);
+            std::ofstream(scratch_ / WinStreak::TableFile(level), std::ios::binary) << QuietTable(kOneMoveWon);
         }
     }
     // The goal popup's play button, the one move, the win screen's Next.
     void WinAndNext() {
-        Play("", 120);
-        Play(Tap("Interfejs Mapa_0", "ButtonPlay"), 60);
+        Play("", WinStreak::kGoalPopupUp);
+        Play(Tap("Interfejs Mapa_0", "ButtonPlay"), WinStreak::kDoorsOpen);
         ASSERT_FALSE(root->waitForNext);
         Paint(kQuietBoard);
-        Play("at " + std::to_string(engine::Time::frameCount + 2) + " drag cell 2 3 cell 2 4\n", 1500);
+        Play(QuietSwap(engine::Time::frameCount + 2), WinStreak::kWinScreenUp);
         ASSERT_TRUE(root->win);
         ASSERT_TRUE(root->animiranjeDoKraja);
         Play(Tap(kWin, "ButtonNext"), 30);
@@ -558,7 +558,7 @@ protected:
 };
 
 TEST_P(ElevenWinsInARow, TheEleventhNextShowsTheRatePromptWhoseAnswerGoesOn) {
-    ASSERT_NO_FATAL_FAILURE(Won(2, kFirstLevel));
+    ASSERT_NO_FATAL_FAILURE(Won(WinStreak::kWorld, kFirstLevel));
     Play(Tap(kWin, "ButtonNext"), 30);
     for (int win = 2; win <= kWins; ++win) {
         SCOPED_TRACE(win);
