@@ -1,15 +1,18 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Options.h"
 #include "app/ShippedAssets.h"
+#include "engine/AnimationClip.h"
 #include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/GameObject.h"
@@ -24,6 +27,7 @@
 #include "engine/World.h"
 #include "engine/headless/Dumps.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/headless/Script.h"
 #include "engine/headless/ScriptPlayer.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlBackend.h"
@@ -65,6 +69,14 @@ std::string DataFile(const Options& options, const std::string& name) {
     const std::string settings = options.prefs.empty() ? engine::PrefsStore::DefaultPath() : options.prefs;
     if (settings.empty()) return {};
     return (std::filesystem::path(settings).parent_path() / name).string();
+}
+
+// Whether the run writes that dump, at its end or from its script.
+bool WritesDump(const Options& options, const engine::Script* script, std::string_view what) {
+    if (std::find(options.dumps.begin(), options.dumps.end(), what) != options.dumps.end()) return true;
+    return script && std::any_of(script->actions().begin(), script->actions().end(), [what](const auto& action) {
+               return action.kind == engine::ScriptAction::Kind::Dump && action.name == what;
+           });
 }
 
 // Frames to run: as asked; headless, up to the script's last action (one frame without a script);
@@ -130,12 +142,15 @@ int UseAssets(const Options& options) {
 
 int Run(const Options& options) {
     if (const int status = UseAssets(options); status != 0) return status;
-    std::unique_ptr<engine::ScriptPlayer> player;
+    std::optional<engine::Script> script;
     if (!options.script.empty()) {
-        std::optional<engine::Script> script = engine::Script::Load(options.script);
+        script = engine::Script::Load(options.script);
         if (!script) return Fail("--script: cannot read " + options.script, kBadCommandLine);
-        player = std::make_unique<engine::ScriptPlayer>(std::move(*script));
     }
+    // Only a run that dumps the raised events has the clips record them.
+    if (WritesDump(options, script ? &*script : nullptr, "events")) engine::AnimationClip::RecordRaised();
+    std::unique_ptr<engine::ScriptPlayer> player;
+    if (script) player = std::make_unique<engine::ScriptPlayer>(std::move(*script));
     std::shared_ptr<engine::TextMetrics> metrics;
     std::unique_ptr<engine::Backend> backend = MakeBackend(options, metrics);
     if (!backend) return Fail("cannot open the window; --headless runs without one", 1);

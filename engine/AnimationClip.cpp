@@ -398,8 +398,10 @@ void AnimationClip::Send(GameObject& target, const std::vector<AnimationEvent>& 
     // The key is built in a kept buffer: an event raised before costs no allocation.
     static std::string key;
     for (const AnimationEvent& event : passed) {
-        key.assign(target.name()).append(" | ").append(event.method);
-        if (!raised_.contains(key)) raised_.insert(key);
+        if (recordRaised_) {
+            key.assign(target.name()).append(" | ").append(event.method);
+            if (!raised_.contains(key)) raised_.insert(key);
+        }
         target.SendMessage(event.method, event.arg);
     }
 }

@@ -150,11 +150,17 @@ public:
         return phase;
     }
 
-    // Calls each event's method on every component of the object, and keeps it among the raised.
+    // Calls each event's method on every component of the object, and keeps it among the raised
+    // while they are recorded.
     static void Send(GameObject& target, const std::vector<AnimationEvent>& passed);
-    // The events raised since the run began, one "OBJECT | METHOD" a line, sorted (the `events` dump).
+    // The events raised since recording began, one "OBJECT | METHOD" a line, sorted (the `events`
+    // dump). Only a run that asks for that dump records them; play does not pay for the record.
     static std::string RaisedEvents();
-    static void ForgetRaised() { raised_.clear(); }
+    static void RecordRaised() { recordRaised_ = true; }
+    static void ForgetRaised() {
+        raised_.clear();
+        recordRaised_ = false;
+    }
 
 private:
     // Move for a clip that wraps, has no length or sends events.
@@ -169,6 +175,7 @@ private:
 
     inline static uint64_t loadGeneration_ = 1;
     inline static std::set<std::string> raised_;
+    inline static bool recordRaised_ = false;
     ClipSampler sampler_;  // the bindings laid out for Sample
     // Event times over one period (a ping-pong clip's way back mirrors them), sorted.
     std::vector<std::pair<float, size_t>> timeline_;

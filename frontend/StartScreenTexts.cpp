@@ -74,9 +74,8 @@ constexpr float kRestoreCharacterSize = 0.21f;
 
 // The text mesh of the first object of that name, hidden ones too (Find sees shown ones only).
 engine::TextMesh* HiddenText(std::string_view object) {
-    for (const auto& candidate : engine::World::Current().objects())
-        if (candidate->name() == object)
-            if (auto* mesh = candidate->GetComponent<engine::TextMesh>()) return mesh;
+    for (engine::GameObject* candidate : engine::World::Current().FindAll(object))
+        if (auto* mesh = candidate->GetComponent<engine::TextMesh>()) return mesh;
     return nullptr;
 }
 

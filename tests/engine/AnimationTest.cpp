@@ -110,6 +110,7 @@ TEST_F(AnimationClips, EventsFireOncePerCrossingInEitherDirection) {
 TEST_F(AnimationClips, RaisedEventsAreListedOnceByTheirObject) {
     clips_.Write("raised", R"(<clip length="0.5" wrap="loop">
         <event time="0.25" method="Mark" string="a"/> <event time="0.5" method="Unanswered"/></clip>)");
+    AnimationClip::RecordRaised();
     ASSERT_TRUE(Animated("raiser")->Play("raised"));
     EXPECT_EQ(AnimationClip::RaisedEvents(), "");
     Step(80);
